@@ -1,0 +1,34 @@
+# kestrane_library(NAME SOURCES ... DEPENDS ...)
+# One library per source folder; a folder whose subsystem has no code yet is an
+# interface library so that the targets that name it already link.
+function(kestrane_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# kestrane_test(NAME [GUI] SOURCES ... DEPENDS ...)
+# A GoogleTest program registered with CTest. Its main creates a
+# QCoreApplication, or a QApplication with GUI; windows run offscreen and each
+# test process gets its own temporary HOME.
+function(kestrane_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    set(support kestrane_testmain_gui)
+  else()
+    set(support kestrane_testmain_core)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} ${support} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+               TIMEOUT 600)
+endfunction()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrane::platform {
+
+// File names are compared without regard to case, as the school programs and
+// older installations write them in any case.
+
+// Full path of the entry of `folder` named `name` in any case; the exact
+// spelling wins when several variants exist. Empty when there is none.
+QString findNoCase(const QString& folder, const QString& name);
+
+bool existsNoCase(const QString& folder, const QString& name);
+
+// Names of the regular files of `folder` that match a Windows wildcard pattern,
+// sorted without regard to case.
+QStringList filesMatching(const QString& folder, const QString& pattern);
+
+// Removes every case variant of `name` in `folder`. False when one of them
+// could not be removed (those that could are gone).
+bool removeNoCase(const QString& folder, const QString& name);
+
+// Copies `sourcePath` to `targetFolder`/`targetName`: the copy is written beside
+// the target first, then every case variant of the target is removed and the
+// copy takes its name. On failure the previous target is left as it was and
+// `error` says why.
+bool copyNoCase(const QString& sourcePath, const QString& targetFolder,
+                const QString& targetName, QString* error = nullptr);
+
+// `folder` with exactly one trailing '/'.
+QString withTrailingSlash(const QString& folder);
+
+}  // namespace kestrane::platform

@@ -1,0 +1,22 @@
+#include "platform/clock.h"
+#include "platform/installation_settings.h"
+#include "shell/form1.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrane"));
+
+    QStringList warnings;
+    const auto settings = kestrane::platform::InstallationSettings::load(
+        kestrane::platform::InstallationSettings::configPath(), &warnings);
+    kestrane::platform::Clock clock;
+    kestrane::shell::Form1 window(settings, clock);
+    window.show();
+    if (!warnings.isEmpty()) {
+        QMessageBox::warning(&window, QStringLiteral("Attention"), warnings.join(u'\n'));
+    }
+    return app.exec();
+}

@@ -1,0 +1,76 @@
+#include "platform/nocase_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::platform {
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class NoCaseFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString folder() const { return dir.path() + u'/'; }
+};
+
+TEST_F(NoCaseFiles, FindsAnyCasePreferringExactSpelling) {
+    writeFile(folder() + "ELEVE.DBF", "upper");
+    EXPECT_EQ(findNoCase(dir.path(), "eleve.dbf"), folder() + "ELEVE.DBF");
+    writeFile(folder() + "eleve.dbf", "lower");
+    EXPECT_EQ(findNoCase(dir.path(), "eleve.dbf"), folder() + "eleve.dbf");
+    EXPECT_TRUE(existsNoCase(dir.path(), "Eleve.Dbf"));
+    EXPECT_TRUE(findNoCase(dir.path(), "classe.dbf").isEmpty());
+    EXPECT_TRUE(findNoCase(dir.path() + "/absent", "eleve.dbf").isEmpty());
+}
+
+TEST_F(NoCaseFiles, CopyReplacesEveryCaseVariant) {
+    writeFile(folder() + "ELEVE.DBF", "old1");
+    writeFile(folder() + "Eleve.dbf", "old2");
+    QTemporaryDir source;
+    writeFile(source.path() + "/new.dbf", "new");
+    QString error;
+    ASSERT_TRUE(copyNoCase(source.path() + "/new.dbf", dir.path(), "eleve.dbf", &error)) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"eleve.dbf"});
+    EXPECT_EQ(readFile(folder() + "eleve.dbf"), QByteArray("new"));
+}
+
+TEST_F(NoCaseFiles, FailedCopyKeepsTheTarget) {
+    writeFile(folder() + "eleve.dbf", "kept");
+    QString error;
+    EXPECT_FALSE(copyNoCase(folder() + "missing.dbf", dir.path(), "eleve.dbf", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readFile(folder() + "eleve.dbf"), QByteArray("kept"));
+}
+
+TEST_F(NoCaseFiles, RemoveTakesAllVariantsAndMatchingListsFilesOnly) {
+    writeFile(folder() + "a.REF", "");
+    writeFile(folder() + "A.ref", "");
+    writeFile(folder() + "b.ref", "");
+    QDir(dir.path()).mkdir("c.ref");
+    EXPECT_EQ(filesMatching(dir.path(), "*.REF"), (QStringList{"A.ref", "a.REF", "b.ref"}));
+    EXPECT_EQ(filesMatching(dir.path(), "*.ref").size(), 3);
+    EXPECT_TRUE(removeNoCase(dir.path(), "a.ref"));
+    EXPECT_EQ(filesMatching(dir.path(), "*.ref"), QStringList{"b.ref"});
+}
+
+TEST(WithTrailingSlash, ExactlyOne) {
+    EXPECT_EQ(withTrailingSlash("/tmp/x"), QString("/tmp/x/"));
+    EXPECT_EQ(withTrailingSlash("/tmp/x//"), QString("/tmp/x/"));
+    EXPECT_EQ(withTrailingSlash("/"), QString("/"));
+}
+
+}  // namespace
+}  // namespace kestrane::platform

@@ -1,0 +1,60 @@
+#include "platform/wildcard.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace kestrane::platform {
+namespace {
+
+struct WildcardCase {
+    const char* pattern;
+    const char* name;
+    bool matches;
+};
+
+TEST(WildcardMatch, WindowsSemantics) {
+    const WildcardCase cases[] = {
+        {"Ecole??.zip", "Ecole12.zip", true},
+        {"Ecole??.zip", "ECOLE12.ZIP", true},
+        {"Ecole??.zip", "Ecole7.zip", true},
+        {"Ecole??.zip", "Ecole.zip", true},
+        {"Ecole??.zip", "Ecole123.zip", false},
+        {"Ecole??.zip", "Ecole12.zipx", false},
+        {"Ecole??.zip", "xEcole12.zip", false},
+        {"*.db?", "eleve.dbf", true},
+        {"*.db?", "eleve.DBT", true},
+        {"*.db?", "eleve.db", true},
+        {"*.db?", "eleve.dbfx", false},
+        {"*.db?", "eleve.dbf.bak", false},
+        {"ECOLE.i*", "ecole.i07", true},
+        {"ECOLE.i*", "ECOLE.I", true},
+        {"ECOLE.i*", "ecole.dbf", false},
+        {"ECOLE.i*", "ecoles.i07", false},
+        {"*.ref", "eleve.ref", true},
+        {"*.ref", "eleve.ref.old", false},
+        {"*.ref", "a.b.REF", true},
+        {"*.*", "README", true},
+        {"*.*", "a.b", true},
+        {"*", ".hidden", true},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"a?", "a", true},
+        {"nom", "NOM", true},
+        {"élève.dbf", "ÉLÈVE.DBF", true},
+        {"", "", true},
+        {"", "x", false},
+    };
+    for (const WildcardCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
+        EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.matches);
+    }
+}
+
+TEST(WildcardMatch, ManyStarsStayFast) {
+    const QString name(200, u'a');
+    EXPECT_FALSE(wildcardMatch(QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b"), name));
+}
+
+}  // namespace
+}  // namespace kestrane::platform
