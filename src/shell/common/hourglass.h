@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kestrane::shell {
+
+// Shows the busy pointer for as long as it lives; restored on every way out.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+}  // namespace kestrane::shell
