@@ -1,0 +1,81 @@
+#include "scenario.h"
+
+namespace kestrane::driver {
+
+namespace {
+
+QChar unescape(QChar c) {
+    switch (c.unicode()) {
+    case u't': return u'\t';
+    case u'n': return u'\n';
+    case u'r': return u'\r';
+    default: return c;
+    }
+}
+
+bool splitLine(const QString& line, QStringList& words, QString& error) {
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        QString word;
+        if (line[i] == u'"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == u'\\' && i + 1 < line.size()) {
+                    word += unescape(line[i + 1]);
+                    i += 2;
+                } else if (line[i] == u'"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    word += line[i++];
+                }
+            }
+            if (!closed) {
+                error = QStringLiteral("unterminated quote");
+                return false;
+            }
+        } else {
+            while (i < line.size() && !line[i].isSpace()) {
+                word += line[i++];
+            }
+        }
+        words.append(word);
+    }
+    return true;
+}
+
+}  // namespace
+
+QString Step::describe() const {
+    QStringList quoted;
+    for (const QString& arg : args) {
+        quoted.append(u'"' + arg + u'"');
+    }
+    return QStringLiteral("line %1: %2 %3").arg(line).arg(verb, quoted.join(u' '));
+}
+
+bool parseScenario(const QString& text, QVector<Step>& steps, QString& error) {
+    const QStringList lines = text.split(u'\n');
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        QStringList words;
+        QString why;
+        if (!splitLine(line, words, why)) {
+            error = QStringLiteral("line %1: %2").arg(n + 1).arg(why);
+            return false;
+        }
+        steps.append(Step{n + 1, words.takeFirst(), words});
+    }
+    return true;
+}
+
+}  // namespace kestrane::driver

@@ -1,0 +1,203 @@
+#include "scenario_checks.h"
+
+#include "controls.h"
+
+#include "platform/windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace kestrane::driver {
+
+namespace {
+
+using Handler = std::function<bool(const Step&, SetupTargets&, QString&)>;
+
+QString workPath(const SetupTargets& targets, const QString& relative) {
+    return QDir::isAbsolutePath(relative) ? relative : targets.folders.work + relative;
+}
+
+// "delivered:NAME" is a file the build delivers, anything else a test fixture.
+QString sourcePath(const SetupTargets& targets, const QString& name) {
+    if (name.startsWith(u"delivered:")) {
+        return targets.folders.delivered + name.mid(10);
+    }
+    return targets.folders.fixtures + name;
+}
+
+bool mismatch(QString& error, const QString& what, const QString& expected, const QString& found) {
+    error = QStringLiteral("%1: expected \"%2\", found \"%3\"").arg(what, expected, found);
+    return false;
+}
+
+bool withControl(const Step& step, QString& error, const std::function<bool(QObject*)>& check) {
+    QObject* control = findControl(step.args.value(0));
+    if (!control) {
+        error = QStringLiteral("no visible control named %1").arg(step.args.value(0));
+        return false;
+    }
+    return check(control);
+}
+
+bool copyTree(const QString& source, const QString& target, QString& error) {
+    const QFileInfo info(source);
+    if (info.isDir()) {
+        QDir().mkpath(target);
+        for (const QString& entry : QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (!copyTree(source + u'/' + entry, target + u'/' + entry, error)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    QFile::remove(target);
+    if (!QFile::copy(source, target)) {
+        error = QStringLiteral("cannot copy %1 to %2").arg(source, target);
+        return false;
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool stateCheck(const Step& step, QString& error, const char* expected, bool (*read)(QObject*), bool wanted) {
+    return withControl(step, error, [&](QObject* control) {
+        if (read(control) == wanted) {
+            return true;
+        }
+        error = QStringLiteral("%1 is not %2").arg(control->objectName(), QLatin1String(expected));
+        return false;
+    });
+}
+
+const QMap<QString, Handler>& handlers() {
+    static const QMap<QString, Handler> table = {
+        {"config", [](const Step& s, SetupTargets& t, QString& e) {
+             const QString key = s.args.value(0);
+             const QString value = s.args.value(1);
+             if (key == u"access_code") {
+                 t.settings.access_code_salt = QStringLiteral("scenario");
+                 t.settings.access_code_hash = platform::InstallationSettings::hashAccessCode("scenario", value);
+             } else if (key == u"exchange_folder") {
+                 t.settings.exchange_folder = workPath(t, value);
+             } else if (key == u"diskette_folder") {
+                 t.settings.diskette_folder = workPath(t, value);
+             } else {
+                 e = QStringLiteral("unknown setting %1").arg(key);
+                 return false;
+             }
+             return true;
+         }},
+        {"clock", [](const Step& s, SetupTargets& t, QString& e) {
+             const QDateTime moment = QDateTime::fromString(s.args.value(0), Qt::ISODate);
+             if (!moment.isValid()) {
+                 e = QStringLiteral("not an ISO date and time");
+                 return false;
+             }
+             t.clock.setFixed(moment);
+             return true;
+         }},
+        {"write", [](const Step& s, SetupTargets& t, QString& e) {
+             QFile file(workPath(t, s.args.value(0)));
+             QDir().mkpath(QFileInfo(file).absolutePath());
+             if (!file.open(QIODevice::WriteOnly) || file.write(platform::toWindows1252(s.args.value(1))) < 0) {
+                 e = QStringLiteral("cannot write %1").arg(file.fileName());
+                 return false;
+             }
+             return true;
+         }},
+        {"copy", [](const Step& s, SetupTargets& t, QString& e) {
+             return copyTree(sourcePath(t, s.args.value(0)), workPath(t, s.args.value(1)), e);
+         }},
+        {"mkdir", [](const Step& s, SetupTargets& t, QString&) {
+             return QDir().mkpath(workPath(t, s.args.value(0)));
+         }},
+        {"remove", [](const Step& s, SetupTargets& t, QString& e) {
+             const QString path = workPath(t, s.args.value(0));
+             const bool removed = QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+             if (!removed) {
+                 e = QStringLiteral("cannot remove %1").arg(path);
+             }
+             return removed;
+         }},
+        {"expect-file", [](const Step& s, SetupTargets& t, QString& e) {
+             if (QFileInfo::exists(workPath(t, s.args.value(0)))) {
+                 return true;
+             }
+             e = QStringLiteral("no file %1").arg(s.args.value(0));
+             return false;
+         }},
+        {"expect-no-file", [](const Step& s, SetupTargets& t, QString& e) {
+             if (!QFileInfo::exists(workPath(t, s.args.value(0)))) {
+                 return true;
+             }
+             e = QStringLiteral("%1 exists").arg(s.args.value(0));
+             return false;
+         }},
+        {"expect-text", [](const Step& s, SetupTargets&, QString& e) {
+             return withControl(s, e, [&](QObject* c) {
+                 const QString found = controlText(c);
+                 return found == s.args.value(1) || mismatch(e, c->objectName(), s.args.value(1), found);
+             });
+         }},
+        {"expect-items", [](const Step& s, SetupTargets&, QString& e) {
+             return withControl(s, e, [&](QObject* c) {
+                 const QStringList found = controlItems(c);
+                 return found == s.args.mid(1) ||
+                        mismatch(e, c->objectName(), s.args.mid(1).join("\", \""), found.join("\", \""));
+             });
+         }},
+        {"expect-selected", [](const Step& s, SetupTargets&, QString& e) {
+             return withControl(s, e, [&](QObject* c) {
+                 const QStringList found = selectedItems(c);
+                 return found == s.args.mid(1) ||
+                        mismatch(e, c->objectName(), s.args.mid(1).join("\", \""), found.join("\", \""));
+             });
+         }},
+        {"expect-enabled", [](const Step& s, SetupTargets&, QString& e) {
+             return stateCheck(s, e, "enabled", controlEnabled, true);
+         }},
+        {"expect-disabled", [](const Step& s, SetupTargets&, QString& e) {
+             return stateCheck(s, e, "disabled", controlEnabled, false);
+         }},
+        {"expect-visible", [](const Step& s, SetupTargets&, QString& e) {
+             return stateCheck(s, e, "visible", controlVisible, true);
+         }},
+        {"expect-checked", [](const Step& s, SetupTargets&, QString& e) {
+             return stateCheck(s, e, "checked", controlChecked, true);
+         }},
+        {"expect-unchecked", [](const Step& s, SetupTargets&, QString& e) {
+             return stateCheck(s, e, "unchecked", controlChecked, false);
+         }},
+        {"expect-hidden", [](const Step& s, SetupTargets&, QString& e) {
+             QObject* control = findControl(s.args.value(0));
+             if (!control || !controlVisible(control)) {
+                 return true;
+             }
+             e = QStringLiteral("%1 is visible").arg(s.args.value(0));
+             return false;
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool isActionVerb(const QString& verb) {
+    static const QStringList actions = {"click", "double-click", "select", "type",
+                                        "tab", "edit-label", "hover", "close"};
+    return actions.contains(verb);
+}
+
+bool runSetupOrCheckStep(const Step& step, SetupTargets targets, QString& error) {
+    const auto handler = handlers().constFind(step.verb);
+    if (handler == handlers().constEnd()) {
+        error = QStringLiteral("unknown step %1").arg(step.verb);
+        return false;
+    }
+    return (*handler)(step, targets, error);
+}
+
+}  // namespace kestrane::driver

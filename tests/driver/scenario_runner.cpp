@@ -1,0 +1,263 @@
+#include "scenario_runner.h"
+
+#include "controls.h"
+#include "scenario_checks.h"
+
+#include "shell/form1.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace kestrane::driver {
+
+namespace {
+
+constexpr int kStepTimeoutMs = 60'000;
+constexpr int kPollMs = 10;
+
+bool isAnsweredBox(QWidget* widget) {
+    return qobject_cast<QMessageBox*>(widget) || qobject_cast<QInputDialog*>(widget);
+}
+
+QString boxText(QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) return box->text();
+    return qobject_cast<QInputDialog*>(dialog)->labelText();
+}
+
+QMessageBox::StandardButton buttonNamed(const QString& name) {
+    static const QMap<QString, QMessageBox::StandardButton> buttons = {
+        {"OK", QMessageBox::Ok}, {"Cancel", QMessageBox::Cancel}, {"Yes", QMessageBox::Yes},
+        {"No", QMessageBox::No}, {"Retry", QMessageBox::Retry}};
+    return buttons.value(name, QMessageBox::NoButton);
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(QVector<Step> steps, ScenarioFolders folders)
+    : steps_(std::move(steps)), folders_(std::move(folders)) {
+    settings_.exchange_folder = folders_.work + "_expvey";
+    settings_.diskette_folder = folders_.work + "disquette";
+    qApp->installEventFilter(this);
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    qApp->removeEventFilter(this);
+}
+
+int ScenarioRunner::run() {
+    QDir::setCurrent(folders_.work);
+    scheduleNext();
+    QApplication::exec();
+    form_.reset();
+    if (failed_) {
+        return 1;
+    }
+    std::printf("scenario passed: %lld steps\n", static_cast<long long>(steps_.size()));
+    return 0;
+}
+
+void ScenarioRunner::scheduleNext(int delayMs) {
+    QTimer::singleShot(delayMs, this, &ScenarioRunner::runNextStep);
+}
+
+bool ScenarioRunner::actionStillRunning() const {
+    if (modalAtActionStart_.isEmpty()) {
+        return false;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool newWindowOpen = modal && modal != modalAtActionStart_.last() && !isAnsweredBox(modal);
+    return !newWindowOpen;
+}
+
+void ScenarioRunner::runNextStep() {
+    if (failed_ || finished_) {
+        return;
+    }
+    if (actionStillRunning()) {
+        if (!waiting_.isValid()) {
+            waiting_.start();
+        } else if (waiting_.elapsed() > kStepTimeoutMs) {
+            fail(steps_[next_ - 1], QStringLiteral("still running after %1 s").arg(kStepTimeoutMs / 1000));
+            return;
+        }
+        scheduleNext(kPollMs);
+        return;
+    }
+    waiting_.invalidate();
+    if (next_ == steps_.size()) {
+        finished_ = true;
+        if (form_) {
+            form_->close();
+        }
+        QApplication::exit(0);
+        return;
+    }
+    const Step step = steps_[next_++];
+    QString error;
+    bool ok = false;
+    if (step.verb == u"start" || step.verb == u"stop") {
+        ok = runLifecycle(step, error);
+    } else if (step.verb.startsWith(u"answer") || step.verb == u"cancel-input") {
+        ok = queueAnswer(step, error);
+    } else if (isActionVerb(step.verb)) {
+        scheduleNext();
+        modalAtActionStart_.append(QApplication::activeModalWidget());
+        ok = runAction(step, error);
+        modalAtActionStart_.removeLast();
+        if (ok) {
+            finishActions();
+        } else {
+            fail(step, error);
+        }
+        return;
+    } else {
+        ok = runSetupOrCheck(step, error);
+    }
+    if (!ok) {
+        fail(step, error);
+        return;
+    }
+    scheduleNext();
+}
+
+void ScenarioRunner::finishActions() {
+    if (!modalAtActionStart_.isEmpty() || answers_.isEmpty() || failed_) {
+        return;
+    }
+    const Answer& left = answers_.front();
+    fail(left.step, QStringLiteral("no message box \"%1\" was shown").arg(left.title));
+}
+
+bool ScenarioRunner::runLifecycle(const Step& step, QString& error) {
+    if (step.verb == u"start") {
+        if (form_) {
+            error = QStringLiteral("the program is already running");
+            return false;
+        }
+        modalAtActionStart_.append(QApplication::activeModalWidget());
+        form_ = std::make_unique<shell::Form1>(settings_, clock_);
+        form_->show();
+        QApplication::setActiveWindow(form_.get());
+        modalAtActionStart_.removeLast();
+        finishActions();
+        return !failed_;
+    }
+    if (!form_) {
+        error = QStringLiteral("the program is not running");
+        return false;
+    }
+    form_->close();
+    form_.reset();
+    return true;
+}
+
+bool ScenarioRunner::runAction(const Step& step, QString& error) {
+    QObject* control = findControl(step.args.value(0));
+    if (!control) {
+        error = QStringLiteral("no visible control named %1").arg(step.args.value(0));
+        return false;
+    }
+    const QStringList rest = step.args.mid(1);
+    if (step.verb == u"click") return clickControl(control, error);
+    if (step.verb == u"double-click") return doubleClickItem(control, rest.value(0), error);
+    if (step.verb == u"select") return selectItems(control, rest, error);
+    if (step.verb == u"type") return typeInto(control, rest.value(0), error);
+    if (step.verb == u"tab") return switchTab(control, rest.value(0), error);
+    if (step.verb == u"edit-label") return editItemLabel(control, rest.value(0), rest.value(1), error);
+    if (step.verb == u"hover") {
+        auto* widget = qobject_cast<QWidget*>(control);
+        QTest::mouseMove(widget, widget->rect().center());
+        return true;
+    }
+    if (step.verb == u"close") {
+        qobject_cast<QWidget*>(control)->close();
+        return true;
+    }
+    error = QStringLiteral("unknown action");
+    return false;
+}
+
+bool ScenarioRunner::runSetupOrCheck(const Step& step, QString& error) {
+    return runSetupOrCheckStep(step, SetupTargets{folders_, settings_, clock_}, error);
+}
+
+bool ScenarioRunner::queueAnswer(const Step& step, QString& error) {
+    const bool cancel = step.verb == u"cancel-input";
+    if (step.args.size() != (cancel ? 2 : 3)) {
+        error = QStringLiteral("expected a title, a text%1").arg(cancel ? "" : " and a reply");
+        return false;
+    }
+    if (step.verb == u"answer" && buttonNamed(step.args[2]) == QMessageBox::NoButton) {
+        error = QStringLiteral("unknown button %1 (OK, Cancel, Yes, No, Retry)").arg(step.args[2]);
+        return false;
+    }
+    answers_.append(Answer{step, step.args[0], step.args[1], step.args.value(2), cancel});
+    return true;
+}
+
+bool ScenarioRunner::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow() && isAnsweredBox(widget)) {
+            QPointer<QWidget> dialog(widget);
+            QTimer::singleShot(0, this, [this, dialog] {
+                if (dialog) {
+                    answerDialog(dialog);
+                }
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScenarioRunner::answerDialog(QWidget* dialog) {
+    const QString title = dialog->windowTitle();
+    const QString text = boxText(dialog);
+    if (failed_ || answers_.isEmpty() || answers_.front().title != title || answers_.front().text != text) {
+        const QString expected = answers_.isEmpty()
+            ? QStringLiteral("no message")
+            : QStringLiteral("\"%1\": \"%2\"").arg(answers_.front().title, answers_.front().text);
+        const Step where = answers_.isEmpty() ? steps_[std::max(0, next_ - 1)] : answers_.front().step;
+        qobject_cast<QDialog*>(dialog)->reject();
+        fail(where, QStringLiteral("expected %1, the program showed \"%2\": \"%3\"").arg(expected, title, text));
+        return;
+    }
+    const Answer answer = answers_.takeFirst();
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        QAbstractButton* button = box->button(buttonNamed(answer.reply));
+        if (!button) {
+            box->reject();
+            fail(answer.step, QStringLiteral("the message box has no button %1").arg(answer.reply));
+            return;
+        }
+        button->click();
+        return;
+    }
+    auto* input = qobject_cast<QInputDialog*>(dialog);
+    if (answer.cancel) {
+        input->reject();
+        return;
+    }
+    input->setTextValue(answer.reply);
+    input->accept();
+}
+
+void ScenarioRunner::fail(const Step& step, const QString& why) {
+    if (failed_) {
+        return;
+    }
+    failed_ = true;
+    std::fprintf(stderr, "scenario failed at %s\n  %s\n", qPrintable(step.describe()), qPrintable(why));
+    QApplication::exit(1);
+}
+
+}  // namespace kestrane::driver
