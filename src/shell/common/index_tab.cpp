@@ -1,11 +1,16 @@
 #include "shell/common/index_tab.h"
 
+#include <QEvent>
 #include <QStringList>
+#include <QTabBar>
 
 namespace kestrane::shell {
 
 IndexTab::IndexTab(const QString& objectName, QWidget* parent) : QTabWidget(parent) {
     setObjectName(objectName);
+    tabBar()->setMouseTracking(true);
+    tabBar()->installEventFilter(this);
+    connect(this, &QTabWidget::currentChanged, this, &IndexTab::onCurrentChanged);
 }
 
 void IndexTab::addPane(QWidget* pane) {
@@ -19,7 +24,7 @@ void IndexTab::setCaption(const QString& caption) {
     caption_ = caption;
     const QStringList titles = caption.isEmpty() ? QStringList() : caption.split(u'|');
     const int wanted = static_cast<int>(std::min<qsizetype>(titles.size(), panes_.size()));
-    const int selected = currentIndex();
+    quiet_ = true;
     while (count() > wanted) {
         removeTab(count() - 1);
     }
@@ -30,9 +35,32 @@ void IndexTab::setCaption(const QString& caption) {
             addTab(panes_[i], titles[i]);
         }
     }
-    if (selected >= 0 && selected < count()) {
-        setCurrentIndex(selected);
+    if (current_ >= 0 && current_ < count()) {
+        setCurrentIndex(current_);
     }
+    current_ = currentIndex();
+    quiet_ = false;
+}
+
+void IndexTab::onCurrentChanged(int index) {
+    if (quiet_ || index == current_) {
+        return;
+    }
+    if (guard_ && current_ >= 0 && !guard_(current_, index)) {
+        quiet_ = true;
+        setCurrentIndex(current_);
+        quiet_ = false;
+        return;
+    }
+    current_ = index;
+    emit switched(index);
+}
+
+bool IndexTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabBar() && event->type() == QEvent::MouseMove) {
+        emit mouseMovedOverTabs();
+    }
+    return QTabWidget::eventFilter(watched, event);
 }
 
 }  // namespace kestrane::shell
