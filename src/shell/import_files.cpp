@@ -1,0 +1,105 @@
+#include "shell/import_files.h"
+
+#include "platform/nocase_files.h"
+
+#include <QDir>
+
+namespace kestrane::shell {
+
+namespace {
+
+struct TemplateCopy {
+    const char* importName;    // as looked for in the import folder
+    const char* templateName;  // in the work folder
+    const char* copyName;      // as written into the import folder
+};
+
+constexpr TemplateCopy kSchoolTables[] = {
+    {"ECOLE.DBF", "ECOLE.ref", "ECOLE.dbf"},       {"CLASSE.DBF", "CLASSE.ref", "CLASSE.dbf"},
+    {"ELEVE.DBF", "ELEVE.ref", "ELEVE.dbf"},       {"ITEM.DBF", "Item.ref", "Item.dbf"},
+    {"VALITEM.DBF", "VALITEM.ref", "VALITEM.dbf"},
+};
+constexpr TemplateCopy kKrp = {"KRP.DBF", "KRP.ref", "KRP.dbf"};
+constexpr TemplateCopy kNational[] = {
+    {"NATIONAL.DBF", "NATIONAL.ref", "NATIONAL.dbf"},
+    {"NATIONAL.DBT", "NATIONAL.ret", "NATIONAL.dbt"},
+};
+
+QString importFolder(const QString& rep_travail) {
+    return rep_travail + QStringLiteral("importe/");
+}
+
+bool copyTemplate(const QString& rep_travail, const TemplateCopy& file) {
+    const QString source = platform::findNoCase(rep_travail, QLatin1String(file.templateName));
+    return !source.isEmpty() &&
+           platform::copyNoCase(source, importFolder(rep_travail), QLatin1String(file.copyName));
+}
+
+bool makeTemplates(const QString& rep_travail, const QString& sourcePattern, const QString& templatePattern,
+                   const QString& extension) {
+    if (!platform::filesMatching(rep_travail, templatePattern).isEmpty()) {
+        return true;
+    }
+    const QString imports = importFolder(rep_travail);
+    for (const QString& name : platform::filesMatching(imports, sourcePattern)) {
+        if (!platform::copyNoCase(imports + name, rep_travail, name.left(name.size() - 4) + extension)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool copyIntoImportFolder(const QString& rep_travail, const QString& pattern) {
+    for (const QString& name : platform::filesMatching(rep_travail, pattern)) {
+        if (!platform::copyNoCase(rep_travail + name, importFolder(rep_travail), name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void init_appli(const QString& rep_travail) {
+    const QDir work(rep_travail);
+    const bool ok = makeTemplates(rep_travail, QStringLiteral("*.dbf"), QStringLiteral("*.ref"), QStringLiteral(".ref")) &&
+                    makeTemplates(rep_travail, QStringLiteral("*.dbt"), QStringLiteral("*.ret"), QStringLiteral(".ret")) &&
+                    work.mkdir(QStringLiteral("importe")) && work.mkdir(QStringLiteral("exporte")) &&
+                    copyIntoImportFolder(rep_travail, QStringLiteral("*.dbf"));
+    if (ok) {
+        copyIntoImportFolder(rep_travail, QStringLiteral("*.dbt"));
+    }
+}
+
+bool copie_fichiers_dbf(const QString& rep_travail) {
+    const QString imports = importFolder(rep_travail);
+    bool allCopied = true;
+    const auto restore = [&](const TemplateCopy& file) {
+        if (!platform::existsNoCase(imports, QLatin1String(file.importName))) {
+            allCopied = copyTemplate(rep_travail, file) && allCopied;
+        }
+    };
+    for (const TemplateCopy& file : kSchoolTables) {
+        restore(file);
+    }
+    restore(kKrp);
+    return allCopied;
+}
+
+bool efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToReplace results) {
+    for (const TemplateCopy& file : kSchoolTables) {
+        if (!copyTemplate(rep_travail, file)) {
+            return false;
+        }
+    }
+    if (results.national) {
+        for (const TemplateCopy& file : kNational) {
+            if (!copyTemplate(rep_travail, file)) {
+                return false;
+            }
+        }
+    }
+    return !results.krp || copyTemplate(rep_travail, kKrp);
+}
+
+}  // namespace kestrane::shell

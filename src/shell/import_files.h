@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrane::shell {
+
+// The dBase files of the import folder and their templates in the work folder.
+// Every name is looked up without regard to case.
+
+// First-run set-up: makes the templates ("*.ref", "*.ret") from the import
+// folder's files when the work folder has none, creates "importe" and
+// "exporte", and fills the new import folder with the work folder's dBase
+// files. Stops quietly at the first step that fails; on every start after the
+// first it stops at the creation of "importe", which exists.
+void init_appli(const QString& rep_travail);
+
+// Copies the template of each missing school or KRP file into the import
+// folder (never NATIONAL). False when a copy failed.
+bool copie_fichiers_dbf(const QString& rep_travail);
+
+// Which result tables a repair replaces besides the five school tables.
+struct ResultTablesToReplace {
+    bool krp = false;
+    bool national = false;
+};
+
+// Replaces the five school tables by their templates, and KRP and the national
+// files (dbf and dbt) when asked. Stops at the first step that fails and
+// returns false.
+bool efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToReplace results);
+
+}  // namespace kestrane::shell
