@@ -112,6 +112,10 @@ void ScenarioRunner::runNextStep() {
         scheduleNext();
         modalAtActionStart_.append(QApplication::activeModalWidget());
         ok = runAction(step, error);
+        if (ok) {
+            // Work the action left queued (a check after an edit) belongs to it.
+            QCoreApplication::processEvents();
+        }
         modalAtActionStart_.removeLast();
         if (ok) {
             finishActions();

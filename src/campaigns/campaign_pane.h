@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kestrane::campaigns {
+
+// One line of the campaign list.
+struct CampaignItem {
+    QString number;
+    QString label;
+    QString date;
+};
+
+// The "&Sélection campagne" pane: the campaign list ListView1, whose labels
+// are edited in place, the campaign toolbar Toolbar1 and the fixed guidance.
+class CampaignPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit CampaignPane(QWidget* parent = nullptr);
+
+    // Replaces the list's items, in the given order; selects nothing.
+    void setCampaigns(const QList<CampaignItem>& campaigns);
+    // Selects, scrolls to and focuses the first item whose number begins with
+    // `number`; false when there is none.
+    bool selectCampaign(const QString& number);
+    void setLabelOfRow(int row, const QString& label);
+    QString labelOfRow(int row) const;
+    void setLabelEditing(bool allowed);
+    // Enables or disables the toolbar button of that index (1, 2, 4, 5, 7).
+    void setButtonEnabled(int index, bool enabled);
+
+    QLabel* progressText() const { return Label44; }
+    QProgressBar* progressBar() const { return ProgressBar3; }
+
+signals:
+    void campaignClicked(const QString& label);
+    void labelEditFinished(int row, const QString& newText);
+    void toolbarButtonClicked(int index);
+
+private:
+    void buildToolbar();
+
+    QTreeWidget* ListView1 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QLabel* Label44 = nullptr;
+    QProgressBar* ProgressBar3 = nullptr;
+};
+
+}  // namespace kestrane::campaigns
