@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+
+namespace kestrane::campaigns {
+
+// Form4: the new campaign dialog "Nouvelle Campagne".
+class Form4 : public QDialog {
+    Q_OBJECT
+public:
+    struct Actions {
+        // True when another campaign bears the label, compared without regard to case.
+        std::function<bool(const QString& label)> labelTaken;
+        // Creates the campaign; an empty text on success, else the error to show.
+        std::function<QString(const QString& label)> create;
+    };
+
+    Form4(Actions actions, QWidget* parent = nullptr);
+
+private:
+    void valider();
+    void abandonner();
+
+    Actions actions_;
+    QLineEdit* Text1 = nullptr;
+};
+
+// The warning that refuses a label another campaign already bears.
+QString labelTakenMessage();
+
+}  // namespace kestrane::campaigns
