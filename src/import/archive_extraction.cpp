@@ -18,7 +18,8 @@ ExtractionResult failure(const QString& why) {
 }
 
 QFileInfoList entriesOf(const QDir& dir) {
-    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name | QDir::IgnoreCase);
 }
 
 // A link is removed as a link, never followed.

@@ -14,7 +14,7 @@ struct UnzipOptions {
 };
 
 // Outcome of an extraction: on success, the names of the regular files now in
-// the folder; on failure, a message for the user.
+// the folder, sorted without regard to case; on failure, a message for the user.
 struct ExtractionResult {
     bool ok = false;
     QString error;

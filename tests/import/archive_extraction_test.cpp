@@ -1,5 +1,7 @@
 #include "import/archive_extraction.h"
 
+#include "dbase/dbf_table.h"
+#include "school_sets/school_archive.h"
 #include "school_sets/zip_writer.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,32 @@ TEST_F(ArchiveExtraction, MissingProgramGivesAClearError) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains("unzip")) << result.error.toStdString();
     EXPECT_TRUE(entriesOf(dezip_).isEmpty());
+}
+
+TEST_F(ArchiveExtraction, GeneratedArchiveInAFolderExtractsFlat) {
+    tools::DistrictOptions options;
+    options.schools = 2;
+    options.subfolder = true;
+    options.quotes = true;
+    QString error;
+    const QStringList archives = tools::writeDistrict(work_.filePath("sets"), options, &error);
+    ASSERT_EQ(archives.size(), 2) << error.toStdString();
+    const tools::School school = tools::generateDistrict(options)[1];
+
+    const ExtractionResult result = extractArchive(archives[1], dezip_);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.files, (QStringList{"classe.dbf", "ecole.dbf", "ECOLE.i02", "eleve.dbf", "item.dbf",
+                                         "valitem.dbf"}));
+
+    DescriptorTables tables;
+    const DescriptorScan scan = readSchoolDescriptors(tables, dezip_, findSchoolDescriptors(dezip_));
+    ASSERT_EQ(scan.count, 1);
+    EXPECT_EQ(tables.desc_nom[1], QString(school.nom).replace('"', '\''));
+    EXPECT_TRUE(tables.desc_nom[1].contains('\''));
+    EXPECT_EQ(tables.desc_rep[1], dezip_);
+    const auto eleve = dbase::DbfTable::open(dezip_ + "/eleve.dbf", dbase::DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(eleve) << error.toStdString();
+    EXPECT_EQ(eleve->recordCount(), school.pupilCount());
 }
 
 TEST_F(ArchiveExtraction, LinksAreNotKeptAndFoldersAreDropped) {
