@@ -65,20 +65,25 @@ void ZipWriter::addSymlink(const QString& name, const QString& target) {
     add(name, target.toUtf8(), kSymlink);
 }
 
-// Local header: signature, version, flags, method, time, date, crc, sizes, name.
+// The fields the local and central headers share: version needed, flags,
+// method (stored), time, date, crc, both sizes, name length, extra length.
+void ZipWriter::putShared(QByteArray& out, const Entry& entry) const {
+    put16(out, kVersion);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, dosTime(timestamp_.time()));
+    put16(out, dosDate(timestamp_.date()));
+    put32(out, entry.crc);
+    put32(out, static_cast<quint32>(entry.data.size()));
+    put32(out, static_cast<quint32>(entry.data.size()));
+    put16(out, static_cast<quint16>(entry.name.size()));
+    put16(out, 0);
+}
+
 void ZipWriter::add(const QString& name, const QByteArray& data, quint32 unixMode) {
     Entry entry{name.toUtf8(), data, crc32(data), unixMode << 16, static_cast<quint32>(body_.size())};
     put32(body_, kLocalSignature);
-    put16(body_, kVersion);
-    put16(body_, 0);
-    put16(body_, 0);
-    put16(body_, dosTime(timestamp_.time()));
-    put16(body_, dosDate(timestamp_.date()));
-    put32(body_, entry.crc);
-    put32(body_, static_cast<quint32>(data.size()));
-    put32(body_, static_cast<quint32>(data.size()));
-    put16(body_, static_cast<quint16>(entry.name.size()));
-    put16(body_, 0);
+    putShared(body_, entry);
     body_.append(entry.name);
     body_.append(data);
     entries_.append(entry);
@@ -90,16 +95,7 @@ QByteArray ZipWriter::finish() const {
     for (const Entry& entry : entries_) {
         put32(out, kCentralSignature);
         put16(out, kMadeByUnix);
-        put16(out, kVersion);
-        put16(out, 0);
-        put16(out, 0);
-        put16(out, dosTime(timestamp_.time()));
-        put16(out, dosDate(timestamp_.date()));
-        put32(out, entry.crc);
-        put32(out, static_cast<quint32>(entry.data.size()));
-        put32(out, static_cast<quint32>(entry.data.size()));
-        put16(out, static_cast<quint16>(entry.name.size()));
-        put16(out, 0);
+        putShared(out, entry);
         put16(out, 0);
         put16(out, 0);
         put16(out, 0);

@@ -32,6 +32,7 @@ private:
     };
 
     void add(const QString& name, const QByteArray& data, quint32 unixMode);
+    void putShared(QByteArray& out, const Entry& entry) const;
 
     QDateTime timestamp_{QDate(2005, 1, 1), QTime(12, 0)};
     QByteArray body_;
