@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace kestrane::shell {
 
 // The state that outlives one event handler, owned by the main window and
@@ -12,6 +14,15 @@ struct ModuleVariables {
     bool presence_national = false;  // the import folder holds NATIONAL.DBF
     bool saute_activation = false;   // the next activation only clears this flag
     int decalage_annee = 0;          // 1 when the current month is after August
+
+    // The choices of the import and export dialogs.
+    bool choix_rep_export = false;    // the file chooser opens in export folder mode
+    bool choix_rep_campagne = false;  // the file chooser opens in campaign folder mode
+    QString lecteur_source;           // the chooser's drive: "a:" for the diskette, else its folder
+    QString rep_choisi;               // the chosen folder; empty when the chooser was not accepted
+    QString fichier_choisi;           // the chosen file, without folder; empty when none
+    std::array<bool, 51> ecoles_choisies{};  // entries 1..50: school line k was selected
+    bool abandon_dialogue = false;    // the last dialog reporting here was abandoned
 };
 
 }  // namespace kestrane::shell

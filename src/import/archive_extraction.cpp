@@ -1,0 +1,142 @@
+#include "import/archive_extraction.h"
+
+#include "platform/nocase_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace kestrane::import {
+
+namespace {
+
+ExtractionResult failure(const QString& why) {
+    return {false, why, {}};
+}
+
+QFileInfoList entriesOf(const QDir& dir) {
+    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name | QDir::IgnoreCase);
+}
+
+// A link is removed as a link, never followed.
+void removeEntry(QDir& dir, const QFileInfo& entry) {
+    if (entry.isDir() && !entry.isSymLink()) {
+        QDir(entry.filePath()).removeRecursively();
+    } else {
+        dir.remove(entry.fileName());
+    }
+}
+
+// Keeps regular files only: a link could point anywhere, and a device, pipe or
+// folder is never part of a school set.
+QStringList keepRegularFiles(const QString& folder) {
+    QStringList files;
+    QDir dir(folder);
+    for (const QFileInfo& entry : entriesOf(dir)) {
+        if (entry.isSymLink() || !entry.isFile()) {
+            removeEntry(dir, entry);
+        } else {
+            files.append(entry.fileName());
+        }
+    }
+    return files;
+}
+
+QString exitMessage(const QString& archive, int code, const QByteArray& output) {
+    QString text = QStringLiteral("L'archive %1 n'a pas pu être décompressée (code %2 du programme "
+                                  "unzip).").arg(archive).arg(code);
+    const QString detail = QString::fromLocal8Bit(output).trimmed();
+    return detail.isEmpty() ? text : text + u'\n' + detail.left(500);
+}
+
+ExtractionResult runUnzip(const QString& copy, const QString& archive, const QString& folder,
+                          const UnzipOptions& options) {
+    QProcess unzip;
+    unzip.setProgram(options.program);
+    unzip.setArguments({QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), copy,
+                        QStringLiteral("-d"), folder});
+    unzip.setStandardInputFile(QProcess::nullDevice());
+    unzip.setProcessChannelMode(QProcess::MergedChannels);
+    // A new session has no terminal, so unzip cannot stop to ask for a password.
+    unzip.setChildProcessModifier([] { ::setsid(); });
+    unzip.start();
+    if (!unzip.waitForStarted()) {
+        return failure(QStringLiteral("Le programme de décompression %1 ne peut pas être lancé : %2")
+                           .arg(options.program, unzip.errorString()));
+    }
+    if (!unzip.waitForFinished(options.timeoutMs)) {
+        unzip.kill();
+        unzip.waitForFinished();
+        return failure(QStringLiteral("La décompression de l'archive %1 a dépassé %2 secondes ; "
+                                      "elle est interrompue.").arg(archive).arg(options.timeoutMs / 1000));
+    }
+    // Code 1 means warnings only: every readable entry was extracted.
+    if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() > 1) {
+        return failure(exitMessage(archive, unzip.exitCode(), unzip.readAll()));
+    }
+    return {true, {}, {}};
+}
+
+}  // namespace
+
+void clearFolder(const QString& folder) {
+    QDir dir(folder);
+    for (const QFileInfo& entry : entriesOf(dir)) {
+        removeEntry(dir, entry);
+    }
+}
+
+ExtractionResult extractArchive(const QString& zipPath, const QString& folder,
+                                const UnzipOptions& options) {
+    const QFileInfo program(options.program);
+    if (!program.isFile() || !program.isExecutable()) {
+        return failure(QStringLiteral("Le programme de décompression %1 est introuvable : "
+                                      "installez le paquet unzip.").arg(options.program));
+    }
+    if (!QFileInfo(zipPath).isFile()) {
+        return failure(QStringLiteral("L'archive %1 est introuvable.").arg(zipPath));
+    }
+    // unzip reads wildcards in an archive name: it gets a copy under a plain name.
+    QTemporaryDir staging;
+    const QString copy = staging.filePath(QStringLiteral("archive.zip"));
+    if (!staging.isValid() || !QFile::copy(zipPath, copy)) {
+        return failure(QStringLiteral("L'archive %1 ne peut pas être lue.").arg(zipPath));
+    }
+    if (!QDir().mkpath(folder)) {
+        return failure(QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(folder));
+    }
+    ExtractionResult result = runUnzip(copy, zipPath, QFileInfo(folder).absoluteFilePath(), options);
+    const QStringList files = keepRegularFiles(folder);
+    if (result.ok) {
+        result.files = files;
+    }
+    return result;
+}
+
+QStringList findSchoolDescriptors(const QString& folder) {
+    return platform::filesMatching(folder, QString::fromLatin1(kSchoolDescriptorPattern));
+}
+
+DescriptorScan readSchoolDescriptors(DescriptorTables& tables, const QString& folder,
+                                     const QStringList& names) {
+    DescriptorScan scan;
+    for (const QString& name : names) {
+        if (scan.count == kDescriptorEntries) {
+            ++scan.ignored;
+            continue;
+        }
+        QString error;
+        if (lit_ecole3(tables, name, scan.count + 1, folder, &error)) {
+            ++scan.count;
+        } else {
+            scan.errors.append(error);
+        }
+    }
+    return scan;
+}
+
+}  // namespace kestrane::import

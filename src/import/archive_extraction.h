@@ -1,0 +1,58 @@
+#pragma once
+
+#include "import/descriptor.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrane::import {
+
+// How the archive program is run; tests point `program` elsewhere.
+struct UnzipOptions {
+    QString program = QStringLiteral("/usr/bin/unzip");
+    int timeoutMs = 120'000;
+};
+
+// Outcome of an extraction: on success, the names of the regular files now in
+// the folder, sorted without regard to case; on failure, a message for the user.
+struct ExtractionResult {
+    bool ok = false;
+    QString error;
+    QStringList files;
+};
+
+// Removes every entry of `folder` (files, links, sub-folders), ignoring those
+// that cannot be removed.
+void clearFolder(const QString& folder);
+
+// Extracts every entry of the zip archive `zipPath` into `folder` under its bare
+// file name (folder names inside the archive are dropped), replacing files of
+// the same name. The unzip program runs without a shell, without standard
+// input or terminal, and is stopped after `options.timeoutMs`. Afterwards only
+// regular files stay: links and special entries are removed. Fails with a
+// clear message when the program is missing, the archive cannot be read, or
+// the time limit is reached.
+ExtractionResult extractArchive(const QString& zipPath, const QString& folder,
+                                const UnzipOptions& options = {});
+
+// The descriptor names of a school export set: "ECOLE.i*" in any case.
+inline constexpr char kSchoolDescriptorPattern[] = "ECOLE.i*";
+
+// The school descriptors of `folder`, in listing order (sorted without regard
+// to case).
+QStringList findSchoolDescriptors(const QString& folder);
+
+// Outcome of reading the school descriptors of a folder.
+struct DescriptorScan {
+    int count = 0;       // entries 1..count of the tables were filled
+    QStringList errors;  // one line per descriptor skipped as unreadable
+    int ignored = 0;     // descriptors beyond the 50 entries of the tables
+};
+
+// Reads each descriptor of `names` in `folder` with lit_ecole3 into the next
+// entry, from 1; an unreadable descriptor is skipped (its error kept) and
+// takes no entry; descriptors beyond the 50th are counted as ignored.
+DescriptorScan readSchoolDescriptors(DescriptorTables& tables, const QString& folder,
+                                     const QStringList& names);
+
+}  // namespace kestrane::import

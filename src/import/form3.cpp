@@ -1,0 +1,89 @@
+#include "import/form3.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrane::import {
+
+namespace {
+
+// 7950 x 5040 twips at 15 twips a pixel.
+constexpr QSize kDesignSize(530, 336);
+
+}  // namespace
+
+Form3::Form3(shell::ModuleVariables& variables, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      variables_(variables) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Sélection des écoles à importer"));
+    setStyleSheet(QStringLiteral("QDialog#Form3 { background: #c0c0c0; }"));
+    setFixedSize(kDesignSize);
+    variables_.abandon_dialogue = true;
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setHeaderLabels({QStringLiteral("Ecole"), QStringLiteral("Collège"),
+                                QStringLiteral("Date export"), QStringLiteral("Répertoire")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSortingEnabled(false);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->header()->resizeSection(0, 170);
+    ListView1->header()->resizeSection(1, 140);
+    ListView1->header()->resizeSection(2, 80);
+
+    VideoSoftElastic1 = new QPushButton(QStringLiteral("Valider"), this);
+    VideoSoftElastic1->setObjectName(QStringLiteral("VideoSoftElastic1"));
+    VideoSoftElastic2 = new QPushButton(QStringLiteral("Abandon"), this);
+    VideoSoftElastic2->setObjectName(QStringLiteral("VideoSoftElastic2"));
+    connect(VideoSoftElastic1, &QPushButton::clicked, this, &Form3::validate);
+    connect(VideoSoftElastic2, &QPushButton::clicked, this, &Form3::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(VideoSoftElastic2);
+    buttons->addStretch();
+    buttons->addWidget(VideoSoftElastic1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ListView1);
+    layout->addLayout(buttons);
+}
+
+QTreeWidgetItem* Form3::addSchool(const DescriptorTables& tables, int n) {
+    if (!DescriptorTables::validIndex(n)) {
+        return nullptr;
+    }
+    auto* item = new QTreeWidgetItem(ListView1, {tables.desc_nom[n], tables.desc_coll[n],
+                                                 tables.desc_date[n], tables.desc_rep[n]});
+    item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    item->setData(0, kTagRole, n);
+    item->setData(0, kKeyRole, QStringLiteral("%1_%2").arg(n).arg(tables.desc_nom[n]));
+    return item;
+}
+
+void Form3::showEvent(QShowEvent* event) {
+    variables_.abandon_dialogue = true;
+    QDialog::showEvent(event);
+}
+
+void Form3::validate() {
+    const int lines = std::min(ListView1->topLevelItemCount(), kDescriptorEntries);
+    for (int k = 1; k <= lines; ++k) {
+        variables_.ecoles_choisies[k] = ListView1->topLevelItem(k - 1)->isSelected();
+    }
+    variables_.abandon_dialogue = false;
+    accept();
+}
+
+void Form3::reject() {
+    variables_.abandon_dialogue = true;
+    QDialog::reject();
+}
+
+}  // namespace kestrane::import

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "import/descriptor.h"
+#include "shell/common/module_variables.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kestrane::import {
+
+// Form3: "Sélection des écoles à importer", the choice of the schools of an
+// export set. It reports through ecoles_choisies and abandon_dialogue.
+class Form3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form3(shell::ModuleVariables& variables, QWidget* parent = nullptr);
+
+    // Adds the line of descriptor entry `n` (1..50) as the next line of the
+    // list; its key is "<n>_<name>" and its tag n. Null when `n` is out of range.
+    QTreeWidgetItem* addSchool(const DescriptorTables& tables, int n);
+
+    // Abandon and the close box report abandonment.
+    void reject() override;
+
+    // Item data roles of a line.
+    static constexpr int kTagRole = Qt::UserRole;
+    static constexpr int kKeyRole = Qt::UserRole + 1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void validate();
+
+    shell::ModuleVariables& variables_;
+    QTreeWidget* ListView1 = nullptr;
+    QPushButton* VideoSoftElastic1 = nullptr;
+    QPushButton* VideoSoftElastic2 = nullptr;
+};
+
+}  // namespace kestrane::import

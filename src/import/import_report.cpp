@@ -1,0 +1,102 @@
+#include "import/import_report.h"
+
+#include "shell/common/message_box.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace kestrane::import {
+
+namespace {
+
+// Writes lines down the page, opening a new page when the next line no longer fits.
+class LinePrinter {
+public:
+    LinePrinter(QPrinter& printer, QPainter& painter)
+        : printer_(printer),
+          painter_(painter),
+          height_(painter.fontMetrics().lineSpacing()),
+          ascent_(painter.fontMetrics().ascent()),
+          pageHeight_(printer.pageLayout().paintRectPixels(printer.resolution()).height()) {}
+
+    void line(const QString& text) {
+        if (y_ > 0 && y_ + height_ > pageHeight_) {
+            printer_.newPage();
+            y_ = 0;
+        }
+        painter_.drawText(0, y_ + ascent_, text);
+        y_ += height_;
+    }
+
+private:
+    QPrinter& printer_;
+    QPainter& painter_;
+    int height_;
+    int ascent_;
+    int pageHeight_;
+    int y_ = 0;
+};
+
+}  // namespace
+
+QString reportTitle(const QDate& today) {
+    return QStringLiteral("COMPTE-RENDU D'IMPORTATION DU :  ") + today.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+ImportReport::ImportReport(QWidget* parent) : QListWidget(parent) {
+    setObjectName(QStringLiteral("List4"));
+    setSortingEnabled(false);
+    setStyleSheet(QStringLiteral("QListWidget#List4 { color: #008000; }"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8.25);
+    setFont(arial);
+}
+
+void ImportReport::trace(const QString& chaine) {
+    addItem(chaine);
+    scrollToBottom();
+    QCoreApplication::processEvents();
+}
+
+QStringList ImportReport::lines() const {
+    QStringList result;
+    for (int row = 0; row < count(); ++row) {
+        result.append(item(row)->text());
+    }
+    return result;
+}
+
+bool ImportReport::print(QPrinter& printer, const QDate& today) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    LinePrinter out(printer, painter);
+    out.line(reportTitle(today));
+    out.line(QString(33, u'-'));
+    out.line(QString());
+    for (int row = 0; row < count(); ++row) {
+        setCurrentRow(row);
+        out.line(item(row)->text());
+    }
+    return painter.end();
+}
+
+void ImportReport::printOnDefaultPrinter(const QDate& today) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        shell::MsgBox(window(), QStringLiteral("Message"),
+                      QStringLiteral("Aucune imprimante n'est installée : le compte-rendu ne peut pas "
+                                     "être imprimé."), shell::MsgIcon::Exclamation);
+        return;
+    }
+    QPrinter printer(info);
+    if (!print(printer, today)) {
+        shell::MsgBox(window(), QStringLiteral("Message"),
+                      QStringLiteral("L'impression du compte-rendu a échoué."), shell::MsgIcon::Exclamation);
+    }
+}
+
+}  // namespace kestrane::import

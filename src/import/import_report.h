@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QListWidget>
+#include <QStringList>
+
+class QPrinter;
+
+namespace kestrane::import {
+
+// List4: the import report, the running log of imports, merges and exports.
+// Lines are only ever appended.
+class ImportReport : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ImportReport(QWidget* parent = nullptr);
+
+    // Appends `chaine` as the last line, then lets pending events run so that
+    // the window follows a long procedure.
+    void trace(const QString& chaine);
+
+    QStringList lines() const;
+
+    // Prints the title with `today`, a dash line, an empty line, then every
+    // line, one per printed line, starting a new page when one is full. The
+    // last line is selected afterwards. False when the printer cannot start.
+    bool print(QPrinter& printer, const QDate& today);
+
+    // Prints on the default printer; a missing or failing printer is told to
+    // the user in a message, never fatal.
+    void printOnDefaultPrinter(const QDate& today);
+};
+
+// The title line of the printed report.
+QString reportTitle(const QDate& today);
+
+}  // namespace kestrane::import

@@ -1,0 +1,147 @@
+#include "import/archive_extraction.h"
+
+#include "dbase/dbf_table.h"
+#include "school_sets/school_archive.h"
+#include "school_sets/zip_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace kestrane::import {
+namespace {
+
+const QByteArray kDescriptor = "exp_nom\texp_nomcoll\texp_Date\texp_rep\r\n\t\t\t\r\n"
+                               "Ecole des Lilas\tColl\xE8ge Nord\t02/02/2005\tC:\\LUM\\\r\n";
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+class ArchiveExtraction : public ::testing::Test {
+protected:
+    QString archivePath(const tools::ZipWriter& zip) {
+        const QString path = work_.filePath("Ecole07.zip");
+        writeFile(path, zip.finish());
+        return path;
+    }
+
+    QTemporaryDir work_;
+    QString dezip_ = work_.filePath("Dezip");
+};
+
+TEST_F(ArchiveExtraction, NotAZipGivesAClearErrorAndExtractsNothing) {
+    const QString path = work_.filePath("Ecole01.zip");
+    writeFile(path, "this is not an archive");
+    const ExtractionResult result = extractArchive(path, dezip_);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains("Ecole01.zip")) << result.error.toStdString();
+    EXPECT_TRUE(entriesOf(dezip_).isEmpty());
+}
+
+TEST_F(ArchiveExtraction, MissingProgramGivesAClearError) {
+    tools::ZipWriter zip;
+    zip.addFile("ECOLE.i07", kDescriptor);
+    const ExtractionResult result =
+        extractArchive(archivePath(zip), dezip_, {work_.filePath("no-unzip-here"), 1000});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains("unzip")) << result.error.toStdString();
+    EXPECT_TRUE(entriesOf(dezip_).isEmpty());
+}
+
+TEST_F(ArchiveExtraction, GeneratedArchiveInAFolderExtractsFlat) {
+    tools::DistrictOptions options;
+    options.schools = 2;
+    options.subfolder = true;
+    options.quotes = true;
+    QString error;
+    const QStringList archives = tools::writeDistrict(work_.filePath("sets"), options, &error);
+    ASSERT_EQ(archives.size(), 2) << error.toStdString();
+    const tools::School school = tools::generateDistrict(options)[1];
+
+    const ExtractionResult result = extractArchive(archives[1], dezip_);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.files, (QStringList{"classe.dbf", "ecole.dbf", "ECOLE.i02", "eleve.dbf", "item.dbf",
+                                         "valitem.dbf"}));
+
+    DescriptorTables tables;
+    const DescriptorScan scan = readSchoolDescriptors(tables, dezip_, findSchoolDescriptors(dezip_));
+    ASSERT_EQ(scan.count, 1);
+    EXPECT_EQ(tables.desc_nom[1], QString(school.nom).replace('"', '\''));
+    EXPECT_TRUE(tables.desc_nom[1].contains('\''));
+    EXPECT_EQ(tables.desc_rep[1], dezip_);
+    const auto eleve = dbase::DbfTable::open(dezip_ + "/eleve.dbf", dbase::DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(eleve) << error.toStdString();
+    EXPECT_EQ(eleve->recordCount(), school.pupilCount());
+}
+
+TEST_F(ArchiveExtraction, LinksAreNotKeptAndFoldersAreDropped) {
+    tools::ZipWriter zip;
+    zip.addFile("export/ECOLE.i07", kDescriptor);
+    zip.addSymlink("export/eleve.dbf", "/etc/passwd");
+    zip.addSymlink("escape", "../../outside");
+    zip.addFile("export/deep/classe.dbf", "classes");
+    const ExtractionResult result = extractArchive(archivePath(zip), dezip_);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.files, (QStringList{"classe.dbf", "ECOLE.i07"}));
+    EXPECT_EQ(entriesOf(dezip_), (QStringList{"ECOLE.i07", "classe.dbf"}));
+    EXPECT_FALSE(QFileInfo::exists(work_.filePath("outside")));
+}
+
+TEST_F(ArchiveExtraction, ArchiveNameWithWildcardCharactersIsReadAsIs) {
+    tools::ZipWriter zip;
+    zip.addFile("ECOLE.i07", kDescriptor);
+    const QString path = work_.filePath("Ecole[7]*.zip");
+    writeFile(path, zip.finish());
+    const ExtractionResult result = extractArchive(path, dezip_);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.files, QStringList{"ECOLE.i07"});
+}
+
+TEST_F(ArchiveExtraction, ClearFolderRemovesFilesLinksAndFolders) {
+    QDir().mkpath(dezip_ + "/sub");
+    writeFile(dezip_ + "/old.dbf", "x");
+    writeFile(work_.filePath("keep.txt"), "keep");
+    QFile::link(work_.filePath("keep.txt"), dezip_ + "/link");
+    clearFolder(dezip_);
+    EXPECT_TRUE(entriesOf(dezip_).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(work_.filePath("keep.txt")));
+}
+
+TEST_F(ArchiveExtraction, DescriptorScanFillsFiftyEntriesAndSkipsUnreadableOnes) {
+    QDir().mkpath(dezip_);
+    writeFile(dezip_ + "/ecole.i00", "only one line\r\n");
+    for (int n = 1; n <= 51; ++n) {
+        QByteArray bytes = kDescriptor;
+        bytes.replace("Lilas", QByteArray::number(n));
+        writeFile(dezip_ + QStringLiteral("/ECOLE.i%1").arg(n, 2, 10, QChar('0')), bytes);
+    }
+    writeFile(dezip_ + "/ecole.dbf", "not a descriptor");
+
+    const QStringList names = findSchoolDescriptors(dezip_);
+    ASSERT_EQ(names.size(), 52);
+    EXPECT_EQ(names.first(), "ecole.i00");
+    DescriptorTables tables;
+    const DescriptorScan scan = readSchoolDescriptors(tables, dezip_, names);
+    EXPECT_EQ(scan.count, 50);
+    EXPECT_EQ(scan.ignored, 1);
+    ASSERT_EQ(scan.errors.size(), 1);
+    EXPECT_TRUE(scan.errors.first().contains("ecole.i00"));
+    EXPECT_EQ(tables.desc_nom[1], "Ecole des 1");
+    EXPECT_EQ(tables.desc_coll[1], "Collège Nord");
+    EXPECT_EQ(tables.desc_nom[50], "Ecole des 50");
+    EXPECT_EQ(tables.desc_rep[50], dezip_);
+}
+
+}  // namespace
+}  // namespace kestrane::import

@@ -1,0 +1,104 @@
+#include "import/form3.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace kestrane::import {
+namespace {
+
+DescriptorTables threeSchools() {
+    DescriptorTables tables;
+    const QStringList names = {"Ecole du Centre", "Ecole des Lilas", "Ecole Jules Ferry"};
+    for (int n = 1; n <= 3; ++n) {
+        tables.desc_nom[n] = names[n - 1];
+        tables.desc_coll[n] = "Collège des Tilleuls";
+        tables.desc_date[n] = "12/03/2005";
+        tables.desc_rep[n] = "/work/Dezip";
+    }
+    return tables;
+}
+
+class SchoolSelection : public ::testing::Test {
+protected:
+    SchoolSelection() {
+        variables_.ecoles_choisies.fill(true);
+        for (int n = 1; n <= 3; ++n) {
+            form_.addSchool(tables_, n);
+        }
+        list_ = form_.findChild<QTreeWidget*>("ListView1");
+    }
+
+    void select(std::initializer_list<int> lines) {
+        for (const int line : lines) {
+            list_->topLevelItem(line - 1)->setSelected(true);
+        }
+    }
+
+    void click(const char* button) {
+        form_.findChild<QPushButton*>(button)->click();
+    }
+
+    shell::ModuleVariables variables_;
+    DescriptorTables tables_ = threeSchools();
+    Form3 form_{variables_};
+    QTreeWidget* list_ = nullptr;
+};
+
+TEST_F(SchoolSelection, LinesShowTheEntriesInOrder) {
+    EXPECT_EQ(form_.windowTitle(), "Sélection des écoles à importer");
+    EXPECT_TRUE(variables_.abandon_dialogue);
+    ASSERT_NE(list_, nullptr);
+    ASSERT_EQ(list_->topLevelItemCount(), 3);
+    const QTreeWidgetItem* third = list_->topLevelItem(2);
+    EXPECT_EQ(third->text(0), "Ecole Jules Ferry");
+    EXPECT_EQ(third->text(1), "Collège des Tilleuls");
+    EXPECT_EQ(third->text(2), "12/03/2005");
+    EXPECT_EQ(third->text(3), "/work/Dezip");
+    EXPECT_EQ(third->data(0, Form3::kKeyRole).toString(), "3_Ecole Jules Ferry");
+    EXPECT_EQ(third->data(0, Form3::kTagRole).toInt(), 3);
+    EXPECT_EQ(form_.addSchool(tables_, 51), nullptr);
+}
+
+TEST_F(SchoolSelection, ValidateRecordsEachLineAndLeavesLaterEntries) {
+    select({1, 3});
+    QTimer::singleShot(0, [this] { click("VideoSoftElastic1"); });
+    EXPECT_EQ(form_.exec(), QDialog::Accepted);
+    EXPECT_FALSE(variables_.abandon_dialogue);
+    EXPECT_TRUE(variables_.ecoles_choisies[1]);
+    EXPECT_FALSE(variables_.ecoles_choisies[2]);
+    EXPECT_TRUE(variables_.ecoles_choisies[3]);
+    EXPECT_TRUE(variables_.ecoles_choisies[4]);
+}
+
+TEST_F(SchoolSelection, ValidateWithoutSelectionChoosesNothing) {
+    click("VideoSoftElastic1");
+    EXPECT_FALSE(variables_.abandon_dialogue);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_FALSE(variables_.ecoles_choisies[k]) << k;
+    }
+}
+
+TEST_F(SchoolSelection, AbandonAndCloseBoxKeepTheEarlierChoice) {
+    for (const char* way : {"VideoSoftElastic2", "close box"}) {
+        SCOPED_TRACE(way);
+        variables_.abandon_dialogue = false;
+        variables_.ecoles_choisies.fill(true);
+        select({1});
+        QTimer::singleShot(0, [this, way] {
+            if (QString(way) == "close box") {
+                form_.close();
+            } else {
+                click(way);
+            }
+        });
+        EXPECT_EQ(form_.exec(), QDialog::Rejected);
+        EXPECT_TRUE(variables_.abandon_dialogue);
+        EXPECT_TRUE(variables_.ecoles_choisies[2]);
+    }
+}
+
+}  // namespace
+}  // namespace kestrane::import

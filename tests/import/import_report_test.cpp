@@ -1,0 +1,59 @@
+#include "import/import_report.h"
+
+#include "pdf_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace kestrane::import {
+namespace {
+
+QByteArray printToPdf(ImportReport& report, const QString& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    EXPECT_TRUE(report.print(printer, QDate(2005, 12, 5)));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+TEST(ImportReport, TraceAppendsEveryLineInOrder) {
+    ImportReport report;
+    EXPECT_EQ(report.objectName(), "List4");
+    report.trace("Lecture de la disquette");
+    report.trace("");
+    report.trace("Fin de la procédure !");
+    EXPECT_EQ(report.lines(), (QStringList{"Lecture de la disquette", "", "Fin de la procédure !"}));
+}
+
+TEST(ImportReport, PrintBeginsWithTitleAndDateThenTheLines) {
+    QTemporaryDir dir;
+    ImportReport report;
+    report.trace("Lecture de la disquette");
+    report.trace("Copie du fichier : eleve.dbf");
+    const QString text = testing::pdfText(printToPdf(report, dir.filePath("report.pdf")));
+    const QString expected = "COMPTE-RENDU D'IMPORTATION DU :  05/12/2005" + QString(33, u'-') +
+                             "Lecture de la disquetteCopie du fichier : eleve.dbf";
+    EXPECT_EQ(text.toStdString(), expected.toStdString());
+    EXPECT_EQ(report.currentRow(), 1);
+}
+
+TEST(ImportReport, LongReportContinuesOnNewPages) {
+    QTemporaryDir dir;
+    ImportReport report;
+    for (int line = 1; line <= 200; ++line) {
+        report.trace(QStringLiteral("ligne %1").arg(line));
+    }
+    const QByteArray pdf = printToPdf(report, dir.filePath("long.pdf"));
+    EXPECT_GT(testing::pdfPageCount(pdf), 1);
+    const QString text = testing::pdfText(pdf);
+    EXPECT_TRUE(text.startsWith("COMPTE-RENDU D'IMPORTATION DU :  05/12/2005"));
+    EXPECT_TRUE(text.endsWith("ligne 199ligne 200"));
+}
+
+}  // namespace
+}  // namespace kestrane::import

@@ -1,0 +1,89 @@
+#include "school_sets/school_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace kestrane::tools {
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(SchoolSets, SameSeedSameArchivesAndOptionsHonoured) {
+    DistrictOptions options;
+    options.seed = 11;
+    options.schools = 3;
+    options.emptyNames = 1;
+    options.namelessPupils = 2;
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QString error;
+    const QStringList archives = writeDistrict(first.path(), options, &error);
+    ASSERT_EQ(archives.size(), 3) << error.toStdString();
+    ASSERT_EQ(writeDistrict(second.path(), options, &error).size(), 3);
+    for (const char* name : {"Ecole01.zip", "Ecole02.zip", "Ecole03.zip"}) {
+        EXPECT_EQ(readAll(first.filePath(name)), readAll(second.filePath(name))) << name;
+    }
+
+    const QList<School> schools = generateDistrict(options);
+    EXPECT_TRUE(schools[0].nom.isEmpty() && schools[0].coll.isEmpty());
+    EXPECT_FALSE(schools[1].nom.isEmpty() || schools[1].coll.isEmpty());
+    for (const School& school : schools) {
+        ASSERT_GE(school.classes.size(), 1);
+        ASSERT_LE(school.classes.size(), 5);
+        EXPECT_TRUE(school.classes[0].pupils[0].nom.isEmpty());
+        EXPECT_TRUE(school.classes[0].pupils[1].nom.isEmpty());
+        EXPECT_FALSE(school.classes[0].pupils[2].nom.isEmpty());
+    }
+    EXPECT_EQ(schoolCode(7), "07");
+    EXPECT_EQ(schoolCode(100), "A0");
+    EXPECT_EQ(schoolCode(kMaxSchools), "Z9");
+}
+
+// An independent dBase reader checks the tables against the published formats.
+TEST(SchoolSets, TablesReadByAnOutsideReader) {
+    DistrictOptions options;
+    options.schools = 1;
+    const School school = generateDistrict(options)[0];
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(writeSchoolTables(school, dir.path(), options.itemsPerTest, &error)) << error.toStdString();
+
+    const QString script = R"(
+import dbfread, sys
+for name in ['ecole', 'classe', 'eleve', 'item', 'valitem']:
+    table = dbfread.DBF(sys.argv[1] + '/' + name + '.dbf', encoding='cp1252')
+    rows = list(table)
+    print(name, len(rows), ','.join(f.name + ':' + f.type + str(f.length) for f in table.fields))
+row = list(dbfread.DBF(sys.argv[1] + '/ecole.dbf', encoding='cp1252'))[0]
+print(row['NOM_ECOLE'] + '|' + row['NOM_COLL'] + '|' + row['DATE_EXP'].strftime('%d/%m/%Y'))
+)";
+    QProcess python;
+    python.start(KESTRANE_SYSTEM_PYTHON, {"-c", script, dir.path()});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    const int pupils = school.pupilCount();
+    EXPECT_EQ(lines[0], "ecole 1 NO_CAMP:N4,NO_ECOLE:N4,NOM_ECOLE:C40,NOM_COMM:C30,NOM_COLL:C40,"
+                        "NOM_COMC:C30,ZEP:N1,BCD:N1,DATE_EXP:D8");
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("classe %1 NO_CAMP:N4,NO_ECOLE:N4,NOCLASSE:N3,NIVEAU:C3,"
+                                                    "NOM_MAITRE:C30,STAGE:N1").arg(school.classes.size())));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("eleve %1 NO_CAMP:N4,NOECOLE:N4,NOCLASSE:N3,NOELEVE:N4,"
+                                                   "NOM:C30,PRENOM:C20,SEXE:C1,DATE_NAIS:D8").arg(pupils)));
+    EXPECT_TRUE(lines[2].endsWith("T3_EVALA:N1,T1_VITN:N1,T1_VITD:N1,T1_VITA:N1,T2_VITN:N1,T2_VITD:N1,"
+                                  "T2_VITA:N1,T3_VITN:N1,T3_VITD:N1,T3_VITA:N1"));
+    EXPECT_EQ(lines[3], QStringLiteral("item %1 NO_CAMP:N4,NOECOLE:N4,NOCLASSE:N3,NOELEVE:N4,TRIM:N1,"
+                                       "EPREUVE:C1,NO_ITEM:N3,REPONSE:C1").arg(pupils * 27));
+    EXPECT_EQ(lines[4], "valitem 27 NO_CAMP:N4,NOECOLE:N4,TRIM:N1,EPREUVE:C1,NO_ITEM:N3,LIBELLE:C40,VALEUR:N3");
+    EXPECT_EQ(lines[5], school.nom + '|' + school.coll + '|' + school.dateExp.toString("dd/MM/yyyy"));
+}
+
+}  // namespace
+}  // namespace kestrane::tools
