@@ -81,6 +81,7 @@ void styleAxis(QAbstractAxis* axis, const ChartModel& model, int a) {
                                model.integerAt(LP::AxisGridLineWidth, a)));
     axis->setMinorGridLineVisible(false);
     axis->setTitleText(model.textAt(LP::AxisTitleString, a));
+    axis->setTitleVisible(!axis->titleText().isEmpty());
     axis->setTitleFont(chartFont(model.textAt(LP::AxisTitleFont, a),
                                  model.integerAt(LP::AxisTitleFontSize, a),
                                  model.integerAt(LP::AxisTitleFontStyle, a)));
@@ -226,7 +227,7 @@ void ChartScene::buildLegend(const ChartModel& model) {
     QLegend* legend = chart_->legend();
     legend->setVisible(model.truth(SP::SLegendEnable));
     legend->detachFromChart();
-    legend->setAlignment(model.truth(SP::SLegendOrientation) ? Qt::AlignBottom : Qt::AlignRight);
+    legend->setAlignment(model.truth(SP::SLegendOrientation) ? Qt::AlignTop : Qt::AlignLeft);
     legend->setMarkerShape(QLegend::MarkerShapeRectangle);
     legend->setFont(chartFont(model.text(SP::SLegendFont), model.integer(SP::SLegendFontSize),
                               model.integer(SP::SLegendFontStyle)));
@@ -248,6 +249,7 @@ void ChartScene::render(QPainter& painter, const QRectF& target) {
     chart_->legend()->setGeometry(scaled(legendFractions_, size));
     chart_->legend()->update();
     if (chart_->layout() != nullptr) {
+        chart_->layout()->invalidate();
         chart_->layout()->activate();
     }
     scene_.setSceneRect(QRectF(QPointF(0, 0), size));
