@@ -4,6 +4,8 @@
 #include "chartstate/diag/diag.h"
 #include "chartstate/diag/initial_states.h"
 
+#include "state_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace kestrane::chartstate {
 namespace {
@@ -24,14 +28,14 @@ void fillDistribution(DIAG& chart, const QList<double>& shares) {
     QList<double> x;
     QList<double> y(25, 0.0);
     for (int g = 0; g < 5; ++g) {
-        chart.setGPlotLineColor(0, g, kCategoryColours.at(g));
+        chart.model().setGPlotLineColor(0, g, kCategoryColours.at(g));
         x.append(g + 1);
         y[6 * g] = shares.at(g);
     }
-    chart.setSLegendStrings(QStringLiteral("10%\r20%\r30%\r40%\r50%"));
-    ASSERT_TRUE(chart.DefineGroupDataSet(0, QStringLiteral("First"), x + x + x + x + x, y, 5, 5));
-    chart.setTitleString(0, QStringLiteral("CE2 Nar trim 1"));
-    chart.setAxisAutoAxis(1, false);
+    chart.model().setSLegendStrings(QStringLiteral("10%\r20%\r30%\r40%\r50%"));
+    ASSERT_TRUE(chart.model().DefineGroupDataSet(0, QStringLiteral("First"), x + x + x + x + x, y, 5, 5));
+    chart.model().setTitleString(0, QStringLiteral("CE2 Nar trim 1"));
+    chart.model().setAxisAutoAxis(1, false);
     chart.UpdateGraph();
 }
 
@@ -72,6 +76,25 @@ TEST(Diag, BarsAndLegendShowTheGroupColours) {
             }
         }
         EXPECT_GT(legendPixels, 10);
+    }
+}
+
+TEST(Diag, DrawsAnyStateItCanRead) {
+    ChartModel odd = testing::stateAwayFromDefaults();
+    odd.setExtent(-1, 2147483647);
+    odd.list(ListProperty::SDataNumPlotPoints) = QList<qint32>(kDataSetCount, 2147483647);
+    odd.list(DataSetProperty::SDataYData, 0) = QList<double>{std::nan(""), 1e308, -1e308};
+    odd.list(ListProperty::AxisMax) = QList<double>{1e308, 1e308};
+    ChartModel emptyLists;
+    for (int i = 0; i < kListCount; ++i) {
+        const auto p = static_cast<ListProperty>(i);
+        emptyLists.list(p) = emptyList(describe(p).kind);
+    }
+    for (const ChartModel& state : {odd, emptyLists}) {
+        DIAG chart(1);
+        chart.setModel(state);
+        EXPECT_FALSE(chart.renderImage(QSize(169, 106)).isNull());
+        EXPECT_FALSE(chart.sizeHint().isEmpty());
     }
 }
 
