@@ -142,7 +142,9 @@ TEST(ChartStateFormat, BooleansKeepTheByteTheyWereWrittenFrom) {
     ChartModel model;
     model.setSingle(SingleProperty::SLegendEnable, qint32(1));
     model.setSingle(SingleProperty::SLegendOrientation, truthValue(true));
+    model.setSingle(SingleProperty::EventZoomX, qint32(256));
     QByteArray bytes = encodeChartState(model);
+    EXPECT_EQ(bytes.mid(92, 4), QByteArray::fromHex("00000001"));
     const ChartModel back = readBack(bytes);
     EXPECT_EQ(back.integer(SingleProperty::SLegendEnable), 1);
     EXPECT_EQ(back.integer(SingleProperty::SLegendOrientation), -1);
