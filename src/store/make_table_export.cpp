@@ -68,9 +68,7 @@ void removeTable(const QString& folder, const QString& name) {
     platform::removeNoCase(folder, name + QStringLiteral(".dbt"));
 }
 
-Result<qint64> exportDbase(Database& database, const QString& jetSql, const ParameterValues& values,
-                           const MakeTableTarget& target) {
-    const QString fileName = target.name + QStringLiteral(".dbf");
+Status checkTarget(const MakeTableTarget& target, const QString& fileName) {
     if (target.name.isEmpty() || target.name.contains(u'/') || target.name.contains(u'\\') || target.name.startsWith(u'.')) {
         return Status::failure(QStringLiteral("Nom de table invalide : %1").arg(target.name));
     }
@@ -79,6 +77,15 @@ Result<qint64> exportDbase(Database& database, const QString& jetSql, const Para
     }
     if (platform::existsNoCase(target.location, fileName)) {
         return Status::failure(QStringLiteral("La table %1 existe déjà dans %2.").arg(fileName, target.location));
+    }
+    return Status::success();
+}
+
+Result<qint64> exportDbase(Database& database, const QString& jetSql, const ParameterValues& values,
+                           const MakeTableTarget& target) {
+    const QString fileName = target.name + QStringLiteral(".dbf");
+    if (Status checked = checkTarget(target, fileName); !checked) {
+        return checked;
     }
     Result<CompiledQuery> compiled = database.compile(jetSql);
     if (!compiled) {
