@@ -30,7 +30,7 @@ struct CompiledQuery {
 // The database BDD.MDB: one SQLite connection, the stored queries kept in it,
 // and the dBase tables attached to it. Shared (std::shared_ptr) by every data
 // source, query and recordset opened on it; the connection closes when the
-// last of them lets it go.
+// last of them lets it go. Used from one thread (the window thread).
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Opens the store database at `path`. A file that is missing, not an

@@ -17,12 +17,28 @@ struct Source {
     bool hasRow = false;
 };
 
-Result<QList<dbase::DbfField>> fieldsOf(Source& source) {
+// The field of an attached dBase table that a result column reads, if any:
+// an export of an import table keeps its exact types and widths.
+std::optional<dbase::DbfField> attachedOrigin(Database& database, const Statement& statement, int column) {
+    const QString table = statement.columnOriginTable(column);
+    const std::optional<QList<dbase::DbfField>> fields = table.isEmpty() ? std::nullopt : database.attachedFields(table);
+    for (const dbase::DbfField& field : fields.value_or(QList<dbase::DbfField>())) {
+        if (field.name.compare(statement.columnOriginName(column), Qt::CaseInsensitive) == 0) {
+            return field;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<QList<dbase::DbfField>> fieldsOf(Database& database, Source& source) {
     QList<dbase::DbfField> fields;
     for (int i = 0; i < source.statement.columnCount(); ++i) {
         const QString name = source.statement.columnName(i).toUpper().left(10);
         const QVariant sample = source.hasRow ? source.statement.value(i) : QVariant();
-        fields << dbaseFieldFor(name, source.statement.columnDeclaredType(i), sample);
+        dbase::DbfField field = attachedOrigin(database, source.statement, i)
+                                    .value_or(dbaseFieldFor(name, source.statement.columnDeclaredType(i), sample));
+        field.name = name;
+        fields << field;
     }
     QString error;
     if (!dbase::validateNewFields(fields, &error)) {
@@ -52,9 +68,7 @@ void removeTable(const QString& folder, const QString& name) {
     platform::removeNoCase(folder, name + QStringLiteral(".dbt"));
 }
 
-Result<qint64> exportDbase(Database& database, const QString& jetSql, const ParameterValues& values,
-                           const MakeTableTarget& target) {
-    const QString fileName = target.name + QStringLiteral(".dbf");
+Status checkTarget(const MakeTableTarget& target, const QString& fileName) {
     if (target.name.isEmpty() || target.name.contains(u'/') || target.name.contains(u'\\') || target.name.startsWith(u'.')) {
         return Status::failure(QStringLiteral("Nom de table invalide : %1").arg(target.name));
     }
@@ -63,6 +77,15 @@ Result<qint64> exportDbase(Database& database, const QString& jetSql, const Para
     }
     if (platform::existsNoCase(target.location, fileName)) {
         return Status::failure(QStringLiteral("La table %1 existe déjà dans %2.").arg(fileName, target.location));
+    }
+    return Status::success();
+}
+
+Result<qint64> exportDbase(Database& database, const QString& jetSql, const ParameterValues& values,
+                           const MakeTableTarget& target) {
+    const QString fileName = target.name + QStringLiteral(".dbf");
+    if (Status checked = checkTarget(target, fileName); !checked) {
+        return checked;
     }
     Result<CompiledQuery> compiled = database.compile(jetSql);
     if (!compiled) {
@@ -78,7 +101,7 @@ Result<qint64> exportDbase(Database& database, const QString& jetSql, const Para
     if (!status) {
         return status;
     }
-    Result<QList<dbase::DbfField>> fields = fieldsOf(source);
+    Result<QList<dbase::DbfField>> fields = fieldsOf(database, source);
     if (!fields) {
         return fields.status();
     }

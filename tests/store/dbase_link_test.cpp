@@ -125,5 +125,29 @@ TEST_F(DbaseLink, MakeTableExportWritesTheCampaignTableAsDbase) {
     EXPECT_EQ(QDir(exportFolder).entryList(QDir::Files), QStringList{"ecole.dbf"});
 }
 
+TEST_F(DbaseLink, ExportOfAnAttachedTableKeepsItsFields) {
+    const QList<DbfField> fields = {{"ANNEE", 'N', 8, 0}, {"NAR_CE2M", 'N', 5, 2}, {"NAR_CE2C1", 'N', 6, 2},
+                                    {"COMM_GLOB", 'M', 10, 0}};
+    QString error;
+    {
+        auto krp = DbfTable::create(importFolder_ + "krp.dbf", fields, &error);
+        ASSERT_TRUE(krp) << error.toStdString();
+        ASSERT_TRUE(krp->appendRecord({QVariant(), 12.25, 40.5, QString("Bien")}, &error)) << error.toStdString();
+    }
+    ASSERT_TRUE(db_->attachDbaseTable("KRP", importFolder_, "KRP.DBF"));
+    ASSERT_TRUE(db_->deleteQueryDef("RQU_LIBRE"));
+    ASSERT_TRUE(db_->createQueryDef("RQU_LIBRE", "SELECT KRP.* From KRP;"));
+    auto written = exportMakeTable(*db_, "SELECT RQU_LIBRE.* FROM RQU_LIBRE;", {},
+                                   {MakeTableTarget::Format::DBaseIV, dir_.path(), "krp"});
+    ASSERT_TRUE(written) << written.message().toStdString();
+    auto copy = DbfTable::open(folder() + "krp.dbf", DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(copy) << error.toStdString();
+    EXPECT_EQ(copy->fields(), fields);
+    const QVariantList values = copy->readRecord(0, &error)->values;
+    EXPECT_TRUE(values[0].isNull());
+    EXPECT_DOUBLE_EQ(values[1].toDouble(), 12.25);
+    EXPECT_EQ(values[3].toString(), "Bien");
+}
+
 }  // namespace
 }  // namespace kestrane::store
