@@ -30,4 +30,22 @@ QVariant sup_blancs(const QVariant& value) {
     return sup_blancs(value.toString());
 }
 
+QString shortDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString displayText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate) {
+        return shortDate(value.toDate());
+    }
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        if (number == static_cast<double>(static_cast<qint64>(number))) {
+            return QString::number(static_cast<qint64>(number));
+        }
+        return QString::number(number);
+    }
+    return value.toString();
+}
+
 }  // namespace kestrane::platform

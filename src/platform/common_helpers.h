@@ -19,6 +19,13 @@ QString sup_blancs(const QString& value);
 // a null value stays null.
 QVariant sup_blancs(const QVariant& value);
 
+// A date as the program's French users read it: "20/11/2005".
+QString shortDate(const QDate& date);
+
+// The text a list or label shows for a stored value: dates in the short
+// form, whole numbers without decimals, anything else as its text.
+QString displayText(const QVariant& value);
+
 // a when a is greater than b, else b (so b when they are equal).
 template <typename T>
 T DonneMax(const T& a, const T& b) {

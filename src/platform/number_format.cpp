@@ -46,8 +46,9 @@ void decimalDigits(double magnitude, std::string& integer, std::string& fraction
         integer = mantissa.substr(0, integerLength);
         fraction = mantissa.substr(integerLength);
     } else {
-        integer = "0";
-        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+        integer.assign(1, '0');
+        fraction.assign(static_cast<std::size_t>(-exponent - 1), '0');
+        fraction += mantissa;
     }
 }
 

@@ -1,54 +1,176 @@
 #include "shell/form1.h"
 
+#include "campaigns/campaign_pane.h"
+#include "platform/common_helpers.h"
+#include "platform/nocase_files.h"
+#include "shell/common/bound_label.h"
+#include "shell/common/hourglass.h"
 #include "shell/common/index_tab.h"
+#include "shell/common/message_box.h"
+#include "shell/import_files.h"
+#include "shell/national_marker.h"
 #include "shell/version.h"
+#include "store/compaction.h"
+#include "store/delivered_database.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QInputDialog>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace kestrane::shell {
-
-namespace {
-
-const QString kAllTabs = QStringLiteral(
-    "&Sélection campagne|&Import données|&Analyses|&Rapports|&Internet");
-
-constexpr QSize kWindowSize(800, 600);
-
-}  // namespace
 
 Form1::Form1(const platform::InstallationSettings& settings, platform::Clock& clock, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       settings_(settings),
-      clock_(clock) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Compilation niveau Circonscription"));
-    setFixedSize(kWindowSize);
-    buildTabs();
+      clock_(clock),
+      importTables_(sources_, variables_, [this](const QString& title, const QString& text) {
+          MsgBox(this, title, text, MsgIcon::Information);
+      }) {
+    buildWindow();
+    connectCampaignViews();
+    connect(VideoSoftIndexTab1, &IndexTab::mouseMovedOverTabs, this, &Form1::mouseOverTabs);
+    VideoSoftIndexTab1->setSwitchGuard([this](int from, int to) { return beforeTabSwitch(from, to); });
+    qApp->installEventFilter(this);
+    startUp();
+}
+
+Form1::~Form1() {
+    qApp->removeEventFilter(this);
 }
 
 QString Form1::versionText() {
     return QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch);
 }
 
-void Form1::buildTabs() {
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    VideoSoftIndexTab1 = new IndexTab(QStringLiteral("VideoSoftIndexTab1"), central);
-    for (int index = 0; index < 5; ++index) {
-        auto* pane = new QWidget;
-        pane->setObjectName(QStringLiteral("VideoSoftElastic1_%1").arg(index));
-        VideoSoftIndexTab1->addPane(pane);
-    }
-    VideoSoftIndexTab1->setCaption(kAllTabs);
+void Form1::startUp() {
+    Hourglass hourglass;
+    QDir().mkpath(settings_.exchange_folder);
     VideoSoftIndexTab1->setCurrentIndex(0);
-    layout->addWidget(VideoSoftIndexTab1);
+    variables_.rep_travail = platform::withTrailingSlash(QDir::currentPath());
+    variables_.rep_importe = variables_.rep_travail + QStringLiteral("importe/");
+    QDir(variables_.rep_travail).mkdir(QStringLiteral("Dezip"));
+    variables_.presence_national = platform::existsNoCase(variables_.rep_importe, QStringLiteral("NATIONAL.DBF"));
+    testNationalMarker();
+    store::ensureWorkDatabase(variables_.rep_travail);
+    store::compact_bdd(variables_.rep_travail);
+    init_appli(variables_.rep_travail);
+}
 
-    Label36 = new QLabel(versionText(), central);
-    Label36->setObjectName(QStringLiteral("Label36"));
-    layout->addWidget(Label36, 0, Qt::AlignRight);
-    setCentralWidget(central);
+void Form1::testNationalMarker() {
+    const NationalMarker marker = readNationalMarker(variables_.rep_travail, settings_);
+    if (marker == NationalMarker::Absent) {
+        VideoSoftIndexTab1->setCaption(QStringLiteral("&Sélection campagne|&Import données|&Analyses|&Rapports"));
+    } else if (marker == NationalMarker::NationalTeam) {
+        VideoSoftIndexTab4->setCaption(QStringLiteral("Etat des Imports INTERNET|National"));
+    } else {
+        VideoSoftIndexTab4->setCaption(QStringLiteral("Etat des Imports INTERNET"));
+    }
+    const bool nationalTeam = marker == NationalMarker::NationalTeam;
+    for (QWidget* control : {VideoSoftElastic20, static_cast<QWidget*>(VideoSoftElastic21),
+                             static_cast<QWidget*>(Label38), static_cast<QWidget*>(ProgressBar2)}) {
+        control->setVisible(nationalTeam);
+    }
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!activatedOnce_) {
+        activatedOnce_ = true;
+        activation();
+    }
+}
+
+bool Form1::isOwnWindow(QWidget* widget) const {
+    return widget && widget != this && widget->isWindow() && widget->objectName().startsWith(u"Form") &&
+           !qobject_cast<QMessageBox*>(widget) && !qobject_cast<QInputDialog*>(widget);
+}
+
+// The main window becomes active again when one of the program's own windows
+// closes and no other of them stays open; messages and other applications
+// leave it alone.
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (isOwnWindow(widget)) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == widget || modal == this) {
+                activation();
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::activation() {
+    if (variables_.saute_activation) {
+        variables_.saute_activation = false;
+        return;
+    }
+    activationRefresh();
+}
+
+void Form1::activationRefresh() {
+    Hourglass hourglass;
+    const store::Status opened = sources_.open_bdd(variables_.rep_travail, [this] {
+        init_liaison();
+        return open_dbf();
+    });
+    if (!opened) {
+        showStoreError(opened);
+    }
+    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
+    QString label;
+    if (campaigns && campaigns->hasCurrent()) {
+        label = campaigns->field(QStringLiteral("LIBELLE")).value().toString();
+    }
+    maj_resu(label);
+    majListView();
+    campaignPane_->setLabelEditing(true);
+    MajListOper();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    sources_.close_bdd(variables_.presence_national);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (isOwnWindow(window)) {
+            window->close();
+        }
+    }
+    event->accept();
+}
+
+store::Status Form1::init_liaison() {
+    return importTables_.init_liaison();
+}
+
+store::Status Form1::open_dbf() {
+    QString year = Label41->text();
+    const store::Status opened = importTables_.open_dbf(year);
+    Label41->setText(year);
+    return opened;
+}
+
+void Form1::close_dbf() {
+    sources_.close_dbf(variables_.presence_national);
+}
+
+QString Form1::selectedCampaignNumber() const {
+    return Text1[0]->text();
+}
+
+QString Form1::selectedCampaignDate() const {
+    return Text1[1]->text();
+}
+
+QString Form1::selectedCampaignLabel() const {
+    return Text1[2]->text();
 }
 
 }  // namespace kestrane::shell

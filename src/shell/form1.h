@@ -2,36 +2,113 @@
 
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
+#include "shell/common/main_window_procedures.h"
 #include "shell/common/module_variables.h"
+#include "shell/import_tables.h"
+#include "store/data_sources.h"
 
 #include <QMainWindow>
 
+#include <memory>
+#include <vector>
+
 class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace kestrane::campaigns {
+class CampaignPane;
+class OperationsPanel;
+}  // namespace kestrane::campaigns
 
 namespace kestrane::shell {
 
+class BoundLabel;
 class IndexTab;
 
 // Form1: the main window, "Compilation niveau Circonscription", with its tabs.
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow, public MainWindowProcedures {
     Q_OBJECT
 public:
-    Form1(const platform::InstallationSettings& settings, platform::Clock& clock,
-          QWidget* parent = nullptr);
-
-    ModuleVariables& variables() { return variables_; }
+    // Runs the start-up sequence in the current folder, the work folder.
+    Form1(const platform::InstallationSettings& settings, platform::Clock& clock, QWidget* parent = nullptr);
+    ~Form1() override;
 
     // The version label's text for the program's three version numbers.
     static QString versionText();
 
+    ModuleVariables& variables() override { return variables_; }
+    store::DataSources& dataSources() override { return sources_; }
+    QWidget* window() override { return this; }
+    void maj_resu(const QString& label) override;
+    void majListView() override;
+    void MajListOper() override;
+    QString selectedCampaignNumber() const override;
+    QString selectedCampaignDate() const override;
+    QString selectedCampaignLabel() const override;
+    void close_dbf() override;
+    store::Status open_dbf() override;
+    store::Status init_liaison() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void buildTabs();
+    // Layout (form1_layout.cpp).
+    void buildWindow();
+    QWidget* buildImportPane();
+    QWidget* buildResultsPane();
+    QWidget* buildInternetPane();
+    void buildStatusBar();
+
+    // Start-up, activation and shutdown (form1.cpp).
+    void startUp();
+    void testNationalMarker();
+    void activation();
+    void activationRefresh();
+    bool isOwnWindow(QWidget* widget) const;
+
+    // Tabs (form1_tabs.cpp).
+    bool beforeTabSwitch(int from, int to);
+    void mouseOverTabs();
+
+    // Campaigns and operations (form1_campaigns.cpp).
+    void connectCampaignViews();
+    void campaignClicked(const QString& label);
+    void campaignLabelEdited(int row, const QString& newText);
+    void operationClicked(const QString& number);
+    void toolbarButton(int index);
+    void nouvelle_campagne();
+    void supprime_campagne();
+    void supprime_operation();
+    bool noCampaignRow();
+    void showStoreError(const store::Status& status);
+    void setSelection(const QString& number, const QString& date, const QString& label);
 
     platform::InstallationSettings settings_;
     platform::Clock& clock_;
     ModuleVariables variables_;
+    store::DataSources sources_;
+    ImportTables importTables_;
+    std::vector<std::unique_ptr<BoundLabel>> boundLabels_;
+    bool activatedOnce_ = false;
+
     IndexTab* VideoSoftIndexTab1 = nullptr;
+    IndexTab* VideoSoftIndexTab4 = nullptr;
+    campaigns::CampaignPane* campaignPane_ = nullptr;
+    campaigns::OperationsPanel* operationsPanel_ = nullptr;
+    QLineEdit* Text1[3] = {};
+    QLabel* StatusBar1Panel1 = nullptr;
+    QLabel* StatusBar1Panel2 = nullptr;
     QLabel* Label36 = nullptr;
+    QLabel* Label41 = nullptr;
+    QWidget* VideoSoftElastic20 = nullptr;
+    QPushButton* VideoSoftElastic21 = nullptr;
+    QLabel* Label38 = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
 };
 
 }  // namespace kestrane::shell

@@ -3,6 +3,7 @@
 #include "dbase/dbf_table.h"
 #include "import/descriptor.h"
 #include "school_sets/zip_writer.h"
+#include "store/export_set_layout.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,59 +15,17 @@
 namespace kestrane::tools {
 
 using dbase::DbfField;
+using store::classeFields;
+using store::ecoleFields;
+using store::eleveFields;
+using store::itemFields;
+using store::valitemFields;
 
 const QStringList kSchoolTableFiles = {"ecole.dbf", "classe.dbf", "eleve.dbf", "item.dbf", "valitem.dbf"};
 
 namespace {
 
 const QStringList kTests = {"N", "D", "A"};
-
-QList<DbfField> numbers(const QStringList& names, int width) {
-    QList<DbfField> fields;
-    for (const QString& name : names) {
-        fields.append({name, 'N', width, 0});
-    }
-    return fields;
-}
-
-QList<DbfField> ecoleFields() {
-    return {{"NO_CAMP", 'N', 4, 0}, {"NO_ECOLE", 'N', 4, 0}, {"NOM_ECOLE", 'C', 40, 0},
-            {"NOM_COMM", 'C', 30, 0}, {"NOM_COLL", 'C', 40, 0}, {"NOM_COMC", 'C', 30, 0},
-            {"ZEP", 'N', 1, 0}, {"BCD", 'N', 1, 0}, {"DATE_EXP", 'D', 8, 0}};
-}
-
-QList<DbfField> classeFields() {
-    return QList<DbfField>{{"NO_CAMP", 'N', 4, 0}, {"NO_ECOLE", 'N', 4, 0}, {"NOCLASSE", 'N', 3, 0},
-                           {"NIVEAU", 'C', 3, 0}, {"NOM_MAITRE", 'C', 30, 0}} +
-           numbers({"STAGE", "TEMP_UTIL", "EXPER", "FORMAT"}, 1);
-}
-
-QList<DbfField> eleveFields() {
-    QList<DbfField> fields = {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0}, {"NOCLASSE", 'N', 3, 0},
-                              {"NOELEVE", 'N', 4, 0}, {"NOM", 'C', 30, 0}, {"PRENOM", 'C', 20, 0},
-                              {"SEXE", 'C', 1, 0}, {"DATE_NAIS", 'D', 8, 0}, {"CSP", 'N', 1, 0},
-                              {"FRANCO", 'N', 1, 0}};
-    for (const QString kind : {"EVAL", "VIT"}) {
-        for (int trim = 1; trim <= 3; ++trim) {
-            for (const QString& test : kTests) {
-                fields.append({QStringLiteral("T%1_%2%3").arg(trim).arg(kind, test), 'N', 1, 0});
-            }
-        }
-    }
-    return fields;
-}
-
-QList<DbfField> itemFields() {
-    return {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0}, {"NOCLASSE", 'N', 3, 0},
-            {"NOELEVE", 'N', 4, 0}, {"TRIM", 'N', 1, 0}, {"EPREUVE", 'C', 1, 0},
-            {"NO_ITEM", 'N', 3, 0}, {"REPONSE", 'C', 1, 0}};
-}
-
-QList<DbfField> valitemFields() {
-    return {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0}, {"TRIM", 'N', 1, 0},
-            {"EPREUVE", 'C', 1, 0}, {"NO_ITEM", 'N', 3, 0}, {"LIBELLE", 'C', 40, 0},
-            {"VALEUR", 'N', 3, 0}};
-}
 
 using RowSink = std::function<bool(const QVariantList&)>;
 

@@ -14,6 +14,9 @@ struct ModuleVariables {
     bool presence_national = false;  // the import folder holds NATIONAL.DBF
     bool saute_activation = false;   // the next activation only clears this flag
     int decalage_annee = 0;          // 1 when the current month is after August
+    bool campagne_modifiee = false;  // the selected campaign or its data changed since "&Rapports" was entered
+    bool dbf_remplace = false;       // the last open_dbf replaced the import files by their templates
+    bool version_verifiee = false;   // the Internet version check already ran in this run
 
     // The choices of the import and export dialogs.
     bool choix_rep_export = false;    // the file chooser opens in export folder mode

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shell/common/module_variables.h"
+#include "store/data_sources.h"
+#include "store/status.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace kestrane::shell {
+
+// The main window's procedures that the other windows and subsystems call:
+// the selected campaign, the campaign views and the import tables. The main
+// window implements it; tests may supply their own.
+class MainWindowProcedures {
+public:
+    virtual ~MainWindowProcedures() = default;
+
+    virtual ModuleVariables& variables() = 0;
+    virtual store::DataSources& dataSources() = 0;
+    // The window that parents the program's messages and dialogs.
+    virtual QWidget* window() = 0;
+
+    // Selects the campaign bearing `label` (empty: no campaign selected).
+    virtual void maj_resu(const QString& label) = 0;
+    // Refills the campaign list and the operation list.
+    virtual void majListView() = 0;
+    virtual void MajListOper() = 0;
+
+    // The selected campaign as the hidden fields hold it (empty when none).
+    virtual QString selectedCampaignNumber() const = 0;
+    virtual QString selectedCampaignDate() const = 0;
+    virtual QString selectedCampaignLabel() const = 0;
+
+    // Closes the data sources of the import tables so that their files can
+    // be replaced.
+    virtual void close_dbf() = 0;
+    // Attaches and opens the import tables again, repairing them from their
+    // templates (with its message) when one fails; sets dbf_remplace.
+    virtual store::Status open_dbf() = 0;
+    // Re-creates the attachments of the import tables.
+    virtual store::Status init_liaison() = 0;
+};
+
+}  // namespace kestrane::shell

@@ -1,0 +1,296 @@
+// The selected campaign, the campaign and operation lists, and the actions
+// of the campaign toolbar and of the operation detail.
+#include "shell/form1.h"
+
+#include "campaigns/campaign_label.h"
+#include "campaigns/campaign_pane.h"
+#include "campaigns/campaign_records.h"
+#include "campaigns/form4.h"
+#include "campaigns/operations_panel.h"
+#include "platform/common_helpers.h"
+#include "shell/common/bound_label.h"
+#include "shell/common/hourglass.h"
+#include "shell/common/message_box.h"
+#include "store/query_helpers.h"
+#include "store/recordset.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kestrane::shell {
+
+namespace {
+
+const QString kNoCampaign = QStringLiteral("Vous devez avoir au moins une campagne pour réaliser cette opération !");
+
+QString fieldText(store::Recordset& rows, const QString& field) {
+    store::Result<QVariant> value = rows.field(field);
+    return value ? platform::displayText(*value) : QString();
+}
+
+}  // namespace
+
+void Form1::connectCampaignViews() {
+    connect(campaignPane_, &campaigns::CampaignPane::campaignClicked, this, &Form1::campaignClicked);
+    connect(campaignPane_, &campaigns::CampaignPane::labelEditFinished, this, &Form1::campaignLabelEdited);
+    connect(campaignPane_, &campaigns::CampaignPane::toolbarButtonClicked, this, &Form1::toolbarButton);
+    connect(operationsPanel_, &campaigns::OperationsPanel::operationClicked, this, &Form1::operationClicked);
+    connect(operationsPanel_, &campaigns::OperationsPanel::deleteClicked, this, &Form1::supprime_operation);
+    for (int index : {4, 5, 7}) {
+        campaignPane_->setButtonEnabled(index, false);
+    }
+    const std::pair<const char*, const char*> detail[] = {
+        {"Label22", "NO_OPER"}, {"Label24", "DATE"}, {"Label26", "LIBELLE"}, {"Label28", "NB_ELEVE"}};
+    for (const auto& [label, field] : detail) {
+        boundLabels_.push_back(std::make_unique<BoundLabel>(operationsPanel_->findChild<QLabel*>(label), field));
+        sources_.get(QStringLiteral("VIEW_OPER")).bind(boundLabels_.back().get());
+    }
+}
+
+void Form1::setSelection(const QString& number, const QString& date, const QString& label) {
+    Text1[0]->setText(number);
+    Text1[1]->setText(date);
+    Text1[2]->setText(label);
+    if (label.isEmpty()) {
+        StatusBar1Panel1->setText(QStringLiteral("Pas de campagne sélectionnée"));
+        StatusBar1Panel1->setToolTip(QString());
+    } else {
+        StatusBar1Panel1->setText(label);
+        StatusBar1Panel1->setToolTip(QStringLiteral("N° %1,  du %2").arg(number, date));
+    }
+}
+
+void Form1::maj_resu(const QString& no_camp) {
+    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
+    if (!sources_.bdd_ouverte() || no_camp.isEmpty() || !campaigns) {
+        setSelection({}, {}, {});
+        return;
+    }
+    store::Result<bool> found = campaigns->findFirst(QStringLiteral("LIBELLE = ?"), {no_camp});
+    if (!found || !*found) {
+        return;
+    }
+    setSelection(fieldText(*campaigns, QStringLiteral("NO_CAMP")), fieldText(*campaigns, QStringLiteral("DATE")),
+                 fieldText(*campaigns, QStringLiteral("LIBELLE")));
+    QString level = QStringLiteral("CE2");
+    if (store::Recordset* classes = sources_.get(QStringLiteral("C_CLASSE")).recordset();
+        classes && classes->hasCurrent()) {
+        const QString niveau = platform::sup_blancs(fieldText(*classes, QStringLiteral("NIVEAU")));
+        level = niveau.isEmpty() ? level : niveau;
+    }
+    const QString number = platform::sup_blancs(Text1[0]->text());
+    store::Status filtered = store::DonneFiltre2(sources_.get(QStringLiteral("VIEW_CAMP")), QStringLiteral("VIEW_CAMP"),
+                                                 QStringLiteral("NUM_CAMP"), number, QStringLiteral("X_NIV"), level);
+    if (filtered) {
+        filtered = store::DonneFiltre(sources_.get(QStringLiteral("VIEW_OPER")), QStringLiteral("VIEW_OPER"),
+                                      QStringLiteral("NUM_CAMP"), number);
+    }
+    if (filtered) {
+        filtered = store::DonneFiltre(sources_.get(QStringLiteral("VIEW_RAPPORT")), QStringLiteral("VIEW_RAPPORT"),
+                                      QStringLiteral("NUM_CAMP"), number);
+    }
+    if (!filtered) {
+        showStoreError(filtered);
+    }
+}
+
+void Form1::majListView() {
+    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
+    QList<campaigns::CampaignItem> items;
+    QString currentNumber;
+    if (campaigns && campaigns->hasCurrent()) {
+        currentNumber = fieldText(*campaigns, QStringLiteral("NO_CAMP"));
+        const QVariant current = campaigns->field(QStringLiteral("NO_CAMP")).value();
+        for (bool more = campaigns->moveFirst().ok(); more && campaigns->hasCurrent(); more = campaigns->moveNext().ok()) {
+            items.append({fieldText(*campaigns, QStringLiteral("NO_CAMP")), fieldText(*campaigns, QStringLiteral("LIBELLE")),
+                          fieldText(*campaigns, QStringLiteral("DATE"))});
+        }
+        campaigns->findFirst(QStringLiteral("NO_CAMP = ?"), {current});
+    }
+    campaignPane_->setCampaigns(items);
+    if (!currentNumber.isEmpty()) {
+        campaignPane_->selectCampaign(currentNumber);
+    }
+}
+
+void Form1::MajListOper() {
+    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
+    if (!campaigns || !campaigns->recordCount().ok() || campaigns->recordCount().value() == 0) {
+        operationsPanel_->clearOperations();
+        StatusBar1Panel2->clear();
+        return;
+    }
+    operationsPanel_->clearOperations();
+    StatusBar1Panel2->setText(QStringLiteral("Nombre d'élèves : 0"));
+    store::Recordset* operations = sources_.get(QStringLiteral("VIEW_OPER")).recordset();
+    if (!operations || !operations->requery().ok() || !operations->hasCurrent()) {
+        return;
+    }
+    QList<campaigns::OperationItem> items;
+    float total = 0;
+    for (bool more = true; more && operations->hasCurrent(); more = operations->moveNext().ok()) {
+        items.append({fieldText(*operations, QStringLiteral("NO_OPER")), fieldText(*operations, QStringLiteral("DATE")),
+                      fieldText(*operations, QStringLiteral("NB_ELEVE")), fieldText(*operations, QStringLiteral("LIBELLE"))});
+        total += operations->field(QStringLiteral("NB_ELEVE")).value().toFloat();
+    }
+    operationsPanel_->setOperations(items);
+    StatusBar1Panel2->setText(QStringLiteral("Nombre d'élèves : ") + platform::displayText(double(total)));
+    operations->moveFirst();
+    operationsPanel_->selectOperation(fieldText(*operations, QStringLiteral("NO_OPER")));
+}
+
+void Form1::campaignClicked(const QString& label) {
+    Hourglass hourglass;
+    maj_resu(label);
+    MajListOper();
+    variables_.campagne_modifiee = true;
+}
+
+void Form1::campaignLabelEdited(int row, const QString& newText) {
+    const auto refuse = [&](const QString& text) {
+        MsgBox(this, QStringLiteral("Attention"), text, MsgIcon::Exclamation);
+    };
+    switch (campaigns::checkCampaignLabel(newText)) {
+    case campaigns::LabelFault::Empty:
+        return refuse(QStringLiteral("Vous devez saisir un libellé non vide"));
+    case campaigns::LabelFault::ForbiddenCharacter:
+        return refuse(campaigns::forbiddenCharacterMessage());
+    case campaigns::LabelFault::None:
+        break;
+    }
+    store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
+    store::Recordset* rows = source.recordset();
+    if (!rows || !rows->hasCurrent()) {
+        return;
+    }
+    const qint64 number = rows->field(QStringLiteral("NO_CAMP")).value().toLongLong();
+    store::Result<bool> taken = campaigns::labelTaken(*source.database(), newText, number);
+    if (!taken || *taken) {
+        return taken ? refuse(campaigns::labelTakenMessage()) : showStoreError(taken.status());
+    }
+    if (platform::sup_blancs(Text1[2]->text()).isEmpty()) {
+        return;
+    }
+    store::Status saved = rows->edit();
+    if (saved) {
+        saved = rows->setField(QStringLiteral("LIBELLE"), newText);
+    }
+    if (saved) {
+        saved = rows->update();
+    }
+    if (!saved) {
+        rows->cancelUpdate();
+        return showStoreError(saved);
+    }
+    campaignPane_->setLabelOfRow(row, newText);
+    source.refresh(sources_.engine());
+    maj_resu(newText);
+}
+
+void Form1::operationClicked(const QString& number) {
+    if (store::Recordset* operations = sources_.get(QStringLiteral("VIEW_OPER")).recordset()) {
+        operations->findFirst(QStringLiteral("NO_OPER = ?"), {platform::sup_blancs(number)});
+    }
+}
+
+void Form1::toolbarButton(int index) {
+    if (index == 1) {
+        nouvelle_campagne();
+    } else if (index == 2) {
+        supprime_campagne();
+    }
+}
+
+bool Form1::noCampaignRow() {
+    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
+    const bool none = !campaigns || !campaigns->recordCount().ok() || campaigns->recordCount().value() == 0;
+    if (none) {
+        MsgBox(this, QStringLiteral("ATTENTION"), kNoCampaign, MsgIcon::Exclamation);
+    }
+    return none;
+}
+
+void Form1::nouvelle_campagne() {
+    store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
+    source.refresh(sources_.engine());
+    campaigns::Form4::Actions actions;
+    actions.labelTaken = [&](const QString& label) {
+        store::Result<bool> taken = campaigns::labelTaken(*source.database(), label);
+        return !taken || *taken;
+    };
+    actions.create = [&](const QString& label) {
+        store::Result<qint64> number = campaigns::nextCampaignNumber(source, sources_.get(QStringLiteral("RQU_LIBRE")));
+        const store::Status added =
+            number ? campaigns::addCampaign(source, *number, clock_.today(), label) : number.status();
+        return added ? QString() : added.message();
+    };
+    variables_.saute_activation = true;
+    campaigns::Form4 dialog(actions, this);
+    dialog.exec();
+    store::Recordset* rows = source.recordset();
+    maj_resu(rows && rows->hasCurrent() ? fieldText(*rows, QStringLiteral("LIBELLE")) : QString());
+    majListView();
+    MajListOper();
+    variables_.campagne_modifiee = true;
+}
+
+void Form1::supprime_campagne() {
+    if (noCampaignRow()) {
+        return;
+    }
+    if (MsgBox(this, QStringLiteral("Importation"), QStringLiteral("Voulez vous supprimer la campagne :\n") + Text1[2]->text(),
+               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        return;
+    }
+    Hourglass hourglass;
+    store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
+    if (store::Status deleted = campaigns::deleteCampaignRows(*source.database(), Text1[0]->text()); !deleted) {
+        showStoreError(deleted);
+    }
+    for (const char* name : {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM", "CAMPAGNE", "OPERATION"}) {
+        sources_.get(QLatin1String(name)).refresh(sources_.engine());
+    }
+    for (const char* name : {"VIEW_OPER", "VIEW_CAMP", "VIEW_RAPPORT"}) {
+        if (store::Recordset* view = sources_.get(QLatin1String(name)).recordset()) {
+            view->requery();
+        }
+    }
+    majListView();
+    store::Recordset* rows = source.recordset();
+    maj_resu(rows && rows->hasCurrent() ? fieldText(*rows, QStringLiteral("LIBELLE")) : QString());
+    MajListOper();
+    variables_.campagne_modifiee = true;
+}
+
+void Form1::supprime_operation() {
+    if (operationsPanel_->operationCount() == 0) {
+        return;
+    }
+    const campaigns::OperationItem operation = operationsPanel_->detail();
+    if (MsgBox(this, QStringLiteral("Suppression d'une importation"),
+               QStringLiteral("Voulez vous supprimer l'opération N° ") + operation.number + u'\n' +
+                   platform::sup_blancs(operation.label),
+               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        return;
+    }
+    Hourglass hourglass;
+    store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
+    if (store::Status deleted = campaigns::deleteOperationRows(*source.database(), platform::sup_blancs(operation.number));
+        !deleted) {
+        showStoreError(deleted);
+    }
+    for (const char* name : {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM", "OPERATION"}) {
+        sources_.get(QLatin1String(name)).refresh(sources_.engine());
+    }
+    if (store::Recordset* view = sources_.get(QStringLiteral("VIEW_OPER")).recordset()) {
+        view->requery();
+    }
+    MajListOper();
+    variables_.campagne_modifiee = true;
+}
+
+void Form1::showStoreError(const store::Status& status) {
+    MsgBox(this, QStringLiteral("ATTENTION"), status.message(), MsgIcon::Critical);
+}
+
+}  // namespace kestrane::shell

@@ -1,0 +1,117 @@
+// The main window's controls: tab panes, hidden campaign fields, status bar.
+#include "shell/form1.h"
+
+#include "campaigns/campaign_pane.h"
+#include "campaigns/operations_panel.h"
+#include "shell/common/index_tab.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace kestrane::shell {
+
+namespace {
+
+constexpr QSize kWindowSize(800, 600);
+
+const QString kMainTabs = QStringLiteral("&Sélection campagne|&Import données|&Analyses|&Rapports|&Internet");
+
+QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+}  // namespace
+
+void Form1::buildWindow() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Compilation niveau Circonscription"));
+    setFixedSize(kWindowSize);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    VideoSoftIndexTab1 = new IndexTab(QStringLiteral("VideoSoftIndexTab1"), central);
+    campaignPane_ = new campaigns::CampaignPane;
+    QWidget* panes[] = {campaignPane_, buildImportPane(), new QWidget, buildResultsPane(), buildInternetPane()};
+    for (int index = 0; index < 5; ++index) {
+        panes[index]->setObjectName(QStringLiteral("VideoSoftElastic1_%1").arg(index));
+        VideoSoftIndexTab1->addPane(panes[index]);
+    }
+    VideoSoftIndexTab1->setCaption(kMainTabs);
+    layout->addWidget(VideoSoftIndexTab1);
+
+    for (int index = 0; index < 3; ++index) {
+        Text1[index] = new QLineEdit(central);
+        Text1[index]->setObjectName(QStringLiteral("Text1_%1").arg(index));
+        Text1[index]->hide();
+    }
+    Label36 = namedLabel(QStringLiteral("Label36"), versionText(), central);
+    layout->addWidget(Label36, 0, Qt::AlignRight);
+    setCentralWidget(central);
+    buildStatusBar();
+}
+
+QWidget* Form1::buildImportPane() {
+    auto* pane = new QWidget;
+    operationsPanel_ = new campaigns::OperationsPanel(pane);
+    auto* layout = new QVBoxLayout(pane);
+    layout->addWidget(operationsPanel_);
+    return pane;
+}
+
+QWidget* Form1::buildResultsPane() {
+    auto* pane = new QWidget;
+    auto* layout = new QVBoxLayout(pane);
+    Label41 = namedLabel(QStringLiteral("Label41"), QString(), pane);
+    layout->addWidget(Label41, 0, Qt::AlignRight);
+    layout->addStretch();
+    return pane;
+}
+
+QWidget* Form1::buildInternetPane() {
+    auto* pane = new QWidget;
+    VideoSoftIndexTab4 = new IndexTab(QStringLiteral("VideoSoftIndexTab4"), pane);
+    auto* imports = new QWidget;
+    imports->setObjectName(QStringLiteral("VideoSoftElastic4_0"));
+    VideoSoftIndexTab4->addPane(imports);
+
+    VideoSoftElastic20 = new QWidget;
+    VideoSoftElastic20->setObjectName(QStringLiteral("VideoSoftElastic20"));
+    auto* national = new QVBoxLayout(VideoSoftElastic20);
+    national->addWidget(new QLabel(QStringLiteral("Cette fenêtre est réservée à l'équipe nationale"), VideoSoftElastic20));
+    VideoSoftElastic21 = new QPushButton(QStringLiteral("Export national"), VideoSoftElastic20);
+    VideoSoftElastic21->setObjectName(QStringLiteral("VideoSoftElastic21"));
+    VideoSoftElastic21->setEnabled(false);
+    national->addWidget(VideoSoftElastic21, 0, Qt::AlignLeft);
+    Label38 = namedLabel(QStringLiteral("Label38"), QString(), VideoSoftElastic20);
+    national->addWidget(Label38);
+    ProgressBar2 = new QProgressBar(VideoSoftElastic20);
+    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    ProgressBar2->setValue(0);
+    national->addWidget(ProgressBar2);
+    national->addStretch();
+    VideoSoftIndexTab4->addPane(VideoSoftElastic20);
+    VideoSoftIndexTab4->setCaption(QStringLiteral("Etat des Imports INTERNET"));
+
+    auto* layout = new QVBoxLayout(pane);
+    layout->addWidget(VideoSoftIndexTab4);
+    return pane;
+}
+
+void Form1::buildStatusBar() {
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    StatusBar1Panel1 = namedLabel(QStringLiteral("StatusBar1_1"), QStringLiteral("Pas de campagne"), bar);
+    StatusBar1Panel2 = namedLabel(QStringLiteral("StatusBar1_2"), QString(), bar);
+    bar->addWidget(StatusBar1Panel1, 1);
+    bar->addWidget(StatusBar1Panel2, 1);
+    setStatusBar(bar);
+}
+
+}  // namespace kestrane::shell

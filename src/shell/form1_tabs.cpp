@@ -1,0 +1,45 @@
+// The guards of the main tab set.
+#include "shell/form1.h"
+
+#include "shell/common/index_tab.h"
+#include "shell/common/message_box.h"
+#include "store/recordset.h"
+
+#include <QLineEdit>
+
+namespace kestrane::shell {
+
+bool Form1::beforeTabSwitch(int, int to) {
+    bool allowed = true;
+    if (Text1[0]->text().toDouble() < 1 && to != 0) {
+        allowed = false;
+        MsgBox(this, QStringLiteral("Message"), QStringLiteral("Vous devez créer une campagne !"));
+    }
+    if (to == 4) {
+        allowed = MsgBox(this, QStringLiteral("Message"),
+                         QStringLiteral("Vous devez être connecté à Internet avant de sélectionner cet Onglet.\n"
+                                        "Voulez-vous continuer ?"),
+                         MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    }
+    return allowed;
+}
+
+// Keeps "&Analyses" and "&Rapports" in step with the selected campaign: they
+// are enabled while the campaign has pupils at the current level.
+void Form1::mouseOverTabs() {
+    store::Recordset* pupils = sources_.get(QStringLiteral("VIEW_CAMP")).recordset();
+    if (!pupils) {
+        return;
+    }
+    store::Result<qint64> count = pupils->recordCount();
+    if (!count) {
+        return;
+    }
+    const bool enable = *count > 0;
+    if (VideoSoftIndexTab1->isTabEnabled(2) != enable) {
+        VideoSoftIndexTab1->setTabEnabled(2, enable);
+        VideoSoftIndexTab1->setTabEnabled(3, enable);
+    }
+}
+
+}  // namespace kestrane::shell

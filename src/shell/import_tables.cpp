@@ -1,0 +1,150 @@
+#include "shell/import_tables.h"
+
+#include "platform/common_helpers.h"
+#include "shell/import_files.h"
+#include "store/recordset.h"
+
+namespace kestrane::shell {
+
+struct ImportTables::Table {
+    QString name;      // attachment and data source
+    QString fileName;  // as the program names it in its messages
+};
+
+namespace {
+
+const QString kInformation = QStringLiteral("Information");
+
+QString databasePath(const ModuleVariables& variables) {
+    return variables.rep_travail + QStringLiteral("BDD.MDB");
+}
+
+// "20052006" → "2005-2006"; empty unless NATIONAL holds three rows and a year.
+store::Result<QString> nationalYearLabel(store::Recordset& national) {
+    store::Result<qint64> count = national.recordCount();
+    if (!count) {
+        return count.status();
+    }
+    store::Result<bool> first = national.moveFirst();
+    if (!first) {
+        return first.status();
+    }
+    store::Result<QVariant> year = national.field(QStringLiteral("ANNEE"));
+    if (!year) {
+        return year.status();
+    }
+    const QString digits = platform::sup_blancs(year->toString());
+    if (*count < 3 || digits.isEmpty()) {
+        return QString();
+    }
+    return digits.mid(0, 4) + u'-' + digits.mid(4, 4);
+}
+
+}  // namespace
+
+ImportTables::ImportTables(store::DataSources& sources, ModuleVariables& variables, Inform inform)
+    : sources_(sources), variables_(variables), inform_(std::move(inform)) {}
+
+QList<ImportTables::Table> ImportTables::tablesInOrder() const {
+    QList<Table> tables = {{"ECOLE", "ECOLE.DBF"}, {"CLASSE", "CLASSE.DBF"}, {"ELEVE", "ELEVE.DBF"},
+                           {"ITEM", "ITEM.DBF"},   {"VALITEM", "VALITEM.DBF"}};
+    if (variables_.presence_national) {
+        tables.append(Table{"NATIONAL", "NATIONAL.DBF"});
+    }
+    tables.append(Table{"KRP", "KRP.DBF"});
+    return tables;
+}
+
+store::Status ImportTables::attachAll(store::Database& database) {
+    for (const char* name : {"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "NATIONAL", "KRP"}) {
+        if (store::Status detached = database.detachDbaseTable(QLatin1String(name)); !detached) {
+            return detached;
+        }
+    }
+    for (const Table& table : tablesInOrder()) {
+        const QString file = table.name.toLower() + QStringLiteral(".dbf");
+        if (store::Status attached = database.attachDbaseTable(table.name, variables_.rep_importe, file); !attached) {
+            return attached;
+        }
+    }
+    return store::Status::success();
+}
+
+store::Status ImportTables::init_liaison() {
+    store::Result<std::shared_ptr<store::Database>> database = sources_.engine().openDatabase(databasePath(variables_));
+    if (!database) {
+        return database.status();
+    }
+    bdd_liaison_ = *database;
+    if (attachAll(*bdd_liaison_)) {
+        return store::Status::success();
+    }
+    copie_fichiers_dbf(variables_.rep_travail);
+    inform_(kInformation, QStringLiteral("Un des fichiers d'importation présentait un défaut. "
+                                         "Il a été remplacé par la version initiale."));
+    return attachAll(*bdd_liaison_);
+}
+
+store::Status ImportTables::openTable(const Table& table, QString& nationalYear) {
+    store::DataSource& source = sources_.get(table.name);
+    source.setDatabaseName(databasePath(variables_));
+    source.setEnabled(true);
+    store::Result<std::shared_ptr<store::Database>> database = sources_.engine().openDatabase(databasePath(variables_));
+    if (!database) {
+        return database.status();
+    }
+    const QString file = table.name.toLower() + QStringLiteral(".dbf");
+    if (store::Status attached = (*database)->attachDbaseTable(table.name, variables_.rep_importe, file); !attached) {
+        return attached;
+    }
+    if (store::Status opened = source.refresh(sources_.engine()); !opened) {
+        return opened;
+    }
+    if (table.name == u"NATIONAL") {
+        store::Result<QString> year = nationalYearLabel(*source.recordset());
+        if (!year) {
+            return year.status();
+        }
+        nationalYear = *year;
+    }
+    return store::Status::success();
+}
+
+store::Status ImportTables::open_dbf(QString& nationalYear) {
+    variables_.dbf_remplace = false;
+    if (!variables_.presence_national) {
+        nationalYear.clear();
+    }
+    const QList<Table> tables = tablesInOrder();
+    QString year = nationalYear;
+    for (int k = 0; k < tables.size(); ++k) {
+        if (!openTable(tables[k], year)) {
+            repair(k);
+            inform_(kInformation, QStringLiteral("Le fichier %1 présentait un défaut. "
+                                                 "Il a été remplacé par un fichier standard.")
+                                      .arg(tables[k].fileName));
+            return store::Status::success();
+        }
+    }
+    nationalYear = year;
+    return store::Status::success();
+}
+
+void ImportTables::repair(int failed) {
+    const QList<Table> tables = tablesInOrder();
+    for (int k = 0; k < failed; ++k) {
+        sources_.get(tables[k].name).setEnabled(false);
+    }
+    for (int k = 0; k < failed; ++k) {
+        sources_.get(tables[k].name).close();
+    }
+    efface_copie_fichiers_dbf(variables_.rep_travail, {.krp = tables[failed].name == u"KRP",
+                                                       .national = tables[failed].name == u"NATIONAL"});
+    QString ignoredYear;
+    for (const Table& table : tables) {
+        openTable(table, ignoredYear);
+    }
+    variables_.dbf_remplace = true;
+}
+
+}  // namespace kestrane::shell

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shell/common/module_variables.h"
+#include "store/data_sources.h"
+
+#include <functional>
+#include <memory>
+
+namespace kestrane::shell {
+
+// Attaches the dBase files of the import folder to BDD.MDB and opens the data
+// sources of the import tables, repairing the files from their templates when
+// one fails.
+class ImportTables {
+public:
+    // Shows an information message to the user (title, text).
+    using Inform = std::function<void(const QString& title, const QString& text)>;
+
+    ImportTables(store::DataSources& sources, ModuleVariables& variables, Inform inform);
+
+    // Re-creates the attachments of ECOLE … KRP (and NATIONAL while
+    // presence_national). When one fails, the missing files are restored from
+    // their templates, the user is told, and the attachments are made once
+    // more; a second failure is returned.
+    store::Status init_liaison();
+
+    // Opens the data sources of the import tables in their order, the tables
+    // attached afresh so that replaced files are read as they now are. When
+    // one fails, the school tables (and the failing result table itself,
+    // never another) are replaced by their templates, the sources reopened,
+    // dbf_remplace set and the user told which file it was.
+    // `nationalYear` receives the national year label ("2005-2006" or empty),
+    // left as it was after a repair.
+    store::Status open_dbf(QString& nationalYear);
+
+private:
+    struct Table;
+    QList<Table> tablesInOrder() const;
+    store::Status attachAll(store::Database& database);
+    store::Status openTable(const Table& table, QString& nationalYear);
+    void repair(int failed);
+
+    store::DataSources& sources_;
+    ModuleVariables& variables_;
+    Inform inform_;
+    std::shared_ptr<store::Database> bdd_liaison_;
+};
+
+}  // namespace kestrane::shell

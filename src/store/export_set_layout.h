@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dbase/dbf_field.h"
+
+#include <QList>
+
+namespace kestrane::store {
+
+// The dBase columns of the school export set tables and of the trimester
+// result tables, as the school program and older installations write them.
+QList<dbase::DbfField> ecoleFields();
+QList<dbase::DbfField> classeFields();
+QList<dbase::DbfField> eleveFields();
+QList<dbase::DbfField> itemFields();
+QList<dbase::DbfField> valitemFields();
+
+// KRP (district) and NATIONAL (with its three memo comments) result records:
+// ANNEE, then per test and level the mean, four category shares, the share
+// not taken and the speed share, then per level the weak-result counts.
+QList<dbase::DbfField> resultRecordFields(bool national);
+
+}  // namespace kestrane::store
