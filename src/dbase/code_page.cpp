@@ -73,15 +73,28 @@ CodePage::CodePage(std::uint8_t languageDriver)
     : driver_(languageDriver), highTable_(tableFor(languageDriver)) {}
 
 QString CodePage::decode(QByteArrayView bytes) const {
+    if (isAscii(bytes)) {
+        return QString::fromLatin1(bytes);  // the common case, and much faster
+    }
     if (highTable_ == nullptr) {
         return platform::fromWindows1252(bytes);
     }
     QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = QChar(byte < 0x80 ? char16_t(byte) : highTable_[byte - 0x80]);
+        out[i] = QChar(byte < 0x80 ? char16_t(byte) : highTable_[byte - 0x80]);
     }
     return text;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    for (char ch : bytes) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QByteArray CodePage::encode(QStringView text) const {

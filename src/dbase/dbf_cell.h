@@ -1,17 +1,17 @@
 #pragma once
 
+#include "dbase/code_page.h"
 #include "dbase/dbf_field.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
 
 namespace kestrane::dbase {
-
-class CodePage;
 
 // One field of one record as read from the file, before it becomes a Qt or
 // SQLite value.
@@ -31,8 +31,26 @@ struct DbfCell {
 bool decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault);
 
 // The Qt value of a decoded cell: QString, qlonglong, double, QDate, bool, or
-// a null QVariant. A memo cell must have been resolved to Text first.
-QVariant cellToVariant(const DbfCell& cell, const CodePage& codePage);
+// a null QVariant. A memo cell must have been resolved to Text first. Inline,
+// as reading a record calls it for every field.
+inline QVariant cellToVariant(const DbfCell& cell, const CodePage& codePage) {
+    switch (cell.kind) {
+    case DbfCell::Kind::Text:
+        return codePage.decode(cell.text);
+    case DbfCell::Kind::Integer:
+        return QVariant::fromValue<qlonglong>(cell.integer);
+    case DbfCell::Kind::Real:
+        return cell.real;
+    case DbfCell::Kind::Date:
+        return QDate(int(cell.integer / 10000), int(cell.integer / 100 % 100), int(cell.integer % 100));
+    case DbfCell::Kind::Boolean:
+        return cell.integer != 0;
+    case DbfCell::Kind::Null:
+    case DbfCell::Kind::MemoBlock:
+        break;
+    }
+    return QVariant();
+}
 
 // The bytes of `value` for `field`, exactly field.length long. Null gives
 // blanks. Text is encoded in `codePage` and an over-long text is refused;

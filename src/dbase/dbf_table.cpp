@@ -17,8 +17,8 @@ QString displayName(const QString& path) { return QDir::toNativeSeparators(path)
 
 std::unique_ptr<QFile> openFile(const QString& path, DbfTable::Access access, QString* error) {
     auto file = std::make_unique<QFile>(path);
-    const QIODevice::OpenMode mode =
-        (access == DbfTable::Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
+    const QIODevice::OpenMode mode = (access == DbfTable::Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly) |
+                                     QIODevice::Unbuffered | QIODevice::ExistingOnly;
     if (!file->open(mode)) {
         if (error != nullptr) {
             *error = QStringLiteral("%1: %2").arg(displayName(path), file->errorString());
@@ -146,39 +146,44 @@ std::optional<bool> DbfTable::isDeleted(qint64 index, QString* error) {
 
 bool DbfTable::readCell(qint64 index, int field, DbfCell* cell, QString* error) {
     const std::optional<QByteArrayView> bytes = d_->record(index, error);
-    if (!bytes) {
-        return false;
-    }
-    const DbfField& descriptor = d_->header.fields[field];
+    return bytes && d_->decodeField(*bytes, index, field, cell, error);
+}
+
+bool DbfTable::Impl::decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell, QString* error) {
+    const DbfField& descriptor = header.fields[field];
     QString fault;
-    if (!decodeCell(descriptor, bytes->sliced(d_->header.offsets[field], descriptor.length), cell, &fault)) {
-        return d_->fail(error, QStringLiteral("record %1: %2").arg(index + 1).arg(fault));
+    if (!decodeCell(descriptor, record.sliced(header.offsets[field], descriptor.length), cell, &fault)) {
+        return fail(error, QStringLiteral("record %1: %2").arg(index + 1).arg(fault));
     }
     if (cell->kind != DbfCell::Kind::MemoBlock) {
         return true;
     }
-    if (!d_->memo->read(cell->integer, &d_->memoBuffer, &fault)) {
-        return d_->fail(error, QStringLiteral("record %1, field %2: %3").arg(index + 1).arg(descriptor.name, fault));
+    if (!memo->read(cell->integer, &memoBuffer, &fault)) {
+        return fail(error, QStringLiteral("record %1, field %2: %3").arg(index + 1).arg(descriptor.name, fault));
     }
     cell->kind = DbfCell::Kind::Text;
-    cell->text = d_->memoBuffer;
+    cell->text = memoBuffer;
     return true;
 }
 
 std::optional<DbfRecord> DbfTable::readRecord(qint64 index, QString* error) {
-    DbfRecord result;
-    const std::optional<bool> deleted = isDeleted(index, error);
-    if (!deleted) {
+    const std::optional<QByteArrayView> bytes = d_->record(index, error);
+    if (!bytes) {
         return std::nullopt;
     }
-    result.deleted = *deleted;
-    result.values.reserve(d_->header.fields.size());
+    DbfRecord result;
+    result.deleted = (*bytes)[0] == '*';
+    result.values.resize(d_->header.fields.size());
+    QVariant* values = result.values.data();
     for (int field = 0; field < d_->header.fields.size(); ++field) {
         DbfCell cell;
-        if (!readCell(index, field, &cell, error)) {
+        if (!d_->decodeField(*bytes, index, field, &cell, error)) {
             return std::nullopt;
         }
-        result.values.append(cellToVariant(cell, d_->codePage));
+        // Built in place: appending or assigning a returned QVariant costs a
+        // third of the read of a record.
+        values[field].~QVariant();
+        new (values + field) QVariant(cellToVariant(cell, d_->codePage));
     }
     return result;
 }

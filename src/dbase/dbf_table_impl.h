@@ -31,6 +31,9 @@ struct DbfTable::Impl {
     // The bytes of record `index`, valid until the next read or write.
     std::optional<QByteArrayView> record(qint64 index, QString* error);
     bool fillChunk(qint64 index, QString* error);
+    // Field `field` of `record` (record `index`), a memo read into memoBuffer.
+    // A memo read does not disturb the record cache, so `record` stays valid.
+    bool decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell, QString* error);
     // Writes `bytes` at `position` of record `index` and keeps the cache true.
     bool writeInRecord(qint64 index, int position, const QByteArray& bytes, QString* error);
     bool writeHeaderDateAndCount(QString* error);

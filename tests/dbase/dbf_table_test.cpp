@@ -158,6 +158,13 @@ TEST_F(DbfTableTest, NumbersAreRightAlignedAndRounded) {
     EXPECT_EQ(bytes.mid(headerLength + 13, 13), QByteArray("  0.00  09999"));
 }
 
+TEST_F(DbfTableTest, OpeningAMissingTableCreatesNothing) {
+    QString error;
+    EXPECT_FALSE(DbfTable::open(path("absent.dbf"), DbfTable::Access::ReadWrite, &error));
+    EXPECT_TRUE(error.contains("absent.dbf")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path("absent.dbf")));
+}
+
 TEST_F(DbfTableTest, NewFieldListsAreChecked) {
     const std::vector<std::pair<const char*, QList<DbfField>>> cases = {
         {"no field", {}},
