@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace kestrane::dbase {
@@ -99,6 +100,35 @@ TEST_F(DbfModuleTest, UpdateChangesTheFileForASecondReader) {
     EXPECT_DOUBLE_EQ(record.values[3].toDouble(), 9.5);
     EXPECT_EQ(record.values[0].toLongLong(), 2);
     EXPECT_EQ(reader->readRecord(0, &error)->values[5].toString(), QStringLiteral("premier"));
+}
+
+TEST_F(DbfModuleTest, UpdateLeavesUnchangedMemosAlone) {
+    const qint64 memoSize = QFileInfo(dir_.filePath("ecole.dbt")).size();
+    EXPECT_EQ(exec("UPDATE ECOLE SET ZEP = 2"), "");
+    EXPECT_EQ(QFileInfo(dir_.filePath("ecole.dbt")).size(), memoSize);
+    EXPECT_EQ(rows("SELECT ZEP, COMM FROM ECOLE WHERE rowid = 2"), std::vector<std::string>{"2|troisième"});
+    EXPECT_EQ(exec("UPDATE ECOLE SET COMM = 'changé' WHERE rowid = 2"), "");
+    EXPECT_EQ(rows("SELECT COMM FROM ECOLE WHERE rowid = 2"), std::vector<std::string>{"changé"});
+}
+
+TEST_F(DbfModuleTest, DamagedRecordFailsTheQueryWithTheFileNamed) {
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 headerLength = 32 + 32 * kEcole.size() + 1;
+    const qint64 recordLength = 1 + 4 + 20 + 1 + 5 + 8 + 10;
+    file.seek(headerLength + 2 * recordLength + 1);
+    file.write("X?");
+    file.close();
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, "SELECT NO_ECOLE FROM ECOLE", -1, &statement, nullptr), SQLITE_OK);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        rc = sqlite3_step(statement);
+    }
+    EXPECT_EQ(rc, SQLITE_ERROR);
+    const std::string message = sqlite3_errmsg(db_);
+    sqlite3_finalize(statement);
+    EXPECT_NE(message.find("ecole.dbf: record 3: field NO_ECOLE"), std::string::npos) << message;
 }
 
 TEST_F(DbfModuleTest, InsertAppendsAndDeleteMarks) {

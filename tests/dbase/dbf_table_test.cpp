@@ -158,6 +158,40 @@ TEST_F(DbfTableTest, NumbersAreRightAlignedAndRounded) {
     EXPECT_EQ(bytes.mid(headerLength + 13, 13), QByteArray("  0.00  09999"));
 }
 
+TEST_F(DbfTableTest, MemoFileIsFoundWithoutRegardToCase) {
+    { DbfTable table = createAllTypes("national.dbf"); ASSERT_TRUE(table.appendRecord({"", 1, 1, 1, QVariant(), true, "texte"}, nullptr)); }
+    ASSERT_TRUE(QFile::rename(path("national.dbt"), path("NATIONAL.DBT")));
+    QString error;
+    std::optional<DbfTable> table = DbfTable::open(path("national.dbf"), DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_EQ(table->readRecord(0, &error)->values[6].toString(), QStringLiteral("texte"));
+}
+
+TEST_F(DbfTableTest, LanguageDriverChoosesTheCodePage) {
+    struct Case {
+        quint8 driver;
+        QString decoded;  // of the bytes 0x82 0xE9
+    };
+    const std::vector<Case> cases = {{0x03, QStringLiteral("‚é")}, {0x57, QStringLiteral("‚é")},
+                                     {0x01, QStringLiteral("éΘ")}, {0x02, QStringLiteral("éÚ")}};
+    QString error;
+    { ASSERT_TRUE(DbfTable::create(path("cp.dbf"), {{"NOM", 'C', 4, 0}}, &error)); }
+    QFile file(path("cp.dbf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(29);
+        file.write(QByteArray(1, char(c.driver)));
+        file.close();
+        std::optional<DbfTable> table = DbfTable::open(path("cp.dbf"), DbfTable::Access::ReadWrite, &error);
+        ASSERT_TRUE(table) << error.toStdString();
+        ASSERT_TRUE(table->appendRecord({c.decoded}, &error)) << error.toStdString();
+        const QByteArray bytes = readAll(path("cp.dbf"));
+        EXPECT_EQ(bytes.mid(32 + 32 + 1 + 5 * (table->recordCount() - 1) + 1, 2), QByteArray("\x82\xE9"));
+        EXPECT_EQ(table->readRecord(table->recordCount() - 1, &error)->values[0].toString(), c.decoded);
+    }
+}
+
 TEST_F(DbfTableTest, OpeningAMissingTableCreatesNothing) {
     QString error;
     EXPECT_FALSE(DbfTable::open(path("absent.dbf"), DbfTable::Access::ReadWrite, &error));
