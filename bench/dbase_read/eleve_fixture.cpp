@@ -9,9 +9,9 @@
 namespace kestrane::dbase::bench {
 
 QList<DbfField> eleveFields() {
-    QList<DbfField> fields = {{"NO_CAMP", 'N', 4, 0},   {"NOECOLE", 'N', 4, 0}, {"NOCLASSE", 'N', 3, 0},
-                              {"NOELEVE", 'N', 4, 0},   {"NOM", 'C', 30, 0},    {"PRENOM", 'C', 20, 0},
-                              {"SEXE", 'C', 1, 0},      {"DATE_NAIS", 'D', 8, 0}, {"CSP", 'N', 1, 0},
+    QList<DbfField> fields = {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0},   {"NOCLASSE", 'N', 3, 0},
+                              {"NOELEVE", 'N', 4, 0}, {"NOM", 'C', 30, 0},      {"PRENOM", 'C', 20, 0},
+                              {"SEXE", 'C', 1, 0},    {"DATE_NAIS", 'D', 8, 0}, {"CSP", 'N', 1, 0},
                               {"FRANCO", 'N', 1, 0}};
     for (const char* kind : {"EVAL", "VIT"}) {
         for (int trimester = 1; trimester <= 3; ++trimester) {
@@ -24,10 +24,11 @@ QList<DbfField> eleveFields() {
 }
 
 std::vector<EleveRow> generateEleves(int count) {
-    static const char* const kNoms[] = {"MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT", "RICHARD", "PETIT",
-                                        "DURAND", "LEROY", "MOREAU", "LEFÈVRE", "GARÇON", "NOËL", "FRANÇOIS"};
-    static const char* const kPrenoms[] = {"Léa", "Hugo", "Chloé", "Lucas", "Manon", "Enzo", "Zoé", "Jérôme",
-                                           "Inès", "Théo", "Anaïs", "Maël"};
+    static const char* const kNoms[] = {"MARTIN",  "BERNARD", "DUBOIS", "THOMAS",  "ROBERT",
+                                        "RICHARD", "PETIT",   "DURAND", "LEROY",   "MOREAU",
+                                        "LEFÈVRE", "GARÇON",  "NOËL",   "FRANÇOIS"};
+    static const char* const kPrenoms[] = {"Léa", "Hugo",   "Chloé", "Lucas", "Manon", "Enzo",
+                                           "Zoé", "Jérôme", "Inès",  "Théo",  "Anaïs", "Maël"};
     std::vector<EleveRow> rows(static_cast<size_t>(count));
     quint32 seed = 12345;
     auto next = [&seed](int range) {
@@ -43,7 +44,8 @@ std::vector<EleveRow> generateEleves(int count) {
         row.nom = QByteArray(kNoms[next(14)]) + ' ' + QByteArray::number(i % 97);
         row.prenom = kPrenoms[next(12)];
         row.sexe = next(2) == 0 ? "F" : "G";
-        row.dateNaissance = QDate(1995 + next(4), 1 + next(12), 1 + next(28)).toString(Qt::ISODate).toLatin1();
+        row.dateNaissance =
+            QDate(1995 + next(4), 1 + next(12), 1 + next(28)).toString(Qt::ISODate).toLatin1();
         row.criteria[0] = next(8);
         row.criteria[1] = next(3);
         for (int c = 2; c < 11; ++c) {

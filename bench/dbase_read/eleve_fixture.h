@@ -15,7 +15,7 @@ QList<DbfField> eleveFields();
 
 // One generated pupil, as the in-memory source of SQLite's own insert.
 struct EleveRow {
-    int numbers[4];  // NO_CAMP, NOECOLE, NOCLASSE, NOELEVE
+    int numbers[4];                               // NO_CAMP, NOECOLE, NOCLASSE, NOELEVE
     QByteArray nom, prenom, sexe, dateNaissance;  // UTF-8; the date as 'YYYY-MM-DD'
     int criteria[20];  // CSP, FRANCO, then the nine results and the nine speed classes
 };

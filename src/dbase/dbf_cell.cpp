@@ -19,7 +19,9 @@ bool fail(QString* fault, const QString& message) {
     return false;
 }
 
-bool isBlank(char ch) { return ch == ' ' || ch == '\0'; }
+bool isBlank(char ch) {
+    return ch == ' ' || ch == '\0';
+}
 
 QByteArrayView trimmed(QByteArrayView bytes) {
     qsizetype begin = 0;

@@ -58,8 +58,8 @@ inline QVariant cellToVariant(const DbfCell& cell, const CodePage& codePage) {
 // do not fit; dates take a QDate or 'YYYY-MM-DD'/'YYYYMMDD' text; logicals a
 // bool, a number (0 false) or one of T/F/Y/N/1/0. Memo fields are not encoded
 // here (see encodeMemoReference). False with `fault` on a refused value.
-bool encodeCell(const DbfField& field, const QVariant& value, const CodePage& codePage,
-                QByteArray* bytes, QString* fault);
+bool encodeCell(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes,
+                QString* fault);
 
 // The 10 bytes of a memo reference: the block number right-aligned, or
 // blanks for block 0 (no memo).

@@ -87,7 +87,8 @@ TEST_F(DbfModuleTest, SelectGivesTypedColumns) {
                    "WHERE rowid = 2"),
               (Rows{"integer|text|real|text"}));
     EXPECT_EQ(rows("SELECT name, type FROM pragma_table_info('ECOLE')"),
-              (Rows{"NO_ECOLE|INTEGER", "NOM_ECOLE|TEXT", "ZEP|INTEGER", "MOYENNE|REAL", "DATE_EXP|TEXT", "COMM|TEXT"}));
+              (Rows{"NO_ECOLE|INTEGER", "NOM_ECOLE|TEXT", "ZEP|INTEGER", "MOYENNE|REAL", "DATE_EXP|TEXT",
+                    "COMM|TEXT"}));
 }
 
 TEST_F(DbfModuleTest, UpdateChangesTheFileForASecondReader) {
@@ -132,7 +133,9 @@ TEST_F(DbfModuleTest, DamagedRecordFailsTheQueryWithTheFileNamed) {
 }
 
 TEST_F(DbfModuleTest, InsertAppendsAndDeleteMarks) {
-    EXPECT_EQ(exec("INSERT INTO ECOLE (NO_ECOLE, NOM_ECOLE, DATE_EXP, COMM) VALUES (4, 'Neuve', '2007-05-06', 'note')"), "");
+    EXPECT_EQ(exec("INSERT INTO ECOLE (NO_ECOLE, NOM_ECOLE, DATE_EXP, COMM) VALUES (4, 'Neuve', "
+                   "'2007-05-06', 'note')"),
+              "");
     EXPECT_EQ(exec("DELETE FROM ECOLE WHERE NO_ECOLE = 1"), "");
     EXPECT_EQ(rows("SELECT rowid, NO_ECOLE, DATE_EXP, COMM FROM ECOLE WHERE NO_ECOLE IN (1, 4)"),
               std::vector<std::string>{"3|4|2007-05-06|note"});
@@ -158,7 +161,8 @@ TEST_F(DbfModuleTest, FileCanBeReplacedAfterTheTableIsDropped) {
     writeEcole(path_, {{9, "Remplaçante", 1, QVariant(), QVariant(), QVariant()}});
     EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.ECOLE USING dbf"), "");
     EXPECT_EQ(rows("SELECT NO_ECOLE, NOM_ECOLE FROM ECOLE"), std::vector<std::string>{"9|Remplaçante"});
-    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.CLASSE USING dbf"), "no dBase file is bound to the table CLASSE");
+    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.CLASSE USING dbf"),
+              "no dBase file is bound to the table CLASSE");
 }
 
 TEST_F(DbfModuleTest, FileReplacedBetweenStatementsIsRead) {

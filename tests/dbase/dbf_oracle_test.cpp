@@ -35,9 +35,9 @@ print(json.dumps({'encoding': table.encoding, 'fields': fields, 'records': recor
 TEST(DbfOracle, DbfreadReadsWhatWeWrite) {
     QTemporaryDir dir;
     const QString path = dir.filePath("national.dbf");
-    const QList<DbfField> fields = {{"NOM", 'C', 20, 0},  {"NO", 'N', 4, 0},   {"NEG", 'N', 6, 0},
-                                    {"MOY", 'N', 6, 2},   {"TAUX", 'F', 10, 4}, {"DNAIS", 'D', 8, 0},
-                                    {"OK", 'L', 1, 0},    {"COMM_GLOB", 'M', 10, 0}};
+    const QList<DbfField> fields = {{"NOM", 'C', 20, 0}, {"NO", 'N', 4, 0},        {"NEG", 'N', 6, 0},
+                                    {"MOY", 'N', 6, 2},  {"TAUX", 'F', 10, 4},     {"DNAIS", 'D', 8, 0},
+                                    {"OK", 'L', 1, 0},   {"COMM_GLOB", 'M', 10, 0}};
     {
         QString error;
         std::optional<DbfTable> table = DbfTable::create(path, fields, &error);
@@ -56,13 +56,15 @@ TEST(DbfOracle, DbfreadReadsWhatWeWrite) {
     }
     const QJsonDocument dump = QJsonDocument::fromJson(runPython(kDbfreadDump, {path}));
     EXPECT_EQ(dump["encoding"].toString(), "cp1252");
-    const QJsonArray expectedFields = QJsonDocument::fromJson(
-        R"([["NOM","C",20,0],["NO","N",4,0],["NEG","N",6,0],["MOY","N",6,2],["TAUX","F",10,4],
-            ["DNAIS","D",8,0],["OK","L",1,0],["COMM_GLOB","M",10,0]])").array();
+    const QJsonArray expectedFields =
+        QJsonDocument::fromJson(
+            R"([["NOM","C",20,0],["NO","N",4,0],["NEG","N",6,0],["MOY","N",6,2],["TAUX","F",10,4],
+            ["DNAIS","D",8,0],["OK","L",1,0],["COMM_GLOB","M",10,0]])")
+            .array();
     EXPECT_EQ(dump["fields"].toArray(), expectedFields);
     QJsonArray expected;
-    expected.append(QJsonArray{QStringLiteral("Œuvre “citée” é€"), 12, -4567, 99.99, 0.0625, "2005-09-01", true,
-                               QStringLiteral("Première ligne\r\nseconde ligne « fin »")});
+    expected.append(QJsonArray{QStringLiteral("Œuvre “citée” é€"), 12, -4567, 99.99, 0.0625, "2005-09-01",
+                               true, QStringLiteral("Première ligne\r\nseconde ligne « fin »")});
     expected.append(QJsonArray{"", QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(),
                                QJsonValue(), QJsonValue()});
     expected.append(QJsonArray{"  marge", 0, 0, 0, -1.5, "1999-12-31", false, QString(600, u'x')});
@@ -88,12 +90,14 @@ TEST(DbfOracle, WeReadWhatTheDbfPackageWrites) {
     QString error;
     std::optional<DbfTable> table = DbfTable::open(path, DbfTable::Access::ReadOnly, &error);
     ASSERT_TRUE(table) << error.toStdString();
-    const QList<DbfField> fields = {{"NOM", 'C', 12, 0}, {"NUM", 'N', 4, 0}, {"MOY", 'N', 6, 2},  {"TAUX", 'F', 8, 3},
-                                    {"DNAIS", 'D', 8, 0}, {"OK", 'L', 1, 0},  {"COMM", 'M', 10, 0}};
+    const QList<DbfField> fields = {{"NOM", 'C', 12, 0}, {"NUM", 'N', 4, 0},   {"MOY", 'N', 6, 2},
+                                    {"TAUX", 'F', 8, 3}, {"DNAIS", 'D', 8, 0}, {"OK", 'L', 1, 0},
+                                    {"COMM", 'M', 10, 0}};
     EXPECT_EQ(table->fields(), fields);
     ASSERT_EQ(table->recordCount(), 3);
     const QList<QVariantList> expected = {
-        {QStringLiteral("Élève Œ"), 42LL, 12.5, -3.125, QDate(1996, 2, 29), true, QStringLiteral("Mémo « x »\r\nfin")},
+        {QStringLiteral("Élève Œ"), 42LL, 12.5, -3.125, QDate(1996, 2, 29), true,
+         QStringLiteral("Mémo « x »\r\nfin")},
         {QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QString()},
         {"gone", 1LL, 1.0, 1.0, QDate(2000, 1, 1), false, "bye"},
     };

@@ -11,8 +11,8 @@ namespace kestrane::dbase {
 namespace {
 
 const QList<DbfField> kAllTypes = {
-    {"NOM", 'C', 12, 0},  {"NO_ECOLE", 'N', 4, 0}, {"MOYENNE", 'N', 6, 2}, {"TAUX", 'F', 8, 3},
-    {"DATE_NAIS", 'D', 8, 0}, {"PRESENT", 'L', 1, 0}, {"COMM", 'M', 10, 0},
+    {"NOM", 'C', 12, 0},      {"NO_ECOLE", 'N', 4, 0}, {"MOYENNE", 'N', 6, 2}, {"TAUX", 'F', 8, 3},
+    {"DATE_NAIS", 'D', 8, 0}, {"PRESENT", 'L', 1, 0},  {"COMM", 'M', 10, 0},
 };
 
 QByteArray readAll(const QString& path) {
@@ -33,9 +33,15 @@ protected:
 };
 
 TEST_F(DbfTableTest, EveryFieldTypeRoundTrips) {
-    const QVariantList full = {QStringLiteral("Élève Œuvre"), 42, 12.5, -3.125, QDate(1996, 2, 29), true,
+    const QVariantList full = {QStringLiteral("Élève Œuvre"),
+                               42,
+                               12.5,
+                               -3.125,
+                               QDate(1996, 2, 29),
+                               true,
                                QStringLiteral("Commentaire « long »\r\nsur deux lignes")};
-    const QVariantList blank = {QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    const QVariantList blank = {QString(),  QVariant(), QVariant(), QVariant(),
+                                QVariant(), QVariant(), QVariant()};
     {
         DbfTable table = createAllTypes("ecole.dbf");
         QString error;
@@ -69,7 +75,10 @@ TEST_F(DbfTableTest, EveryFieldTypeRoundTrips) {
 }
 
 TEST_F(DbfTableTest, FileLayoutIsDbase4) {
-    { DbfTable table = createAllTypes("national.dbf"); ASSERT_TRUE(table.appendRecord({"A", 1, 1, 1, QVariant(), false, "x"}, nullptr)); }
+    {
+        DbfTable table = createAllTypes("national.dbf");
+        ASSERT_TRUE(table.appendRecord({"A", 1, 1, 1, QVariant(), false, "x"}, nullptr));
+    }
     const QByteArray bytes = readAll(path("national.dbf"));
     const int headerLength = 32 + 32 * int(kAllTypes.size()) + 1;
     const int recordLength = 1 + 12 + 4 + 6 + 8 + 8 + 1 + 10;
@@ -91,7 +100,8 @@ TEST_F(DbfTableTest, UpdateDeleteAndReopen) {
         DbfTable table = createAllTypes("eleve.dbf");
         QString error;
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(table.appendRecord({QString::number(i), i, QVariant(), QVariant(), QVariant(), QVariant(), "m"}, &error));
+            ASSERT_TRUE(table.appendRecord(
+                {QString::number(i), i, QVariant(), QVariant(), QVariant(), QVariant(), "m"}, &error));
         }
         ASSERT_TRUE(table.updateField(1, 0, QStringLiteral("changé"), &error)) << error.toStdString();
         ASSERT_TRUE(table.updateField(1, 6, QStringLiteral("nouveau mémo"), &error)) << error.toStdString();
@@ -159,7 +169,10 @@ TEST_F(DbfTableTest, NumbersAreRightAlignedAndRounded) {
 }
 
 TEST_F(DbfTableTest, MemoFileIsFoundWithoutRegardToCase) {
-    { DbfTable table = createAllTypes("national.dbf"); ASSERT_TRUE(table.appendRecord({"", 1, 1, 1, QVariant(), true, "texte"}, nullptr)); }
+    {
+        DbfTable table = createAllTypes("national.dbf");
+        ASSERT_TRUE(table.appendRecord({"", 1, 1, 1, QVariant(), true, "texte"}, nullptr));
+    }
     ASSERT_TRUE(QFile::rename(path("national.dbt"), path("NATIONAL.DBT")));
     QString error;
     std::optional<DbfTable> table = DbfTable::open(path("national.dbf"), DbfTable::Access::ReadOnly, &error);
@@ -172,8 +185,10 @@ TEST_F(DbfTableTest, LanguageDriverChoosesTheCodePage) {
         quint8 driver;
         QString decoded;  // of the bytes 0x82 0xE9
     };
-    const std::vector<Case> cases = {{0x03, QStringLiteral("‚é")}, {0x57, QStringLiteral("‚é")},
-                                     {0x01, QStringLiteral("éΘ")}, {0x02, QStringLiteral("éÚ")}};
+    const std::vector<Case> cases = {{0x03, QStringLiteral("‚é")},
+                                     {0x57, QStringLiteral("‚é")},
+                                     {0x01, QStringLiteral("éΘ")},
+                                     {0x02, QStringLiteral("éÚ")}};
     QString error;
     { ASSERT_TRUE(DbfTable::create(path("cp.dbf"), {{"NOM", 'C', 4, 0}}, &error)); }
     QFile file(path("cp.dbf"));
