@@ -52,12 +52,14 @@ inline QVariant cellToVariant(const DbfCell& cell, const CodePage& codePage) {
     return QVariant();
 }
 
-// The bytes of `value` for `field`, exactly field.length long. Null gives
-// blanks. Text is encoded in `codePage` and an over-long text is refused;
-// numbers are right-aligned with the field's decimals and refused when they
-// do not fit; dates take a QDate or 'YYYY-MM-DD'/'YYYYMMDD' text; logicals a
-// bool, a number (0 false) or one of T/F/Y/N/1/0. Memo fields are not encoded
-// here (see encodeMemoReference). False with `fault` on a refused value.
+// The bytes of `value` for `field`, exactly field.length long. Null (and,
+// except for text, blank text) gives blanks. Text is encoded in `codePage`
+// and an over-long text is refused, never cut. Numbers (or numeric text) are
+// rounded to the field's decimals, right-aligned, and refused when they do
+// not fit the width. Dates take a QDate, a QDateTime or 'YYYY-MM-DD' text (a
+// time after it is dropped) or 'YYYYMMDD'; logicals a bool, a number (0
+// false) or one of T/F/Y/N/1/0. Memo fields are not encoded here (see
+// encodeMemoReference). False with `fault` naming the field on a refused value.
 bool encodeCell(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes,
                 QString* fault);
 

@@ -68,6 +68,13 @@ bool DbfTable::Impl::fillChunk(qint64 index, QString* error) {
     return true;
 }
 
+bool DbfTable::Impl::checkField(int field, QString* error) const {
+    if (field < 0 || field >= header.fields.size()) {
+        return fail(error, QStringLiteral("there is no field %1").arg(field + 1));
+    }
+    return true;
+}
+
 std::optional<QByteArrayView> DbfTable::Impl::record(qint64 index, QString* error) {
     if (!checkIndex(index, error)) {
         return std::nullopt;
@@ -159,6 +166,9 @@ std::optional<bool> DbfTable::isDeleted(qint64 index, QString* error) {
 }
 
 bool DbfTable::readCell(qint64 index, int field, DbfCell* cell, QString* error) {
+    if (!d_->checkField(field, error)) {
+        return false;
+    }
     const std::optional<QByteArrayView> bytes = d_->record(index, error);
     return bytes && d_->decodeField(*bytes, index, field, cell, error);
 }

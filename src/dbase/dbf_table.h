@@ -60,6 +60,7 @@ public:
     DbfTable& operator=(DbfTable&&) noexcept;
     ~DbfTable();
 
+    // The path given to open or create, as errors show it.
     const QString& path() const;
     const QList<DbfField>& fields() const;
     // Index of the field named `name` without regard to case, or -1.

@@ -28,6 +28,7 @@ struct DbfTable::Impl {
 
     bool fail(QString* error, const QString& fault) const;
     bool checkIndex(qint64 index, QString* error) const;
+    bool checkField(int field, QString* error) const;
     // The bytes of record `index`, valid until the next read or write.
     std::optional<QByteArrayView> record(qint64 index, QString* error);
     bool fillChunk(qint64 index, QString* error);
@@ -38,6 +39,9 @@ struct DbfTable::Impl {
     bool writeInRecord(qint64 index, int position, const QByteArray& bytes, QString* error);
     bool writeHeaderDateAndCount(QString* error);
     bool encodeField(int field, const QVariant& value, QByteArray* bytes, QString* error);
+    // A whole record, deletion flag blank; memos are stored last, once every
+    // other value is known to fit.
+    bool encodeRecord(const QVariantList& values, QByteArray* record, QString* error);
 };
 
 }  // namespace kestrane::dbase

@@ -99,6 +99,30 @@ bool DbfTable::Impl::encodeField(int field, const QVariant& value, QByteArray* b
     return true;
 }
 
+bool DbfTable::Impl::encodeRecord(const QVariantList& values, QByteArray* record, QString* error) {
+    *record = QByteArray(header.recordLength, ' ');
+    QList<int> memoFields;
+    for (int field = 0; field < header.fields.size(); ++field) {
+        QByteArray bytes;
+        if (header.fields[field].type == 'M') {
+            memoFields.append(field);
+            continue;
+        }
+        if (!encodeField(field, values[field], &bytes, error)) {
+            return false;
+        }
+        record->replace(header.offsets[field], bytes.size(), bytes);
+    }
+    for (int field : memoFields) {
+        QByteArray bytes;
+        if (!encodeField(field, values[field], &bytes, error)) {
+            return false;
+        }
+        record->replace(header.offsets[field], bytes.size(), bytes);
+    }
+    return true;
+}
+
 bool DbfTable::appendRecord(const QVariantList& values, QString* error) {
     const QList<DbfField>& fields = d_->header.fields;
     if (values.size() != fields.size()) {
@@ -108,26 +132,10 @@ bool DbfTable::appendRecord(const QVariantList& values, QString* error) {
     if (!isWritable()) {
         return d_->fail(error, QStringLiteral("the table is open for reading only"));
     }
-    QByteArray record(1, ' ');
-    record.reserve(d_->header.recordLength + 1);
-    QList<int> memoFields;
-    for (int field = 0; field < fields.size(); ++field) {
-        QByteArray bytes(fields[field].length, ' ');
-        if (fields[field].type == 'M') {
-            memoFields.append(field);  // stored once every other value is known to fit
-        } else if (!d_->encodeField(field, values[field], &bytes, error)) {
-            return false;
-        }
-        record += bytes;
+    QByteArray record;
+    if (!d_->encodeRecord(values, &record, error)) {
+        return false;
     }
-    for (int field : memoFields) {
-        QByteArray bytes;
-        if (!d_->encodeField(field, values[field], &bytes, error)) {
-            return false;
-        }
-        record.replace(d_->header.offsets[field], bytes.size(), bytes);
-    }
-    record.append(d_->header.recordLength - record.size(), ' ');
     const qint64 index = d_->header.recordCount;
     const qint64 offset = d_->header.headerLength + index * d_->header.recordLength;
     if (!d_->device->seek(offset) || d_->device->write(record + '\x1A') != record.size() + 1) {
@@ -141,8 +149,8 @@ bool DbfTable::updateField(qint64 index, int field, const QVariant& value, QStri
     if (!d_->checkIndex(index, error)) {
         return false;
     }
-    if (field < 0 || field >= d_->header.fields.size()) {
-        return d_->fail(error, QStringLiteral("there is no field %1").arg(field + 1));
+    if (!d_->checkField(field, error)) {
+        return false;
     }
     if (!isWritable()) {
         return d_->fail(error, QStringLiteral("the table is open for reading only"));
