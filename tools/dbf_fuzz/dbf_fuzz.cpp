@@ -1,8 +1,14 @@
-// Feeds arbitrary bytes to the dBase reader and writer. The input is split in
-// two: a .dbf file and its .dbt memo file; the first two bytes say where.
+// Feeds arbitrary bytes to the dBase reader and writer, and to the SQLite
+// module over them. The input is split in two: a .dbf file and its .dbt memo
+// file; the first two bytes say where.
+#include "dbase/dbf_module.h"
 #include "dbase/dbf_table.h"
 
+#include <sqlite3.h>
+
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +44,43 @@ void exercise(DbfTable& table) {
     }
 }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(bytes);
+    }
+}
+
+void runSql(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+        }
+    }
+    sqlite3_finalize(statement);
+}
+
+// The same files through the "dbf" module: a scan, an update, an insert and a
+// delete.
+void exerciseModule(const QByteArray& dbf, const QByteArray& dbt) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath("fuzz.dbf");
+    writeFile(path, dbf);
+    writeFile(dir.filePath("fuzz.dbt"), dbt);
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    auto attachments = std::make_shared<kestrane::dbase::DbfAttachments>();
+    attachments->bind("T", path);
+    kestrane::dbase::registerDbfModule(db, attachments, nullptr);
+    runSql(db, "CREATE VIRTUAL TABLE temp.T USING dbf");
+    runSql(db, "SELECT * FROM T");
+    runSql(db, "UPDATE T SET rowid = rowid WHERE rowid = 0");
+    runSql(db, "INSERT INTO T SELECT * FROM T WHERE rowid = 1");
+    runSql(db, "DELETE FROM T WHERE rowid = 2");
+    runSql(db, "SELECT * FROM T WHERE rowid = 3");
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                           bufferOf(input.sliced(split)), "fuzz.dbf", nullptr);
     if (table) {
         exercise(*table);
+        exerciseModule(input.first(split), input.sliced(split));
     }
     return 0;
 }
