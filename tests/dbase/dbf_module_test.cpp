@@ -91,6 +91,14 @@ TEST_F(DbfModuleTest, SelectGivesTypedColumns) {
                     "COMM|TEXT"}));
 }
 
+TEST_F(DbfModuleTest, TextColumnsTakeTheStoresCollation) {
+    EXPECT_EQ(rows("SELECT count(*) FROM ECOLE WHERE NOM_ECOLE = 'PASTEUR'"), std::vector<std::string>{"0"});
+    attachments_->setTextCollation("NOCASE");
+    exec("DROP TABLE ECOLE");
+    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.ECOLE USING dbf"), "");
+    EXPECT_EQ(rows("SELECT count(*) FROM ECOLE WHERE NOM_ECOLE = 'PASTEUR'"), std::vector<std::string>{"1"});
+}
+
 TEST_F(DbfModuleTest, UpdateChangesTheFileForASecondReader) {
     EXPECT_EQ(exec("UPDATE ECOLE SET NOM_ECOLE = 'École Curie', MOYENNE = 9.5 WHERE NO_ECOLE = 2"), "");
     QString error;
