@@ -32,4 +32,8 @@ private:
     const char16_t* highTable_;  // code points of bytes 0x80..0xFF; null for Windows-1252
 };
 
+// True when every byte is below 0x80, so that the bytes read the same in
+// every code page and in UTF-8.
+bool isAscii(QByteArrayView bytes);
+
 }  // namespace kestrane::dbase

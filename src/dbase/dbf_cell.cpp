@@ -19,7 +19,9 @@ bool fail(QString* fault, const QString& message) {
     return false;
 }
 
-bool isBlank(char ch) { return ch == ' ' || ch == '\0'; }
+bool isBlank(char ch) {
+    return ch == ' ' || ch == '\0';
+}
 
 QByteArrayView trimmed(QByteArrayView bytes) {
     qsizetype begin = 0;
@@ -145,25 +147,6 @@ bool decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QStr
     default:
         return fail(fault, QStringLiteral("field %1 has an unsupported type").arg(field.name));
     }
-}
-
-QVariant cellToVariant(const DbfCell& cell, const CodePage& codePage) {
-    switch (cell.kind) {
-    case DbfCell::Kind::Text:
-        return codePage.decode(cell.text);
-    case DbfCell::Kind::Integer:
-        return QVariant::fromValue<qlonglong>(cell.integer);
-    case DbfCell::Kind::Real:
-        return cell.real;
-    case DbfCell::Kind::Date:
-        return QDate(int(cell.integer / 10000), int(cell.integer / 100 % 100), int(cell.integer % 100));
-    case DbfCell::Kind::Boolean:
-        return cell.integer != 0;
-    case DbfCell::Kind::Null:
-    case DbfCell::Kind::MemoBlock:
-        break;
-    }
-    return QVariant();
 }
 
 QByteArray encodeMemoReference(qint64 block) {

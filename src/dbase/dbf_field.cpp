@@ -60,7 +60,8 @@ bool validateNewFields(const QList<DbfField>& fields, QString* error) {
     QSet<QString> seen;
     for (const DbfField& field : fields) {
         if (!validName(field.name)) {
-            return fail(QStringLiteral("field name \"%1\" is not 1 to 10 letters, digits or '_'").arg(field.name));
+            return fail(
+                QStringLiteral("field name \"%1\" is not 1 to 10 letters, digits or '_'").arg(field.name));
         }
         if (seen.contains(field.name.toUpper())) {
             return fail(QStringLiteral("field name \"%1\" appears twice").arg(field.name));

@@ -13,12 +13,15 @@ namespace {
 
 constexpr qint64 kChunkBytes = 256 * 1024;
 
-QString displayName(const QString& path) { return QDir::toNativeSeparators(path); }
+QString displayName(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 std::unique_ptr<QFile> openFile(const QString& path, DbfTable::Access access, QString* error) {
     auto file = std::make_unique<QFile>(path);
     const QIODevice::OpenMode mode =
-        (access == DbfTable::Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
+        (access == DbfTable::Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly) |
+        QIODevice::Unbuffered | QIODevice::ExistingOnly;
     if (!file->open(mode)) {
         if (error != nullptr) {
             *error = QStringLiteral("%1: %2").arg(displayName(path), file->errorString());
@@ -65,6 +68,13 @@ bool DbfTable::Impl::fillChunk(qint64 index, QString* error) {
     return true;
 }
 
+bool DbfTable::Impl::checkField(int field, QString* error) const {
+    if (field < 0 || field >= header.fields.size()) {
+        return fail(error, QStringLiteral("there is no field %1").arg(field + 1));
+    }
+    return true;
+}
+
 std::optional<QByteArrayView> DbfTable::Impl::record(qint64 index, QString* error) {
     if (!checkIndex(index, error)) {
         return std::nullopt;
@@ -93,7 +103,8 @@ std::optional<DbfTable> DbfTable::fromDevices(std::unique_ptr<QIODevice> dbf, st
     impl->codePage = CodePage(impl->header.languageDriver);
     if (impl->header.hasMemo()) {
         if (memo == nullptr) {
-            impl->fail(error, QStringLiteral("the table has memo fields but its memo file (.dbt) is missing"));
+            impl->fail(error,
+                       QStringLiteral("the table has memo fields but its memo file (.dbt) is missing"));
             return std::nullopt;
         }
         impl->memo = DbtMemo::attach(std::move(memo), impl->header.dbase3Memo(), &fault);
@@ -121,11 +132,21 @@ std::optional<DbfTable> DbfTable::open(const QString& path, Access access, QStri
     return fromDevices(std::move(dbf), std::move(memo), displayName(path), error);
 }
 
-const QString& DbfTable::path() const { return d_->name; }
-const QList<DbfField>& DbfTable::fields() const { return d_->header.fields; }
-qint64 DbfTable::recordCount() const { return d_->header.recordCount; }
-const CodePage& DbfTable::codePage() const { return d_->codePage; }
-bool DbfTable::isWritable() const { return d_->device->isWritable(); }
+const QString& DbfTable::path() const {
+    return d_->name;
+}
+const QList<DbfField>& DbfTable::fields() const {
+    return d_->header.fields;
+}
+qint64 DbfTable::recordCount() const {
+    return d_->header.recordCount;
+}
+const CodePage& DbfTable::codePage() const {
+    return d_->codePage;
+}
+bool DbfTable::isWritable() const {
+    return d_->device->isWritable();
+}
 
 int DbfTable::fieldIndex(const QString& name) const {
     for (int i = 0; i < d_->header.fields.size(); ++i) {
@@ -145,40 +166,50 @@ std::optional<bool> DbfTable::isDeleted(qint64 index, QString* error) {
 }
 
 bool DbfTable::readCell(qint64 index, int field, DbfCell* cell, QString* error) {
-    const std::optional<QByteArrayView> bytes = d_->record(index, error);
-    if (!bytes) {
+    if (!d_->checkField(field, error)) {
         return false;
     }
-    const DbfField& descriptor = d_->header.fields[field];
+    const std::optional<QByteArrayView> bytes = d_->record(index, error);
+    return bytes && d_->decodeField(*bytes, index, field, cell, error);
+}
+
+bool DbfTable::Impl::decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell,
+                                 QString* error) {
+    const DbfField& descriptor = header.fields[field];
     QString fault;
-    if (!decodeCell(descriptor, bytes->sliced(d_->header.offsets[field], descriptor.length), cell, &fault)) {
-        return d_->fail(error, QStringLiteral("record %1: %2").arg(index + 1).arg(fault));
+    if (!decodeCell(descriptor, record.sliced(header.offsets[field], descriptor.length), cell, &fault)) {
+        return fail(error, QStringLiteral("record %1: %2").arg(index + 1).arg(fault));
     }
     if (cell->kind != DbfCell::Kind::MemoBlock) {
         return true;
     }
-    if (!d_->memo->read(cell->integer, &d_->memoBuffer, &fault)) {
-        return d_->fail(error, QStringLiteral("record %1, field %2: %3").arg(index + 1).arg(descriptor.name, fault));
+    if (!memo->read(cell->integer, &memoBuffer, &fault)) {
+        return fail(error,
+                    QStringLiteral("record %1, field %2: %3").arg(index + 1).arg(descriptor.name, fault));
     }
     cell->kind = DbfCell::Kind::Text;
-    cell->text = d_->memoBuffer;
+    cell->text = memoBuffer;
     return true;
 }
 
 std::optional<DbfRecord> DbfTable::readRecord(qint64 index, QString* error) {
-    DbfRecord result;
-    const std::optional<bool> deleted = isDeleted(index, error);
-    if (!deleted) {
+    const std::optional<QByteArrayView> bytes = d_->record(index, error);
+    if (!bytes) {
         return std::nullopt;
     }
-    result.deleted = *deleted;
-    result.values.reserve(d_->header.fields.size());
+    DbfRecord result;
+    result.deleted = (*bytes)[0] == '*';
+    result.values.resize(d_->header.fields.size());
+    QVariant* values = result.values.data();
     for (int field = 0; field < d_->header.fields.size(); ++field) {
         DbfCell cell;
-        if (!readCell(index, field, &cell, error)) {
+        if (!d_->decodeField(*bytes, index, field, &cell, error)) {
             return std::nullopt;
         }
-        result.values.append(cellToVariant(cell, d_->codePage));
+        // Built in place: appending or assigning a returned QVariant costs a
+        // third of the read of a record.
+        values[field].~QVariant();
+        new (values + field) QVariant(cellToVariant(cell, d_->codePage));
     }
     return result;
 }

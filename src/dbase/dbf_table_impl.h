@@ -28,13 +28,20 @@ struct DbfTable::Impl {
 
     bool fail(QString* error, const QString& fault) const;
     bool checkIndex(qint64 index, QString* error) const;
+    bool checkField(int field, QString* error) const;
     // The bytes of record `index`, valid until the next read or write.
     std::optional<QByteArrayView> record(qint64 index, QString* error);
     bool fillChunk(qint64 index, QString* error);
+    // Field `field` of `record` (record `index`), a memo read into memoBuffer.
+    // A memo read does not disturb the record cache, so `record` stays valid.
+    bool decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell, QString* error);
     // Writes `bytes` at `position` of record `index` and keeps the cache true.
     bool writeInRecord(qint64 index, int position, const QByteArray& bytes, QString* error);
     bool writeHeaderDateAndCount(QString* error);
     bool encodeField(int field, const QVariant& value, QByteArray* bytes, QString* error);
+    // A whole record, deletion flag blank; memos are stored last, once every
+    // other value is known to fit.
+    bool encodeRecord(const QVariantList& values, QByteArray* record, QString* error);
 };
 
 }  // namespace kestrane::dbase

@@ -21,7 +21,8 @@ bool setError(QString* error, const QString& message) {
 // The memo file takes the case of the table's extension: ".DBF" goes with
 // ".DBT", anything else with ".dbt".
 QString memoNameFor(const QFileInfo& info) {
-    const QString extension = info.suffix() == QStringLiteral("DBF") ? QStringLiteral(".DBT") : QStringLiteral(".dbt");
+    const QString extension =
+        info.suffix() == QStringLiteral("DBF") ? QStringLiteral(".DBT") : QStringLiteral(".dbt");
     return info.completeBaseName() + extension;
 }
 
@@ -32,8 +33,10 @@ bool writeEmptyMemo(const QFileInfo& info, QString* error) {
                                    .arg(QDir::toNativeSeparators(info.filePath()), name));
     }
     QFile memo(info.absoluteDir().filePath(name));
-    if (!memo.open(QIODevice::WriteOnly | QIODevice::Truncate) || !DbtMemo::writeEmpty(&memo, info.completeBaseName())) {
-        return setError(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(memo.fileName()), memo.errorString()));
+    if (!memo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !DbtMemo::writeEmpty(&memo, info.completeBaseName())) {
+        return setError(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(memo.fileName()),
+                                                            memo.errorString()));
     }
     return true;
 }
@@ -72,7 +75,8 @@ bool DbfTable::Impl::writeHeaderDateAndCount(QString* error) {
 bool DbfTable::Impl::writeInRecord(qint64 index, int position, const QByteArray& bytes, QString* error) {
     const qint64 offset = header.headerLength + index * header.recordLength + position;
     if (!device->seek(offset) || device->write(bytes) != bytes.size()) {
-        return fail(error, QStringLiteral("cannot write record %1: %2").arg(index + 1).arg(device->errorString()));
+        return fail(error,
+                    QStringLiteral("cannot write record %1: %2").arg(index + 1).arg(device->errorString()));
     }
     if (index >= chunkFirst && index < chunkFirst + chunkCount) {
         chunk.replace((index - chunkFirst) * header.recordLength + position, bytes.size(), bytes);
@@ -95,34 +99,43 @@ bool DbfTable::Impl::encodeField(int field, const QVariant& value, QByteArray* b
     return true;
 }
 
+bool DbfTable::Impl::encodeRecord(const QVariantList& values, QByteArray* record, QString* error) {
+    *record = QByteArray(header.recordLength, ' ');
+    QList<int> memoFields;
+    for (int field = 0; field < header.fields.size(); ++field) {
+        QByteArray bytes;
+        if (header.fields[field].type == 'M') {
+            memoFields.append(field);
+            continue;
+        }
+        if (!encodeField(field, values[field], &bytes, error)) {
+            return false;
+        }
+        record->replace(header.offsets[field], bytes.size(), bytes);
+    }
+    for (int field : memoFields) {
+        QByteArray bytes;
+        if (!encodeField(field, values[field], &bytes, error)) {
+            return false;
+        }
+        record->replace(header.offsets[field], bytes.size(), bytes);
+    }
+    return true;
+}
+
 bool DbfTable::appendRecord(const QVariantList& values, QString* error) {
     const QList<DbfField>& fields = d_->header.fields;
     if (values.size() != fields.size()) {
-        return d_->fail(error, QStringLiteral("a record needs %1 values, not %2").arg(fields.size()).arg(values.size()));
+        return d_->fail(
+            error, QStringLiteral("a record needs %1 values, not %2").arg(fields.size()).arg(values.size()));
     }
     if (!isWritable()) {
         return d_->fail(error, QStringLiteral("the table is open for reading only"));
     }
-    QByteArray record(1, ' ');
-    record.reserve(d_->header.recordLength + 1);
-    QList<int> memoFields;
-    for (int field = 0; field < fields.size(); ++field) {
-        QByteArray bytes(fields[field].length, ' ');
-        if (fields[field].type == 'M') {
-            memoFields.append(field);  // stored once every other value is known to fit
-        } else if (!d_->encodeField(field, values[field], &bytes, error)) {
-            return false;
-        }
-        record += bytes;
+    QByteArray record;
+    if (!d_->encodeRecord(values, &record, error)) {
+        return false;
     }
-    for (int field : memoFields) {
-        QByteArray bytes;
-        if (!d_->encodeField(field, values[field], &bytes, error)) {
-            return false;
-        }
-        record.replace(d_->header.offsets[field], bytes.size(), bytes);
-    }
-    record.append(d_->header.recordLength - record.size(), ' ');
     const qint64 index = d_->header.recordCount;
     const qint64 offset = d_->header.headerLength + index * d_->header.recordLength;
     if (!d_->device->seek(offset) || d_->device->write(record + '\x1A') != record.size() + 1) {
@@ -136,8 +149,8 @@ bool DbfTable::updateField(qint64 index, int field, const QVariant& value, QStri
     if (!d_->checkIndex(index, error)) {
         return false;
     }
-    if (field < 0 || field >= d_->header.fields.size()) {
-        return d_->fail(error, QStringLiteral("there is no field %1").arg(field + 1));
+    if (!d_->checkField(field, error)) {
+        return false;
     }
     if (!isWritable()) {
         return d_->fail(error, QStringLiteral("the table is open for reading only"));

@@ -22,15 +22,6 @@ QString columnType(const DbfField& field, const QString& collation) {
     return collation.isEmpty() ? QStringLiteral("TEXT") : QStringLiteral("TEXT COLLATE ") + quoted(collation);
 }
 
-bool isAscii(QByteArrayView bytes) {
-    for (char ch : bytes) {
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void setText(sqlite3_context* context, QByteArrayView text, const CodePage& codePage) {
     if (isAscii(text)) {
         sqlite3_result_text(context, text.data(), int(text.size()), SQLITE_TRANSIENT);

@@ -52,8 +52,10 @@ int updateRow(DbfVtab* vtab, qint64 row, sqlite3_value** values) {
         const QVariant value = dbfValueFrom(values[field]);
         QByteArray bytes;
         const DbfField& descriptor = vtab->fields[field];
-        if (descriptor.type != 'M' && !encodeCell(descriptor, value, vtab->table->codePage(), &bytes, &error)) {
-            return vtab->fail(QStringLiteral("%1: record %2: %3").arg(vtab->table->path()).arg(row + 1).arg(error));
+        if (descriptor.type != 'M' &&
+            !encodeCell(descriptor, value, vtab->table->codePage(), &bytes, &error)) {
+            return vtab->fail(
+                QStringLiteral("%1: record %2: %3").arg(vtab->table->path()).arg(row + 1).arg(error));
         }
         changes.append({field, value});
     }
@@ -78,13 +80,15 @@ int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64*
     }
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         if (sqlite3_value_type(argv[1]) != SQLITE_NULL) {
-            return vtab->fail(QStringLiteral("%1: a record's rowid is its position and cannot be chosen").arg(vtab->path));
+            return vtab->fail(
+                QStringLiteral("%1: a record's rowid is its position and cannot be chosen").arg(vtab->path));
         }
         return insertRow(vtab, argv + 2, rowid);
     }
     const qint64 row = sqlite3_value_int64(argv[0]);
     if (sqlite3_value_int64(argv[1]) != row || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        return vtab->fail(QStringLiteral("%1: a record's rowid is its position and cannot change").arg(vtab->path));
+        return vtab->fail(
+            QStringLiteral("%1: a record's rowid is its position and cannot change").arg(vtab->path));
     }
     return updateRow(vtab, row, argv + 2);
 }

@@ -81,14 +81,16 @@ bool DbtMemo::read(qint64 block, QByteArray* bytes, QString* fault) {
 
 bool DbtMemo::readDbase4(qint64 offset, qint64 block, QByteArray* bytes, QString* fault) {
     const QByteArray header = device_->read(kMemoHeaderSize);
-    if (header.size() < kMemoHeaderSize || header[0] != '\xFF' || header[1] != '\xFF' || header[2] != '\x08') {
+    if (header.size() < kMemoHeaderSize || header[0] != '\xFF' || header[1] != '\xFF' ||
+        header[2] != '\x08') {
         return fail(fault, QStringLiteral("memo block %1 does not start a memo").arg(block));
     }
     const qint64 length = qFromLittleEndian<quint32>(header.constData() + 4);
     if (length < kMemoHeaderSize || offset + length > device_->size()) {
-        return fail(fault, QStringLiteral("the memo at block %1 declares %2 bytes, past the end of the memo file")
-                               .arg(block)
-                               .arg(length));
+        return fail(fault,
+                    QStringLiteral("the memo at block %1 declares %2 bytes, past the end of the memo file")
+                        .arg(block)
+                        .arg(length));
     }
     *bytes = device_->read(length - kMemoHeaderSize);
     if (bytes->size() != length - kMemoHeaderSize) {
@@ -112,12 +114,10 @@ bool DbtMemo::readDbase3(qint64 offset, QByteArray* bytes) {
 }
 
 bool DbtMemo::append(const QByteArray& bytes, qint64* block, QString* fault) {
-    QByteArray next(4, '\0');
-    if (!device_->seek(0) || device_->read(next.data(), 4) != 4) {
-        return fail(fault, QStringLiteral("cannot read the memo file's header"));
-    }
-    const qint64 used = (device_->size() + blockSize_ - 1) / blockSize_;
-    *block = std::max({qint64(qFromLittleEndian<quint32>(next.constData())), used, qint64(1)});
+    // New memos go after the file's last block. The header's next-free
+    // pointer is only written: a damaged one could point far past the end
+    // (a huge sparse file) or back into memos still in use.
+    *block = std::max<qint64>(1, (device_->size() + blockSize_ - 1) / blockSize_);
     QByteArray memo;
     if (!dbase3_) {
         memo = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0');
@@ -126,8 +126,8 @@ bool DbtMemo::append(const QByteArray& bytes, qint64* block, QString* fault) {
     memo += bytes;
     memo += dbase3_ ? "\x1A\x1A" : "\x1F\x1F";
     memo.append((blockSize_ - memo.size() % blockSize_) % blockSize_, '\0');
-    const qint64 following = *block + memo.size() / blockSize_;
-    qToLittleEndian<quint32>(quint32(following), next.data());
+    QByteArray next(4, '\0');
+    qToLittleEndian<quint32>(quint32(*block + memo.size() / blockSize_), next.data());
     const bool written = device_->seek(*block * blockSize_) && device_->write(memo) == memo.size() &&
                          device_->seek(0) && device_->write(next) == 4;
     return written ? true : fail(fault, QStringLiteral("cannot write to the memo file"));

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace kestrane::dbase {
@@ -86,7 +87,16 @@ TEST_F(DbfModuleTest, SelectGivesTypedColumns) {
                    "WHERE rowid = 2"),
               (Rows{"integer|text|real|text"}));
     EXPECT_EQ(rows("SELECT name, type FROM pragma_table_info('ECOLE')"),
-              (Rows{"NO_ECOLE|INTEGER", "NOM_ECOLE|TEXT", "ZEP|INTEGER", "MOYENNE|REAL", "DATE_EXP|TEXT", "COMM|TEXT"}));
+              (Rows{"NO_ECOLE|INTEGER", "NOM_ECOLE|TEXT", "ZEP|INTEGER", "MOYENNE|REAL", "DATE_EXP|TEXT",
+                    "COMM|TEXT"}));
+}
+
+TEST_F(DbfModuleTest, TextColumnsTakeTheStoresCollation) {
+    EXPECT_EQ(rows("SELECT count(*) FROM ECOLE WHERE NOM_ECOLE = 'PASTEUR'"), std::vector<std::string>{"0"});
+    attachments_->setTextCollation("NOCASE");
+    exec("DROP TABLE ECOLE");
+    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.ECOLE USING dbf"), "");
+    EXPECT_EQ(rows("SELECT count(*) FROM ECOLE WHERE NOM_ECOLE = 'PASTEUR'"), std::vector<std::string>{"1"});
 }
 
 TEST_F(DbfModuleTest, UpdateChangesTheFileForASecondReader) {
@@ -101,8 +111,39 @@ TEST_F(DbfModuleTest, UpdateChangesTheFileForASecondReader) {
     EXPECT_EQ(reader->readRecord(0, &error)->values[5].toString(), QStringLiteral("premier"));
 }
 
+TEST_F(DbfModuleTest, UpdateLeavesUnchangedMemosAlone) {
+    const qint64 memoSize = QFileInfo(dir_.filePath("ecole.dbt")).size();
+    EXPECT_EQ(exec("UPDATE ECOLE SET ZEP = 2"), "");
+    EXPECT_EQ(QFileInfo(dir_.filePath("ecole.dbt")).size(), memoSize);
+    EXPECT_EQ(rows("SELECT ZEP, COMM FROM ECOLE WHERE rowid = 2"), std::vector<std::string>{"2|troisième"});
+    EXPECT_EQ(exec("UPDATE ECOLE SET COMM = 'changé' WHERE rowid = 2"), "");
+    EXPECT_EQ(rows("SELECT COMM FROM ECOLE WHERE rowid = 2"), std::vector<std::string>{"changé"});
+}
+
+TEST_F(DbfModuleTest, DamagedRecordFailsTheQueryWithTheFileNamed) {
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 headerLength = 32 + 32 * kEcole.size() + 1;
+    const qint64 recordLength = 1 + 4 + 20 + 1 + 5 + 8 + 10;
+    file.seek(headerLength + 2 * recordLength + 1);
+    file.write("X?");
+    file.close();
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, "SELECT NO_ECOLE FROM ECOLE", -1, &statement, nullptr), SQLITE_OK);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        rc = sqlite3_step(statement);
+    }
+    EXPECT_EQ(rc, SQLITE_ERROR);
+    const std::string message = sqlite3_errmsg(db_);
+    sqlite3_finalize(statement);
+    EXPECT_NE(message.find("ecole.dbf: record 3: field NO_ECOLE"), std::string::npos) << message;
+}
+
 TEST_F(DbfModuleTest, InsertAppendsAndDeleteMarks) {
-    EXPECT_EQ(exec("INSERT INTO ECOLE (NO_ECOLE, NOM_ECOLE, DATE_EXP, COMM) VALUES (4, 'Neuve', '2007-05-06', 'note')"), "");
+    EXPECT_EQ(exec("INSERT INTO ECOLE (NO_ECOLE, NOM_ECOLE, DATE_EXP, COMM) VALUES (4, 'Neuve', "
+                   "'2007-05-06', 'note')"),
+              "");
     EXPECT_EQ(exec("DELETE FROM ECOLE WHERE NO_ECOLE = 1"), "");
     EXPECT_EQ(rows("SELECT rowid, NO_ECOLE, DATE_EXP, COMM FROM ECOLE WHERE NO_ECOLE IN (1, 4)"),
               std::vector<std::string>{"3|4|2007-05-06|note"});
@@ -128,7 +169,8 @@ TEST_F(DbfModuleTest, FileCanBeReplacedAfterTheTableIsDropped) {
     writeEcole(path_, {{9, "Remplaçante", 1, QVariant(), QVariant(), QVariant()}});
     EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.ECOLE USING dbf"), "");
     EXPECT_EQ(rows("SELECT NO_ECOLE, NOM_ECOLE FROM ECOLE"), std::vector<std::string>{"9|Remplaçante"});
-    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.CLASSE USING dbf"), "no dBase file is bound to the table CLASSE");
+    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.CLASSE USING dbf"),
+              "no dBase file is bound to the table CLASSE");
 }
 
 TEST_F(DbfModuleTest, FileReplacedBetweenStatementsIsRead) {

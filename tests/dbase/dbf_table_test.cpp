@@ -11,8 +11,8 @@ namespace kestrane::dbase {
 namespace {
 
 const QList<DbfField> kAllTypes = {
-    {"NOM", 'C', 12, 0},  {"NO_ECOLE", 'N', 4, 0}, {"MOYENNE", 'N', 6, 2}, {"TAUX", 'F', 8, 3},
-    {"DATE_NAIS", 'D', 8, 0}, {"PRESENT", 'L', 1, 0}, {"COMM", 'M', 10, 0},
+    {"NOM", 'C', 12, 0},      {"NO_ECOLE", 'N', 4, 0}, {"MOYENNE", 'N', 6, 2}, {"TAUX", 'F', 8, 3},
+    {"DATE_NAIS", 'D', 8, 0}, {"PRESENT", 'L', 1, 0},  {"COMM", 'M', 10, 0},
 };
 
 QByteArray readAll(const QString& path) {
@@ -33,9 +33,15 @@ protected:
 };
 
 TEST_F(DbfTableTest, EveryFieldTypeRoundTrips) {
-    const QVariantList full = {QStringLiteral("Élève Œuvre"), 42, 12.5, -3.125, QDate(1996, 2, 29), true,
+    const QVariantList full = {QStringLiteral("Élève Œuvre"),
+                               42,
+                               12.5,
+                               -3.125,
+                               QDate(1996, 2, 29),
+                               true,
                                QStringLiteral("Commentaire « long »\r\nsur deux lignes")};
-    const QVariantList blank = {QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    const QVariantList blank = {QString(),  QVariant(), QVariant(), QVariant(),
+                                QVariant(), QVariant(), QVariant()};
     {
         DbfTable table = createAllTypes("ecole.dbf");
         QString error;
@@ -69,7 +75,10 @@ TEST_F(DbfTableTest, EveryFieldTypeRoundTrips) {
 }
 
 TEST_F(DbfTableTest, FileLayoutIsDbase4) {
-    { DbfTable table = createAllTypes("national.dbf"); ASSERT_TRUE(table.appendRecord({"A", 1, 1, 1, QVariant(), false, "x"}, nullptr)); }
+    {
+        DbfTable table = createAllTypes("national.dbf");
+        ASSERT_TRUE(table.appendRecord({"A", 1, 1, 1, QVariant(), false, "x"}, nullptr));
+    }
     const QByteArray bytes = readAll(path("national.dbf"));
     const int headerLength = 32 + 32 * int(kAllTypes.size()) + 1;
     const int recordLength = 1 + 12 + 4 + 6 + 8 + 8 + 1 + 10;
@@ -91,7 +100,8 @@ TEST_F(DbfTableTest, UpdateDeleteAndReopen) {
         DbfTable table = createAllTypes("eleve.dbf");
         QString error;
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(table.appendRecord({QString::number(i), i, QVariant(), QVariant(), QVariant(), QVariant(), "m"}, &error));
+            ASSERT_TRUE(table.appendRecord(
+                {QString::number(i), i, QVariant(), QVariant(), QVariant(), QVariant(), "m"}, &error));
         }
         ASSERT_TRUE(table.updateField(1, 0, QStringLiteral("changé"), &error)) << error.toStdString();
         ASSERT_TRUE(table.updateField(1, 6, QStringLiteral("nouveau mémo"), &error)) << error.toStdString();
@@ -156,6 +166,52 @@ TEST_F(DbfTableTest, NumbersAreRightAlignedAndRounded) {
     const int headerLength = 32 + 3 * 32 + 1;
     EXPECT_EQ(bytes.mid(headerLength, 13), QByteArray("  2.00  8 -12"));
     EXPECT_EQ(bytes.mid(headerLength + 13, 13), QByteArray("  0.00  09999"));
+}
+
+TEST_F(DbfTableTest, MemoFileIsFoundWithoutRegardToCase) {
+    {
+        DbfTable table = createAllTypes("national.dbf");
+        ASSERT_TRUE(table.appendRecord({"", 1, 1, 1, QVariant(), true, "texte"}, nullptr));
+    }
+    ASSERT_TRUE(QFile::rename(path("national.dbt"), path("NATIONAL.DBT")));
+    QString error;
+    std::optional<DbfTable> table = DbfTable::open(path("national.dbf"), DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_EQ(table->readRecord(0, &error)->values[6].toString(), QStringLiteral("texte"));
+}
+
+TEST_F(DbfTableTest, LanguageDriverChoosesTheCodePage) {
+    struct Case {
+        quint8 driver;
+        QString decoded;  // of the bytes 0x82 0xE9
+    };
+    const std::vector<Case> cases = {{0x03, QStringLiteral("‚é")},
+                                     {0x57, QStringLiteral("‚é")},
+                                     {0x01, QStringLiteral("éΘ")},
+                                     {0x02, QStringLiteral("éÚ")}};
+    QString error;
+    { ASSERT_TRUE(DbfTable::create(path("cp.dbf"), {{"NOM", 'C', 4, 0}}, &error)); }
+    QFile file(path("cp.dbf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(29);
+        file.write(QByteArray(1, char(c.driver)));
+        file.close();
+        std::optional<DbfTable> table = DbfTable::open(path("cp.dbf"), DbfTable::Access::ReadWrite, &error);
+        ASSERT_TRUE(table) << error.toStdString();
+        ASSERT_TRUE(table->appendRecord({c.decoded}, &error)) << error.toStdString();
+        const QByteArray bytes = readAll(path("cp.dbf"));
+        EXPECT_EQ(bytes.mid(32 + 32 + 1 + 5 * (table->recordCount() - 1) + 1, 2), QByteArray("\x82\xE9"));
+        EXPECT_EQ(table->readRecord(table->recordCount() - 1, &error)->values[0].toString(), c.decoded);
+    }
+}
+
+TEST_F(DbfTableTest, OpeningAMissingTableCreatesNothing) {
+    QString error;
+    EXPECT_FALSE(DbfTable::open(path("absent.dbf"), DbfTable::Access::ReadWrite, &error));
+    EXPECT_TRUE(error.contains("absent.dbf")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path("absent.dbf")));
 }
 
 TEST_F(DbfTableTest, NewFieldListsAreChecked) {

@@ -1,0 +1,85 @@
+#include "eleve_fixture.h"
+
+#include "dbase/dbf_table.h"
+
+#include <QDate>
+
+#include <cstdio>
+
+namespace kestrane::dbase::bench {
+
+QList<DbfField> eleveFields() {
+    QList<DbfField> fields = {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0},   {"NOCLASSE", 'N', 3, 0},
+                              {"NOELEVE", 'N', 4, 0}, {"NOM", 'C', 30, 0},      {"PRENOM", 'C', 20, 0},
+                              {"SEXE", 'C', 1, 0},    {"DATE_NAIS", 'D', 8, 0}, {"CSP", 'N', 1, 0},
+                              {"FRANCO", 'N', 1, 0}};
+    for (const char* kind : {"EVAL", "VIT"}) {
+        for (int trimester = 1; trimester <= 3; ++trimester) {
+            for (const char* test : {"N", "D", "A"}) {
+                fields.append({QStringLiteral("T%1_%2%3").arg(trimester).arg(kind, test), 'N', 1, 0});
+            }
+        }
+    }
+    return fields;
+}
+
+std::vector<EleveRow> generateEleves(int count) {
+    static const char* const kNoms[] = {"MARTIN",  "BERNARD", "DUBOIS", "THOMAS",  "ROBERT",
+                                        "RICHARD", "PETIT",   "DURAND", "LEROY",   "MOREAU",
+                                        "LEFÈVRE", "GARÇON",  "NOËL",   "FRANÇOIS"};
+    static const char* const kPrenoms[] = {"Léa", "Hugo",   "Chloé", "Lucas", "Manon", "Enzo",
+                                           "Zoé", "Jérôme", "Inès",  "Théo",  "Anaïs", "Maël"};
+    std::vector<EleveRow> rows(static_cast<size_t>(count));
+    quint32 seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(range));
+    };
+    for (int i = 0; i < count; ++i) {
+        EleveRow& row = rows[size_t(i)];
+        row.numbers[0] = 0;
+        row.numbers[1] = 1 + i / 500 % 9999;
+        row.numbers[2] = 1 + i / 25 % 20;
+        row.numbers[3] = 1 + i % 25;
+        row.nom = QByteArray(kNoms[next(14)]) + ' ' + QByteArray::number(i % 97);
+        row.prenom = kPrenoms[next(12)];
+        row.sexe = next(2) == 0 ? "F" : "G";
+        row.dateNaissance =
+            QDate(1995 + next(4), 1 + next(12), 1 + next(28)).toString(Qt::ISODate).toLatin1();
+        row.criteria[0] = next(8);
+        row.criteria[1] = next(3);
+        for (int c = 2; c < 11; ++c) {
+            row.criteria[c] = next(5);
+        }
+        for (int c = 11; c < 20; ++c) {
+            row.criteria[c] = next(3);
+        }
+    }
+    return rows;
+}
+
+bool writeEleveDbf(const QString& path, const std::vector<EleveRow>& rows) {
+    QString error;
+    std::optional<DbfTable> table = DbfTable::create(path, eleveFields(), &error);
+    for (size_t i = 0; table && i < rows.size(); ++i) {
+        const EleveRow& row = rows[i];
+        QVariantList values;
+        for (int number : row.numbers) {
+            values.append(number);
+        }
+        values << QString::fromUtf8(row.nom) << QString::fromUtf8(row.prenom) << QString::fromUtf8(row.sexe)
+               << QString::fromLatin1(row.dateNaissance);
+        for (int criterion : row.criteria) {
+            values.append(criterion);
+        }
+        if (!table->appendRecord(values, &error)) {
+            break;
+        }
+    }
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    }
+    return table && error.isEmpty();
+}
+
+}  // namespace kestrane::dbase::bench
