@@ -30,5 +30,5 @@ function(kestrane_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-               TIMEOUT 600)
+               TIMEOUT 180)
 endfunction()

@@ -59,6 +59,13 @@ bool fail(QString& error, const QString& why) {
     return false;
 }
 
+// Types text keystroke by keystroke; characters outside ASCII included.
+void typeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 QPoint itemCenter(QAbstractItemView* view, const QModelIndex& index) {
     view->scrollTo(index);
     return view->visualRect(index).center();
@@ -208,7 +215,7 @@ bool typeInto(QObject* control, const QString& text, QString& error) {
     widget->setFocus();
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         line->selectAll();
-        QTest::keyClicks(line, text);
+        typeKeys(line, text);
         emit line->editingFinished();
         return true;
     }
@@ -222,7 +229,7 @@ bool typeInto(QObject* control, const QString& text, QString& error) {
     }
     if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         spin->selectAll();
-        QTest::keyClicks(spin, text);
+        typeKeys(spin, text);
         emit spin->editingFinished();
         return true;
     }
@@ -256,13 +263,15 @@ bool editItemLabel(QObject* control, const QString& item, const QString& newLabe
     }
     view->setCurrentIndex(index);
     view->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index) ? view->indexWidget(index)
-                                                                     : QApplication::focusWidget());
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* child : view->viewport()->findChildren<QLineEdit*>()) {
+        editor = child->isVisible() ? child : editor;
+    }
     if (!editor) {
         return fail(error, QStringLiteral("the label of \"%1\" cannot be edited").arg(item));
     }
     editor->selectAll();
-    QTest::keyClicks(editor, newLabel);
+    typeKeys(editor, newLabel);
     QTest::keyClick(editor, Qt::Key_Return);
     return true;
 }

@@ -2,7 +2,11 @@
 
 #include "controls.h"
 
+#include "dbase/dbf_table.h"
+#include "platform/common_helpers.h"
 #include "platform/windows1252.h"
+#include "store/database.h"
+#include "store/export_set_layout.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +66,83 @@ bool copyTree(const QString& source, const QString& target, QString& error) {
     return true;
 }
 
+// Opens the work folder's BDD.MDB beside the program's own connection.
+std::shared_ptr<store::Database> openDatabase(const SetupTargets& targets, QString& error) {
+    store::Result<std::shared_ptr<store::Database>> database =
+        store::Database::open(targets.folders.work + QStringLiteral("BDD.MDB"));
+    if (!database) {
+        error = database.message();
+        return nullptr;
+    }
+    return *database;
+}
+
+bool runSql(const Step& step, SetupTargets& targets, QString& error) {
+    std::shared_ptr<store::Database> database = openDatabase(targets, error);
+    if (!database) {
+        return false;
+    }
+    const store::Status done = database->connection().executeScript(step.args.value(0));
+    error = done.message();
+    return done.ok();
+}
+
+bool expectSql(const Step& step, SetupTargets& targets, QString& error) {
+    std::shared_ptr<store::Database> database = openDatabase(targets, error);
+    if (!database) {
+        return false;
+    }
+    store::Result<store::Statement> query = database->connection().prepare(step.args.value(0));
+    if (!query) {
+        error = query.message();
+        return false;
+    }
+    store::Status status;
+    const QString found = query->step(&status) ? platform::displayText(query->value(0)) : QString();
+    if (!status) {
+        error = status.message();
+        return false;
+    }
+    return found == step.args.value(1) || mismatch(error, QStringLiteral("the query"), step.args.value(1), found);
+}
+
+bool expectDbfRows(const Step& step, SetupTargets& targets, QString& error) {
+    std::optional<dbase::DbfTable> table =
+        dbase::DbfTable::open(workPath(targets, step.args.value(0)), dbase::DbfTable::Access::ReadOnly, &error);
+    if (!table) {
+        return false;
+    }
+    qint64 live = 0;
+    for (qint64 row = 0; row < table->recordCount(); ++row) {
+        std::optional<bool> deleted = table->isDeleted(row, &error);
+        if (!deleted) {
+            return false;
+        }
+        live += *deleted ? 0 : 1;
+    }
+    return QString::number(live) == step.args.value(1) ||
+           mismatch(error, step.args.value(0), step.args.value(1), QString::number(live));
+}
+
+// write-result-table PATH krp|national ROWS [YEAR]: a result table whose
+// numbers are 0 and whose rows carry YEAR.
+bool writeResultTable(const Step& step, SetupTargets& targets, QString& error) {
+    const bool national = step.args.value(1) == u"national";
+    const QList<dbase::DbfField> fields = store::resultRecordFields(national);
+    std::optional<dbase::DbfTable> table = dbase::DbfTable::create(workPath(targets, step.args.value(0)), fields, &error);
+    for (int row = 0; table && row < step.args.value(2).toInt(); ++row) {
+        QVariantList values;
+        for (const dbase::DbfField& field : fields) {
+            const bool year = field.name == u"ANNEE" && !step.args.value(3).isEmpty();
+            values.append(field.type == 'M' ? QVariant() : year ? QVariant(step.args.value(3).toLongLong()) : QVariant(0));
+        }
+        if (!table->appendRecord(values, &error)) {
+            return false;
+        }
+    }
+    return table.has_value();
+}
+
 bool stateCheck(const Step& step, QString& error, const char* expected, bool (*read)(QObject*), bool wanted) {
     return withControl(step, error, [&](QObject* control) {
         if (read(control) == wanted) {
@@ -110,6 +191,13 @@ const QMap<QString, Handler>& handlers() {
          }},
         {"copy", [](const Step& s, SetupTargets& t, QString& e) {
              return copyTree(sourcePath(t, s.args.value(0)), workPath(t, s.args.value(1)), e);
+         }},
+        {"sql", runSql},
+        {"expect-sql", expectSql},
+        {"expect-dbf-rows", expectDbfRows},
+        {"write-result-table", writeResultTable},
+        {"deliver", [](const Step&, SetupTargets& t, QString& e) {
+             return copyTree(t.folders.delivered, t.folders.work, e);
          }},
         {"mkdir", [](const Step& s, SetupTargets& t, QString&) {
              return QDir().mkpath(workPath(t, s.args.value(0)));

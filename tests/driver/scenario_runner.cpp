@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kStepTimeoutMs = 60'000;
 constexpr int kPollMs = 10;
+constexpr int kSettlePasses = 5;
 
 bool isAnsweredBox(QWidget* widget) {
     return qobject_cast<QMessageBox*>(widget) || qobject_cast<QInputDialog*>(widget);
@@ -112,8 +113,9 @@ void ScenarioRunner::runNextStep() {
         scheduleNext();
         modalAtActionStart_.append(QApplication::activeModalWidget());
         ok = runAction(step, error);
-        if (ok) {
-            // Work the action left queued (a check after an edit) belongs to it.
+        // Work the action left queued (the end of an edit, a check after it)
+        // belongs to it; queued work may queue more, hence a few passes.
+        for (int pass = 0; ok && pass < kSettlePasses; ++pass) {
             QCoreApplication::processEvents();
         }
         modalAtActionStart_.removeLast();
