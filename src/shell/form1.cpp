@@ -5,7 +5,9 @@
 #include "platform/nocase_files.h"
 #include "shell/common/bound_label.h"
 #include "shell/common/hourglass.h"
+#include "import/import_report.h"
 #include "shell/common/index_tab.h"
+#include "shell/import_pane.h"
 #include "shell/common/message_box.h"
 #include "shell/import_files.h"
 #include "shell/national_marker.h"
@@ -159,6 +161,10 @@ store::Status Form1::open_dbf() {
 
 void Form1::close_dbf() {
     sources_.close_dbf(variables_.presence_national);
+}
+
+void Form1::trace(const QString& chaine) {
+    importPane_->report()->trace(chaine);
 }
 
 QString Form1::selectedCampaignNumber() const {

@@ -25,6 +25,7 @@ class OperationsPanel;
 namespace kestrane::shell {
 
 class BoundLabel;
+class ImportPane;
 class IndexTab;
 
 // Form1: the main window, "Compilation niveau Circonscription", with its tabs.
@@ -47,6 +48,7 @@ public:
     QString selectedCampaignNumber() const override;
     QString selectedCampaignDate() const override;
     QString selectedCampaignLabel() const override;
+    void trace(const QString& chaine) override;
     void close_dbf() override;
     store::Status open_dbf() override;
     store::Status init_liaison() override;
@@ -100,6 +102,7 @@ private:
     IndexTab* VideoSoftIndexTab4 = nullptr;
     campaigns::CampaignPane* campaignPane_ = nullptr;
     campaigns::OperationsPanel* operationsPanel_ = nullptr;
+    ImportPane* importPane_ = nullptr;
     QLineEdit* Text1[3] = {};
     QLabel* StatusBar1Panel1 = nullptr;
     QLabel* StatusBar1Panel2 = nullptr;

@@ -3,7 +3,9 @@
 
 #include "campaigns/campaign_pane.h"
 #include "campaigns/operations_panel.h"
+#include "import/import_report.h"
 #include "shell/common/index_tab.h"
+#include "shell/import_pane.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,11 +59,11 @@ void Form1::buildWindow() {
 }
 
 QWidget* Form1::buildImportPane() {
-    auto* pane = new QWidget;
-    operationsPanel_ = new campaigns::OperationsPanel(pane);
-    auto* layout = new QVBoxLayout(pane);
-    layout->addWidget(operationsPanel_);
-    return pane;
+    importPane_ = new ImportPane;
+    operationsPanel_ = importPane_->operations();
+    connect(importPane_, &ImportPane::printReportClicked, this,
+            [this] { importPane_->report()->printOnDefaultPrinter(clock_.today()); });
+    return importPane_;
 }
 
 QWidget* Form1::buildResultsPane() {

@@ -33,6 +33,9 @@ public:
     virtual QString selectedCampaignDate() const = 0;
     virtual QString selectedCampaignLabel() const = 0;
 
+    // Appends a line to the import report and lets other events run.
+    virtual void trace(const QString& chaine) = 0;
+
     // Closes the data sources of the import tables so that their files can
     // be replaced.
     virtual void close_dbf() = 0;
