@@ -43,16 +43,16 @@ const char16_t* tableFor(std::uint8_t driver) {
     }
 }
 
-char encodeWithTable(const char16_t* table, char16_t ch) {
+int encodeWithTable(const char16_t* table, char16_t ch) {
     if (ch < 0x80) {
-        return static_cast<char>(ch);
+        return ch;
     }
     for (int i = 0; i < 128; ++i) {
         if (table[i] == ch) {
-            return static_cast<char>(0x80 + i);
+            return 0x80 + i;
         }
     }
-    return '?';
+    return -1;
 }
 
 }  // namespace
@@ -89,18 +89,7 @@ QByteArray CodePage::encode(QStringView text) const {
     if (highTable_ == nullptr) {
         return platform::toWindows1252(text);
     }
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            bytes.append('?');
-            continue;
-        }
-        bytes.append(encodeWithTable(highTable_, ch.unicode()));
-    }
-    return bytes;
+    return platform::encodeSingleByte(text, [this](char16_t ch) { return encodeWithTable(highTable_, ch); });
 }
 
 }  // namespace kestrane::dbase

@@ -44,19 +44,7 @@ QString fromWindows1252(QByteArrayView bytes) {
 }
 
 QByteArray toWindows1252(QStringView text) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            bytes.append('?');
-            continue;
-        }
-        const int code = encodeChar(ch.unicode());
-        bytes.append(code < 0 ? '?' : static_cast<char>(code));
-    }
-    return bytes;
+    return encodeSingleByte(text, encodeChar);
 }
 
 }  // namespace kestrane::platform
