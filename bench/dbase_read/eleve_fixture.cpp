@@ -8,21 +8,6 @@
 
 namespace kestrane::dbase::bench {
 
-QList<DbfField> eleveFields() {
-    QList<DbfField> fields = {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0},   {"NOCLASSE", 'N', 3, 0},
-                              {"NOELEVE", 'N', 4, 0}, {"NOM", 'C', 30, 0},      {"PRENOM", 'C', 20, 0},
-                              {"SEXE", 'C', 1, 0},    {"DATE_NAIS", 'D', 8, 0}, {"CSP", 'N', 1, 0},
-                              {"FRANCO", 'N', 1, 0}};
-    for (const char* kind : {"EVAL", "VIT"}) {
-        for (int trimester = 1; trimester <= 3; ++trimester) {
-            for (const char* test : {"N", "D", "A"}) {
-                fields.append({QStringLiteral("T%1_%2%3").arg(trimester).arg(kind, test), 'N', 1, 0});
-            }
-        }
-    }
-    return fields;
-}
-
 std::vector<EleveRow> generateEleves(int count) {
     static const char* const kNoms[] = {"MARTIN",  "BERNARD", "DUBOIS", "THOMAS",  "ROBERT",
                                         "RICHARD", "PETIT",   "DURAND", "LEROY",   "MOREAU",

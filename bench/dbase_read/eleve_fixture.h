@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/export_set_layout.h"
+
 #include "dbase/dbf_field.h"
 
 #include <QByteArray>
@@ -10,8 +12,7 @@
 
 namespace kestrane::dbase::bench {
 
-// The pupil table of a school export set.
-QList<DbfField> eleveFields();
+using store::eleveFields;
 
 // One generated pupil, as the in-memory source of SQLite's own insert.
 struct EleveRow {
