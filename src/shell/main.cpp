@@ -3,11 +3,18 @@
 #include "shell/form1.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrane"));
+    // The program speaks French: standard buttons and dialogs too.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTranslations);
+    }
 
     QStringList warnings;
     const auto settings = kestrane::platform::InstallationSettings::load(
