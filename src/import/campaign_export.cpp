@@ -60,7 +60,8 @@ store::Status moveSetInto(const QString& staging, const QString& folder) {
         }
         if (!moved || !renames.rename(staging + u'/' + name, folder + u'/' + name)) {
             renames.undo();
-            return store::Status::failure(QStringLiteral("Le fichier %1 ne peut pas être remplacé dans %2.").arg(name, folder));
+            return store::Status::failure(
+                QStringLiteral("Le fichier %1 ne peut pas être remplacé dans %2.").arg(name, folder));
         }
     }
     return store::Status::success();
@@ -89,22 +90,23 @@ QStringList campaignSetTables() {
 store::Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumber, const QString& ftable,
                               const QString& folder) {
     if (!platform::removeNoCase(folder, ftable + QStringLiteral(".dbf"))) {
-        return store::Status::failure(QStringLiteral("Le fichier %1.dbf de %2 ne peut pas être supprimé.").arg(ftable, folder));
+        return store::Status::failure(
+            QStringLiteral("Le fichier %1.dbf de %2 ne peut pas être supprimé.").arg(ftable, folder));
     }
     if (store::Status removed = store::sup_requete(RQU_LIBRE, QStringLiteral("RQU_LIBRE")); !removed) {
         return removed;
     }
     const QString table = QStringLiteral("C_") + ftable.toUpper();
-    const QString selection =
-        QStringLiteral("SELECT %1.* From %1 WHERE ((%1.NO_CAMP=[NUM_CAMP]));").arg(table);
+    const QString selection = QStringLiteral("SELECT %1.* From %1 WHERE ((%1.NO_CAMP=[NUM_CAMP]));").arg(table);
     store::Result<store::QueryDef> stored =
         RQU_LIBRE.database()->createQueryDef(QStringLiteral("RQU_LIBRE"), selection, QStringLiteral("NUM_CAMP Long"));
     if (!stored) {
         return stored.status();
     }
     const store::MakeTableTarget target{store::MakeTableTarget::Format::DBaseIV, folder, ftable};
-    store::Result<qint64> written = store::exportMakeTable(*RQU_LIBRE.database(), QStringLiteral("SELECT RQU_LIBRE.* FROM RQU_LIBRE;"),
-                                                           {{QStringLiteral("NUM_CAMP"), campaignNumber}}, target);
+    store::Result<qint64> written =
+        store::exportMakeTable(*RQU_LIBRE.database(), QStringLiteral("SELECT RQU_LIBRE.* FROM RQU_LIBRE;"),
+                               {{QStringLiteral("NUM_CAMP"), campaignNumber}}, target);
     return written ? store::Status::success() : written.status();
 }
 

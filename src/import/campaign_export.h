@@ -27,9 +27,9 @@ struct CampaignExport {
     QString folder;          // the chosen folder
     QString campaignNumber;  // the selected campaign's number and label
     QString label;
-    QString district;        // the district name as typed
-    QDate day;               // the day of the export
-    QString rep_travail;     // the exporting work folder
+    QString district;     // the district name as typed
+    QDate day;            // the day of the export
+    QString rep_travail;  // the exporting work folder
 };
 
 // Writes the campaign export set (expcamp.txt, then the tables of

@@ -17,7 +17,7 @@ namespace {
 const QString kTitle = QStringLiteral("Message");
 
 // The files of the import folder that a campaign set replaces.
-const char* const kReplacedFiles[] = {"ecole.dbf",  "eleve.dbf",    "classe.dbf",   "item.dbf",    "valitem.dbf",
+const char* const kReplacedFiles[] = {"ecole.dbf", "eleve.dbf",    "classe.dbf",   "item.dbf",    "valitem.dbf",
                                       "force.dbf", "parcours.dbf", "resultat.dbf", "question.dbf"};
 
 bool isNationalFile(const QString& name) {
@@ -70,10 +70,11 @@ bool CampaignImport::readAndConfirm(const QString& source) {
     if (!lit_ecole(descriptors_, QFileInfo(descriptor).fileName(), 1, source, nullptr)) {
         return false;
     }
-    return dialogue_.confirm(QStringLiteral("Confirmez"), QStringLiteral("Voulez-vous importer la campagne :\n") +
-                                                              QStringLiteral("Circonscription : ") + descriptors_.desc_coll[1] +
-                                                              QStringLiteral("\nCampagne : ") + descriptors_.desc_nom[1] +
-                                                              QStringLiteral("\nDate export : ") + descriptors_.desc_date[1]);
+    return dialogue_.confirm(QStringLiteral("Confirmez"),
+                             QStringLiteral("Voulez-vous importer la campagne :\n") +
+                                 QStringLiteral("Circonscription : ") + descriptors_.desc_coll[1] +
+                                 QStringLiteral("\nCampagne : ") + descriptors_.desc_nom[1] +
+                                 QStringLiteral("\nDate export : ") + descriptors_.desc_date[1]);
 }
 
 CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& source, const QDate& today) {
@@ -91,7 +92,8 @@ CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& source, con
         }
         main_.trace(QStringLiteral("Copie du fichier : ") + name);
         QString error;
-        if (!platform::copyNoCase(platform::withTrailingSlash(source) + name, main_.variables().rep_importe, name, &error)) {
+        if (!platform::copyNoCase(platform::withTrailingSlash(source) + name, main_.variables().rep_importe, name,
+                                  &error)) {
             return fail(name, error);
         }
     }
@@ -124,7 +126,8 @@ CampaignImportOutcome CampaignImport::fail(const QString& name, const QString& w
     hourglass_.reset();
     main_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
     main_.trace(why);
-    dialogue_.tell(kTitle, QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
+    dialogue_.tell(kTitle,
+                   QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
     dialogue_.tell(kTitle, QStringLiteral("La procédure est abandonnées !"));
     reopenImportTables();
     return CampaignImportOutcome::Failed;

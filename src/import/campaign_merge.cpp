@@ -17,8 +17,8 @@ struct MergedTable {
 };
 
 constexpr MergedTable kMergedTables[] = {
-    {"C_ECOLE", "ECOLE", "NO_ECOLE"},   {"C_CLASSE", "CLASSE", "NO_ECOLE"}, {"C_ELEVE", "ELEVE", "NOECOLE"},
-    {"C_ITEM", "ITEM", "NOECOLE"},      {"C_VALITEM", "VALITEM", "NOECOLE"},
+    {"C_ECOLE", "ECOLE", "NO_ECOLE"}, {"C_CLASSE", "CLASSE", "NO_ECOLE"},  {"C_ELEVE", "ELEVE", "NOECOLE"},
+    {"C_ITEM", "ITEM", "NOECOLE"},    {"C_VALITEM", "VALITEM", "NOECOLE"},
 };
 
 // Runs `sql` (SQLite, values bound in order) and returns the first column of
@@ -48,9 +48,10 @@ store::Status run(store::Database& database, const QString& sql, const QVariantL
 
 store::Status addOperation(store::Database& database, qint64 campaign, const CampaignMerge& merge,
                            const QString& setName, const QDate& today) {
-    return run(database,
-               QStringLiteral("INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES (?1, ?2, ?3, ?4, ?5)"),
-               {campaign, merge.operation, today, merge.pupils, mergeOperationLabel(setName)});
+    return run(
+        database,
+        QStringLiteral("INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES (?1, ?2, ?3, ?4, ?5)"),
+        {campaign, merge.operation, today, merge.pupils, mergeOperationLabel(setName)});
 }
 
 // Appends the import table to its campaign table with the stored append
@@ -73,9 +74,10 @@ store::Status appendAndRenumber(store::Database& database, const MergedTable& ta
         return appended.status();
     }
     const QString school = QLatin1String(table.schoolColumn);
-    return run(database,
-               QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = %2 + ?2, NO_OPER = ?3 WHERE rowid > ?4").arg(target, school),
-               {campaign, merge.schoolOffset, merge.operation, *lastRow});
+    return run(
+        database,
+        QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = %2 + ?2, NO_OPER = ?3 WHERE rowid > ?4").arg(target, school),
+        {campaign, merge.schoolOffset, merge.operation, *lastRow});
 }
 
 store::Result<CampaignMerge> numbersOf(store::Database& database, qint64 campaign) {
@@ -111,7 +113,8 @@ store::Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 
         return added;
     }
     for (const MergedTable& table : kMergedTables) {
-        const QString update = QStringLiteral("UPDATE %1 SET NO_CAMP = 0 WHERE NO_CAMP <> 0").arg(QLatin1String(table.importTable));
+        const QString update =
+            QStringLiteral("UPDATE %1 SET NO_CAMP = 0 WHERE NO_CAMP <> 0").arg(QLatin1String(table.importTable));
         if (store::Status cleared = run(database, update); !cleared) {
             return cleared;
         }

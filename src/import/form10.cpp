@@ -74,7 +74,8 @@ void Form10::yearChanged(int year) {
 
 void Form10::valider() {
     if (!Option1[0]->isChecked() && !Option1[1]->isChecked() && !Option1[2]->isChecked()) {
-        shell::MsgBox(this, QStringLiteral("ATTENTION"), QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"),
+        shell::MsgBox(this, QStringLiteral("ATTENTION"),
+                      QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"),
                       shell::MsgIcon::Exclamation);
         return;
     }

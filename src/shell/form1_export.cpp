@@ -73,8 +73,9 @@ void Form1::exporte_campagne_disquette() {
         return abandonTransfer();
     }
     if (variables_.lecteur_source.toUpper() == u"A:" &&
-        MsgBox(this, QStringLiteral("Importation"), QStringLiteral("Insérez une disquette vierge et formatée dans le lecteur A:"),
-               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        MsgBox(this, QStringLiteral("Importation"),
+               QStringLiteral("Insérez une disquette vierge et formatée dans le lecteur A:"), MsgIcon::Question,
+               MsgButtons::YesNo) != MsgAnswer::Yes) {
         return abandonTransfer();
     }
     const QString district = askDistrictName();

@@ -56,7 +56,8 @@ TEST(CampaignExport, MissingFolderIsRefused) {
     RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
     RQU_LIBRE.setEnabled(true);
     ASSERT_TRUE(RQU_LIBRE.refresh(engine));
-    EXPECT_FALSE(exportCampaignSet(RQU_LIBRE, {set.folder() + "absent", "1", "Nord", "Évry", QDate(2005, 11, 20), "/"}));
+    EXPECT_FALSE(
+        exportCampaignSet(RQU_LIBRE, {set.folder() + "absent", "1", "Nord", "Évry", QDate(2005, 11, 20), "/"}));
     EXPECT_FALSE(QDir(set.folder() + "absent").exists());
 }
 

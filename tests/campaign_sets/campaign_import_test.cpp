@@ -62,17 +62,35 @@ TEST(CampaignImport, AbandonsWithThePartsMessagesAndLeavesTheTablesOpen) {
     const QByteArray descriptor = descriptorBytes({"Nord", " Évry ", "20/11/2005", "/travail/"});
     const QString abandon = QStringLiteral("Message|La procédure est abandonnées");
     const AbandonCase cases[] = {
-        {"folder without descriptor", QByteArray(), true, {"Abandon de la procédure !!!"},
-         {"Message|Le lecteur ne contient pas de données", abandon}, 0},
-        {"unreadable descriptor", "exp_nom\r\n\r\n", true, {"Lecture de la disquette", "Abandon de la procédure !!!"},
-         {abandon}, 0},
-        {"answered No", descriptor, false, {"Lecture de la disquette", "Abandon de la procédure !!!"},
-         {"Confirmez|Voulez-vous importer la campagne :\nCirconscription : Évry\nCampagne : Nord\nDate export : 20/11/2005",
-          abandon}, 0},
-        {"no dBase file", descriptor, true,
-         {"Lecture de la disquette", "Fermeture de la Bdd", "Effacement des fichiers précédents", "Abandon de la procédure !!!"},
-         {"Confirmez|Voulez-vous importer la campagne :\nCirconscription : Évry\nCampagne : Nord\nDate export : 20/11/2005",
-          "Message|La disquette ne contient pas de données ECOLE", abandon}, 1},
+        {"folder without descriptor",
+         QByteArray(),
+         true,
+         {"Abandon de la procédure !!!"},
+         {"Message|Le lecteur ne contient pas de données", abandon},
+         0},
+        {"unreadable descriptor",
+         "exp_nom\r\n\r\n",
+         true,
+         {"Lecture de la disquette", "Abandon de la procédure !!!"},
+         {abandon},
+         0},
+        {"answered No",
+         descriptor,
+         false,
+         {"Lecture de la disquette", "Abandon de la procédure !!!"},
+         {"Confirmez|Voulez-vous importer la campagne :\nCirconscription : Évry\nCampagne : Nord\nDate export : "
+          "20/11/2005",
+          abandon},
+         0},
+        {"no dBase file",
+         descriptor,
+         true,
+         {"Lecture de la disquette", "Fermeture de la Bdd", "Effacement des fichiers précédents",
+          "Abandon de la procédure !!!"},
+         {"Confirmez|Voulez-vous importer la campagne :\nCirconscription : Évry\nCampagne : Nord\nDate export : "
+          "20/11/2005",
+          "Message|La disquette ne contient pas de données ECOLE", abandon},
+         1},
     };
     for (const AbandonCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,8 +26,10 @@ TEST(Form10, OpensOnTheSchoolYearOfToday) {
         int year;
         const char* label;
         int decalage;
-    } cases[] = {{QDate(2005, 5, 10), 2004, "20042005", 0}, {QDate(2005, 10, 3), 2005, "20052006", 1},
-                 {QDate(2005, 8, 31), 2004, "20042005", 0}, {QDate(2005, 9, 1), 2005, "20052006", 1}};
+    } cases[] = {{QDate(2005, 5, 10), 2004, "20042005", 0},
+                 {QDate(2005, 10, 3), 2005, "20052006", 1},
+                 {QDate(2005, 8, 31), 2004, "20042005", 0},
+                 {QDate(2005, 9, 1), 2005, "20052006", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
         shell::ModuleVariables variables;

@@ -30,7 +30,8 @@ QVariantMap with(QVariantMap row, const QVariantMap& more) {
 SetFixture::SetFixture() {
     QDir(folder()).mkdir(QStringLiteral("importe"));
     if (store::ensureWorkDatabase(folder())) {
-        store::Result<std::shared_ptr<store::Database>> opened = store::Database::open(folder() + QStringLiteral("BDD.MDB"));
+        store::Result<std::shared_ptr<store::Database>> opened =
+            store::Database::open(folder() + QStringLiteral("BDD.MDB"));
         db_ = opened ? *opened : nullptr;
     }
 }
@@ -49,7 +50,8 @@ QString SetFixture::text(const QString& query) {
 
 bool SetFixture::writeSetTable(const QString& folder, const QString& name, const QList<QVariantMap>& rows) {
     const QList<dbase::DbfField> fields = setFields(name);
-    std::optional<dbase::DbfTable> table = dbase::DbfTable::create(folder + name + QStringLiteral(".dbf"), fields, nullptr);
+    std::optional<dbase::DbfTable> table =
+        dbase::DbfTable::create(folder + name + QStringLiteral(".dbf"), fields, nullptr);
     for (const QVariantMap& row : rows) {
         QVariantList values;
         for (const dbase::DbfField& field : fields) {

@@ -29,13 +29,19 @@ for record in table:
 )";
 
 QString normalValue(const QVariant& value) {
-    if (value.isNull()) return QString();
-    if (value.typeId() == QMetaType::QDate) return value.toDate().toString(Qt::ISODate);
+    if (value.isNull()) {
+        return QString();
+    }
+    if (value.typeId() == QMetaType::QDate) {
+        return value.toDate().toString(Qt::ISODate);
+    }
     if (value.typeId() == QMetaType::Double && value.toDouble() == qint64(value.toDouble())) {
         return QString::number(qint64(value.toDouble()));
     }
     QString text = value.toString();
-    while (text.endsWith(u' ')) text.chop(1);
+    while (text.endsWith(u' ')) {
+        text.chop(1);
+    }
     return text;
 }
 
@@ -51,12 +57,16 @@ bool queryText(const QString& databasePath, const QString& query, QString& text,
         return false;
     }
     QStringList names;
-    for (int i = 0; i < statement->columnCount(); ++i) names << statement->columnName(i);
+    for (int i = 0; i < statement->columnCount(); ++i) {
+        names << statement->columnName(i);
+    }
     text = names.join(u'\t') + u'\n';
     store::Status status;
     while (statement->step(&status)) {
         QStringList values;
-        for (int i = 0; i < statement->columnCount(); ++i) values << normalValue(statement->value(i));
+        for (int i = 0; i < statement->columnCount(); ++i) {
+            values << normalValue(statement->value(i));
+        }
         text += values.join(u'\t') + u'\n';
     }
     error = status.message();
