@@ -37,6 +37,7 @@ Form1::Form1(const platform::InstallationSettings& settings, platform::Clock& cl
       }) {
     buildWindow();
     connectCampaignViews();
+    connectCampaignTransfers();
     connect(VideoSoftIndexTab1, &IndexTab::mouseMovedOverTabs, this, &Form1::mouseOverTabs);
     VideoSoftIndexTab1->setSwitchGuard([this](int from, int to) { return beforeTabSwitch(from, to); });
     qApp->installEventFilter(this);

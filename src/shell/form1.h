@@ -90,6 +90,14 @@ private:
     void showStoreError(const store::Status& status);
     void setSelection(const QString& number, const QString& date, const QString& label);
 
+    // Campaign export and import of a complete campaign (form1_export.cpp).
+    void connectCampaignTransfers();
+    void chooseFolder(bool ModuleVariables::*mode);
+    void abandonTransfer();
+    QString askDistrictName();
+    void exporte_campagne_disquette();
+    void importe_campagne_complete();
+
     platform::InstallationSettings settings_;
     platform::Clock& clock_;
     ModuleVariables variables_;
@@ -97,6 +105,7 @@ private:
     ImportTables importTables_;
     std::vector<std::unique_ptr<BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;
+    bool transferRunning_ = false;
 
     IndexTab* VideoSoftIndexTab1 = nullptr;
     IndexTab* VideoSoftIndexTab4 = nullptr;

@@ -36,7 +36,7 @@ void Form1::connectCampaignViews() {
     connect(campaignPane_, &campaigns::CampaignPane::toolbarButtonClicked, this, &Form1::toolbarButton);
     connect(operationsPanel_, &campaigns::OperationsPanel::operationClicked, this, &Form1::operationClicked);
     connect(operationsPanel_, &campaigns::OperationsPanel::deleteClicked, this, &Form1::supprime_operation);
-    for (int index : {4, 5, 7}) {
+    for (int index : {5, 7}) {
         campaignPane_->setButtonEnabled(index, false);
     }
     const std::pair<const char*, const char*> detail[] = {
@@ -198,6 +198,8 @@ void Form1::toolbarButton(int index) {
         nouvelle_campagne();
     } else if (index == 2) {
         supprime_campagne();
+    } else if (index == 4 && !noCampaignRow()) {
+        exporte_campagne_disquette();
     }
 }
 

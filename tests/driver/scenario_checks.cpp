@@ -1,6 +1,7 @@
 #include "scenario_checks.h"
 
 #include "controls.h"
+#include "file_checks.h"
 
 #include "dbase/dbf_table.h"
 #include "platform/common_helpers.h"
@@ -195,6 +196,15 @@ const QMap<QString, Handler>& handlers() {
         {"sql", runSql},
         {"expect-sql", expectSql},
         {"expect-dbf-rows", expectDbfRows},
+        {"expect-file-bytes", [](const Step& s, SetupTargets& t, QString& e) {
+             return expectFileBytes(workPath(t, s.args.value(0)), s.args.value(1), t.folders.work, e);
+         }},
+        {"expect-entries", [](const Step& s, SetupTargets& t, QString& e) {
+             return expectEntries(workPath(t, s.args.value(0)), s.args.mid(1), e);
+         }},
+        {"expect-dbfread", [](const Step& s, SetupTargets& t, QString& e) {
+             return expectDbfread(workPath(t, s.args.value(0)), t.folders.work + QStringLiteral("BDD.MDB"), s.args.value(1), e);
+         }},
         {"write-result-table", writeResultTable},
         {"deliver", [](const Step&, SetupTargets& t, QString& e) {
              return copyTree(t.folders.delivered, t.folders.work, e);
@@ -274,8 +284,8 @@ const QMap<QString, Handler>& handlers() {
 }  // namespace
 
 bool isActionVerb(const QString& verb) {
-    static const QStringList actions = {"click", "double-click", "select", "type",
-                                        "tab", "edit-label", "hover", "close"};
+    static const QStringList actions = {"click", "double-click", "select", "type",  "tab",
+                                        "edit-label", "hover", "close", "choose", "choose-cancel"};
     return actions.contains(verb);
 }
 

@@ -1,5 +1,6 @@
 #include "scenario_runner.h"
 
+#include "chooser_step.h"
 #include "controls.h"
 #include "scenario_checks.h"
 
@@ -167,6 +168,13 @@ bool ScenarioRunner::runLifecycle(const Step& step, QString& error) {
 }
 
 bool ScenarioRunner::runAction(const Step& step, QString& error) {
+    if (step.verb == u"choose") {
+        const QString path = step.args.value(0);
+        return chooseInForm11(QDir::isAbsolutePath(path) ? path : folders_.work + path, error);
+    }
+    if (step.verb == u"choose-cancel") {
+        return cancelForm11(error);
+    }
     QObject* control = findControl(step.args.value(0));
     if (!control) {
         error = QStringLiteral("no visible control named %1").arg(step.args.value(0));

@@ -26,6 +26,10 @@ struct ModuleVariables {
     QString fichier_choisi;           // the chosen file, without folder; empty when none
     std::array<bool, 51> ecoles_choisies{};  // entries 1..50: school line k was selected
     bool abandon_dialogue = false;    // the last dialog reporting here was abandoned
+
+    // The school year and trimester of the district results to merge.
+    QString annee_scolaire;   // eight digits, the first year then the next ("20052006")
+    QString annee_trimestre;  // annee_scolaire then "_1", "_2" or "_3"; empty until answered
 };
 
 }  // namespace kestrane::shell

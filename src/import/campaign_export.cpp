@@ -1,0 +1,125 @@
+#include "import/campaign_export.h"
+
+#include "import/descriptor.h"
+#include "platform/nocase_files.h"
+#include "store/make_table_export.h"
+#include "store/query_def.h"
+#include "store/query_helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::import {
+
+namespace {
+
+QStringList caseVariants(const QString& folder, const QString& name) {
+    QStringList found;
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            found << entry;
+        }
+    }
+    return found;
+}
+
+// Renames done so far, undone newest first when a later one fails.
+class Renames {
+public:
+    bool rename(const QString& from, const QString& to) {
+        if (!QFile::rename(from, to)) {
+            return false;
+        }
+        done_.append({from, to});
+        return true;
+    }
+    void undo() {
+        for (auto it = done_.crbegin(); it != done_.crend(); ++it) {
+            QFile::rename(it->second, it->first);
+        }
+        done_.clear();
+    }
+
+private:
+    QList<QPair<QString, QString>> done_;
+};
+
+// Moves every file of `staging` into `folder`. The files they replace go to a
+// folder inside `staging` first, so that a failing move puts them back.
+store::Status moveSetInto(const QString& staging, const QString& folder) {
+    const QString previous = staging + QStringLiteral("/previous");
+    if (!QDir().mkdir(previous)) {
+        return store::Status::failure(QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(previous));
+    }
+    Renames renames;
+    for (const QString& name : QDir(staging).entryList(QDir::Files | QDir::Hidden)) {
+        bool moved = true;
+        for (const QString& variant : caseVariants(folder, name)) {
+            moved = moved && renames.rename(folder + u'/' + variant, previous + u'/' + variant);
+        }
+        if (!moved || !renames.rename(staging + u'/' + name, folder + u'/' + name)) {
+            renames.undo();
+            return store::Status::failure(
+                QStringLiteral("Le fichier %1 ne peut pas être remplacé dans %2.").arg(name, folder));
+        }
+    }
+    return store::Status::success();
+}
+
+store::Status writeSet(store::DataSource& RQU_LIBRE, const CampaignExport& what, const QString& staging) {
+    QString error;
+    if (!writeCampaignDescriptor(staging, what.label, what.district, what.day, what.rep_travail, &error)) {
+        return store::Status::failure(error);
+    }
+    for (const QString& table : campaignSetTables()) {
+        if (store::Status written = exporte_fichier(RQU_LIBRE, what.campaignNumber, table, staging); !written) {
+            return written;
+        }
+    }
+    return store::Status::success();
+}
+
+}  // namespace
+
+QStringList campaignSetTables() {
+    return {QStringLiteral("ecole"), QStringLiteral("classe"), QStringLiteral("eleve"), QStringLiteral("item"),
+            QStringLiteral("valitem")};
+}
+
+store::Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumber, const QString& ftable,
+                              const QString& folder) {
+    if (!platform::removeNoCase(folder, ftable + QStringLiteral(".dbf"))) {
+        return store::Status::failure(
+            QStringLiteral("Le fichier %1.dbf de %2 ne peut pas être supprimé.").arg(ftable, folder));
+    }
+    if (store::Status removed = store::sup_requete(RQU_LIBRE, QStringLiteral("RQU_LIBRE")); !removed) {
+        return removed;
+    }
+    const QString table = QStringLiteral("C_") + ftable.toUpper();
+    const QString selection = QStringLiteral("SELECT %1.* From %1 WHERE ((%1.NO_CAMP=[NUM_CAMP]));").arg(table);
+    store::Result<store::QueryDef> stored =
+        RQU_LIBRE.database()->createQueryDef(QStringLiteral("RQU_LIBRE"), selection, QStringLiteral("NUM_CAMP Long"));
+    if (!stored) {
+        return stored.status();
+    }
+    const store::MakeTableTarget target{store::MakeTableTarget::Format::DBaseIV, folder, ftable};
+    store::Result<qint64> written =
+        store::exportMakeTable(*RQU_LIBRE.database(), QStringLiteral("SELECT RQU_LIBRE.* FROM RQU_LIBRE;"),
+                               {{QStringLiteral("NUM_CAMP"), campaignNumber}}, target);
+    return written ? store::Status::success() : written.status();
+}
+
+store::Status exportCampaignSet(store::DataSource& RQU_LIBRE, const CampaignExport& what) {
+    QTemporaryDir staging(platform::withTrailingSlash(what.folder) + QStringLiteral(".kestrane-export-XXXXXX"));
+    if (!staging.isValid()) {
+        return store::Status::failure(
+            QStringLiteral("Le dossier %1 ne peut pas recevoir l'export : %2").arg(what.folder, staging.errorString()));
+    }
+    if (store::Status written = writeSet(RQU_LIBRE, what, staging.path()); !written) {
+        return written;
+    }
+    return moveSetInto(staging.path(), QDir::cleanPath(what.folder));
+}
+
+}  // namespace kestrane::import

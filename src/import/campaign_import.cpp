@@ -1,0 +1,148 @@
+#include "import/campaign_import.h"
+
+#include "import/campaign_merge.h"
+#include "import/descriptor.h"
+#include "platform/nocase_files.h"
+#include "shell/common/hourglass.h"
+#include "shell/common/main_window_procedures.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace kestrane::import {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Message");
+
+// The files of the import folder that a campaign set replaces.
+const char* const kReplacedFiles[] = {"ecole.dbf", "eleve.dbf",    "classe.dbf",   "item.dbf",    "valitem.dbf",
+                                      "force.dbf", "parcours.dbf", "resultat.dbf", "question.dbf"};
+
+bool isNationalFile(const QString& name) {
+    return name.compare(QStringLiteral("NATIONAL.DBF"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QStringLiteral("NATIONAL.DBT"), Qt::CaseInsensitive) == 0;
+}
+
+class CampaignImport {
+public:
+    CampaignImport(shell::MainWindowProcedures& main, const CampaignImportDialogue& dialogue)
+        : main_(main), dialogue_(dialogue) {}
+
+    CampaignImportOutcome run(const QString& source, const QDate& today);
+
+private:
+    bool readAndConfirm(const QString& source);
+    CampaignImportOutcome replaceAndMerge(const QString& source, const QDate& today);
+    CampaignImportOutcome abandon();
+    CampaignImportOutcome fail(const QString& name, const QString& why);
+    void reopenImportTables();
+
+    shell::MainWindowProcedures& main_;
+    const CampaignImportDialogue& dialogue_;
+    DescriptorTables descriptors_;
+    std::optional<shell::Hourglass> hourglass_;
+};
+
+CampaignImportOutcome CampaignImport::run(const QString& source, const QDate& today) {
+    main_.variables().lecteur_source = source;
+    if (!readAndConfirm(source)) {
+        return abandon();
+    }
+    hourglass_.emplace();
+    main_.trace(QStringLiteral("Fermeture de la Bdd"));
+    main_.close_dbf();
+    main_.trace(QStringLiteral("Effacement des fichiers précédents"));
+    for (const char* name : kReplacedFiles) {
+        platform::removeNoCase(main_.variables().rep_importe, QLatin1String(name));
+    }
+    return replaceAndMerge(source, today);
+}
+
+bool CampaignImport::readAndConfirm(const QString& source) {
+    const QString descriptor = platform::findNoCase(source, QStringLiteral("EXPCAMP.TXT"));
+    if (descriptor.isEmpty() || !QFileInfo(descriptor).isFile()) {
+        dialogue_.tell(kTitle, QStringLiteral("Le lecteur ne contient pas de données"));
+        return false;
+    }
+    main_.trace(QStringLiteral("Lecture de la disquette"));
+    if (!lit_ecole(descriptors_, QFileInfo(descriptor).fileName(), 1, source, nullptr)) {
+        return false;
+    }
+    return dialogue_.confirm(QStringLiteral("Confirmez"),
+                             QStringLiteral("Voulez-vous importer la campagne :\n") +
+                                 QStringLiteral("Circonscription : ") + descriptors_.desc_coll[1] +
+                                 QStringLiteral("\nCampagne : ") + descriptors_.desc_nom[1] +
+                                 QStringLiteral("\nDate export : ") + descriptors_.desc_date[1]);
+}
+
+CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& source, const QDate& today) {
+    const QStringList files = platform::filesMatching(source, QStringLiteral("*.dbf"));
+    if (files.isEmpty()) {
+        dialogue_.tell(kTitle, QStringLiteral("La disquette ne contient pas de données ECOLE"));
+        reopenImportTables();
+        hourglass_.reset();
+        return abandon();
+    }
+    for (const QString& name : files) {
+        if (isNationalFile(name)) {
+            main_.trace(QStringLiteral("Saut du fichier : ") + name);
+            continue;
+        }
+        main_.trace(QStringLiteral("Copie du fichier : ") + name);
+        QString error;
+        if (!platform::copyNoCase(platform::withTrailingSlash(source) + name, main_.variables().rep_importe, name,
+                                  &error)) {
+            return fail(name, error);
+        }
+    }
+    main_.trace(QStringLiteral("Ouverture de la Bdd"));
+    if (store::Status opened = main_.open_dbf(); !opened) {
+        return fail(QString(), opened.message());
+    }
+    if (main_.variables().dbf_remplace) {
+        hourglass_.reset();
+        return abandon();
+    }
+    if (store::Status merged = fusionne_campagne(main_, descriptors_.desc_nom[1], today); !merged) {
+        return fail(QString(), merged.message());
+    }
+    main_.trace(QStringLiteral("Fin de la procédure !"));
+    hourglass_.reset();
+    dialogue_.tell(kTitle, QStringLiteral("La procédure d'importation s'est déroulée avec succès !"));
+    return CampaignImportOutcome::Merged;
+}
+
+CampaignImportOutcome CampaignImport::abandon() {
+    main_.trace(QStringLiteral("Abandon de la procédure !!!"));
+    dialogue_.tell(kTitle, QStringLiteral("La procédure est abandonnées"));
+    return CampaignImportOutcome::Abandoned;
+}
+
+// The cause goes to the report after the file's line, so that a failing merge
+// (which names no file) still says why.
+CampaignImportOutcome CampaignImport::fail(const QString& name, const QString& why) {
+    hourglass_.reset();
+    main_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
+    main_.trace(why);
+    dialogue_.tell(kTitle,
+                   QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
+    dialogue_.tell(kTitle, QStringLiteral("La procédure est abandonnées !"));
+    reopenImportTables();
+    return CampaignImportOutcome::Failed;
+}
+
+void CampaignImport::reopenImportTables() {
+    dialogue_.copie_fichiers_dbf();
+    main_.open_dbf();
+}
+
+}  // namespace
+
+CampaignImportOutcome importCampaignFolder(shell::MainWindowProcedures& main, const QString& rep_choisi,
+                                           const QDate& today, const CampaignImportDialogue& dialogue) {
+    return CampaignImport(main, dialogue).run(rep_choisi, today);
+}
+
+}  // namespace kestrane::import

@@ -1,0 +1,158 @@
+#include "import/campaign_merge.h"
+
+#include "platform/common_helpers.h"
+#include "shell/common/main_window_procedures.h"
+#include "store/query_def.h"
+#include "store/recordset.h"
+
+namespace kestrane::import {
+
+namespace {
+
+// A campaign table, the import table it is filled from, and its school column.
+struct MergedTable {
+    const char* campaignTable;
+    const char* importTable;
+    const char* schoolColumn;
+};
+
+constexpr MergedTable kMergedTables[] = {
+    {"C_ECOLE", "ECOLE", "NO_ECOLE"}, {"C_CLASSE", "CLASSE", "NO_ECOLE"},  {"C_ELEVE", "ELEVE", "NOECOLE"},
+    {"C_ITEM", "ITEM", "NOECOLE"},    {"C_VALITEM", "VALITEM", "NOECOLE"},
+};
+
+// Runs `sql` (SQLite, values bound in order) and returns the first column of
+// its first row; a null value or no row gives 0.
+store::Result<qint64> wholeNumber(store::Database& database, const QString& sql, const QVariantList& values = {}) {
+    store::Result<store::Statement> statement = database.connection().prepare(sql);
+    if (!statement) {
+        return statement.status();
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        if (store::Status bound = statement->bind(i + 1, values[i]); !bound) {
+            return bound;
+        }
+    }
+    store::Status status;
+    const qint64 value = statement->step(&status) ? statement->value(0).toLongLong() : 0;
+    if (!status) {
+        return status;
+    }
+    return value;
+}
+
+store::Status run(store::Database& database, const QString& sql, const QVariantList& values = {}) {
+    store::Result<qint64> ran = wholeNumber(database, sql, values);
+    return ran ? store::Status::success() : ran.status();
+}
+
+store::Status addOperation(store::Database& database, qint64 campaign, const CampaignMerge& merge,
+                           const QString& setName, const QDate& today) {
+    return run(
+        database,
+        QStringLiteral("INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES (?1, ?2, ?3, ?4, ?5)"),
+        {campaign, merge.operation, today, merge.pupils, mergeOperationLabel(setName)});
+}
+
+// Appends the import table to its campaign table with the stored append
+// query, then gives the appended rows, and those only, their numbers. Rows
+// appended to a table without INTEGER PRIMARY KEY take rowids above every
+// existing one, which is how they are told apart.
+store::Status appendAndRenumber(store::Database& database, const MergedTable& table, qint64 campaign,
+                                const CampaignMerge& merge) {
+    const QString target = QLatin1String(table.campaignTable);
+    store::Result<qint64> lastRow = wholeNumber(database, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(target));
+    if (!lastRow) {
+        return lastRow.status();
+    }
+    store::Result<store::QueryDef> append =
+        database.queryDef(QStringLiteral("AJOUT_") + QLatin1String(table.importTable));
+    if (!append) {
+        return append.status();
+    }
+    if (store::Result<qint64> appended = append->execute(); !appended) {
+        return appended.status();
+    }
+    const QString school = QLatin1String(table.schoolColumn);
+    return run(
+        database,
+        QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = %2 + ?2, NO_OPER = ?3 WHERE rowid > ?4").arg(target, school),
+        {campaign, merge.schoolOffset, merge.operation, *lastRow});
+}
+
+store::Result<CampaignMerge> numbersOf(store::Database& database, qint64 campaign) {
+    store::Result<qint64> lastSchool =
+        wholeNumber(database, QStringLiteral("SELECT MAX(NO_ECOLE) FROM C_ECOLE WHERE NO_CAMP = ?1"), {campaign});
+    store::Result<qint64> lastOperation = wholeNumber(database, QStringLiteral("SELECT MAX(NO_OPER) FROM OPERATION"));
+    store::Result<qint64> pupils = wholeNumber(database, QStringLiteral("SELECT COUNT(*) FROM ELEVE"));
+    for (const store::Result<qint64>* read : {&lastSchool, &lastOperation, &pupils}) {
+        if (!*read) {
+            return read->status();
+        }
+    }
+    return CampaignMerge{*lastOperation + 1, *lastSchool + 1, *pupils};
+}
+
+}  // namespace
+
+QString mergeOperationLabel(const QString& setName) {
+    return QStringLiteral("Campagne : ") + platform::sup_blancs(setName);
+}
+
+store::Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
+                                              const QDate& today) {
+    store::Transaction transaction(database);
+    if (!transaction.started()) {
+        return transaction.started();
+    }
+    store::Result<CampaignMerge> merge = numbersOf(database, campaign);
+    if (!merge) {
+        return merge.status();
+    }
+    if (store::Status added = addOperation(database, campaign, *merge, setName, today); !added) {
+        return added;
+    }
+    for (const MergedTable& table : kMergedTables) {
+        const QString update =
+            QStringLiteral("UPDATE %1 SET NO_CAMP = 0 WHERE NO_CAMP <> 0").arg(QLatin1String(table.importTable));
+        if (store::Status cleared = run(database, update); !cleared) {
+            return cleared;
+        }
+    }
+    for (const MergedTable& table : kMergedTables) {
+        if (store::Status appended = appendAndRenumber(database, table, campaign, *merge); !appended) {
+            return appended;
+        }
+    }
+    if (store::Status committed = transaction.commit(); !committed) {
+        return committed;
+    }
+    return merge;
+}
+
+store::Status fusionne_campagne(shell::MainWindowProcedures& main, const QString& setName, const QDate& today) {
+    main.trace(QStringLiteral("Mise à jour de la Bdd"));
+    store::DataSources& sources = main.dataSources();
+    const std::shared_ptr<store::Database> database = sources.get(QStringLiteral("CAMPAGNE")).database();
+    bool numbered = false;
+    const qint64 campaign = platform::sup_blancs(main.selectedCampaignNumber()).toLongLong(&numbered);
+    if (!database || !numbered) {
+        return store::Status::failure(QStringLiteral("Aucune campagne n'est sélectionnée."));
+    }
+    store::Result<CampaignMerge> merged = mergeCampaignSet(*database, campaign, setName, today);
+    for (const char* name : {"OPERATION", "C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"}) {
+        sources.get(QLatin1String(name)).refresh(sources.engine());
+    }
+    if (store::Recordset* operations = sources.get(QStringLiteral("VIEW_OPER")).recordset()) {
+        operations->requery();
+    }
+    if (!merged) {
+        return merged.status();
+    }
+    main.maj_resu(main.selectedCampaignLabel());
+    main.MajListOper();
+    main.variables().campagne_modifiee = true;
+    return store::Status::success();
+}
+
+}  // namespace kestrane::import

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "store/database.h"
+#include "store/status.h"
+
+#include <QDate>
+#include <QString>
+
+namespace kestrane::shell {
+class MainWindowProcedures;
+}
+
+namespace kestrane::import {
+
+// The numbers a merge gave the rows it appended.
+struct CampaignMerge {
+    qint64 operation = 0;     // the new OPERATION row's NO_OPER
+    qint64 schoolOffset = 0;  // added to every merged school number
+    qint64 pupils = 0;        // rows of the import table ELEVE, the operation's NB_ELEVE
+};
+
+// The label of the operation that records the merge of the set `setName`.
+QString mergeOperationLabel(const QString& setName);
+
+// Merges the rows of the import tables ECOLE, CLASSE, ELEVE, ITEM and VALITEM
+// of `database` into the campaign `campaign`, as one new operation dated
+// `today` and labelled "Campagne : " and the set's name trimmed of blanks.
+// The operation number is the largest NO_OPER plus 1; every merged school
+// number is shifted by the campaign's largest NO_ECOLE plus 1 (1 when the
+// campaign has no school). Only the rows this merge appends are renumbered,
+// whatever NO_CAMP and NO_OPER the set carries. The import tables are left
+// with NO_CAMP 0 in every row. All in one transaction: on failure the
+// campaign tables and OPERATION are as they were.
+store::Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
+                                              const QDate& today);
+
+// fusionne_campagne: merges the import tables into the selected campaign of
+// the main window (see mergeCampaignSet), refreshes the campaign tables' data
+// sources, the selection and the operation list, and sets campagne_modifiee.
+// Writes "Mise à jour de la Bdd" to the import report first. Failure, with
+// nothing merged, when no campaign is selected or the merge fails.
+store::Status fusionne_campagne(shell::MainWindowProcedures& main, const QString& setName, const QDate& today);
+
+}  // namespace kestrane::import

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/common/module_variables.h"
+
+#include <QDate>
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace kestrane::import {
+
+// Form10: the year and trimester dialog, "Sélection de l'année et du
+// trimestre". It opens on the school year of `today` (setting annee_scolaire
+// and decalage_annee), keeps annee_scolaire in step with its year box, and on
+// "Valider" with a trimester selected sets annee_trimestre and closes. The
+// close box closes it without an answer.
+class Form10 : public QDialog {
+    Q_OBJECT
+public:
+    Form10(shell::ModuleVariables& variables, const QDate& today, QWidget* parent = nullptr);
+
+private:
+    void buildControls();
+    void yearChanged(int year);
+    void valider();
+
+    shell::ModuleVariables& variables_;
+    QSpinBox* UpDown1 = nullptr;
+    QLabel* Label1_2 = nullptr;
+    QRadioButton* Option1[3] = {};
+    QPushButton* Command1 = nullptr;
+};
+
+}  // namespace kestrane::import

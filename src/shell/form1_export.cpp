@@ -1,0 +1,116 @@
+// The export of the selected campaign to a folder or diskette, and the import
+// of a complete campaign from a folder.
+#include "shell/form1.h"
+
+#include "campaigns/campaign_pane.h"
+#include "import/campaign_export.h"
+#include "import/campaign_import.h"
+#include "import/form11.h"
+#include "import/import_report.h"
+#include "platform/common_helpers.h"
+#include "shell/common/hourglass.h"
+#include "shell/common/message_box.h"
+#include "shell/import_files.h"
+#include "shell/import_pane.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+#include <optional>
+
+namespace kestrane::shell {
+
+namespace {
+
+const QString kAbandonLine = QStringLiteral("Abandon de la procédure !!!");
+const QString kAbandonMessage = QStringLiteral("La procédure est abandonnées");
+
+}  // namespace
+
+void Form1::connectCampaignTransfers() {
+    campaignPane_->setButtonEnabled(4, true);
+    QPushButton* import = importPane_->campaignImportButton();
+    import->setEnabled(true);
+    connect(import, &QPushButton::clicked, this, &Form1::importe_campagne_complete);
+}
+
+// Shows the file chooser in the mode the flag selects; rep_choisi and
+// fichier_choisi hold the answer afterwards.
+void Form1::chooseFolder(bool ModuleVariables::*mode) {
+    variables_.lecteur_source = QStringLiteral("a:");
+    variables_.*mode = true;
+    import::Form11 chooser(variables_, settings_.diskette_folder, this);
+    chooser.exec();
+    variables_.*mode = false;
+}
+
+void Form1::abandonTransfer() {
+    trace(kAbandonLine);
+    MsgBox(this, QStringLiteral("Message"), kAbandonMessage);
+}
+
+// Asks until a name other than blanks is typed; the name is kept as typed.
+QString Form1::askDistrictName() {
+    for (;;) {
+        const QString name = InputBox(this, QStringLiteral("Identification de l'expéditeur"),
+                                      QStringLiteral("Donnez le nom de votre circonscription !"))
+                                 .value_or(QString());
+        if (!platform::sup_blancs(name).isEmpty()) {
+            return name;
+        }
+        MsgBox(this, QStringLiteral("Message"), QStringLiteral("Vous devez saisir le nom de votre circonscription !"));
+    }
+}
+
+void Form1::exporte_campagne_disquette() {
+    if (transferRunning_) {
+        return;
+    }
+    const QScopedValueRollback running(transferRunning_, true);
+    chooseFolder(&ModuleVariables::choix_rep_export);
+    if (variables_.rep_choisi.isEmpty()) {
+        return abandonTransfer();
+    }
+    if (variables_.lecteur_source.toUpper() == u"A:" &&
+        MsgBox(this, QStringLiteral("Importation"),
+               QStringLiteral("Insérez une disquette vierge et formatée dans le lecteur A:"), MsgIcon::Question,
+               MsgButtons::YesNo) != MsgAnswer::Yes) {
+        return abandonTransfer();
+    }
+    const QString district = askDistrictName();
+    std::optional<Hourglass> hourglass(std::in_place);
+    const store::Status exported = import::exportCampaignSet(
+        sources_.get(QStringLiteral("RQU_LIBRE")),
+        {variables_.rep_choisi, Text1[0]->text(), Text1[2]->text(), district, clock_.today(), variables_.rep_travail});
+    hourglass.reset();
+    if (!exported) {
+        trace(kAbandonLine);
+        MsgBox(this, QStringLiteral("Message"),
+               QStringLiteral("L'exportation de la campagne a échoué :\n") + exported.message(), MsgIcon::Critical);
+        return;
+    }
+    trace(QStringLiteral("Fin de la procédure exportation campagne!"));
+    MsgBox(this, QStringLiteral("Message"), QStringLiteral("La procédure s'est déroulée avec succès !"));
+}
+
+void Form1::importe_campagne_complete() {
+    if (transferRunning_ || noCampaignRow()) {
+        return;
+    }
+    const QScopedValueRollback running(transferRunning_, true);
+    importPane_->report()->clear();
+    chooseFolder(&ModuleVariables::choix_rep_campagne);
+    if (variables_.fichier_choisi.isEmpty()) {
+        return abandonTransfer();
+    }
+    import::CampaignImportDialogue dialogue;
+    dialogue.tell = [this](const QString& title, const QString& text) { MsgBox(this, title, text); };
+    dialogue.confirm = [this](const QString& title, const QString& text) {
+        return MsgBox(this, title, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    };
+    dialogue.copie_fichiers_dbf = [this] { copie_fichiers_dbf(variables_.rep_travail); };
+    import::importCampaignFolder(*this, variables_.rep_choisi, clock_.today(), dialogue);
+}
+
+}  // namespace kestrane::shell

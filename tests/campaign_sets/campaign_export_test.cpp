@@ -1,0 +1,65 @@
+#include "import/campaign_export.h"
+
+#include "set_fixture.h"
+
+#include "store/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace kestrane::import {
+namespace {
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A table that cannot be exported leaves the previous set as it was and no
+// temporary folder behind; nothing of the new set is written.
+TEST(CampaignExport, FailureLeavesThePreviousSetUntouched) {
+    testing::SetFixture set;
+    ASSERT_TRUE(set.sql("INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (1, 1, 1); DROP TABLE C_ITEM;"));
+    const QString target = set.folder() + "export";
+    QDir().mkpath(target);
+    for (const char* name : {"EXPCAMP.TXT", "ecole.dbf", "item.dbf"}) {
+        QFile file(target + u'/' + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("previous ") + name);
+    }
+    store::Engine engine;
+    store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
+    RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
+    RQU_LIBRE.setEnabled(true);
+    ASSERT_TRUE(RQU_LIBRE.refresh(engine));
+
+    const store::Status exported =
+        exportCampaignSet(RQU_LIBRE, {target, "1", "Nord", "Évry", QDate(2005, 11, 20), set.folder()});
+
+    EXPECT_FALSE(exported);
+    EXPECT_FALSE(exported.message().isEmpty());
+    EXPECT_EQ(entries(target), QStringList({"EXPCAMP.TXT", "ecole.dbf", "item.dbf"}));
+    EXPECT_EQ(contents(target + "/ecole.dbf"), QByteArray("previous ecole.dbf"));
+    EXPECT_EQ(contents(target + "/EXPCAMP.TXT"), QByteArray("previous EXPCAMP.TXT"));
+}
+
+TEST(CampaignExport, MissingFolderIsRefused) {
+    testing::SetFixture set;
+    store::Engine engine;
+    store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
+    RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
+    RQU_LIBRE.setEnabled(true);
+    ASSERT_TRUE(RQU_LIBRE.refresh(engine));
+    EXPECT_FALSE(
+        exportCampaignSet(RQU_LIBRE, {set.folder() + "absent", "1", "Nord", "Évry", QDate(2005, 11, 20), "/"}));
+    EXPECT_FALSE(QDir(set.folder() + "absent").exists());
+}
+
+}  // namespace
+}  // namespace kestrane::import

@@ -1,0 +1,129 @@
+#include "import/campaign_import.h"
+
+#include "import/descriptor.h"
+#include "shell/common/main_window_procedures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::import {
+namespace {
+
+// The main window as the import sees it, recording what it is asked to do.
+class RecordingMain : public shell::MainWindowProcedures {
+public:
+    shell::ModuleVariables& variables() override { return variables_; }
+    store::DataSources& dataSources() override { return sources_; }
+    QWidget* window() override { return nullptr; }
+    void maj_resu(const QString&) override {}
+    void majListView() override {}
+    void MajListOper() override {}
+    QString selectedCampaignNumber() const override { return QStringLiteral("1"); }
+    QString selectedCampaignDate() const override { return QString(); }
+    QString selectedCampaignLabel() const override { return QStringLiteral("Est"); }
+    void trace(const QString& chaine) override { lines << chaine; }
+    void close_dbf() override { ++closed; }
+    store::Status open_dbf() override {
+        ++opened;
+        return store::Status::success();
+    }
+    store::Status init_liaison() override { return store::Status::success(); }
+
+    QStringList lines;
+    int closed = 0;
+    int opened = 0;
+
+private:
+    shell::ModuleVariables variables_;
+    store::DataSources sources_;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct AbandonCase {
+    const char* name;
+    QByteArray descriptor;  // expcamp.txt of the chosen folder; none when null
+    bool answer;            // to the confirmation question
+    QStringList lines;
+    QStringList messages;
+    int closed;  // close_dbf and open_dbf calls, and template restorations
+};
+
+// Every way the import stops before merging: what the user reads, and that the
+// import tables are closed only once the user confirmed, and always reopened.
+TEST(CampaignImport, AbandonsWithThePartsMessagesAndLeavesTheTablesOpen) {
+    const QByteArray descriptor = descriptorBytes({"Nord", " Évry ", "20/11/2005", "/travail/"});
+    const QString abandon = QStringLiteral("Message|La procédure est abandonnées");
+    const AbandonCase cases[] = {
+        {"folder without descriptor",
+         QByteArray(),
+         true,
+         {"Abandon de la procédure !!!"},
+         {"Message|Le lecteur ne contient pas de données", abandon},
+         0},
+        {"unreadable descriptor",
+         "exp_nom\r\n\r\n",
+         true,
+         {"Lecture de la disquette", "Abandon de la procédure !!!"},
+         {abandon},
+         0},
+        {"answered No",
+         descriptor,
+         false,
+         {"Lecture de la disquette", "Abandon de la procédure !!!"},
+         {"Confirmez|Voulez-vous importer la campagne :\nCirconscription : Évry\nCampagne : Nord\nDate export : "
+          "20/11/2005",
+          abandon},
+         0},
+        {"no dBase file",
+         descriptor,
+         true,
+         {"Lecture de la disquette", "Fermeture de la Bdd", "Effacement des fichiers précédents",
+          "Abandon de la procédure !!!"},
+         {"Confirmez|Voulez-vous importer la campagne :\nCirconscription : Évry\nCampagne : Nord\nDate export : "
+          "20/11/2005",
+          "Message|La disquette ne contient pas de données ECOLE", abandon},
+         1},
+    };
+    for (const AbandonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir work;
+        QDir(work.path()).mkpath("importe");
+        QDir(work.path()).mkpath("set");
+        writeFile(work.path() + "/importe/ECOLE.DBF", "old");
+        writeFile(work.path() + "/set/notes.txt", "");
+        if (!c.descriptor.isNull()) {
+            writeFile(work.path() + "/set/EXPCAMP.TXT", c.descriptor);
+        }
+        RecordingMain main;
+        main.variables().rep_importe = work.path() + "/importe/";
+        QStringList messages;
+        int restored = 0;
+        CampaignImportDialogue dialogue;
+        dialogue.tell = [&](const QString& title, const QString& text) { messages << title + u'|' + text; };
+        dialogue.confirm = [&](const QString& title, const QString& text) {
+            messages << title + u'|' + text;
+            return c.answer;
+        };
+        dialogue.copie_fichiers_dbf = [&] { ++restored; };
+
+        EXPECT_EQ(importCampaignFolder(main, work.path() + "/set", QDate(2005, 12, 1), dialogue),
+                  CampaignImportOutcome::Abandoned);
+        EXPECT_EQ(main.lines, c.lines);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(main.closed, c.closed);
+        EXPECT_EQ(main.opened, c.closed);
+        EXPECT_EQ(restored, c.closed);
+        EXPECT_EQ(QFile::exists(work.path() + "/importe/ECOLE.DBF"), c.closed == 0);
+    }
+}
+
+}  // namespace
+}  // namespace kestrane::import

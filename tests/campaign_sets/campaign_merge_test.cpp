@@ -1,0 +1,127 @@
+#include "import/campaign_merge.h"
+
+#include "set_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrane::import {
+namespace {
+
+using testing::SetFixture;
+
+const QDate kToday(2005, 11, 20);
+
+QString schoolsOf(SetFixture& set, const QString& table, const QString& column, int campaign) {
+    return set.text(
+        QStringLiteral("SELECT GROUP_CONCAT(%2, ',') FROM (SELECT %2 FROM %1 WHERE NO_CAMP = %3 ORDER BY rowid)")
+            .arg(table, column)
+            .arg(campaign));
+}
+
+struct NumberingCase {
+    const char* name;
+    const char* existing;  // SQL run before the merge
+    int campaign;
+    const char* schools;  // NO_ECOLE of the campaign's C_ECOLE rows afterwards
+    qint64 operation;
+};
+
+// The merged schools follow the campaign's largest school number plus 1,
+// whatever row holds it; the operation follows the largest of all campaigns.
+TEST(CampaignMerge, NumbersSchoolsAfterTheCampaignsLargestAndOperationsAfterAll) {
+    const NumberingCase cases[] = {
+        {"empty database", "", 1, "2,3", 1},
+        {"campaign without school",
+         "INSERT INTO OPERATION (NO_CAMP, NO_OPER) VALUES (1, 3), (1, 7);"
+         "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (1, 3, 8);",
+         2, "2,3", 8},
+        {"largest school not in the last row",
+         "INSERT INTO OPERATION (NO_CAMP, NO_OPER) VALUES (3, 4);"
+         "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (3, 4, 4), (3, 4, 2), (5, 4, 30);",
+         3, "4,2,6,7", 5},
+    };
+    for (const NumberingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFixture set;
+        ASSERT_TRUE(set.sql(QString::fromUtf8(c.existing)));
+        ASSERT_TRUE(set.writeAndAttachSet({1, 2}, 0, 0));
+        store::Result<CampaignMerge> merged = mergeCampaignSet(set.db(), c.campaign, QStringLiteral("  Nord "), kToday);
+        ASSERT_TRUE(merged) << merged.message().toStdString();
+        EXPECT_EQ(merged->operation, c.operation);
+        EXPECT_EQ(merged->pupils, 2);
+        EXPECT_EQ(schoolsOf(set, "C_ECOLE", "NO_ECOLE", c.campaign), QString::fromLatin1(c.schools));
+        EXPECT_EQ(
+            set.text(QStringLiteral("SELECT NO_CAMP || '|' || DATE || '|' || NB_ELEVE || '|' || LIBELLE FROM OPERATION "
+                                    "WHERE NO_OPER = %1")
+                         .arg(c.operation)),
+            QStringLiteral("%1|2005-11-20|2|Campagne : Nord").arg(c.campaign));
+    }
+}
+
+// A set exported elsewhere carries its own campaign and operation numbers; a
+// row an earlier import left with NO_CAMP 0 is not the merge's.
+TEST(CampaignMerge, RenumbersOnlyTheRowsItAppends) {
+    SetFixture set;
+    ASSERT_TRUE(
+        set.sql("INSERT INTO OPERATION (NO_CAMP, NO_OPER) VALUES (1, 1);"
+                "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (1, 1, 1), (0, 1, 5);"
+                "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE) VALUES (0, 1, 5);"));
+    ASSERT_TRUE(set.writeAndAttachSet({1, 3}, 7, 99));
+    ASSERT_TRUE(mergeCampaignSet(set.db(), 1, QStringLiteral("Sud"), kToday));
+    const std::pair<const char*, const char*> tables[] = {{"C_ECOLE", "NO_ECOLE"},
+                                                          {"C_CLASSE", "NO_ECOLE"},
+                                                          {"C_ELEVE", "NOECOLE"},
+                                                          {"C_ITEM", "NOECOLE"},
+                                                          {"C_VALITEM", "NOECOLE"}};
+    for (const auto& [table, school] : tables) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(set.text(QStringLiteral("SELECT GROUP_CONCAT(NO_CAMP || '/' || NO_OPER || '/' || %2, ',') FROM "
+                                          "(SELECT * FROM %1 WHERE NO_OPER = 2 ORDER BY rowid)")
+                               .arg(QLatin1String(table), QLatin1String(school))),
+                  QStringLiteral("1/2/3,1/2/5"));
+        EXPECT_EQ(
+            set.text(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NO_OPER = 99 OR NO_CAMP = 7").arg(QLatin1String(table))),
+            QStringLiteral("0"));
+    }
+    EXPECT_EQ(
+        set.text("SELECT NO_CAMP || '/' || NO_OPER || '/' || NO_ECOLE FROM C_ECOLE WHERE NO_ECOLE = 5 AND NO_OPER = 1"),
+        QStringLiteral("0/1/5"));
+    EXPECT_EQ(set.text("SELECT COUNT(*) FROM C_ELEVE WHERE NO_CAMP = 0"), QStringLiteral("1"));
+    for (const char* table : {"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM"}) {
+        EXPECT_EQ(set.text(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NO_CAMP <> 0").arg(QLatin1String(table))),
+                  QStringLiteral("0"))
+            << table;
+    }
+}
+
+TEST(CampaignMerge, FailureLeavesTheCampaignAsItWas) {
+    SetFixture set;
+    ASSERT_TRUE(
+        set.sql("INSERT INTO OPERATION (NO_CAMP, NO_OPER) VALUES (1, 1);"
+                "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (1, 1, 1);"
+                "DELETE FROM KESTRANE_QUERIES WHERE NAME = 'AJOUT_VALITEM';"));
+    ASSERT_TRUE(set.writeAndAttachSet({1, 2}, 0, 0));
+    EXPECT_FALSE(mergeCampaignSet(set.db(), 1, QStringLiteral("Sud"), kToday));
+    EXPECT_EQ(set.text("SELECT COUNT(*) FROM OPERATION"), QStringLiteral("1"));
+    for (const char* table : {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"}) {
+        EXPECT_EQ(set.text(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NO_OPER <> 1").arg(QLatin1String(table))),
+                  QStringLiteral("0"))
+            << table;
+    }
+}
+
+TEST(CampaignMerge, SetWithoutPupilsIsMergedWithNoPupilCount) {
+    SetFixture set;
+    ASSERT_TRUE(set.writeAndAttachSet({1}, 0, 0));
+    ASSERT_TRUE(SetFixture::writeSetTable(set.importFolder(), QStringLiteral("eleve2"), {}));
+    ASSERT_TRUE(set.db().attachDbaseTable(QStringLiteral("ELEVE"), set.importFolder(), QStringLiteral("eleve2.dbf")));
+    store::Result<CampaignMerge> merged = mergeCampaignSet(set.db(), 1, QStringLiteral("Vide"), kToday);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->pupils, 0);
+    EXPECT_EQ(set.text("SELECT NB_ELEVE || ' ' || LIBELLE FROM OPERATION"), QStringLiteral("0 Campagne : Vide"));
+    EXPECT_EQ(set.text("SELECT COUNT(*) FROM C_ECOLE WHERE NO_CAMP = 1"), QStringLiteral("1"));
+}
+
+}  // namespace
+}  // namespace kestrane::import
