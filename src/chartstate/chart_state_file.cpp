@@ -1,0 +1,51 @@
+#include "chartstate/chart_state_file.h"
+
+#include "chartstate/chart_state_format.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kestrane::chartstate {
+
+namespace {
+
+bool failWith(QString* error, const QString& cause) {
+    if (error != nullptr) {
+        *error = cause;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SerializeLoadFile(ChartModel& model, const QString& sFilename, QString* error) {
+    model.discardDataSets();
+    QFile file(sFilename);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failWith(error, sFilename + QStringLiteral(": ") + file.errorString());
+    }
+    const QByteArray bytes = file.readAll();
+    ChartStateReader reader;
+    if (!reader.read(bytes, model)) {
+        return failWith(error, sFilename + QStringLiteral(": ") + reader.errorString());
+    }
+    // Handles belong to the process that wrote the file.
+    if (auto* handles = std::get_if<QList<qint32>>(&model.list(ListProperty::DataSet))) {
+        handles->fill(0);
+    }
+    return true;
+}
+
+bool SerializeSaveFile(const ChartModel& model, const QString& sFilename, QString* error) {
+    QSaveFile file(sFilename);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failWith(error, sFilename + QStringLiteral(": ") + file.errorString());
+    }
+    const QByteArray bytes = encodeChartState(model);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        return failWith(error, sFilename + QStringLiteral(": ") + file.errorString());
+    }
+    return true;
+}
+
+}  // namespace kestrane::chartstate

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "chartstate/chart_model.h"
+
+#include <QGraphicsScene>
+#include <QRectF>
+
+class QChart;
+class QPainter;
+
+namespace kestrane::chartstate {
+
+// The drawing of a chart model with Qt Charts. Every enabled data set that
+// holds points is drawn as bars: point p of group g is a bar of height
+// Y[g * points + p] in the group's GPlotLineColor, the bars of one point stacked
+// on one category, so that the diagonal layouts of the result charts show one
+// bar per group. Axis 0 is the category axis (its label strings, else the X
+// values), axis 1 the value axis; titles 1 and 2, axes 2 and 3 and the plot
+// type codes are kept in the model but not drawn.
+class ChartScene {
+public:
+    ChartScene();
+    ~ChartScene();
+    ChartScene(const ChartScene&) = delete;
+    ChartScene& operator=(const ChartScene&) = delete;
+
+    // Builds the chart afresh from the model.
+    void rebuild(const ChartModel& model);
+
+    // Lays the chart out at the target's size (plot area and legend placed by
+    // the model's fractions of the window) and paints it into target.
+    void render(QPainter& painter, const QRectF& target);
+
+private:
+    void buildSeries(const ChartModel& model);
+    void buildAxes(const ChartModel& model);
+    void buildLegend(const ChartModel& model);
+    void buildFrame(const ChartModel& model);
+
+    QGraphicsScene scene_;
+    QChart* chart_ = nullptr;  // owned by scene_
+    QRectF plotFractions_;
+    QRectF legendFractions_;
+    QStringList categories_;
+};
+
+}  // namespace kestrane::chartstate

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "chartstate/chart_model.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+namespace kestrane::chartstate {
+
+class ChartScene;
+
+// The chart control: a chart model drawn with Qt Charts. The model's setters
+// below change the model only; UpdateGraph redraws from it. The control's
+// extent follows its size on screen and is what a save writes.
+class DIAG : public QWidget {
+    Q_OBJECT
+
+public:
+    // index is the control's element number in its control array, sent with Click.
+    explicit DIAG(int index = 0, QWidget* parent = nullptr);
+    ~DIAG() override;
+
+    int index() const { return index_; }
+
+    const ChartModel& model() const { return model_; }
+    ChartModel& model() { return model_; }
+    // Takes a whole state and redraws.
+    void setModel(const ChartModel& model);
+
+    // Loads a chart-state file (see chartstate::SerializeLoadFile) and redraws
+    // when it was read; false when it could not be opened or was damaged.
+    bool SerializeLoadFile(const QString& sFilename);
+    // Saves the state with the control's current extent; false on failure.
+    bool SerializeSaveFile(const QString& sFilename);
+
+    bool DefineGroupDataSet(int dataSet, const QString& name, const QList<double>& x,
+                            const QList<double>& y, int points, int groups);
+    qint32 GPlotLineColor(int dataSet, int group) const;
+    bool setGPlotLineColor(int dataSet, int group, qint32 colour);
+    QString SLegendStrings() const;
+    void setSLegendStrings(const QString& texts);
+    QString TitleString(int title) const;
+    bool setTitleString(int title, const QString& text);
+    bool AxisAutoAxis(int axis) const;
+    bool setAxisAutoAxis(int axis, bool automatic);
+
+    // Rebuilds the drawing from the model and repaints.
+    void UpdateGraph();
+
+    // Puts the chart's picture (at the control's size) on the clipboard.
+    bool CopyToClipboard() const;
+
+    // The chart drawn into a new image of the given size; an empty size means
+    // the control's size on screen.
+    QImage renderImage(QSize size = QSize()) const;
+
+    // The extent, in pixels of this screen.
+    QSize sizeHint() const override;
+
+signals:
+    // A left click on the chart, with the control's index.
+    void Click(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Once placed, the control's extent is its size on screen.
+    void extentFromSize();
+
+    int index_;
+    ChartModel model_;
+    std::unique_ptr<ChartScene> scene_;
+};
+
+}  // namespace kestrane::chartstate
