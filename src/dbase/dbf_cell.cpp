@@ -1,0 +1,176 @@
+#include "dbase/dbf_cell.h"
+
+#include "dbase/code_page.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <charconv>
+#include <cmath>
+
+namespace kestrane::dbase {
+
+namespace {
+
+bool fail(QString* fault, const QString& message) {
+    if (fault != nullptr) {
+        *fault = message;
+    }
+    return false;
+}
+
+bool isBlank(char ch) { return ch == ' ' || ch == '\0'; }
+
+QByteArrayView trimmed(QByteArrayView bytes) {
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && isBlank(bytes[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(bytes[end - 1])) {
+        --end;
+    }
+    return bytes.sliced(begin, end - begin);
+}
+
+bool parseInteger(QByteArrayView digits, qint64* value) {
+    const char* first = digits.data();
+    const char* last = first + digits.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    const auto result = std::from_chars(first, last, *value);
+    return result.ec == std::errc() && result.ptr == last && first != last;
+}
+
+bool parseReal(QByteArrayView digits, double* value) {
+    const char* first = digits.data();
+    const char* last = first + digits.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    const auto result = std::from_chars(first, last, *value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == last && std::isfinite(*value);
+}
+
+bool decodeNumber(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+    const QByteArrayView digits = trimmed(bytes);
+    if (digits.isEmpty()) {
+        return true;
+    }
+    if (field.type == 'N' && field.decimals == 0 && parseInteger(digits, &cell->integer)) {
+        cell->kind = DbfCell::Kind::Integer;
+        return true;
+    }
+    if (!parseReal(digits, &cell->real)) {
+        return fail(fault, QStringLiteral("field %1 holds \"%2\", which is not a number")
+                               .arg(field.name, QString::fromLatin1(digits)));
+    }
+    cell->kind = DbfCell::Kind::Real;
+    return true;
+}
+
+bool decodeDate(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+    const QByteArrayView digits = trimmed(bytes);
+    if (digits.isEmpty() || digits == "00000000") {
+        return true;
+    }
+    qint64 value = 0;
+    const bool allDigits = digits.size() == 8 && digits[0] != '-' && digits[0] != '+';
+    if (!allDigits || !parseInteger(digits, &value) ||
+        !QDate::isValid(int(value / 10000), int(value / 100 % 100), int(value % 100))) {
+        return fail(fault, QStringLiteral("field %1 holds \"%2\", which is not a date")
+                               .arg(field.name, QString::fromLatin1(bytes)));
+    }
+    cell->kind = DbfCell::Kind::Date;
+    cell->integer = value;
+    return true;
+}
+
+bool decodeLogical(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+    const char ch = bytes[0];
+    if (QByteArrayView("TtYy").contains(ch)) {
+        cell->integer = 1;
+    } else if (QByteArrayView("FfNn").contains(ch)) {
+        cell->integer = 0;
+    } else if (isBlank(ch) || ch == '?') {
+        return true;
+    } else {
+        return fail(fault, QStringLiteral("field %1 holds 0x%2, which is not a logical")
+                               .arg(field.name)
+                               .arg(quint8(ch), 2, 16, QLatin1Char('0')));
+    }
+    cell->kind = DbfCell::Kind::Boolean;
+    return true;
+}
+
+bool decodeMemoReference(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+    const QByteArrayView digits = trimmed(bytes);
+    if (digits.isEmpty()) {
+        return true;
+    }
+    if (digits[0] == '-' || digits[0] == '+' || !parseInteger(digits, &cell->integer)) {
+        return fail(fault, QStringLiteral("field %1 holds \"%2\", which is not a memo block number")
+                               .arg(field.name, QString::fromLatin1(bytes)));
+    }
+    if (cell->integer != 0) {
+        cell->kind = DbfCell::Kind::MemoBlock;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+    *cell = DbfCell();
+    switch (field.type) {
+    case 'C': {
+        qsizetype end = bytes.size();
+        while (end > 0 && isBlank(bytes[end - 1])) {
+            --end;
+        }
+        cell->kind = DbfCell::Kind::Text;
+        cell->text = bytes.first(end);
+        return true;
+    }
+    case 'N':
+    case 'F':
+        return decodeNumber(field, bytes, cell, fault);
+    case 'D':
+        return decodeDate(field, bytes, cell, fault);
+    case 'L':
+        return decodeLogical(field, bytes, cell, fault);
+    case 'M':
+        return decodeMemoReference(field, bytes, cell, fault);
+    default:
+        return fail(fault, QStringLiteral("field %1 has an unsupported type").arg(field.name));
+    }
+}
+
+QVariant cellToVariant(const DbfCell& cell, const CodePage& codePage) {
+    switch (cell.kind) {
+    case DbfCell::Kind::Text:
+        return codePage.decode(cell.text);
+    case DbfCell::Kind::Integer:
+        return QVariant::fromValue<qlonglong>(cell.integer);
+    case DbfCell::Kind::Real:
+        return cell.real;
+    case DbfCell::Kind::Date:
+        return QDate(int(cell.integer / 10000), int(cell.integer / 100 % 100), int(cell.integer % 100));
+    case DbfCell::Kind::Boolean:
+        return cell.integer != 0;
+    case DbfCell::Kind::Null:
+    case DbfCell::Kind::MemoBlock:
+        break;
+    }
+    return QVariant();
+}
+
+QByteArray encodeMemoReference(qint64 block) {
+    if (block <= 0) {
+        return QByteArray(10, ' ');
+    }
+    return QByteArray::number(block).rightJustified(10, ' ');
+}
+
+}  // namespace kestrane::dbase

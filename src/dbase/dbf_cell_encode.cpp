@@ -1,0 +1,160 @@
+#include "dbase/code_page.h"
+#include "dbase/dbf_cell.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <cmath>
+
+namespace kestrane::dbase {
+
+namespace {
+
+bool fail(QString* fault, const QString& message) {
+    if (fault != nullptr) {
+        *fault = message;
+    }
+    return false;
+}
+
+bool isText(const QVariant& value) {
+    const int id = value.metaType().id();
+    return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
+}
+
+bool isIntegral(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The digits of a number with the field's decimals, or empty with `fault`.
+QByteArray numberDigits(const DbfField& field, const QVariant& value, QString* fault) {
+    if (isIntegral(value) && value.metaType().id() != QMetaType::ULongLong) {
+        QByteArray digits = QByteArray::number(value.toLongLong());
+        if (field.decimals > 0) {
+            digits += '.' + QByteArray(field.decimals, '0');
+        }
+        return digits;
+    }
+    bool ok = false;
+    const double number = isText(value) ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+    if (!ok || !std::isfinite(number)) {
+        fail(fault, QStringLiteral("\"%1\" is not a number for field %2").arg(value.toString(), field.name));
+        return QByteArray();
+    }
+    QByteArray digits = QByteArray::number(number, 'f', field.decimals);
+    if (digits.startsWith('-') && digits.count('0') + digits.count('.') == digits.size() - 1) {
+        digits.remove(0, 1);  // -0.00 reads oddly and is 0
+    }
+    return digits;
+}
+
+bool encodeNumber(const DbfField& field, const QVariant& value, QByteArray* bytes, QString* fault) {
+    const QByteArray digits = numberDigits(field, value, fault);
+    if (digits.isEmpty()) {
+        return false;
+    }
+    if (digits.size() > field.length) {
+        return fail(fault, QStringLiteral("%1 does not fit field %2 (width %3, %4 decimals)")
+                               .arg(QString::fromLatin1(digits), field.name)
+                               .arg(field.length)
+                               .arg(field.decimals));
+    }
+    *bytes = digits.rightJustified(field.length, ' ');
+    return true;
+}
+
+bool encodeDate(const DbfField& field, const QVariant& value, QByteArray* bytes, QString* fault) {
+    QDate date;
+    const int id = value.metaType().id();
+    if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
+        date = value.toDate();
+    } else if (isText(value)) {
+        QString text = value.toString().trimmed();
+        if (text.size() > 10 && (text[10] == u' ' || text[10] == u'T')) {
+            text.truncate(10);  // a date-time whose time is dropped
+        }
+        date = QDate::fromString(text, text.size() == 8 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
+    }
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
+        return fail(fault, QStringLiteral("\"%1\" is not a date for field %2").arg(value.toString(), field.name));
+    }
+    *bytes = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    return true;
+}
+
+bool encodeLogical(const DbfField& field, const QVariant& value, QByteArray* bytes, QString* fault) {
+    if (!isText(value)) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok || value.metaType().id() == QMetaType::Bool) {
+            *bytes = (number != 0 || value.toBool()) ? "T" : "F";
+            return true;
+        }
+    }
+    const QString text = value.toString().trimmed().toUpper();
+    if (text == u"T" || text == u"Y" || text == u"1") {
+        *bytes = "T";
+    } else if (text == u"F" || text == u"N" || text == u"0") {
+        *bytes = "F";
+    } else {
+        return fail(fault, QStringLiteral("\"%1\" is not a logical for field %2").arg(value.toString(), field.name));
+    }
+    return true;
+}
+
+bool encodeText(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes,
+                QString* fault) {
+    QByteArray encoded = codePage.encode(value.toString());
+    if (encoded.size() > field.length) {
+        return fail(fault, QStringLiteral("a text of %1 characters does not fit field %2 (width %3)")
+                               .arg(encoded.size())
+                               .arg(field.name)
+                               .arg(field.length));
+    }
+    *bytes = encoded.leftJustified(field.length, ' ');
+    return true;
+}
+
+bool isBlankValue(const QVariant& value) {
+    return value.isNull() || (isText(value) && value.toString().trimmed().isEmpty());
+}
+
+}  // namespace
+
+bool encodeCell(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes,
+                QString* fault) {
+    if (field.type == 'C') {
+        return encodeText(field, value.isNull() ? QVariant(QString()) : value, codePage, bytes, fault);
+    }
+    if (isBlankValue(value)) {
+        *bytes = QByteArray(field.length, ' ');
+        return true;
+    }
+    switch (field.type) {
+    case 'N':
+    case 'F':
+        return encodeNumber(field, value, bytes, fault);
+    case 'D':
+        return encodeDate(field, value, bytes, fault);
+    case 'L':
+        return encodeLogical(field, value, bytes, fault);
+    default:
+        return fail(fault, QStringLiteral("field %1 of type %2 is not written as a cell")
+                               .arg(field.name, QChar::fromLatin1(field.type)));
+    }
+}
+
+}  // namespace kestrane::dbase

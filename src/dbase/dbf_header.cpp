@@ -1,0 +1,208 @@
+#include "dbase/dbf_header.h"
+
+#include <QIODevice>
+#include <QSet>
+#include <QtEndian>
+
+namespace kestrane::dbase {
+
+namespace {
+
+bool fail(QString* fault, const QString& message) {
+    if (fault != nullptr) {
+        *fault = message;
+    }
+    return false;
+}
+
+bool knownVersion(std::uint8_t version) {
+    return version == DbfHeader::kPlainVersion || version == DbfHeader::kDbase3MemoVersion ||
+           version == DbfHeader::kDbase4MemoVersion;
+}
+
+// Widths this reader can decode; the wider limits of other writers for text
+// and numbers are accepted, the fixed widths are not.
+QString readFieldFault(const DbfField& field) {
+    switch (field.type) {
+    case 'C':
+        return QString();
+    case 'N':
+    case 'F':
+        return field.decimals < field.length ? QString() : QStringLiteral("has more decimals than its width");
+    case 'D':
+        return field.length == 8 ? QString() : QStringLiteral("is a date of width %1, not 8").arg(field.length);
+    case 'L':
+        return field.length == 1 ? QString() : QStringLiteral("is a logical of width %1, not 1").arg(field.length);
+    case 'M':
+        return field.length == 10 ? QString() : QStringLiteral("is a memo of width %1, not 10").arg(field.length);
+    default:
+        return QStringLiteral("has the unsupported type 0x%1").arg(quint8(field.type), 2, 16, QLatin1Char('0'));
+    }
+}
+
+bool parseDescriptor(const char* bytes, int index, DbfField* field, QString* fault) {
+    const QByteArray rawName(bytes, static_cast<int>(qstrnlen(bytes, 11)));
+    field->name = QString::fromLatin1(rawName).trimmed();
+    field->type = static_cast<char>(bytes[11] >= 'a' && bytes[11] <= 'z' ? bytes[11] - 32 : bytes[11]);
+    field->length = static_cast<unsigned char>(bytes[16]);
+    field->decimals = field->type == 'C' ? 0 : static_cast<unsigned char>(bytes[17]);
+    if (field->name.isEmpty()) {
+        return fail(fault, QStringLiteral("field descriptor %1 has no name").arg(index + 1));
+    }
+    if (field->length == 0) {
+        return fail(fault, QStringLiteral("field %1 has width 0").arg(field->name));
+    }
+    const QString typeFault = readFieldFault(*field);
+    return typeFault.isEmpty() ? true : fail(fault, QStringLiteral("field %1 %2").arg(field->name, typeFault));
+}
+
+bool parseDescriptors(const QByteArray& bytes, DbfHeader* header, QString* fault) {
+    QSet<QString> names;
+    int position = DbfHeader::kPrefixSize;
+    int recordLength = 1;
+    while (true) {
+        if (position >= bytes.size()) {
+            return fail(fault, QStringLiteral("the field descriptors run past the header's %1 bytes")
+                                   .arg(header->headerLength));
+        }
+        if (bytes[position] == '\x0D') {
+            break;
+        }
+        if (position + DbfHeader::kDescriptorSize > bytes.size()) {
+            return fail(fault, QStringLiteral("field descriptor %1 runs past the header's %2 bytes")
+                                   .arg(header->fields.size() + 1)
+                                   .arg(header->headerLength));
+        }
+        DbfField field;
+        if (!parseDescriptor(bytes.constData() + position, int(header->fields.size()), &field, fault)) {
+            return false;
+        }
+        if (names.contains(field.name.toUpper())) {
+            return fail(fault, QStringLiteral("field name %1 appears twice").arg(field.name));
+        }
+        names.insert(field.name.toUpper());
+        header->offsets.append(recordLength);
+        recordLength += field.length;
+        header->fields.append(field);
+        position += DbfHeader::kDescriptorSize;
+    }
+    if (header->fields.isEmpty()) {
+        return fail(fault, QStringLiteral("the header declares no field"));
+    }
+    if (recordLength > header->recordLength) {
+        return fail(fault, QStringLiteral("records are declared %1 bytes long but the fields need %2")
+                               .arg(header->recordLength)
+                               .arg(recordLength));
+    }
+    return true;
+}
+
+bool parsePrefix(const QByteArray& prefix, DbfHeader* header, QString* fault) {
+    const auto* bytes = reinterpret_cast<const uchar*>(prefix.constData());
+    header->version = bytes[0];
+    if (!knownVersion(header->version)) {
+        return fail(fault, QStringLiteral("version byte 0x%1 is not a dBase III or IV table")
+                               .arg(header->version, 2, 16, QLatin1Char('0')));
+    }
+    header->recordCount = qFromLittleEndian<quint32>(bytes + 4);
+    header->headerLength = qFromLittleEndian<quint16>(bytes + 8);
+    header->recordLength = qFromLittleEndian<quint16>(bytes + 10);
+    header->languageDriver = bytes[29];
+    if (header->headerLength < DbfHeader::kPrefixSize + 1) {
+        return fail(fault, QStringLiteral("the header length %1 is too small").arg(header->headerLength));
+    }
+    return true;
+}
+
+bool checkSize(const DbfHeader& header, qint64 fileSize, QString* fault) {
+    if (header.headerLength > fileSize) {
+        return fail(fault, QStringLiteral("the header declares %1 bytes but the file holds %2")
+                               .arg(header.headerLength)
+                               .arg(fileSize));
+    }
+    const qint64 room = (fileSize - header.headerLength) / header.recordLength;
+    if (header.recordCount > room) {
+        return fail(fault, QStringLiteral("the header declares %1 records but the file holds only %2")
+                               .arg(header.recordCount)
+                               .arg(room));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DbfHeader::hasMemo() const {
+    for (const DbfField& field : fields) {
+        if (field.type == 'M') {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool readDbfHeader(QIODevice* device, qint64 fileSize, DbfHeader* header, QString* fault) {
+    *header = DbfHeader();
+    if (!device->seek(0)) {
+        return fail(fault, QStringLiteral("cannot read the header"));
+    }
+    const QByteArray prefix = device->read(DbfHeader::kPrefixSize);
+    if (prefix.size() < DbfHeader::kPrefixSize) {
+        return fail(fault, QStringLiteral("the file is too short for a dBase header (%1 bytes)").arg(fileSize));
+    }
+    if (!parsePrefix(prefix, header, fault)) {
+        return false;
+    }
+    if (header->headerLength > fileSize) {
+        return checkSize(*header, fileSize, fault);
+    }
+    const QByteArray bytes = prefix + device->read(header->headerLength - DbfHeader::kPrefixSize);
+    if (bytes.size() < header->headerLength) {
+        return fail(fault, QStringLiteral("the header is cut short"));
+    }
+    return parseDescriptors(bytes, header, fault) && checkSize(*header, fileSize, fault);
+}
+
+DbfHeader newDbfHeader(const QList<DbfField>& fields, std::uint8_t languageDriver) {
+    DbfHeader header;
+    header.fields = fields;
+    header.languageDriver = languageDriver;
+    header.version = header.hasMemo() ? DbfHeader::kDbase4MemoVersion : DbfHeader::kPlainVersion;
+    header.headerLength = DbfHeader::kPrefixSize + DbfHeader::kDescriptorSize * int(fields.size()) + 1;
+    header.recordLength = 1;
+    for (const DbfField& field : fields) {
+        header.offsets.append(header.recordLength);
+        header.recordLength += field.length;
+    }
+    return header;
+}
+
+QByteArray headerDateAndCount(QDate today, qint64 recordCount) {
+    QByteArray bytes(7, '\0');
+    bytes[0] = static_cast<char>(qBound(0, today.year() - 1900, 255));
+    bytes[1] = static_cast<char>(today.month());
+    bytes[2] = static_cast<char>(today.day());
+    qToLittleEndian<quint32>(static_cast<quint32>(recordCount), bytes.data() + 3);
+    return bytes;
+}
+
+QByteArray serializeDbfHeader(const DbfHeader& header, QDate today) {
+    QByteArray bytes(header.headerLength, '\0');
+    bytes[0] = static_cast<char>(header.version);
+    bytes.replace(1, 7, headerDateAndCount(today, header.recordCount));
+    qToLittleEndian<quint16>(static_cast<quint16>(header.headerLength), bytes.data() + 8);
+    qToLittleEndian<quint16>(static_cast<quint16>(header.recordLength), bytes.data() + 10);
+    bytes[29] = static_cast<char>(header.languageDriver);
+    for (int i = 0; i < header.fields.size(); ++i) {
+        const DbfField& field = header.fields[i];
+        char* descriptor = bytes.data() + DbfHeader::kPrefixSize + DbfHeader::kDescriptorSize * i;
+        const QByteArray name = field.name.toLatin1().left(10);
+        memcpy(descriptor, name.constData(), static_cast<size_t>(name.size()));
+        descriptor[11] = field.type;
+        descriptor[16] = static_cast<char>(field.length);
+        descriptor[17] = static_cast<char>(field.decimals);
+    }
+    bytes[header.headerLength - 1] = '\x0D';
+    return bytes;
+}
+
+}  // namespace kestrane::dbase

@@ -1,0 +1,199 @@
+#include "dbase/dbf_module.h"
+
+#include "dbase/dbf_vtab.h"
+
+namespace kestrane::dbase {
+
+namespace {
+
+using Attachments = std::shared_ptr<DbfAttachments>;
+
+DbfVtab* vtabOf(sqlite3_vtab* vtab) { return reinterpret_cast<DbfVtab*>(vtab); }
+DbfCursor* cursorOf(sqlite3_vtab_cursor* cursor) { return reinterpret_cast<DbfCursor*>(cursor); }
+DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) { return vtabOf(cursor->pVtab); }
+
+int connect(sqlite3* db, void* aux, int, const char* const* argv, sqlite3_vtab** result, char** errorText) {
+    const auto& attachments = *static_cast<Attachments*>(aux);
+    const QString tableName = QString::fromUtf8(argv[2]);
+    const QString path = attachments->pathOf(tableName);
+    QString error = QStringLiteral("no dBase file is bound to the table %1").arg(tableName);
+    std::optional<DbfTable> table;
+    if (!path.isEmpty()) {
+        table = DbfTable::open(path, DbfTable::Access::ReadOnly, &error);
+    }
+    if (!table) {
+        *errorText = sqlite3_mprintf("%s", error.toUtf8().constData());
+        return SQLITE_ERROR;
+    }
+    const QByteArray declaration = dbfTableDeclaration(table->fields(), attachments->textCollation()).toUtf8();
+    const int rc = sqlite3_declare_vtab(db, declaration.constData());
+    if (rc != SQLITE_OK) {
+        *errorText = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+        return rc;
+    }
+    auto* vtab = new DbfVtab{};
+    vtab->path = path;
+    vtab->fields = table->fields();
+    vtab->estimatedRows = table->recordCount();
+    *result = &vtab->base;
+    return SQLITE_OK;
+}
+
+int disconnect(sqlite3_vtab* vtab) {
+    delete vtabOf(vtab);
+    return SQLITE_OK;
+}
+
+int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& constraint = info->aConstraint[i];
+        if (constraint.usable && constraint.iColumn == -1 && constraint.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->aConstraintUsage[i].omit = 1;
+            info->idxNum = 1;
+            info->estimatedCost = 1;
+            info->estimatedRows = 1;
+            info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+            return SQLITE_OK;
+        }
+    }
+    info->idxNum = 0;
+    info->estimatedRows = std::max<qint64>(1, vtabOf(vtab)->estimatedRows);
+    info->estimatedCost = double(info->estimatedRows);
+    return SQLITE_OK;
+}
+
+int openCursor(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result) {
+    auto* cursor = new DbfCursor{};
+    if (!vtabOf(vtab)->acquire()) {
+        delete cursor;
+        return SQLITE_ERROR;
+    }
+    cursor->acquired = true;
+    *result = &cursor->base;
+    return SQLITE_OK;
+}
+
+int closeCursor(sqlite3_vtab_cursor* base) {
+    DbfCursor* cursor = cursorOf(base);
+    if (cursor->acquired) {
+        vtabOf(base)->release();
+    }
+    delete cursor;
+    return SQLITE_OK;
+}
+
+// Moves to the first record at or after `row` that is not deleted.
+int settle(sqlite3_vtab_cursor* base, qint64 row) {
+    DbfVtab* vtab = vtabOf(base);
+    DbfCursor* cursor = cursorOf(base);
+    const qint64 count = vtab->table->recordCount();
+    QString error;
+    for (; row < count; ++row) {
+        const std::optional<bool> deleted = vtab->table->isDeleted(row, &error);
+        if (!deleted) {
+            return vtab->fail(error);
+        }
+        if (!*deleted) {
+            break;
+        }
+        if (cursor->single) {
+            row = count;
+        }
+    }
+    cursor->row = row;
+    cursor->eof = row >= count;
+    return SQLITE_OK;
+}
+
+int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3_value** argv) {
+    DbfCursor* cursor = cursorOf(base);
+    cursor->single = idxNum == 1 && argc == 1;
+    if (!cursor->single) {
+        return settle(base, 0);
+    }
+    const qint64 count = vtabOf(base)->table->recordCount();
+    const bool integral = sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER;
+    const qint64 row = integral ? sqlite3_value_int64(argv[0]) : -1;
+    return settle(base, row >= 0 && row < count ? row : count);
+}
+
+int next(sqlite3_vtab_cursor* base) {
+    DbfCursor* cursor = cursorOf(base);
+    return settle(base, cursor->single ? vtabOf(base)->table->recordCount() : cursor->row + 1);
+}
+
+int eof(sqlite3_vtab_cursor* base) { return cursorOf(base)->eof ? 1 : 0; }
+
+int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int field) {
+    if (sqlite3_vtab_nochange(context)) {
+        return SQLITE_OK;  // an UPDATE that leaves this column alone
+    }
+    DbfVtab* vtab = vtabOf(base);
+    DbfCell cell;
+    QString error;
+    if (!vtab->table->readCell(cursorOf(base)->row, field, &cell, &error)) {
+        sqlite3_result_error(context, error.toUtf8().constData(), -1);
+        return SQLITE_ERROR;
+    }
+    setDbfResult(context, cell, vtab->table->codePage());
+    return SQLITE_OK;
+}
+
+int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* result) {
+    *result = cursorOf(base)->row;
+    return SQLITE_OK;
+}
+
+// A write transaction keeps the file open from its first change to its end.
+int begin(sqlite3_vtab* vtab) { return vtabOf(vtab)->acquire() ? SQLITE_OK : SQLITE_ERROR; }
+
+int end(sqlite3_vtab* vtab) {
+    vtabOf(vtab)->release();
+    return SQLITE_OK;
+}
+
+int sync(sqlite3_vtab*) { return SQLITE_OK; }
+
+sqlite3_module makeModule() {
+    sqlite3_module module{};
+    module.iVersion = 1;
+    module.xCreate = connect;
+    module.xConnect = connect;
+    module.xBestIndex = bestIndex;
+    module.xDisconnect = disconnect;
+    module.xDestroy = disconnect;
+    module.xOpen = openCursor;
+    module.xClose = closeCursor;
+    module.xFilter = filter;
+    module.xNext = next;
+    module.xEof = eof;
+    module.xColumn = column;
+    module.xRowid = rowid;
+    module.xUpdate = dbfUpdate;
+    module.xBegin = begin;
+    module.xSync = sync;
+    module.xCommit = end;
+    module.xRollback = end;
+    return module;
+}
+
+const sqlite3_module kModule = makeModule();
+
+void destroyAttachments(void* aux) { delete static_cast<Attachments*>(aux); }
+
+}  // namespace
+
+bool registerDbfModule(sqlite3* db, std::shared_ptr<DbfAttachments> attachments, QString* error) {
+    auto* aux = new Attachments(std::move(attachments));
+    const int rc = sqlite3_create_module_v2(db, "dbf", &kModule, aux, destroyAttachments);
+    if (rc != SQLITE_OK) {
+        if (error != nullptr) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kestrane::dbase

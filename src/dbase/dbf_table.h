@@ -1,0 +1,100 @@
+#pragma once
+
+#include "dbase/code_page.h"
+#include "dbase/dbf_cell.h"
+#include "dbase/dbf_field.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QIODevice;
+
+namespace kestrane::dbase {
+
+// One record as Qt values, in field order: C and M as QString (trailing
+// blanks removed), N without decimals as qlonglong, other numbers as double,
+// D as QDate, L as bool; a blank number, date, logical or memo is a null
+// QVariant. `deleted` is the record's deletion mark.
+struct DbfRecord {
+    QVariantList values;
+    bool deleted = false;
+};
+
+// A dBase III/IV table (.dbf) with its memo file (.dbt, found beside it
+// without regard to case). The header and every declared length are checked
+// when the table opens; each record, field and memo is checked again as it is
+// read, so a damaged or hostile file gives an error naming the file and the
+// fault, never a crash, an over-read or a huge allocation.
+//
+// Reads go through a cache of consecutive records; writes go straight to the
+// file. Changes made meanwhile by another writer to records already cached
+// are seen after opening the table again.
+//
+// Every failing call returns false / std::nullopt and, when `error` is not
+// null, sets it to a message that starts with the file's path.
+class DbfTable {
+public:
+    enum class Access { ReadOnly, ReadWrite };
+
+    // Opens the table at `path`. A table with memo fields needs its .dbt.
+    static std::optional<DbfTable> open(const QString& path, Access access, QString* error);
+
+    // Creates (or truncates) the table at `path` with `fields` and no record,
+    // text in Windows-1252 (language driver 0x03); with memo fields, also an
+    // empty dBase IV memo file beside it, replacing every case variant of its
+    // name. The result is open for reading and writing.
+    static std::optional<DbfTable> create(const QString& path, const QList<DbfField>& fields, QString* error);
+
+    // Reads a table from open devices (read-write if it is to be changed);
+    // `memo` may be null for a table without memo fields. `name` stands for
+    // the path in errors. For tests and the fuzz target.
+    static std::optional<DbfTable> fromDevices(std::unique_ptr<QIODevice> dbf, std::unique_ptr<QIODevice> memo,
+                                               const QString& name, QString* error);
+
+    DbfTable(DbfTable&&) noexcept;
+    DbfTable& operator=(DbfTable&&) noexcept;
+    ~DbfTable();
+
+    const QString& path() const;
+    const QList<DbfField>& fields() const;
+    // Index of the field named `name` without regard to case, or -1.
+    int fieldIndex(const QString& name) const;
+    // Records in the file, deleted ones included.
+    qint64 recordCount() const;
+    const CodePage& codePage() const;
+    bool isWritable() const;
+
+    // Record `index` (0-based, deleted ones included).
+    std::optional<DbfRecord> readRecord(qint64 index, QString* error);
+    std::optional<bool> isDeleted(qint64 index, QString* error);
+
+    // One field of record `index` without the Qt conversion, for fast paths.
+    // A memo comes back as Text. `cell.text` stays valid until the next call
+    // on this table.
+    bool readCell(qint64 index, int field, DbfCell* cell, QString* error);
+
+    // Appends a record of `values` in field order (see DbfRecord; text for a
+    // number or date is parsed, see encodeCell). A text longer than its field
+    // and a number wider than its field are refused, nothing being written.
+    // The header's count and the end mark follow.
+    bool appendRecord(const QVariantList& values, QString* error);
+
+    // Replaces field `field` of record `index` in place, by the rules of
+    // appendRecord. A memo gets a new block; an empty or null memo text
+    // clears the reference.
+    bool updateField(qint64 index, int field, const QVariant& value, QString* error);
+
+    // Marks record `index` deleted; it stays in the file.
+    bool markDeleted(qint64 index, QString* error);
+
+private:
+    struct Impl;
+    explicit DbfTable(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace kestrane::dbase

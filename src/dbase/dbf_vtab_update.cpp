@@ -1,0 +1,92 @@
+#include "dbase/dbf_vtab.h"
+
+namespace kestrane::dbase {
+
+namespace {
+
+// Holds the file open for one call when no statement or transaction does.
+class Use {
+public:
+    explicit Use(DbfVtab* vtab) : vtab_(vtab), held_(vtab->acquire()) {}
+    ~Use() {
+        if (held_) {
+            vtab_->release();
+        }
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    bool held() const { return held_; }
+
+private:
+    DbfVtab* vtab_;
+    bool held_;
+};
+
+int deleteRow(DbfVtab* vtab, sqlite3_value* row) {
+    QString error;
+    return vtab->table->markDeleted(sqlite3_value_int64(row), &error) ? SQLITE_OK : vtab->fail(error);
+}
+
+int insertRow(DbfVtab* vtab, sqlite3_value** values, sqlite3_int64* rowid) {
+    QVariantList record;
+    for (int field = 0; field < vtab->fields.size(); ++field) {
+        record.append(dbfValueFrom(values[field]));
+    }
+    QString error;
+    if (!vtab->table->appendRecord(record, &error)) {
+        return vtab->fail(error);
+    }
+    *rowid = vtab->table->recordCount() - 1;
+    return SQLITE_OK;
+}
+
+// Every changed value is checked before the first is written, so that a row
+// is never left half updated by a value that does not fit.
+int updateRow(DbfVtab* vtab, qint64 row, sqlite3_value** values) {
+    QList<std::pair<int, QVariant>> changes;
+    QString error;
+    for (int field = 0; field < vtab->fields.size(); ++field) {
+        if (sqlite3_value_nochange(values[field])) {
+            continue;
+        }
+        const QVariant value = dbfValueFrom(values[field]);
+        QByteArray bytes;
+        const DbfField& descriptor = vtab->fields[field];
+        if (descriptor.type != 'M' && !encodeCell(descriptor, value, vtab->table->codePage(), &bytes, &error)) {
+            return vtab->fail(QStringLiteral("%1: record %2: %3").arg(vtab->table->path()).arg(row + 1).arg(error));
+        }
+        changes.append({field, value});
+    }
+    for (const auto& [field, value] : changes) {
+        if (!vtab->table->updateField(row, field, value, &error)) {
+            return vtab->fail(error);
+        }
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* rowid) {
+    auto* vtab = reinterpret_cast<DbfVtab*>(base);
+    const Use use(vtab);
+    if (!use.held()) {
+        return SQLITE_ERROR;
+    }
+    if (argc == 1) {
+        return deleteRow(vtab, argv[0]);
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        if (sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+            return vtab->fail(QStringLiteral("%1: a record's rowid is its position and cannot be chosen").arg(vtab->path));
+        }
+        return insertRow(vtab, argv + 2, rowid);
+    }
+    const qint64 row = sqlite3_value_int64(argv[0]);
+    if (sqlite3_value_int64(argv[1]) != row || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        return vtab->fail(QStringLiteral("%1: a record's rowid is its position and cannot change").arg(vtab->path));
+    }
+    return updateRow(vtab, row, argv + 2);
+}
+
+}  // namespace kestrane::dbase

@@ -1,0 +1,136 @@
+#include "dbase/dbt_memo.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+namespace kestrane::dbase {
+
+namespace {
+
+constexpr int kMemoHeaderSize = 8;
+
+bool fail(QString* fault, const QString& message) {
+    if (fault != nullptr) {
+        *fault = message;
+    }
+    return false;
+}
+
+QByteArray cutAtEndMark(QByteArray bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\x1A' || bytes[i] == '\x1F') {
+            bytes.truncate(i);
+            break;
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+DbtMemo::DbtMemo(std::unique_ptr<QIODevice> device, bool dbase3, int blockSize)
+    : device_(std::move(device)), dbase3_(dbase3), blockSize_(blockSize) {}
+
+DbtMemo::DbtMemo(DbtMemo&&) noexcept = default;
+DbtMemo& DbtMemo::operator=(DbtMemo&&) noexcept = default;
+DbtMemo::~DbtMemo() = default;
+
+std::optional<DbtMemo> DbtMemo::attach(std::unique_ptr<QIODevice> device, bool dbase3, QString* fault) {
+    if (!device->seek(0)) {
+        fail(fault, QStringLiteral("cannot read the memo file's header"));
+        return std::nullopt;
+    }
+    const QByteArray header = device->read(24);
+    if (header.size() < 24) {
+        fail(fault, QStringLiteral("the memo file is too short for its header"));
+        return std::nullopt;
+    }
+    int blockSize = kDefaultBlockSize;
+    const int declared = qFromLittleEndian<quint16>(header.constData() + 20);
+    if (!dbase3 && declared != 0) {
+        if (declared < 64) {
+            fail(fault, QStringLiteral("the memo block size %1 is too small").arg(declared));
+            return std::nullopt;
+        }
+        blockSize = declared;
+    }
+    return DbtMemo(std::move(device), dbase3, blockSize);
+}
+
+bool DbtMemo::writeEmpty(QIODevice* device, const QString& tableBaseName) {
+    QByteArray header(kDefaultBlockSize, '\0');
+    qToLittleEndian<quint32>(1, header.data());
+    const QByteArray name = tableBaseName.toLatin1().left(8);
+    header.replace(8, name.size(), name);
+    qToLittleEndian<quint16>(kDefaultBlockSize, header.data() + 20);
+    return device->seek(0) && device->write(header) == header.size();
+}
+
+bool DbtMemo::read(qint64 block, QByteArray* bytes, QString* fault) {
+    const qint64 offset = block * blockSize_;
+    if (block < 1 || offset >= device_->size()) {
+        return fail(fault, QStringLiteral("memo block %1 lies past the end of the memo file (%2 bytes)")
+                               .arg(block)
+                               .arg(device_->size()));
+    }
+    if (!device_->seek(offset)) {
+        return fail(fault, QStringLiteral("cannot read memo block %1").arg(block));
+    }
+    return dbase3_ ? readDbase3(offset, bytes) : readDbase4(offset, block, bytes, fault);
+}
+
+bool DbtMemo::readDbase4(qint64 offset, qint64 block, QByteArray* bytes, QString* fault) {
+    const QByteArray header = device_->read(kMemoHeaderSize);
+    if (header.size() < kMemoHeaderSize || header[0] != '\xFF' || header[1] != '\xFF' || header[2] != '\x08') {
+        return fail(fault, QStringLiteral("memo block %1 does not start a memo").arg(block));
+    }
+    const qint64 length = qFromLittleEndian<quint32>(header.constData() + 4);
+    if (length < kMemoHeaderSize || offset + length > device_->size()) {
+        return fail(fault, QStringLiteral("the memo at block %1 declares %2 bytes, past the end of the memo file")
+                               .arg(block)
+                               .arg(length));
+    }
+    *bytes = device_->read(length - kMemoHeaderSize);
+    if (bytes->size() != length - kMemoHeaderSize) {
+        return fail(fault, QStringLiteral("the memo at block %1 is cut short").arg(block));
+    }
+    *bytes = cutAtEndMark(std::move(*bytes));
+    return true;
+}
+
+bool DbtMemo::readDbase3(qint64 offset, QByteArray* bytes) {
+    bytes->clear();
+    for (qint64 position = offset; position < device_->size(); position += blockSize_) {
+        const QByteArray chunk = device_->read(blockSize_);
+        const qsizetype end = chunk.indexOf('\x1A');
+        bytes->append(end < 0 ? chunk : chunk.first(end));
+        if (end >= 0 || chunk.size() < blockSize_) {
+            break;
+        }
+    }
+    return true;
+}
+
+bool DbtMemo::append(const QByteArray& bytes, qint64* block, QString* fault) {
+    QByteArray next(4, '\0');
+    if (!device_->seek(0) || device_->read(next.data(), 4) != 4) {
+        return fail(fault, QStringLiteral("cannot read the memo file's header"));
+    }
+    const qint64 used = (device_->size() + blockSize_ - 1) / blockSize_;
+    *block = std::max({qint64(qFromLittleEndian<quint32>(next.constData())), used, qint64(1)});
+    QByteArray memo;
+    if (!dbase3_) {
+        memo = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0');
+        qToLittleEndian<quint32>(quint32(bytes.size() + kMemoHeaderSize), memo.data() + 4);
+    }
+    memo += bytes;
+    memo += dbase3_ ? "\x1A\x1A" : "\x1F\x1F";
+    memo.append((blockSize_ - memo.size() % blockSize_) % blockSize_, '\0');
+    const qint64 following = *block + memo.size() / blockSize_;
+    qToLittleEndian<quint32>(quint32(following), next.data());
+    const bool written = device_->seek(*block * blockSize_) && device_->write(memo) == memo.size() &&
+                         device_->seek(0) && device_->write(next) == 4;
+    return written ? true : fail(fault, QStringLiteral("cannot write to the memo file"));
+}
+
+}  // namespace kestrane::dbase

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QIODevice;
+
+namespace kestrane::dbase {
+
+// The memo file (.DBT) of a table: texts kept in blocks, referred to from the
+// records by block number. dBase IV memos start with FF FF 08 00 and their
+// length; dBase III memos end with 0x1A. Both are read; new memos are written
+// in the style of the table. Every block and length is checked against the
+// file's size before it is read.
+class DbtMemo {
+public:
+    static constexpr int kDefaultBlockSize = 512;
+
+    // Reads the memo file's header from `device` (open for reading, and for
+    // writing if memos are to be added). Faults do not name the file.
+    static std::optional<DbtMemo> attach(std::unique_ptr<QIODevice> device, bool dbase3, QString* fault);
+
+    // Writes the header block of an empty dBase IV memo file for the table
+    // whose file name without extension is `tableBaseName`.
+    static bool writeEmpty(QIODevice* device, const QString& tableBaseName);
+
+    DbtMemo(DbtMemo&&) noexcept;
+    DbtMemo& operator=(DbtMemo&&) noexcept;
+    ~DbtMemo();
+
+    // The bytes of the memo at `block`, without its header or end marks.
+    bool read(qint64 block, QByteArray* bytes, QString* fault);
+
+    // Stores `bytes` as a new memo at the end of the file and gives its block.
+    bool append(const QByteArray& bytes, qint64* block, QString* fault);
+
+private:
+    DbtMemo(std::unique_ptr<QIODevice> device, bool dbase3, int blockSize);
+    bool readDbase4(qint64 offset, qint64 block, QByteArray* bytes, QString* fault);
+    bool readDbase3(qint64 offset, QByteArray* bytes);
+
+    std::unique_ptr<QIODevice> device_;
+    bool dbase3_;
+    int blockSize_;
+};
+
+}  // namespace kestrane::dbase

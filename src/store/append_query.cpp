@@ -1,0 +1,112 @@
+#include "store/append_query.h"
+
+#include "store/database.h"
+#include "store/latin1_collation.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace kestrane::store {
+
+namespace {
+
+bool isPlainName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+// The declaration of a new target column: the source's declared type (only
+// letters, digits, blanks, commas and parentheses are accepted), with the
+// case-folding collation for text.
+Result<QString> columnDeclaration(const QString& name, const QString& sourceType) {
+    static const QRegularExpression typePattern(QStringLiteral("^[A-Za-z0-9_ (),]*$"));
+    if (!isPlainName(name) || !typePattern.match(sourceType).hasMatch()) {
+        return Status::failure(QStringLiteral("Colonne inattendue dans la table importée : %1 %2").arg(name, sourceType));
+    }
+    const QString upper = sourceType.toUpper();
+    const bool text = upper.contains(u"CHAR") || upper.contains(u"TEXT") || upper.contains(u"CLOB") ||
+                      upper.contains(u"MEMO") || upper.isEmpty();
+    QString declaration = quoteIdentifier(name) + u' ' + sourceType;
+    if (text) {
+        declaration += QStringLiteral(" COLLATE ") + QLatin1String(kLatin1Collation);
+    }
+    return declaration;
+}
+
+// NOT NULL columns of `table` with their default value text.
+QHash<QString, QString> notNullDefaults(Database& database, const QString& table) {
+    QHash<QString, QString> defaults;
+    Result<Statement> query = database.connection().prepare(
+        QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?1) WHERE \"notnull\" AND dflt_value IS NOT NULL"));
+    if (query && query->bind(1, table)) {
+        while (query->step(nullptr)) {
+            defaults.insert(query->value(0).toString().toUpper(), query->value(1).toString());
+        }
+    }
+    return defaults;
+}
+
+}  // namespace
+
+std::optional<AppendAll> parseAppendAll(const QString& jetSql) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+\\[?(\\w+)\\]?\\s+SELECT\\s+(?:DISTINCTROW\\s+)?\\[?(\\w+)\\]?\\.\\*\\s+"
+                       "FROM\\s+\\[?(\\w+)\\]?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(jetSql);
+    if (!match.hasMatch() || match.captured(2).compare(match.captured(3), Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
+    return AppendAll{match.captured(1), match.captured(3)};
+}
+
+Result<qint64> appendByColumnName(Database& database, const AppendAll& append) {
+    if (!database.tableExists(append.source) || !database.tableExists(append.target)) {
+        return Status::failure(QStringLiteral("La table « %1 » ou « %2 » n'existe pas.").arg(append.source, append.target));
+    }
+    QStringList targetNames;
+    for (const auto& column : database.tableColumns(append.target)) {
+        targetNames << column.first.toUpper();
+    }
+    Transaction transaction(database);
+    if (!transaction.started()) {
+        return transaction.started();
+    }
+    const QHash<QString, QString> defaults = notNullDefaults(database, append.target);
+    QStringList columns;
+    QStringList values;
+    for (const auto& [name, type] : database.tableColumns(append.source)) {
+        if (!targetNames.contains(name.toUpper())) {
+            Result<QString> declaration = columnDeclaration(name, type);
+            if (!declaration) {
+                return declaration.status();
+            }
+            Status added = database.connection().executeScript(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(append.target), *declaration));
+            if (!added) {
+                return added;
+            }
+        }
+        const QString quoted = quoteIdentifier(name);
+        columns << quoted;
+        const auto fallback = defaults.constFind(name.toUpper());
+        values << (fallback == defaults.cend() ? quoted : QStringLiteral("coalesce(%1, %2)").arg(quoted, *fallback));
+    }
+    Result<Statement> insert = database.connection().prepare(
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+            .arg(quoteIdentifier(append.target), columns.join(u','), values.join(u','), quoteIdentifier(append.source)));
+    if (!insert) {
+        return insert.status();
+    }
+    if (Status ran = insert->run(); !ran) {
+        return ran;
+    }
+    const qint64 appended = sqlite3_changes64(database.connection().handle());
+    if (Status committed = transaction.commit(); !committed) {
+        return committed;
+    }
+    return appended;
+}
+
+}  // namespace kestrane::store

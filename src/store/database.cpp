@@ -1,0 +1,290 @@
+#include "store/database.h"
+
+#include "store/append_query.h"
+#include "store/jet_sql.h"
+#include "store/query_def.h"
+#include "store/query_recordset.h"
+#include "store/table_recordset.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace kestrane::store {
+
+namespace {
+
+// Reading speed matters for the result queries over millions of pupils.
+constexpr const char* kConnectionSettings =
+    "PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY;";
+
+}  // namespace
+
+Result<std::shared_ptr<Database>> Database::open(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    if (!QFileInfo(path).isFile()) {
+        return Status::failure(QStringLiteral("La base de données %1 est introuvable.").arg(path));
+    }
+    if (!isSqliteFile(path)) {
+        return Status::failure(QStringLiteral("Le fichier %1 n'est pas une base de données de Kestrane "
+                                              "(format inconnu, peut-être une ancienne base Access). "
+                                              "Il n'a pas été modifié.").arg(path));
+    }
+    Result<Connection> connection = Connection::open(path, false);
+    if (!connection) {
+        return connection.status();
+    }
+    std::shared_ptr<Database> database(new Database(path, std::move(*connection)));
+    if (!database->tableExists(QString::fromLatin1(kStoredQueryTable))) {
+        return Status::failure(QStringLiteral("Le fichier %1 est une base SQLite qui n'est pas celle de Kestrane. "
+                                              "Il n'a pas été modifié.").arg(path));
+    }
+    if (Status tuned = database->connection_.executeScript(QString::fromLatin1(kConnectionSettings)); !tuned) {
+        return Status::failure(QStringLiteral("%1 : %2").arg(name, tuned.message()));
+    }
+    return database;
+}
+
+bool Database::tableExists(const QString& name) const {
+    Result<Statement> query = connection_.prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE "
+        "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE"));
+    if (!query || !query->bind(1, name)) {
+        return false;
+    }
+    return query->step(nullptr);
+}
+
+QList<QPair<QString, QString>> Database::tableColumns(const QString& table) const {
+    QList<QPair<QString, QString>> columns;
+    Result<Statement> query = connection_.prepare(QStringLiteral("SELECT name, type FROM pragma_table_xinfo(?1)"));
+    if (!query || !query->bind(1, table)) {
+        return columns;
+    }
+    while (query->step(nullptr)) {
+        columns.append({query->value(0).toString(), query->value(1).toString()});
+    }
+    return columns;
+}
+
+QStringList Database::queryDefNames() const {
+    QStringList names;
+    Result<Statement> query =
+        connection_.prepare(QStringLiteral("SELECT NAME FROM %1 ORDER BY rowid").arg(QLatin1String(kStoredQueryTable)));
+    while (query && query->step(nullptr)) {
+        names << query->value(0).toString();
+    }
+    return names;
+}
+
+std::optional<Database::StoredQuery> Database::findStored(const QString& name) const {
+    Result<Statement> query = connection_.prepare(
+        QStringLiteral("SELECT NAME, SQL, PARAMETERS FROM %1 WHERE NAME = ?1").arg(QLatin1String(kStoredQueryTable)));
+    if (!query || !query->bind(1, name) || !query->step(nullptr)) {
+        return std::nullopt;
+    }
+    return StoredQuery{query->value(0).toString(), query->value(1).toString(), query->value(2).toString()};
+}
+
+Result<QueryDef> Database::createQueryDef(const QString& name, const QString& jetSql,
+                                          const QString& parameterDeclarations) {
+    if (name.trimmed().isEmpty()) {
+        return Status::failure(QStringLiteral("Une requête doit avoir un nom."));
+    }
+    if (findStored(name) || tableExists(name)) {
+        return Status::failure(QStringLiteral("L'objet « %1 » existe déjà.").arg(name));
+    }
+    Result<QList<QueryParameter>> declared = parseParameterDeclarations(parameterDeclarations);
+    if (!declared) {
+        return declared.status();
+    }
+    Result<Statement> insert = connection_.prepare(
+        QStringLiteral("INSERT INTO %1 (NAME, SQL, PARAMETERS) VALUES (?1, ?2, ?3)").arg(QLatin1String(kStoredQueryTable)));
+    if (!insert) {
+        return insert.status();
+    }
+    insert->bind(1, name);
+    insert->bind(2, jetSql);
+    insert->bind(3, formatParameterDeclarations(*declared));
+    if (Status ran = insert->run(); !ran) {
+        return ran;
+    }
+    return QueryDef(shared_from_this(), name, jetSql, *declared);
+}
+
+Result<QueryDef> Database::queryDef(const QString& name) {
+    const std::optional<StoredQuery> stored = findStored(name);
+    if (!stored) {
+        return Status::failure(QStringLiteral("Élément non trouvé dans cette collection : %1").arg(name));
+    }
+    Result<QList<QueryParameter>> declared = parseParameterDeclarations(stored->declarations);
+    if (!declared) {
+        return declared.status();
+    }
+    return QueryDef(shared_from_this(), stored->name, stored->sql, *declared);
+}
+
+Status Database::deleteQueryDef(const QString& name) {
+    Result<Statement> remove = connection_.prepare(
+        QStringLiteral("DELETE FROM %1 WHERE NAME = ?1 COLLATE BINARY").arg(QLatin1String(kStoredQueryTable)));
+    if (!remove) {
+        return remove.status();
+    }
+    remove->bind(1, name);
+    if (Status ran = remove->run(); !ran) {
+        return ran;
+    }
+    if (sqlite3_changes(connection_.handle()) == 0) {
+        return Status::failure(QStringLiteral("Élément non trouvé dans cette collection : %1").arg(name));
+    }
+    return Status::success();
+}
+
+Status Database::expand(const QString& name, QStringList& visiting, QStringList& done, QStringList& ctes,
+                        QList<QueryParameter>& parameters) {
+    if (done.contains(name, Qt::CaseInsensitive)) {
+        return Status::success();
+    }
+    if (visiting.contains(name, Qt::CaseInsensitive)) {
+        return Status::failure(QStringLiteral("Référence circulaire dans la requête %1.").arg(name));
+    }
+    const std::optional<StoredQuery> stored = findStored(name);
+    Result<QList<QueryParameter>> declared = parseParameterDeclarations(stored->declarations);
+    if (!declared) {
+        return declared.status();
+    }
+    for (const QueryParameter& parameter : *declared) {
+        parameters.append(parameter);
+    }
+    visiting << name;
+    for (const QString& reference : referencedNames(stored->sql)) {
+        if (reference.compare(stored->name, Qt::CaseInsensitive) != 0 && findStored(reference)) {
+            if (Status inner = expand(reference, visiting, done, ctes, parameters); !inner) {
+                return inner;
+            }
+        }
+    }
+    visiting.removeLast();
+    QStringList names;
+    for (const QueryParameter& parameter : parameters) {
+        names << parameter.name;
+    }
+    Result<QString> body = translateJetSql(stored->sql, names);
+    if (!body) {
+        return body.status();
+    }
+    ctes << quoteIdentifier(stored->name) + QStringLiteral(" AS (") + *body + u')';
+    done << name;
+    return Status::success();
+}
+
+Result<CompiledQuery> Database::compile(const QString& jetSql, const QList<QueryParameter>& declared,
+                                        const QString& selfName) {
+    QList<QueryParameter> parameters = declared;
+    QStringList visiting{selfName};
+    QStringList done;
+    QStringList ctes;
+    for (const QString& reference : referencedNames(jetSql)) {
+        if (reference.compare(selfName, Qt::CaseInsensitive) != 0 && findStored(reference)) {
+            if (Status expanded = expand(reference, visiting, done, ctes, parameters); !expanded) {
+                return expanded;
+            }
+        }
+    }
+    QList<QueryParameter> unique;
+    QStringList names;
+    for (const QueryParameter& parameter : parameters) {
+        if (!names.contains(parameter.name, Qt::CaseInsensitive)) {
+            names << parameter.name;
+            unique << parameter;
+        }
+    }
+    Result<QString> main = translateJetSql(jetSql, names);
+    if (!main) {
+        return main.status();
+    }
+    const QString sql = ctes.isEmpty() ? *main : QStringLiteral("WITH ") + ctes.join(QStringLiteral(", ")) + u' ' + *main;
+    return CompiledQuery{sql, unique};
+}
+
+Result<Statement> Database::prepareBound(const CompiledQuery& query, const ParameterValues& values) {
+    Result<Statement> statement = connection_.prepare(query.sql);
+    if (!statement) {
+        return statement.status();
+    }
+    for (int index = 1; index <= statement->parameterCount(); ++index) {
+        const QString name = statement->parameterName(index).mid(1);
+        if (name.isEmpty()) {
+            continue;  // a "?" of the caller's own, bound by the caller
+        }
+        auto declared = std::find_if(query.parameters.begin(), query.parameters.end(),
+                                     [&](const QueryParameter& p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
+        auto given = std::find_if(values.begin(), values.end(),
+                                  [&](const auto& v) { return v.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (declared == query.parameters.end() || given == values.end()) {
+            return Status::failure(QStringLiteral("Trop peu de paramètres : %1 n'a pas de valeur.").arg(name));
+        }
+        Result<QVariant> converted = toParameterType(given->second, declared->type);
+        if (!converted) {
+            return converted.status();
+        }
+        if (Status bound = statement->bind(index, *converted); !bound) {
+            return bound;
+        }
+    }
+    return statement;
+}
+
+Result<qint64> Database::execute(const QString& jetSql, const ParameterValues& values) {
+    if (const std::optional<AppendAll> append = parseAppendAll(jetSql)) {
+        return appendByColumnName(*this, *append);
+    }
+    Result<CompiledQuery> compiled = compile(jetSql);
+    if (!compiled) {
+        return compiled.status();
+    }
+    Result<Statement> statement = prepareBound(*compiled, values);
+    if (!statement) {
+        return statement.status();
+    }
+    if (Status ran = statement->run(); !ran) {
+        return ran;
+    }
+    return static_cast<qint64>(sqlite3_changes64(connection_.handle()));
+}
+
+Result<std::unique_ptr<Recordset>> Database::openTable(const QString& table) {
+    return TableRecordset::open(shared_from_this(), table);
+}
+
+Result<std::unique_ptr<Recordset>> Database::openQuery(const CompiledQuery& query, const ParameterValues& values) {
+    return QueryRecordset::open(shared_from_this(), query, values);
+}
+
+Transaction::Transaction(Database& database) : database_(database) {
+    savepoint_ = QStringLiteral("kestrane_%1").arg(++database_.savepoints_);
+    started_ = database_.connection_.executeScript(QStringLiteral("SAVEPOINT ") + savepoint_);
+    open_ = started_.ok();
+}
+
+Transaction::~Transaction() {
+    if (open_) {
+        database_.connection_.executeScript(QStringLiteral("ROLLBACK TO ") + savepoint_ + QStringLiteral("; RELEASE ") +
+                                            savepoint_);
+    }
+}
+
+Status Transaction::commit() {
+    if (!open_) {
+        return started_.ok() ? Status::failure(QStringLiteral("Transaction déjà terminée.")) : started_;
+    }
+    Status released = database_.connection_.executeScript(QStringLiteral("RELEASE ") + savepoint_);
+    if (released) {
+        open_ = false;
+    }
+    return released;
+}
+
+}  // namespace kestrane::store

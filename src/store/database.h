@@ -1,0 +1,128 @@
+#pragma once
+
+#include "store/query_parameter.h"
+#include "store/sqlite_handles.h"
+#include "store/status.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace kestrane::store {
+
+class QueryDef;
+class Recordset;
+
+// Values of named parameters, by parameter name (case ignored when bound).
+using ParameterValues = QList<QPair<QString, QVariant>>;
+
+// A query ready for SQLite: the translated text, with the stored queries it
+// reads as common table expressions, and every parameter it takes.
+struct CompiledQuery {
+    QString sql;
+    QList<QueryParameter> parameters;
+};
+
+// The database BDD.MDB: one SQLite connection, the stored queries kept in it,
+// and the dBase tables attached to it. Shared (std::shared_ptr) by every data
+// source, query and recordset opened on it; the connection closes when the
+// last of them lets it go.
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // Opens the store database at `path`. A file that is missing, not an
+    // SQLite database (an Access file for instance) or an SQLite database
+    // without the store's tables is refused with a message naming it, and left
+    // untouched.
+    static Result<std::shared_ptr<Database>> open(const QString& path);
+
+    const QString& path() const { return path_; }
+    Connection& connection() { return connection_; }
+
+    // Stored queries, in the order of their creation.
+    QStringList queryDefNames() const;
+    // Stores a new query. Failure when a query or a table already bears the
+    // name (compared without regard to case), or when the declarations are
+    // unreadable; the SQL itself is checked when the query runs.
+    Result<QueryDef> createQueryDef(const QString& name, const QString& jetSql,
+                                    const QString& parameterDeclarations = QString());
+    // The stored query of that name (case ignored). Failure when there is none.
+    Result<QueryDef> queryDef(const QString& name);
+    // Deletes the stored query whose name is exactly `name` (same case).
+    // Failure when there is none.
+    Status deleteQueryDef(const QString& name);
+
+    // Translates Jet SQL for SQLite, reading every stored query that it names
+    // as a common table expression; the parameters are the declared ones plus
+    // those of the queries read. `selfName` is never expanded (a query cannot
+    // read itself).
+    Result<CompiledQuery> compile(const QString& jetSql, const QList<QueryParameter>& declared = {},
+                                  const QString& selfName = QString());
+
+    // Runs an action query (UPDATE, DELETE, INSERT) written in Jet SQL with
+    // the given parameter values; returns the number of rows changed.
+    Result<qint64> execute(const QString& jetSql, const ParameterValues& values = {});
+
+    // Opens a table (a table of the database or an attached dBase table) as an
+    // updatable recordset positioned on its first row.
+    Result<std::unique_ptr<Recordset>> openTable(const QString& table);
+    // Opens a compiled query as a read-only recordset on its first row.
+    Result<std::unique_ptr<Recordset>> openQuery(const CompiledQuery& query, const ParameterValues& values);
+
+    // True when a table (or attached table) of that name exists (case ignored).
+    bool tableExists(const QString& name) const;
+    // Declared columns of a table: names and declared types, in order.
+    QList<QPair<QString, QString>> tableColumns(const QString& table) const;
+
+    // Compiles `query` and binds `values` (converted to the declared types);
+    // failure when a parameter the SQL uses has no value.
+    Result<Statement> prepareBound(const CompiledQuery& query, const ParameterValues& values);
+
+private:
+    Database(QString path, Connection connection) : path_(std::move(path)), connection_(std::move(connection)) {}
+
+    struct StoredQuery {
+        QString name;
+        QString sql;
+        QString declarations;
+    };
+    std::optional<StoredQuery> findStored(const QString& name) const;
+    Status expand(const QString& name, QStringList& visiting, QStringList& done, QStringList& ctes,
+                  QList<QueryParameter>& parameters);
+
+    friend class Transaction;
+
+    QString path_;
+    Connection connection_;
+    int savepoints_ = 0;
+};
+
+// Runs the changes made between its creation and commit() as one whole: when
+// it is destroyed without commit(), or commit() fails, they are all undone.
+// Transactions nest (an inner one is a savepoint of the outer one).
+class Transaction {
+public:
+    explicit Transaction(Database& database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // False when the transaction could not start; every change is then
+    // applied at once, so callers should stop.
+    Status started() const { return started_; }
+    // Makes the changes permanent (or part of the outer transaction).
+    Status commit();
+
+private:
+    Database& database_;
+    QString savepoint_;
+    Status started_;
+    bool open_ = false;
+};
+
+// Name of the table in which the stored queries are kept.
+inline constexpr const char* kStoredQueryTable = "KESTRANE_QUERIES";
+
+}  // namespace kestrane::store

@@ -1,0 +1,144 @@
+#include "store/query_recordset.h"
+
+namespace kestrane::store {
+
+namespace {
+
+constexpr qint64 kPageRows = 512;
+constexpr std::size_t kPagesKept = 8;
+
+}  // namespace
+
+Result<std::unique_ptr<Recordset>> QueryRecordset::open(std::shared_ptr<Database> database, const CompiledQuery& query,
+                                                        const ParameterValues& values) {
+    std::unique_ptr<QueryRecordset> recordset(new QueryRecordset(std::move(database), query, values));
+    Result<Statement> probe = recordset->prepare(QStringLiteral("SELECT * FROM ("), QStringLiteral(") LIMIT 0"), {});
+    if (!probe) {
+        return probe.status();
+    }
+    QStringList names;
+    for (int i = 0; i < probe->columnCount(); ++i) {
+        names << probe->columnName(i);
+    }
+    recordset->setFieldNames(names);
+    if (Result<bool> first = recordset->moveFirst(); !first) {
+        return first.status();
+    }
+    return std::unique_ptr<Recordset>(std::move(recordset));
+}
+
+// Places the query between `prefix` and `suffix` and binds its parameters,
+// then `extra` to the "?" parameters, which come after the query.
+Result<Statement> QueryRecordset::prepare(const QString& prefix, const QString& suffix, const QVariantList& extra) {
+    CompiledQuery wrapped{prefix + query_.sql + suffix, query_.parameters};
+    Result<Statement> statement = database_->prepareBound(wrapped, values_);
+    if (!statement) {
+        return statement.status();
+    }
+    const int first = statement->parameterCount() - static_cast<int>(extra.size()) + 1;
+    for (int i = 0; i < extra.size(); ++i) {
+        statement->bind(first + i, extra[i]);
+    }
+    return statement;
+}
+
+Result<std::optional<Recordset::Row>> QueryRecordset::rowAt(qint64 position) {
+    if (position < 0) {
+        return std::optional<Row>();
+    }
+    const qint64 page = position / kPageRows;
+    auto cached = pages_.find(page);
+    if (cached == pages_.end()) {
+        Result<Statement> query = prepare(QStringLiteral("SELECT * FROM ("), QStringLiteral(") LIMIT ? OFFSET ?"), {kPageRows, page * kPageRows});
+        if (!query) {
+            return query.status();
+        }
+        std::vector<QVariantList> rows;
+        Status status;
+        while (query->step(&status)) {
+            QVariantList values;
+            for (int i = 0; i < query->columnCount(); ++i) {
+                values << query->value(i);
+            }
+            rows.push_back(std::move(values));
+        }
+        if (!status) {
+            return status;
+        }
+        if (pages_.size() >= kPagesKept) {
+            pages_.clear();
+        }
+        cached = pages_.emplace(page, std::move(rows)).first;
+    }
+    const auto index = static_cast<std::size_t>(position % kPageRows);
+    if (index >= cached->second.size()) {
+        return std::optional<Row>();
+    }
+    return std::optional<Row>(Row{position, cached->second[index]});
+}
+
+Result<std::optional<Recordset::Row>> QueryRecordset::fetchEnd(Direction direction) {
+    if (direction == Direction::Forward) {
+        return rowAt(0);
+    }
+    Result<qint64> count = countRows();
+    if (!count) {
+        return count.status();
+    }
+    return rowAt(*count - 1);
+}
+
+Result<std::optional<Recordset::Row>> QueryRecordset::fetchFrom(const QVariant& key, int distance, Direction direction) {
+    return rowAt(key.toLongLong() + (direction == Direction::Forward ? distance : -distance));
+}
+
+Result<std::optional<Recordset::Row>> QueryRecordset::fetchMatch(const QString& condition, const QVariantList& values,
+                                                                 Direction direction) {
+    const QString prefix = QStringLiteral("SELECT kestrane_position FROM (SELECT row_number() OVER () - 1 AS "
+                                          "kestrane_position, * FROM (");
+    const QString suffix = QStringLiteral(")) WHERE (") + condition + QStringLiteral(") ORDER BY kestrane_position ") +
+                           (direction == Direction::Forward ? QStringLiteral("LIMIT 1") : QStringLiteral("DESC LIMIT 1"));
+    Result<Statement> query = prepare(prefix, suffix, values);
+    if (!query) {
+        return query.status();
+    }
+    Status status;
+    if (!query->step(&status)) {
+        if (!status) {
+            return status;
+        }
+        return std::optional<Row>();
+    }
+    return rowAt(query->value(0).toLongLong());
+}
+
+Result<std::optional<Recordset::Row>> QueryRecordset::fetchKey(const QVariant& key) {
+    return rowAt(key.toLongLong());
+}
+
+Result<qint64> QueryRecordset::countRows() {
+    if (count_) {
+        return *count_;
+    }
+    Result<Statement> query = prepare(QStringLiteral("SELECT count(*) FROM ("), QStringLiteral(")"), {});
+    if (!query) {
+        return query.status();
+    }
+    Status status;
+    if (!query->step(&status)) {
+        return status.ok() ? Status::failure(QStringLiteral("Comptage impossible.")) : status;
+    }
+    count_ = query->value(0).toLongLong();
+    return *count_;
+}
+
+void QueryRecordset::forgetCache() {
+    pages_.clear();
+    count_.reset();
+}
+
+Status QueryRecordset::writeRow(const std::optional<QVariant>&, const QVariantList&, const std::set<int>&) {
+    return Status::failure(QStringLiteral("Ce jeu d'enregistrements n'est pas modifiable."));
+}
+
+}  // namespace kestrane::store

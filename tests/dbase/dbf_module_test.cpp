@@ -1,0 +1,142 @@
+#include "dbase/dbf_module.h"
+#include "dbase/dbf_table.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::dbase {
+namespace {
+
+const QList<DbfField> kEcole = {
+    {"NO_ECOLE", 'N', 4, 0}, {"NOM_ECOLE", 'C', 20, 0}, {"ZEP", 'N', 1, 0},
+    {"MOYENNE", 'N', 5, 2},  {"DATE_EXP", 'D', 8, 0},   {"COMM", 'M', 10, 0},
+};
+
+class DbfModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = dir_.filePath("ecole.dbf");
+        writeEcole(path_, {{1, "Jules Ferry", 0, 12.5, QDate(2005, 9, 1), "premier"},
+                           {2, "Les Tilleuls", 2, QVariant(), QVariant(), QVariant()},
+                           {3, "Pasteur", 1, 7.25, QDate(2006, 1, 31), "troisième"}});
+        ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
+        attachments_ = std::make_shared<DbfAttachments>();
+        QString error;
+        ASSERT_TRUE(registerDbfModule(db_, attachments_, &error)) << error.toStdString();
+        attachments_->bind("ECOLE", path_);
+        exec("CREATE VIRTUAL TABLE temp.ECOLE USING dbf");
+    }
+    void TearDown() override { sqlite3_close(db_); }
+
+    static void writeEcole(const QString& path, const QList<QVariantList>& rows) {
+        QString error;
+        std::optional<DbfTable> table = DbfTable::create(path, kEcole, &error);
+        ASSERT_TRUE(table) << error.toStdString();
+        for (const QVariantList& row : rows) {
+            ASSERT_TRUE(table->appendRecord(row, &error)) << error.toStdString();
+        }
+    }
+
+    // Runs `sql`; "" on success, else SQLite's message.
+    std::string exec(const char* sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        std::string text = message != nullptr ? message : "";
+        sqlite3_free(message);
+        EXPECT_TRUE(rc == SQLITE_OK || !text.empty());
+        return text;
+    }
+
+    // The rows of `sql` as text, fields joined by '|', NULL as "<null>".
+    std::vector<std::string> rows(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        std::vector<std::string> result;
+        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(db_);
+            return result;
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                row += (i > 0 ? "|" : "") + std::string(text != nullptr ? text : "<null>");
+            }
+            result.push_back(row);
+        }
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    sqlite3* db_ = nullptr;
+    std::shared_ptr<DbfAttachments> attachments_;
+};
+
+TEST_F(DbfModuleTest, SelectGivesTypedColumns) {
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(rows("SELECT rowid, * FROM ECOLE"),
+              (Rows{"0|1|Jules Ferry|0|12.5|2005-09-01|premier", "1|2|Les Tilleuls|2|<null>|<null>|<null>",
+                    "2|3|Pasteur|1|7.25|2006-01-31|troisième"}));
+    EXPECT_EQ(rows("SELECT typeof(NO_ECOLE), typeof(NOM_ECOLE), typeof(MOYENNE), typeof(DATE_EXP) FROM ECOLE "
+                   "WHERE rowid = 2"),
+              (Rows{"integer|text|real|text"}));
+    EXPECT_EQ(rows("SELECT name, type FROM pragma_table_info('ECOLE')"),
+              (Rows{"NO_ECOLE|INTEGER", "NOM_ECOLE|TEXT", "ZEP|INTEGER", "MOYENNE|REAL", "DATE_EXP|TEXT", "COMM|TEXT"}));
+}
+
+TEST_F(DbfModuleTest, UpdateChangesTheFileForASecondReader) {
+    EXPECT_EQ(exec("UPDATE ECOLE SET NOM_ECOLE = 'École Curie', MOYENNE = 9.5 WHERE NO_ECOLE = 2"), "");
+    QString error;
+    std::optional<DbfTable> reader = DbfTable::open(path_, DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    const DbfRecord record = *reader->readRecord(1, &error);
+    EXPECT_EQ(record.values[1].toString(), QStringLiteral("École Curie"));
+    EXPECT_DOUBLE_EQ(record.values[3].toDouble(), 9.5);
+    EXPECT_EQ(record.values[0].toLongLong(), 2);
+    EXPECT_EQ(reader->readRecord(0, &error)->values[5].toString(), QStringLiteral("premier"));
+}
+
+TEST_F(DbfModuleTest, InsertAppendsAndDeleteMarks) {
+    EXPECT_EQ(exec("INSERT INTO ECOLE (NO_ECOLE, NOM_ECOLE, DATE_EXP, COMM) VALUES (4, 'Neuve', '2007-05-06', 'note')"), "");
+    EXPECT_EQ(exec("DELETE FROM ECOLE WHERE NO_ECOLE = 1"), "");
+    EXPECT_EQ(rows("SELECT rowid, NO_ECOLE, DATE_EXP, COMM FROM ECOLE WHERE NO_ECOLE IN (1, 4)"),
+              std::vector<std::string>{"3|4|2007-05-06|note"});
+    QString error;
+    std::optional<DbfTable> reader = DbfTable::open(path_, DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    EXPECT_EQ(reader->recordCount(), 4);
+    EXPECT_TRUE(*reader->isDeleted(0, &error));
+}
+
+TEST_F(DbfModuleTest, RefusedValuesFailTheStatementAndLeaveTheRow) {
+    EXPECT_NE(exec("UPDATE ECOLE SET NO_ECOLE = 7, ZEP = 10 WHERE rowid = 0"), "");
+    EXPECT_NE(exec("UPDATE ECOLE SET NOM_ECOLE = 'un nom bien trop long pour ce champ' WHERE rowid = 0"), "");
+    EXPECT_NE(exec("INSERT INTO ECOLE (rowid, NO_ECOLE) VALUES (10, 5)"), "");
+    EXPECT_EQ(rows("SELECT NO_ECOLE, ZEP, NOM_ECOLE FROM ECOLE WHERE rowid = 0"),
+              std::vector<std::string>{"1|0|Jules Ferry"});
+}
+
+TEST_F(DbfModuleTest, FileCanBeReplacedAfterTheTableIsDropped) {
+    ASSERT_EQ(rows("SELECT count(*) FROM ECOLE"), std::vector<std::string>{"3"});
+    exec("DROP TABLE ECOLE");
+    ASSERT_TRUE(QFile::remove(path_));
+    writeEcole(path_, {{9, "Remplaçante", 1, QVariant(), QVariant(), QVariant()}});
+    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.ECOLE USING dbf"), "");
+    EXPECT_EQ(rows("SELECT NO_ECOLE, NOM_ECOLE FROM ECOLE"), std::vector<std::string>{"9|Remplaçante"});
+    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.CLASSE USING dbf"), "no dBase file is bound to the table CLASSE");
+}
+
+TEST_F(DbfModuleTest, FileReplacedBetweenStatementsIsRead) {
+    ASSERT_EQ(rows("SELECT count(*) FROM ECOLE"), std::vector<std::string>{"3"});
+    ASSERT_TRUE(QFile::remove(path_));
+    writeEcole(path_, {{5, "Autre", 1, QVariant(), QVariant(), QVariant()}});
+    EXPECT_EQ(rows("SELECT NO_ECOLE FROM ECOLE"), std::vector<std::string>{"5"});
+}
+
+}  // namespace
+}  // namespace kestrane::dbase

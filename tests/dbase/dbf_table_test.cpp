@@ -1,0 +1,182 @@
+#include "dbase/dbf_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::dbase {
+namespace {
+
+const QList<DbfField> kAllTypes = {
+    {"NOM", 'C', 12, 0},  {"NO_ECOLE", 'N', 4, 0}, {"MOYENNE", 'N', 6, 2}, {"TAUX", 'F', 8, 3},
+    {"DATE_NAIS", 'D', 8, 0}, {"PRESENT", 'L', 1, 0}, {"COMM", 'M', 10, 0},
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DbfTableTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    DbfTable createAllTypes(const QString& name) {
+        QString error;
+        std::optional<DbfTable> table = DbfTable::create(path(name), kAllTypes, &error);
+        EXPECT_TRUE(table) << error.toStdString();
+        return std::move(*table);
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(DbfTableTest, EveryFieldTypeRoundTrips) {
+    const QVariantList full = {QStringLiteral("Élève Œuvre"), 42, 12.5, -3.125, QDate(1996, 2, 29), true,
+                               QStringLiteral("Commentaire « long »\r\nsur deux lignes")};
+    const QVariantList blank = {QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    {
+        DbfTable table = createAllTypes("ecole.dbf");
+        QString error;
+        ASSERT_TRUE(table.appendRecord(full, &error)) << error.toStdString();
+        ASSERT_TRUE(table.appendRecord(blank, &error)) << error.toStdString();
+    }
+    QString error;
+    std::optional<DbfTable> table = DbfTable::open(path("ecole.dbf"), DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_EQ(table->fields(), kAllTypes);
+    ASSERT_EQ(table->recordCount(), 2);
+    const std::optional<DbfRecord> first = table->readRecord(0, &error);
+    ASSERT_TRUE(first) << error.toStdString();
+    EXPECT_FALSE(first->deleted);
+    EXPECT_EQ(first->values[0].toString(), full[0].toString());
+    EXPECT_EQ(first->values[1].metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(first->values[1].toLongLong(), 42);
+    EXPECT_EQ(first->values[2].metaType().id(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(first->values[2].toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(first->values[3].toDouble(), -3.125);
+    EXPECT_EQ(first->values[4].toDate(), QDate(1996, 2, 29));
+    EXPECT_EQ(first->values[5], QVariant(true));
+    EXPECT_EQ(first->values[6].toString(), full[6].toString());
+    const std::optional<DbfRecord> second = table->readRecord(1, &error);
+    ASSERT_TRUE(second) << error.toStdString();
+    EXPECT_EQ(second->values[0], QVariant(QString()));
+    for (int i = 1; i < kAllTypes.size(); ++i) {
+        SCOPED_TRACE(kAllTypes[i].name.toStdString());
+        EXPECT_TRUE(second->values[i].isNull());
+    }
+}
+
+TEST_F(DbfTableTest, FileLayoutIsDbase4) {
+    { DbfTable table = createAllTypes("national.dbf"); ASSERT_TRUE(table.appendRecord({"A", 1, 1, 1, QVariant(), false, "x"}, nullptr)); }
+    const QByteArray bytes = readAll(path("national.dbf"));
+    const int headerLength = 32 + 32 * int(kAllTypes.size()) + 1;
+    const int recordLength = 1 + 12 + 4 + 6 + 8 + 8 + 1 + 10;
+    ASSERT_EQ(bytes.size(), headerLength + recordLength + 1);
+    EXPECT_EQ(quint8(bytes[0]), 0x8B);
+    EXPECT_EQ(quint8(bytes[4]), 1);
+    EXPECT_EQ(quint8(bytes[29]), 0x03);
+    EXPECT_EQ(bytes[headerLength - 1], '\x0D');
+    EXPECT_EQ(bytes.back(), '\x1A');
+    EXPECT_EQ(bytes.mid(headerLength, 1 + 12 + 4 + 6), QByteArray(" A              1  1.00"));
+    const QByteArray memo = readAll(path("national.dbt"));
+    ASSERT_EQ(memo.size(), 1024);
+    EXPECT_EQ(quint8(memo[0]), 2);  // next free block
+    EXPECT_EQ(memo.mid(512, 9), QByteArray("\xFF\xFF\x08\x00\x09\x00\x00\x00x", 9));
+}
+
+TEST_F(DbfTableTest, UpdateDeleteAndReopen) {
+    {
+        DbfTable table = createAllTypes("eleve.dbf");
+        QString error;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(table.appendRecord({QString::number(i), i, QVariant(), QVariant(), QVariant(), QVariant(), "m"}, &error));
+        }
+        ASSERT_TRUE(table.updateField(1, 0, QStringLiteral("changé"), &error)) << error.toStdString();
+        ASSERT_TRUE(table.updateField(1, 6, QStringLiteral("nouveau mémo"), &error)) << error.toStdString();
+        ASSERT_TRUE(table.updateField(2, 6, QString(), &error)) << error.toStdString();
+        ASSERT_TRUE(table.markDeleted(0, &error)) << error.toStdString();
+        EXPECT_EQ(table.readRecord(1, &error)->values[0].toString(), QStringLiteral("changé"));
+    }
+    QString error;
+    std::optional<DbfTable> table = DbfTable::open(path("eleve.dbf"), DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_TRUE(*table->isDeleted(0, &error));
+    const DbfRecord second = *table->readRecord(1, &error);
+    EXPECT_FALSE(second.deleted);
+    EXPECT_EQ(second.values[0].toString(), QStringLiteral("changé"));
+    EXPECT_EQ(second.values[6].toString(), QStringLiteral("nouveau mémo"));
+    EXPECT_TRUE(table->readRecord(2, &error)->values[6].isNull());
+    EXPECT_FALSE(table->updateField(1, 0, "x", &error));
+    EXPECT_TRUE(error.contains("reading only"));
+}
+
+struct RefusedValue {
+    const char* name;
+    int field;
+    QVariant value;
+};
+
+TEST_F(DbfTableTest, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
+    DbfTable table = createAllTypes("krp.dbf");
+    const QVariantList good = {"ok", 1, 1.5, 2.0, QDate(2005, 9, 1), true, "memo"};
+    ASSERT_TRUE(table.appendRecord(good, nullptr));
+    const std::vector<RefusedValue> cases = {
+        {"text longer than its field", 0, QStringLiteral("thirteen char")},
+        {"integer wider than its field", 1, 10000},
+        {"negative wider than its field", 1, -1000},
+        {"decimals pushing past the width", 2, 1000.0},
+        {"number given as bad text", 1, QStringLiteral("12a")},
+        {"impossible date", 4, QStringLiteral("2005-02-30")},
+        {"logical given as a word", 5, QStringLiteral("maybe")},
+    };
+    const QByteArray before = readAll(path("krp.dbf"));
+    for (const RefusedValue& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        QString error;
+        EXPECT_FALSE(table.updateField(0, refused.field, refused.value, &error));
+        EXPECT_TRUE(error.contains(kAllTypes[refused.field].name)) << error.toStdString();
+        QVariantList values = good;
+        values[refused.field] = refused.value;
+        EXPECT_FALSE(table.appendRecord(values, &error));
+    }
+    EXPECT_EQ(readAll(path("krp.dbf")), before);
+    EXPECT_EQ(table.recordCount(), 1);
+}
+
+TEST_F(DbfTableTest, NumbersAreRightAlignedAndRounded) {
+    QString error;
+    std::optional<DbfTable> table =
+        DbfTable::create(path("n.dbf"), {{"A", 'N', 5, 2}, {"B", 'N', 3, 0}, {"C", 'N', 4, 0}}, &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    ASSERT_TRUE(table->appendRecord({2.005, 7.6, QStringLiteral(" -12 ")}, &error)) << error.toStdString();
+    ASSERT_TRUE(table->appendRecord({-0.001, 0, 9999}, &error)) << error.toStdString();
+    const QByteArray bytes = readAll(path("n.dbf"));
+    const int headerLength = 32 + 3 * 32 + 1;
+    EXPECT_EQ(bytes.mid(headerLength, 13), QByteArray("  2.00  8 -12"));
+    EXPECT_EQ(bytes.mid(headerLength + 13, 13), QByteArray("  0.00  09999"));
+}
+
+TEST_F(DbfTableTest, NewFieldListsAreChecked) {
+    const std::vector<std::pair<const char*, QList<DbfField>>> cases = {
+        {"no field", {}},
+        {"name too long", {{"ABCDEFGHIJK", 'C', 1, 0}}},
+        {"name with a blank", {{"A B", 'C', 1, 0}}},
+        {"same name twice", {{"A", 'C', 1, 0}, {"a", 'N', 1, 0}}},
+        {"text too wide", {{"A", 'C', 255, 0}}},
+        {"number too wide", {{"A", 'N', 21, 0}}},
+        {"too many decimals", {{"A", 'N', 4, 3}}},
+        {"odd date width", {{"A", 'D', 6, 0}}},
+        {"unknown type", {{"A", 'X', 1, 0}}},
+    };
+    for (const auto& [name, fields] : cases) {
+        SCOPED_TRACE(name);
+        QString error;
+        EXPECT_FALSE(DbfTable::create(path("bad.dbf"), fields, &error));
+        EXPECT_TRUE(error.contains("bad.dbf")) << error.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace kestrane::dbase

@@ -1,0 +1,174 @@
+#include "store/database.h"
+#include "store/delivered_database.h"
+#include "store/query_def.h"
+#include "store/recordset.h"
+#include "store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace kestrane::store {
+namespace {
+
+using testing::StoreFixture;
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(DeliveredDatabase, RefusesForeignFilesAndLeavesThemUntouched) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/BDD.MDB");
+    const QByteArray cases[] = {QByteArray("\0\1\0\0Standard Jet DB\0", 19), QByteArray()};
+    for (const QByteArray& content : cases) {
+        SCOPED_TRACE(content.size());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const Status status = ensureWorkDatabase(dir.path());
+        EXPECT_FALSE(status);
+        EXPECT_TRUE(status.message().contains(path)) << status.message().toStdString();
+        EXPECT_EQ(readAll(path), content);
+    }
+}
+
+TEST(DeliveredDatabase, RefusesAnotherProgramsSqliteDatabase) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/BDD.MDB");
+    {
+        auto other = Connection::open(path, true);
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->executeScript("CREATE TABLE T (A);"));
+    }
+    const QByteArray before = readAll(path);
+    EXPECT_FALSE(ensureWorkDatabase(dir.path()));
+    EXPECT_EQ(readAll(path), before);
+}
+
+TEST_F(StoreFixture, NewDatabaseHoldsTheDeliveredQueries) {
+    const QStringList expected = {
+        "VIEW_CAMP", "VIEW_OPER", "VIEW_RAPPORT", "AJOUT_ECOLE", "AJOUT_CLASSE", "AJOUT_ELEVE", "AJOUT_ITEM",
+        "AJOUT_VALITEM", "VIDE_ECOLE", "VIDE_CLASSE", "VIDE_ELEVE", "VIDE_ITEM", "VIDE_VALITEM", "VIDE_CAMP",
+        "VIDE_OPER", "SUPOPER_ECO", "SUPOPER_CLA", "SUPOPER_ELV", "SUPOPER_ITM", "SUPOPER_VIT", "SUPOPER_OPE",
+        "RQU_LIBRE"};
+    EXPECT_EQ(db_->queryDefNames(), expected);
+    for (const char* table : {"CAMPAGNE", "OPERATION", "C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"}) {
+        EXPECT_TRUE(db_->tableExists(table)) << table;
+    }
+    EXPECT_TRUE(ensureWorkDatabase(folder())) << "an existing store database is accepted";
+}
+
+TEST_F(StoreFixture, StoredQueriesKeepTheirNamesAcrossReopening) {
+    ASSERT_TRUE(db_->createQueryDef("MA_REQUETE", "SELECT CAMPAGNE.* FROM CAMPAGNE;"));
+    EXPECT_FALSE(db_->createQueryDef("MA_REQUETE", "SELECT 1")) << "a stored name";
+    EXPECT_FALSE(db_->createQueryDef("ma_requete", "SELECT 1")) << "names ignore case";
+    EXPECT_FALSE(db_->createQueryDef("C_ELEVE", "SELECT 1")) << "a table name";
+    EXPECT_FALSE(db_->deleteQueryDef("rqu_libre")) << "deletion is exact-case";
+    EXPECT_FALSE(db_->createQueryDef("RQU_LIBRE", "SELECT 1")) << "so the scratch query is still there";
+    db_.reset();
+    auto reopened = Database::open(databasePath());
+    ASSERT_TRUE(reopened);
+    auto query = (*reopened)->queryDef("ma_requete");
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->name(), "MA_REQUETE");
+    ASSERT_TRUE(query->setSql("SELECT 2 AS N"));
+    EXPECT_EQ((*reopened)->queryDef("MA_REQUETE")->sql(), "SELECT 2 AS N");
+    ASSERT_TRUE((*reopened)->deleteQueryDef("MA_REQUETE"));
+    EXPECT_FALSE((*reopened)->queryDef("MA_REQUETE"));
+}
+
+TEST_F(StoreFixture, AdHocQueryInheritsTheParametersOfTheViewsItReads) {
+    addCampaign(3, 1, "CM1", 4);
+    addCampaign(4, 2, "CM1", 2);
+    auto query = db_->createQueryDef("SUR_VUE", "SELECT Count(*) AS N FROM VIEW_CAMP;");
+    ASSERT_TRUE(query);
+    auto parameters = query->parameters();
+    ASSERT_TRUE(parameters);
+    ASSERT_EQ(parameters->size(), 2);
+    EXPECT_EQ((*parameters)[0].name, "NUM_CAMP");
+    EXPECT_EQ((*parameters)[1].name, "X_NIV");
+    EXPECT_FALSE(query->openRecordset()) << "parameters without values";
+    ASSERT_TRUE(query->setParameter("num_camp", "3")) << "a number given as text";
+    ASSERT_TRUE(query->setParameter("X_NIV", "cm1"));
+    EXPECT_FALSE(query->setParameter("NUM_CAMP", "trois"));
+    EXPECT_FALSE(query->setParameter("INCONNU", 1));
+    auto recordset = query->openRecordset();
+    ASSERT_TRUE(recordset) << recordset.message().toStdString();
+    EXPECT_EQ((*recordset)->field("n")->toInt(), 4);
+}
+
+TEST_F(StoreFixture, DeletingACampaignOrAnOperationTouchesNothingElse) {
+    addCampaign(1, 1, "CE2", 3);
+    addCampaign(2, 2, "CM1", 4);
+    addCampaign(2, 3, "CM2", 5);
+    const QStringList tables = {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM", "OPERATION"};
+    auto rowsOf = [&](const QString& where) {
+        QStringList counts;
+        for (const QString& table : tables) {
+            counts << scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where)).toString();
+        }
+        return counts.join(u',');
+    };
+    {
+        Transaction transaction(*db_);
+        for (const char* name : {"SUPOPER_ECO", "SUPOPER_CLA", "SUPOPER_ELV", "SUPOPER_ITM", "SUPOPER_VIT", "SUPOPER_OPE"}) {
+            auto query = db_->queryDef(name);
+            ASSERT_TRUE(query);
+            ASSERT_TRUE(query->setParameter("NUM_OPER", "2"));
+            ASSERT_TRUE(query->execute()) << name;
+        }
+        ASSERT_TRUE(transaction.commit());
+    }
+    EXPECT_EQ(rowsOf("NO_OPER = 2"), "0,0,0,0,0,0");
+    EXPECT_EQ(rowsOf("NO_OPER = 3"), "1,1,5,1,1,1");
+    EXPECT_EQ(rowsOf("NO_CAMP = 1"), "1,1,3,1,1,1");
+    for (const char* name : {"VIDE_ECOLE", "VIDE_CLASSE", "VIDE_ELEVE", "VIDE_ITEM", "VIDE_VALITEM", "VIDE_CAMP", "VIDE_OPER"}) {
+        auto query = db_->queryDef(name);
+        ASSERT_TRUE(query);
+        ASSERT_TRUE(query->setParameter("NUM_CAMP", 2));
+        ASSERT_TRUE(query->execute()) << name;
+    }
+    EXPECT_EQ(rowsOf("NO_CAMP = 2"), "0,0,0,0,0,0");
+    EXPECT_EQ(rowsOf("NO_CAMP = 1"), "1,1,3,1,1,1");
+    EXPECT_EQ(scalar("SELECT group_concat(NO_CAMP) FROM CAMPAGNE").toString(), "1");
+}
+
+TEST_F(StoreFixture, TransactionUndoesEverythingWhenNotCommitted) {
+    addCampaign(1, 1, "CE2", 2);
+    {
+        Transaction transaction(*db_);
+        ASSERT_TRUE(transaction.started());
+        ASSERT_TRUE(db_->execute("DELETE FROM C_ELEVE"));
+        {
+            Transaction inner(*db_);
+            ASSERT_TRUE(db_->execute("DELETE FROM C_ECOLE"));
+            ASSERT_TRUE(inner.commit());
+        }
+        EXPECT_FALSE(db_->execute("DELETE FROM TABLE_ABSENTE"));
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM C_ELEVE").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM C_ECOLE").toInt(), 1);
+}
+
+TEST_F(StoreFixture, AppendAddsMissingColumnsWithTheirTypeAndDefaults) {
+    sql("CREATE TABLE ECOLE (NO_CAMP NUMERIC(4,0), NO_ECOLE NUMERIC(4,0), NOM_ECOLE CHAR(40), RESEAU CHAR(12), "
+        "NOTE NUMERIC(5,2));"
+        "INSERT INTO ECOLE VALUES (0, 7, 'Jaurès', 'Rep', 12.5), (NULL, 8, 'Ferry', NULL, NULL);");
+    auto append = db_->queryDef("AJOUT_ECOLE");
+    ASSERT_TRUE(append);
+    auto appended = append->execute();
+    ASSERT_TRUE(appended) << appended.message().toStdString();
+    EXPECT_EQ(*appended, 2);
+    EXPECT_EQ(scalar("SELECT group_concat(NO_CAMP || '/' || NO_OPER || '/' || NO_ECOLE || '/' || ifnull(RESEAU, '-') || '/' || ifnull(NOTE, '-')) FROM C_ECOLE").toString(),
+              "0/0/7/Rep/12.5,0/0/8/-/-");
+    const auto columns = db_->tableColumns("C_ECOLE");
+    EXPECT_EQ(columns.at(columns.size() - 2), qMakePair(QString("RESEAU"), QString("CHAR(12)")));
+    EXPECT_EQ(columns.last(), qMakePair(QString("NOTE"), QString("NUMERIC(5,2)")));
+    EXPECT_EQ(scalar("SELECT count(*) FROM C_ECOLE WHERE RESEAU = 'REP'").toInt(), 1) << "new text column ignores case";
+}
+
+}  // namespace
+}  // namespace kestrane::store
