@@ -1,0 +1,147 @@
+#include "pupil_rows.h"
+
+#include "store/sqlite_handles.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <set>
+#include <tuple>
+#include <utility>
+
+namespace kestrane::results::testing {
+
+namespace {
+
+const char* const kLevelNames[] = {"CE2", "CM1", "CM2"};
+
+const QString kEvalFields = QStringLiteral(
+    "T1_EVALN, T1_EVALD, T1_EVALA, T2_EVALN, T2_EVALD, T2_EVALA, T3_EVALN, T3_EVALD, T3_EVALA");
+const QString kVitFields =
+    QStringLiteral("T1_VITN, T1_VITD, T1_VITA, T2_VITN, T2_VITD, T2_VITA, T3_VITN, T3_VITD, T3_VITA");
+
+class Sequence {
+public:
+    explicit Sequence(std::uint32_t seed) : state_(seed) {}
+    // A value 0..bound-1.
+    int next(int bound) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<int>((state_ >> 8) % static_cast<std::uint32_t>(bound));
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+QVariant drawn(Sequence& sequence, int bound) {
+    return sequence.next(40) == 0 ? QVariant() : QVariant(sequence.next(bound));
+}
+
+store::Status run(store::Database& database, const QString& sql, const QVariantList& values) {
+    auto statement = database.connection().prepare(sql);
+    if (!statement) {
+        return statement.status();
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        if (store::Status bound = statement->bind(i + 1, values.at(i)); !bound) {
+            return bound;
+        }
+    }
+    return statement->run();
+}
+
+}  // namespace
+
+QList<Pupil> generatedPupils(int campaign, int count, const QList<int>& levels, std::uint32_t seed) {
+    Sequence sequence(seed);
+    QList<Pupil> pupils;
+    for (int i = 0; i < count; ++i) {
+        Pupil pupil;
+        pupil.campaign = campaign;
+        pupil.level = levels.at(sequence.next(static_cast<int>(levels.size())));
+        for (QVariant& value : pupil.eval) {
+            value = drawn(sequence, 5);
+        }
+        for (QVariant& value : pupil.vit) {
+            value = drawn(sequence, 3);
+        }
+        pupils << pupil;
+    }
+    return pupils;
+}
+
+store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool) {
+    store::Transaction transaction(database);
+    if (!transaction.started()) {
+        return transaction.started();
+    }
+    auto insert = database.connection().prepare(
+        QStringLiteral("INSERT INTO C_ELEVE (NO_CAMP, NOECOLE, NOCLASSE, NOELEVE, NOM, %1, %2) VALUES "
+                       "(?, ?, ?, ?, 'Nom', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(kEvalFields, kVitFields));
+    if (!insert) {
+        return insert.status();
+    }
+    std::set<int> campaigns;
+    std::set<std::pair<int, int>> schools;
+    std::set<std::tuple<int, int, int>> classes;
+    for (int i = 0; i < pupils.size(); ++i) {
+        const Pupil& pupil = pupils.at(i);
+        const int school = i / pupilsPerSchool + 1;
+        const int classe = pupil.level + 1;
+        QVariantList values = {pupil.campaign, school, classe, i + 1};
+        for (const QVariant& value : pupil.eval) values << value;
+        for (const QVariant& value : pupil.vit) values << value;
+        for (int v = 0; v < values.size(); ++v) {
+            insert->bind(v + 1, values.at(v));
+        }
+        if (store::Status ran = insert->run(); !ran) {
+            return ran;
+        }
+        insert->reset();
+        campaigns.insert(pupil.campaign);
+        schools.insert({pupil.campaign, school});
+        classes.insert({pupil.campaign, school, classe});
+    }
+    for (const int campaign : campaigns) {
+        if (store::Status ran = run(database, QStringLiteral("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE) VALUES (?, ?)"),
+                                    {campaign, QStringLiteral("Campagne %1").arg(campaign)});
+            !ran) {
+            return ran;
+        }
+    }
+    for (const auto& [campaign, school] : schools) {
+        if (store::Status ran = run(database, QStringLiteral("INSERT INTO C_ECOLE (NO_CAMP, NO_ECOLE) VALUES (?, ?)"),
+                                    {campaign, school});
+            !ran) {
+            return ran;
+        }
+    }
+    for (const auto& [campaign, school, classe] : classes) {
+        if (store::Status ran = run(database,
+                                    QStringLiteral("INSERT INTO C_CLASSE (NO_CAMP, NO_ECOLE, NOCLASSE, NIVEAU) "
+                                                   "VALUES (?, ?, ?, ?)"),
+                                    {campaign, school, classe, QString::fromLatin1(kLevelNames[classe - 1])});
+            !ran) {
+            return ran;
+        }
+    }
+    return transaction.commit();
+}
+
+bool writePupilsCsv(const QString& path, const QList<Pupil>& pupils) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    QTextStream out(&file);
+    for (const Pupil& pupil : pupils) {
+        out << pupil.campaign << ',' << kLevelNames[pupil.level];
+        for (const QVariant& value : pupil.eval) out << ',' << (value.isNull() ? QString() : value.toString());
+        for (const QVariant& value : pupil.vit) out << ',' << (value.isNull() ? QString() : value.toString());
+        out << '\n';
+    }
+    return out.status() == QTextStream::Ok;
+}
+
+}  // namespace kestrane::results::testing
