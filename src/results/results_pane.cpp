@@ -203,16 +203,21 @@ void ResultsPane::loadComments() {
         const auto value = campagne && campagne->hasCurrent() ? campagne->field(kCommentFields.at(i))
                                                               : store::Result<QVariant>(QVariant());
         boxes.at(i)->setPlainText(value ? value->toString() : QString());
-        boxes.at(i)->document()->setModified(false);
     }
 }
 
 store::Status ResultsPane::saveComments() {
-    const std::array<QPlainTextEdit*, 3> boxes = {Text2, Text5, Text6};
-    const bool modified = std::any_of(boxes.begin(), boxes.end(),
-                                      [](QPlainTextEdit* box) { return box->document()->isModified(); });
     store::Recordset* campagne = host_.campagne();
-    if (!modified || !campagne || !campagne->hasCurrent()) {
+    if (!campagne || !campagne->hasCurrent()) {
+        return store::Status::success();
+    }
+    const std::array<QPlainTextEdit*, 3> boxes = {Text2, Text5, Text6};
+    bool changed = false;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto stored = campagne->field(kCommentFields.at(i));
+        changed = changed || !stored || stored->toString() != boxes.at(i)->toPlainText();
+    }
+    if (!changed) {
         return store::Status::success();
     }
     if (store::Status status = campagne->edit(); !status) {
@@ -224,14 +229,11 @@ store::Status ResultsPane::saveComments() {
             return status;
         }
     }
-    if (store::Status status = campagne->update(); !status) {
+    store::Status status = campagne->update();
+    if (!status) {
         campagne->cancelUpdate();
-        return status;
     }
-    for (QPlainTextEdit* box : boxes) {
-        box->document()->setModified(false);
-    }
-    return store::Status::success();
+    return status;
 }
 
 }  // namespace kestrane::results

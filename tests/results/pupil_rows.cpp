@@ -1,5 +1,6 @@
 #include "pupil_rows.h"
 
+#include "store/delivered_database.h"
 #include "store/sqlite_handles.h"
 
 #include <QFile>
@@ -48,6 +49,22 @@ store::Status run(store::Database& database, const QString& sql, const QVariantL
         }
     }
     return statement->run();
+}
+
+// A pupil with results and speed classes in trimester 1 only.
+Pupil pupil(int campaign, int level, std::array<int, 3> results, std::array<int, 3> speeds) {
+    Pupil p;
+    p.campaign = campaign;
+    p.level = level;
+    for (int t = 0; t < 3; ++t) {
+        p.eval.at(static_cast<std::size_t>(t)) = results.at(static_cast<std::size_t>(t));
+        p.vit.at(static_cast<std::size_t>(t)) = speeds.at(static_cast<std::size_t>(t));
+    }
+    return p;
+}
+
+QList<Pupil> repeated(int times, const Pupil& p) {
+    return QList<Pupil>(times, p);
 }
 
 }  // namespace
@@ -127,6 +144,30 @@ store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils
         }
     }
     return transaction.commit();
+}
+
+QList<Pupil> edgeCasePupils(int campaign) {
+    QList<Pupil> pupils;
+    // CE2: nobody with exactly two weak results; 10 slow and 30 acceptable
+    // narrative readers; categories outside 0..4 in the narrative test.
+    pupils << repeated(10, pupil(campaign, 0, {1, 1, 1}, {1, 0, 2}));
+    pupils << repeated(20, pupil(campaign, 0, {4, 4, 4}, {2, 0, 2}));
+    pupils << repeated(8, pupil(campaign, 0, {3, 1, 2}, {2, 0, 2}));
+    pupils << pupil(campaign, 0, {1, 4, 0}, {2, 0, 0}) << pupil(campaign, 0, {7, 2, 1}, {2, 0, 0}) << pupil(campaign, 0, {-1, 1, 1}, {0, 0, 0});
+    // CM1: every pupil missed a test.
+    pupils << repeated(3, pupil(campaign, 1, {1, 2, 0}, {0, 0, 0})) << pupil(campaign, 1, {0, 0, 0}, {0, 0, 0})
+           << pupil(campaign, 1, {3, 3, 0}, {1, 1, 1});
+    // CM2: every pupil has one weak result.
+    pupils << repeated(6, pupil(campaign, 2, {3, 1, 1}, {1, 2, 2}));
+    return pupils;
+}
+
+std::shared_ptr<store::Database> newDatabase(const QString& folder) {
+    if (!store::ensureWorkDatabase(folder)) {
+        return nullptr;
+    }
+    auto opened = store::Database::open(folder + QStringLiteral("BDD.MDB"));
+    return opened ? *opened : nullptr;
 }
 
 bool writePupilsCsv(const QString& path, const QList<Pupil>& pupils) {

@@ -31,6 +31,15 @@ QList<Pupil> generatedPupils(int campaign, int count, const QList<int>& levels, 
 // transaction. The campaign row itself is added too.
 store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool = 60);
 
+// Trimester 1 edge cases: CE2 with 10 slow and 30 acceptable narrative
+// readers, nobody with exactly two weak results and categories 7 and -1;
+// CM1 where every pupil missed a test; CM2 where every pupil has exactly one
+// weak result.
+QList<Pupil> edgeCasePupils(int campaign);
+
+// A new BDD.MDB in `folder` (ending with '/'), opened; null on failure.
+std::shared_ptr<store::Database> newDatabase(const QString& folder);
+
 // Writes the pupils as CSV for the independent oracle: campaign, level name,
 // the nine categories then the nine speed classes, empty for a null value.
 bool writePupilsCsv(const QString& path, const QList<Pupil>& pupils);

@@ -2,7 +2,6 @@
 #include "results/chart_figures.h"
 #include "results/stored_query_runner.h"
 #include "results/trimester_computation.h"
-#include "store/delivered_database.h"
 #include "store/query_def.h"
 
 #include <gtest/gtest.h>
@@ -16,59 +15,23 @@
 namespace kestrane::results {
 namespace {
 
-using testing::Pupil;
-
 const QLocale kFrench(QLocale::French, QLocale::France);
-
-Pupil pupil(int campaign, int level, std::array<int, 3> results, std::array<int, 3> speeds, int trimester = 1) {
-    Pupil p;
-    p.campaign = campaign;
-    p.level = level;
-    for (int t = 0; t < 3; ++t) {
-        p.eval.at(static_cast<std::size_t>(3 * (trimester - 1) + t)) = results.at(static_cast<std::size_t>(t));
-        p.vit.at(static_cast<std::size_t>(3 * (trimester - 1) + t)) = speeds.at(static_cast<std::size_t>(t));
-    }
-    return p;
-}
-
-QList<Pupil> repeated(int times, const Pupil& p) {
-    return QList<Pupil>(times, p);
-}
-
-// Campaign 7: edge cases of trimester 1, worked out by hand as well.
-QList<Pupil> edgeCampaign() {
-    QList<Pupil> pupils;
-    // CE2: nobody with exactly two weak results; 10 slow and 30 acceptable
-    // narrative readers; categories outside 0..4 in the narrative test.
-    pupils << repeated(10, pupil(7, 0, {1, 1, 1}, {1, 0, 2}));
-    pupils << repeated(20, pupil(7, 0, {4, 4, 4}, {2, 0, 2}));
-    pupils << repeated(8, pupil(7, 0, {3, 1, 2}, {2, 0, 2}));
-    pupils << pupil(7, 0, {1, 4, 0}, {2, 0, 0}) << pupil(7, 0, {7, 2, 1}, {2, 0, 0}) << pupil(7, 0, {-1, 1, 1}, {0, 0, 0});
-    // CM1: every pupil missed a test.
-    pupils << repeated(3, pupil(7, 1, {1, 2, 0}, {0, 0, 0})) << pupil(7, 1, {0, 0, 0}, {0, 0, 0})
-           << pupil(7, 1, {3, 3, 0}, {1, 1, 1});
-    // CM2: every pupil has one weak result.
-    pupils << repeated(6, pupil(7, 2, {3, 1, 1}, {1, 2, 2}));
-    return pupils;
-}
 
 class TrimesterComputationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        ASSERT_TRUE(store::ensureWorkDatabase(dir_.path() + u'/'));
-        auto opened = store::Database::open(dir_.filePath(QStringLiteral("BDD.MDB")));
-        ASSERT_TRUE(opened) << opened.message().toStdString();
-        db_ = *opened;
+        db_ = testing::newDatabase(dir_.path() + u'/');
+        ASSERT_TRUE(db_);
 
-        QList<Pupil> pupils = testing::generatedPupils(3, 150, {0, 1, 2}, 7);
-        for (Pupil& p : pupils) {  // trimester 3 of campaign 3 is not filled in yet
+        QList<testing::Pupil> pupils = testing::generatedPupils(3, 150, {0, 1, 2}, 7);
+        for (testing::Pupil& p : pupils) {  // trimester 3 of campaign 3 is not filled in yet
             std::fill(p.eval.begin() + 6, p.eval.end(), QVariant());
             std::fill(p.vit.begin() + 6, p.vit.end(), QVariant());
         }
         pupils << testing::generatedPupils(4, 80, {0, 1, 2}, 11);
         pupils << testing::generatedPupils(5, 60, {0, 2}, 13);
-        pupils << edgeCampaign();
+        pupils << testing::edgeCasePupils(7);
         ASSERT_TRUE(testing::insertPupils(*db_, pupils, 25));
         csv_ = dir_.filePath(QStringLiteral("pupils.csv"));
         ASSERT_TRUE(testing::writePupilsCsv(csv_, pupils));
