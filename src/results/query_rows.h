@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace kestrane::results {
 
 // The rows of one result query, read whole: its column names and values.
@@ -29,6 +31,11 @@ public:
     // is not empty, X_NIV = `level`; returns every row of the result.
     virtual store::Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
                                          const QString& level = QString()) = 0;
+
+    // Runs `work`, a series of run() calls, so that the changes they make to
+    // the database are written once, at the end, and not at all when it
+    // fails.
+    virtual store::Status runTogether(const std::function<store::Status()>& work) { return work(); }
 };
 
 }  // namespace kestrane::results

@@ -74,4 +74,15 @@ store::Result<QueryRows> StoredQueryRunner::run(const QString& jetSql, const QVa
     return readAll(**recordset);
 }
 
+store::Status StoredQueryRunner::runTogether(const std::function<store::Status()>& work) {
+    store::Transaction transaction(*database_);
+    if (store::Status started = transaction.started(); !started) {
+        return started;
+    }
+    if (store::Status done = work(); !done) {
+        return done;
+    }
+    return transaction.commit();
+}
+
 }  // namespace kestrane::results

@@ -19,6 +19,8 @@ public:
 
     store::Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
                                  const QString& level = QString()) override;
+    // Runs `work` in one transaction: the scratch query is rewritten once.
+    store::Status runTogether(const std::function<store::Status()>& work) override;
 
 private:
     std::shared_ptr<store::Database> database_;

@@ -45,6 +45,14 @@ store::Result<TrimesterResults> TrimesterComputation::compute(const QVariant& ca
     run.results.speedCells.fill(kEmptyCell);
     run.results.weakCells.fill(kEmptyCell);
 
+    const store::Status status = runner_.runTogether([this, &run] { return sections(run); });
+    if (!status) {
+        return status;
+    }
+    return run.results;
+}
+
+store::Status TrimesterComputation::sections(Run& run) const {
     if (store::Status status = meansSection(run); !status) {
         return status;
     }
@@ -54,7 +62,7 @@ store::Result<TrimesterResults> TrimesterComputation::compute(const QVariant& ca
     }
     if (!*reachedEnd) {
         run.step(Progress::Stopped);
-        return run.results;
+        return store::Status::success();
     }
     if (store::Status status = speedSection(run); !status) {
         return status;
@@ -63,7 +71,7 @@ store::Result<TrimesterResults> TrimesterComputation::compute(const QVariant& ca
         return status;
     }
     run.results.complete = true;
-    return run.results;
+    return store::Status::success();
 }
 
 store::Result<QueryRows> TrimesterComputation::query(const Run& run, const QString& jetSql,

@@ -39,6 +39,7 @@ public:
 private:
     struct Run;
 
+    store::Status sections(Run& run) const;
     store::Status meansSection(Run& run) const;
     store::Result<bool> distributionSection(Run& run) const;
     store::Status speedSection(Run& run) const;

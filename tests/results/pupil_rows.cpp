@@ -87,7 +87,8 @@ QList<Pupil> generatedPupils(int campaign, int count, const QList<int>& levels, 
     return pupils;
 }
 
-store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool) {
+store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool,
+                           int firstSchool) {
     store::Transaction transaction(database);
     if (!transaction.started()) {
         return transaction.started();
@@ -104,7 +105,7 @@ store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils
     std::set<std::tuple<int, int, int>> classes;
     for (int i = 0; i < pupils.size(); ++i) {
         const Pupil& pupil = pupils.at(i);
-        const int school = i / pupilsPerSchool + 1;
+        const int school = i / pupilsPerSchool + firstSchool;
         const int classe = pupil.level + 1;
         QVariantList values = {pupil.campaign, school, classe, i + 1};
         for (const QVariant& value : pupil.eval) values << value;
@@ -121,8 +122,9 @@ store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils
         classes.insert({pupil.campaign, school, classe});
     }
     for (const int campaign : campaigns) {
-        if (store::Status ran = run(database, QStringLiteral("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE) VALUES (?, ?)"),
-                                    {campaign, QStringLiteral("Campagne %1").arg(campaign)});
+        if (store::Status ran = run(database, QStringLiteral("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE) SELECT ?, ? WHERE NOT EXISTS "
+                                                   "(SELECT 1 FROM CAMPAGNE WHERE NO_CAMP = ?)"),
+                                    {campaign, QStringLiteral("Campagne %1").arg(campaign), campaign});
             !ran) {
             return ran;
         }

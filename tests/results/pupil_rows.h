@@ -27,9 +27,11 @@ struct Pupil {
 QList<Pupil> generatedPupils(int campaign, int count, const QList<int>& levels, std::uint32_t seed);
 
 // Adds the pupils to the campaign tables, with their schools and classes
-// (one class per level in each school of `pupilsPerSchool` pupils), in one
-// transaction. The campaign row itself is added too.
-store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool = 60);
+// (one class per level in each school of `pupilsPerSchool` pupils, schools
+// numbered from `firstSchool`), in one transaction. The campaign row is added
+// when missing.
+store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool = 60,
+                           int firstSchool = 1);
 
 // Trimester 1 edge cases: CE2 with 10 slow and 30 acceptable narrative
 // readers, nobody with exactly two weak results and categories 7 and -1;
