@@ -181,7 +181,9 @@ TEST_F(TrimesterComputationTest, QueriesRunAsTheScratchStoredQuery) {
 }
 
 TEST_F(TrimesterComputationTest, RefusesWhatItCannotCompute) {
+    const QString delivered = db_->queryDef(QStringLiteral("RQU_LIBRE"))->sql();
     EXPECT_FALSE(compute(40000, 1));
+    EXPECT_EQ(db_->queryDef(QStringLiteral("RQU_LIBRE"))->sql(), delivered);  // a failed call changes nothing
     EXPECT_FALSE(compute(QStringLiteral("abc"), 1));
     EXPECT_FALSE(compute(3, 0));
     EXPECT_FALSE(compute(3, 4));
