@@ -1,6 +1,7 @@
 #include "store/append_query.h"
 
 #include "store/database.h"
+#include "store/dbase_types.h"
 #include "store/latin1_collation.h"
 
 #include <QRegularExpression>
@@ -74,11 +75,18 @@ Result<qint64> appendByColumnName(Database& database, const AppendAll& append) {
         return transaction.started();
     }
     const QHash<QString, QString> defaults = notNullDefaults(database, append.target);
+    const auto dbaseFields = database.attachedFields(append.source);
     QStringList columns;
     QStringList values;
     for (const auto& [name, type] : database.tableColumns(append.source)) {
         if (!targetNames.contains(name.toUpper())) {
-            Result<QString> declaration = columnDeclaration(name, type);
+            QString sourceType = type;
+            for (const dbase::DbfField& field : dbaseFields.value_or(QList<dbase::DbfField>())) {
+                if (field.name.compare(name, Qt::CaseInsensitive) == 0) {
+                    sourceType = declaredTypeOf(field);
+                }
+            }
+            Result<QString> declaration = columnDeclaration(name, sourceType);
             if (!declaration) {
                 return declaration.status();
             }

@@ -6,7 +6,12 @@
 #include "store/query_recordset.h"
 #include "store/table_recordset.h"
 
+#include "dbase/dbf_module.h"
+#include "platform/nocase_files.h"
+#include "store/latin1_collation.h"
+
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -41,10 +46,73 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path) {
         return Status::failure(QStringLiteral("Le fichier %1 est une base SQLite qui n'est pas celle de Kestrane. "
                                               "Il n'a pas été modifié.").arg(path));
     }
+    if (Status registered = database->registerModules(); !registered) {
+        return registered;
+    }
     if (Status tuned = database->connection_.executeScript(QString::fromLatin1(kConnectionSettings)); !tuned) {
         return Status::failure(QStringLiteral("%1 : %2").arg(name, tuned.message()));
     }
     return database;
+}
+
+Status Database::registerModules() {
+    attachments_->setTextCollation(QString::fromLatin1(kLatin1Collation));
+    QString error;
+    if (!dbase::registerDbfModule(connection_.handle(), attachments_, &error)) {
+        return Status::failure(error);
+    }
+    return Status::success();
+}
+
+Status Database::attachDbaseTable(const QString& table, const QString& folder, const QString& fileName) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(table).hasMatch()) {
+        return Status::failure(QStringLiteral("Nom de table attachée invalide : %1").arg(table));
+    }
+    if (Status detached = detachDbaseTable(table); !detached) {
+        return detached;
+    }
+    const QString path = platform::findNoCase(folder, fileName);
+    if (path.isEmpty()) {
+        return Status::failure(QStringLiteral("Le fichier %1 est introuvable dans %2.").arg(fileName, folder));
+    }
+    attachments_->bind(table, path);
+    QString error;
+    if (!attachments_->attachedFields(table, &error)) {
+        attachments_->unbind(table);
+        return Status::failure(error);
+    }
+    Status created =
+        connection_.executeScript(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf").arg(quoteIdentifier(table)));
+    if (!created) {
+        attachments_->unbind(table);
+    }
+    return created;
+}
+
+Status Database::detachDbaseTable(const QString& table) {
+    Result<Statement> find = connection_.prepare(
+        QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name = ?1 COLLATE BINARY"));
+    if (!find) {
+        return find.status();
+    }
+    find->bind(1, table);
+    if (!find->step(nullptr)) {
+        return Status::success();
+    }
+    find = Statement();
+    Status dropped = connection_.executeScript(QStringLiteral("DROP TABLE temp.%1").arg(quoteIdentifier(table)));
+    if (dropped) {
+        attachments_->unbind(table);
+    }
+    return dropped;
+}
+
+std::optional<QList<dbase::DbfField>> Database::attachedFields(const QString& table) const {
+    if (attachments_->pathOf(table).isEmpty()) {
+        return std::nullopt;
+    }
+    return attachments_->attachedFields(table, nullptr);
 }
 
 bool Database::tableExists(const QString& name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbase/dbf_attachments.h"
 #include "store/query_parameter.h"
 #include "store/sqlite_handles.h"
 #include "store/status.h"
@@ -29,7 +30,7 @@ struct CompiledQuery {
 // The database BDD.MDB: one SQLite connection, the stored queries kept in it,
 // and the dBase tables attached to it. Shared (std::shared_ptr) by every data
 // source, query and recordset opened on it; the connection closes when the
-// last of them lets it go.
+// last of them lets it go. Used from one thread (the window thread).
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Opens the store database at `path`. A file that is missing, not an
@@ -71,6 +72,19 @@ public:
     // Opens a compiled query as a read-only recordset on its first row.
     Result<std::unique_ptr<Recordset>> openQuery(const CompiledQuery& query, const ParameterValues& values);
 
+    // Attaches the dBase file named `fileName` in `folder` (found without
+    // regard to case) as the table `table`, replacing an attachment of that
+    // name: SQL then reads and writes the file itself. The path never enters
+    // SQL text. Failure, with nothing attached, when the name is not a plain
+    // identifier or the file is missing or unreadable.
+    Status attachDbaseTable(const QString& table, const QString& folder, const QString& fileName);
+    // Removes the attachment `table` (same case); the file is left alone.
+    // Success when there was none.
+    Status detachDbaseTable(const QString& table);
+    // Field descriptors of the dBase file attached as `table`; nullopt when
+    // `table` is no attachment.
+    std::optional<QList<dbase::DbfField>> attachedFields(const QString& table) const;
+
     // True when a table (or attached table) of that name exists (case ignored).
     bool tableExists(const QString& name) const;
     // Declared columns of a table: names and declared types, in order.
@@ -82,6 +96,7 @@ public:
 
 private:
     Database(QString path, Connection connection) : path_(std::move(path)), connection_(std::move(connection)) {}
+    Status registerModules();
 
     struct StoredQuery {
         QString name;
@@ -96,6 +111,7 @@ private:
 
     QString path_;
     Connection connection_;
+    std::shared_ptr<dbase::DbfAttachments> attachments_ = std::make_shared<dbase::DbfAttachments>();
     int savepoints_ = 0;
 };
 

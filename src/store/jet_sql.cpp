@@ -217,6 +217,37 @@ QString groupOrder(const std::vector<Token>& tokens) {
     return QStringLiteral(" ORDER BY ") + render(tokens, by + 1, end).trimmed();
 }
 
+bool isAggregate(const Token& t) {
+    static const QStringList names = {"Count", "Sum", "Avg", "Min", "Max", "First", "Last", "StDev", "StDevP", "Var", "VarP"};
+    return t.kind == Kind::Word && names.contains(t.text, Qt::CaseInsensitive);
+}
+
+// Renders the statement; a HAVING clause that holds no aggregate only tests
+// grouping columns, so it is moved into WHERE, where it filters the rows
+// before they are grouped instead of the groups after (same result, and
+// grouping a level of a campaign instead of the whole campaign).
+QString renderFiltered(const std::vector<Token>& tokens) {
+    const std::vector<int> depth = depths(tokens);
+    const size_t group = findTopWord(tokens, depth, "GROUP");
+    const size_t having = findTopWord(tokens, depth, "HAVING", group);
+    if (having == tokens.size()) return render(tokens, 0, tokens.size());
+    size_t end = having + 1;
+    while (end < tokens.size() && !(depth[end] == 0 && (isWord(tokens[end], "ORDER") || isWord(tokens[end], "LIMIT")))) {
+        if (isAggregate(tokens[end])) return render(tokens, 0, tokens.size());
+        ++end;
+    }
+    const QString condition = render(tokens, having + 1, end).trimmed();
+    const size_t where = findTopWord(tokens, depth, "WHERE");
+    QString out;
+    if (where < group) {
+        out = render(tokens, 0, where) + QStringLiteral("WHERE (") + render(tokens, where + 1, group).trimmed() +
+              QStringLiteral(") AND (") + condition + QStringLiteral(") ");
+    } else {
+        out = render(tokens, 0, group) + QStringLiteral("WHERE ") + condition + u' ';
+    }
+    return out + render(tokens, group, having).trimmed() + (end < tokens.size() ? u' ' + render(tokens, end, tokens.size()) : QString());
+}
+
 bool isMakeTable(const std::vector<Token>& tokens) {
     const size_t first = nextSolid(tokens, 0);
     if (first >= tokens.size() || !isWord(tokens[first], "SELECT")) return false;
@@ -237,7 +268,7 @@ Result<QString> translateJetSql(const QString& jetSql, const QStringList& parame
     simplifyDelete(tokens);
     unqualifyAssignments(tokens);
     replaceParameters(tokens, parameterNames);
-    return render(tokens, 0, tokens.size()) + groupOrder(tokens);
+    return renderFiltered(tokens) + groupOrder(tokens);
 }
 
 QStringList referencedNames(const QString& jetSql) {

@@ -14,6 +14,8 @@ namespace kestrane::store {
 // - "UPDATE t SET t.F = ..." loses the table prefix of each assigned column;
 // - double-quoted texts become SQL string literals, "&" becomes "||";
 // - an identifier that names a declared parameter becomes ":NAME";
+// - a HAVING clause without aggregate (it tests grouping columns only) is
+//   moved into WHERE, so rows are filtered before they are grouped;
 // - a grouped query without ORDER BY gets "ORDER BY" its grouping expressions,
 //   so groups come in ascending order as the program expects;
 // - the trailing semicolons are removed.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace kestrane::store {
 
 namespace {
@@ -51,6 +53,9 @@ char32_t foldLatin1(char32_t c) {
 }
 
 int compareLatin1NoCase(const char* a, int aLength, const char* b, int bLength) {
+    if (aLength == bLength && std::memcmp(a, b, static_cast<size_t>(aLength)) == 0) {
+        return 0;  // the common case when grouping and joining
+    }
     const auto* ua = reinterpret_cast<const unsigned char*>(a);
     const auto* ub = reinterpret_cast<const unsigned char*>(b);
     int i = 0;

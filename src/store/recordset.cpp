@@ -17,6 +17,7 @@ Result<bool> Recordset::land(Result<std::optional<Row>> found, bool pastEnd) {
     if (found->has_value()) {
         current_ = std::move(**found);
         eof_ = bof_ = false;
+        arrive();
         return true;
     }
     current_.reset();
@@ -25,10 +26,29 @@ Result<bool> Recordset::land(Result<std::optional<Row>> found, bool pastEnd) {
     } else {
         bof_ = true;
     }
+    arrive();
     return false;
 }
 
+void Recordset::setRowChangeHooks(std::function<Status()> leaving, std::function<void()> arrived) {
+    leaving_ = std::move(leaving);
+    arrived_ = std::move(arrived);
+}
+
+Status Recordset::leave() {
+    return leaving_ ? leaving_() : Status::success();
+}
+
+void Recordset::arrive() {
+    if (arrived_) {
+        arrived_();
+    }
+}
+
 Result<bool> Recordset::moveFirst() {
+    if (Status left = leave(); !left) {
+        return left;
+    }
     cancelUpdate();
     Result<bool> moved = land(fetchEnd(Direction::Forward), true);
     if (moved && !*moved) {
@@ -38,6 +58,9 @@ Result<bool> Recordset::moveFirst() {
 }
 
 Result<bool> Recordset::moveLast() {
+    if (Status left = leave(); !left) {
+        return left;
+    }
     cancelUpdate();
     Result<bool> moved = land(fetchEnd(Direction::Backward), true);
     if (moved && !*moved) {
@@ -58,6 +81,9 @@ Result<bool> Recordset::move(int rows) {
     if (!current_) {
         return noCurrentRow();
     }
+    if (Status left = leave(); !left) {
+        return left;
+    }
     cancelUpdate();
     if (rows == 0) {
         return true;
@@ -67,6 +93,9 @@ Result<bool> Recordset::move(int rows) {
 }
 
 Result<bool> Recordset::findFirst(const QString& condition, const QVariantList& values) {
+    if (Status left = leave(); !left) {
+        return left;
+    }
     Result<std::optional<Row>> found = fetchMatch(condition, values, Direction::Forward);
     if (!found) {
         return found.status();
@@ -75,6 +104,9 @@ Result<bool> Recordset::findFirst(const QString& condition, const QVariantList& 
 }
 
 Result<bool> Recordset::findLast(const QString& condition, const QVariantList& values) {
+    if (Status left = leave(); !left) {
+        return left;
+    }
     Result<std::optional<Row>> found = fetchMatch(condition, values, Direction::Backward);
     if (!found) {
         return found.status();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -81,6 +82,12 @@ public:
 
     virtual bool updatable() const = 0;
 
+    // Installs the calls made around every change of the current row (moves,
+    // finds, requery): `leaving` runs first and a failure stops the change;
+    // `arrived` runs once the new row (or none) is current. Used by data
+    // sources to save and reload their bound controls.
+    void setRowChangeHooks(std::function<Status()> leaving, std::function<void()> arrived);
+
 protected:
     // A row as the subclass found it: its key (rowid or position) and values.
     struct Row {
@@ -107,6 +114,8 @@ private:
     enum class EditMode { None, Edit, Add };
 
     Result<bool> land(Result<std::optional<Row>> found, bool pastEnd);
+    Status leave();
+    void arrive();
     int fieldIndex(const QString& name) const;
 
     QStringList fieldNames_;
@@ -116,6 +125,8 @@ private:
     EditMode mode_ = EditMode::None;
     QVariantList buffer_;
     std::set<int> assigned_;
+    std::function<Status()> leaving_;
+    std::function<void()> arrived_;
 };
 
 }  // namespace kestrane::store

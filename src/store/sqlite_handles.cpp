@@ -189,6 +189,14 @@ QString Statement::columnDeclaredType(int column) const {
     return QString::fromUtf8(sqlite3_column_decltype(stmt_, column)).toUpper();
 }
 
+QString Statement::columnOriginTable(int column) const {
+    return QString::fromUtf8(sqlite3_column_table_name(stmt_, column));
+}
+
+QString Statement::columnOriginName(int column) const {
+    return QString::fromUtf8(sqlite3_column_origin_name(stmt_, column));
+}
+
 QVariant Statement::value(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_INTEGER:

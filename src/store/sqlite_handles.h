@@ -86,6 +86,10 @@ public:
     QString columnName(int column) const;
     // Declared type of the column's origin, upper case; empty for expressions.
     QString columnDeclaredType(int column) const;
+    // Table and column that a result column reads directly (through views,
+    // subqueries and common table expressions); empty for an expression.
+    QString columnOriginTable(int column) const;
+    QString columnOriginName(int column) const;
     // The value of `column` in the current row. Text in a column declared DATE
     // is returned as a QDate when it is an ISO date; NULL is a null QVariant.
     QVariant value(int column) const;

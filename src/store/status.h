@@ -28,7 +28,8 @@ private:
     std::optional<QString> message_;
 };
 
-// A value, or the Status that explains why there is none.
+// A value, or the Status that explains why there is none. A Result made from
+// a Status must be made from a failure.
 template <typename T>
 class Result {
 public:

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/data_source.h"
+#include "store/engine.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kestrane::store {
+
+// The 22 data sources of the main window, with the operations that open and
+// close them as a whole. Names and record sources:
+//   ECOLE, CLASSE, ELEVE, ITEM, VALITEM, KRP, NATIONAL   the attached import tables
+//   C_ECOLE, C_CLASSE, C_ELEVE, C_ITEM, C_VALITEM,
+//   CAMPAGNE, OPERATION                                  the tables of the same name
+//   VIEW_CAMP, VIEW_OPER, VIEW_RAPPORT, COMPTE_ECOLE,
+//   COMPTE_CLASSE, RQU_LIBRE, RQU_LIBRE2                 database only; recordset set by code
+//   EXCEL                                                "Feuil1", never opened
+class DataSources {
+public:
+    DataSources();
+
+    // The data source of that name (exact spelling, one of the 22). Asking for
+    // another name is a programming error (asserted); it returns EXCEL then.
+    DataSource& get(const QString& name);
+
+    // The engine through which every data source opens its database.
+    Engine& engine() { return engine_; }
+
+    // True once open_bdd has finished; false while it runs and after close_bdd.
+    bool bdd_ouverte() const { return bdd_ouverte_; }
+
+    // Binds the 14 database-side data sources to `workFolder`/BDD.MDB,
+    // switches them on and opens them in the program's order, then runs
+    // `openImportTables` (the attachment of the import tables and the opening
+    // of their data sources, supplied by the import-table code), and sets
+    // bdd_ouverte. The first failure ends it and is returned; bdd_ouverte then
+    // stays false.
+    Status open_bdd(const QString& workFolder, const std::function<Status()>& openImportTables);
+
+    // Switches off and closes every data source but EXCEL (NATIONAL only
+    // while `presence_national`), saving bound edits first; clears bdd_ouverte.
+    void close_bdd(bool presence_national);
+
+    // Switches off and closes the data sources of the import tables (NATIONAL
+    // only while `presence_national`) so that their files can be replaced.
+    void close_dbf(bool presence_national);
+
+private:
+    void switchOffAndClose(const QStringList& offOrder, const QStringList& closeOrder);
+
+    Engine engine_;
+    std::vector<std::unique_ptr<DataSource>> sources_;
+    bool bdd_ouverte_ = false;
+};
+
+}  // namespace kestrane::store

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "store/database.h"
+
+#include <QString>
+
+namespace kestrane::store {
+
+// Where a make-table export writes its rows.
+struct MakeTableTarget {
+    enum class Format { DBaseIV, Excel40, Excel50 };
+
+    Format format = Format::DBaseIV;
+    // dBase IV: the folder that receives the table; Excel: the workbook's path.
+    QString location;
+    // dBase IV: the table name, the file being `name`.dbf as written;
+    // Excel: the sheet name.
+    QString name;
+};
+
+// Runs the Jet SELECT `jetSql` (stored queries it names are read with the
+// given parameter values) and writes its columns and rows as a new table of
+// the target, as a make-table statement of the program does. The path is an
+// argument, never SQL text.
+//
+// dBase IV: creates `location`/`name`.dbf (with its memo file when a column
+// is a memo). Each column's type and width come from its dBase type (see
+// dbaseFieldFor); column names are the result's, upper case, cut to 10
+// characters. Fails, writing nothing, when a table of that name exists in any
+// case, when a name or width does not fit dBase, and when a value does not fit
+// its field (the partly written file is removed). Returns the rows written.
+//
+// Excel 4.0 / 5.0: fails with a message saying that the export is not
+// available yet; nothing is written.
+Result<qint64> exportMakeTable(Database& database, const QString& jetSql, const ParameterValues& values,
+                               const MakeTableTarget& target);
+
+}  // namespace kestrane::store

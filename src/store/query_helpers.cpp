@@ -1,0 +1,112 @@
+#include "store/query_helpers.h"
+
+#include "store/query_def.h"
+
+#include <limits>
+
+namespace kestrane::store {
+
+namespace {
+
+Result<std::shared_ptr<Database>> databaseOf(DataSource& xdata) {
+    if (!xdata.database()) {
+        return Status::failure(QStringLiteral("La base de données de %1 n'est pas ouverte.").arg(xdata.name()));
+    }
+    return xdata.database();
+}
+
+Status openInto(DataSource& xdata, QueryDef& query) {
+    Result<std::unique_ptr<Recordset>> recordset = query.openRecordset();
+    if (!recordset) {
+        return recordset.status();
+    }
+    return xdata.setRecordset(std::move(*recordset));
+}
+
+struct Parameter {
+    QString name;
+    QVariant value;
+};
+
+Status createAndOpen(DataSource& xdata, const QString& vue, const QString& REQUETE,
+                     const std::optional<Parameter>& shortParameter, const std::optional<Parameter>& plainParameter) {
+    Result<std::shared_ptr<Database>> database = databaseOf(xdata);
+    if (!database) {
+        return database.status();
+    }
+    Result<QueryDef> query = (*database)->createQueryDef(vue, REQUETE);
+    if (!query) {
+        return query.status();
+    }
+    if (shortParameter) {
+        Result<QVariant> converted = toWholeNumber(shortParameter->value, std::numeric_limits<qint16>::min(),
+                                                   std::numeric_limits<qint16>::max());
+        if (!converted) {
+            return converted.status();
+        }
+        if (Status set = query->setParameter(shortParameter->name, *converted); !set) {
+            return set;
+        }
+    }
+    if (plainParameter) {
+        if (Status set = query->setParameter(plainParameter->name, plainParameter->value); !set) {
+            return set;
+        }
+    }
+    return openInto(xdata, *query);
+}
+
+Status openStored(DataSource& xdata, const QString& vue, const QList<Parameter>& parameters) {
+    Result<std::shared_ptr<Database>> database = databaseOf(xdata);
+    if (!database) {
+        return database.status();
+    }
+    Result<QueryDef> query = (*database)->queryDef(vue);
+    if (!query) {
+        return query.status();
+    }
+    for (const Parameter& parameter : parameters) {
+        if (Status set = query->setParameter(parameter.name, parameter.value); !set) {
+            return set;
+        }
+    }
+    return openInto(xdata, *query);
+}
+
+}  // namespace
+
+Status DonneRequete(DataSource& xdata, const QString& vue, const QString& REQUETE) {
+    return createAndOpen(xdata, vue, REQUETE, std::nullopt, std::nullopt);
+}
+
+Status DonneRequeteAvecParam(DataSource& xdata, const QString& vue, const QString& REQUETE, const QString& param,
+                             const QVariant& filtre) {
+    return createAndOpen(xdata, vue, REQUETE, Parameter{param, filtre}, std::nullopt);
+}
+
+Status DonneRequeteAvecParam2(DataSource& xdata, const QString& vue, const QString& REQUETE, const QString& param,
+                              const QVariant& filtre, const QString& param2, const QVariant& filtre2) {
+    return createAndOpen(xdata, vue, REQUETE, Parameter{param, filtre}, Parameter{param2, filtre2});
+}
+
+Status DonneFiltre(DataSource& xdata, const QString& vue, const QString& param, const QVariant& filtre) {
+    return openStored(xdata, vue, {{param, filtre}});
+}
+
+Status DonneFiltre2(DataSource& xdata, const QString& vue, const QString& param, const QVariant& filtre,
+                    const QString& param2, const QVariant& filtre2) {
+    return openStored(xdata, vue, {{param, filtre}, {param2, filtre2}});
+}
+
+Status sup_requete(DataSource& xdata, const QString& xrqu) {
+    Result<std::shared_ptr<Database>> database = databaseOf(xdata);
+    if (!database) {
+        return database.status();
+    }
+    if (!(*database)->queryDefNames().contains(xrqu, Qt::CaseSensitive)) {
+        return Status::success();
+    }
+    return (*database)->deleteQueryDef(xrqu);
+}
+
+}  // namespace kestrane::store

@@ -1,0 +1,98 @@
+#include "store/compaction.h"
+#include "store/database.h"
+#include "store/delivered_database.h"
+#include "store/query_def.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::store {
+namespace {
+
+class Compaction : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ensureWorkDatabase(dir_.path())); }
+
+    QString path(const char* name) const { return dir_.path() + u'/' + QLatin1String(name); }
+    QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files, QDir::Name); }
+
+    // Stores a query named `marker` so that each file's generation can be told.
+    void mark(const char* marker) {
+        auto database = Database::open(path("BDD.MDB"));
+        ASSERT_TRUE(database);
+        ASSERT_TRUE((*database)->createQueryDef(marker, "SELECT 1"));
+    }
+
+    bool holds(const char* file, const char* marker) const {
+        auto database = Database::open(path(file));
+        return database && (*database)->queryDef(marker);
+    }
+
+    void write(const char* name, const QByteArray& content) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(Compaction, KeepsThePreviousDatabaseAsBackupAndRemovesLeftovers) {
+    mark("RUN_1");
+    write("BDD2.MDB", "left by an interrupted start");
+    write("bdd2.mdb", "another case variant");
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+    mark("RUN_2");
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+    EXPECT_TRUE(holds("BDD.BAK", "RUN_2")) << "the backup is the end of the previous run";
+    EXPECT_TRUE(holds("BDD.MDB", "RUN_2"));
+    EXPECT_TRUE(holds("BDD.MDB", "RUN_1"));
+}
+
+TEST_F(Compaction, RecoversFromAnInterruptedLastRename) {
+    mark("RUN_1");
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    ASSERT_TRUE(QFile::rename(path("BDD.MDB"), path("BDD2.MDB")));
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+    EXPECT_TRUE(holds("BDD.MDB", "RUN_1"));
+}
+
+TEST_F(Compaction, FailureLeavesTheDatabaseUntouched) {
+    QFile::remove(path("BDD.MDB"));
+    const QByteArray foreign("\0\1\0\0Standard Jet DB\0", 19);
+    write("BDD.MDB", foreign);
+    EXPECT_FALSE(compact_bdd(dir_.path()));
+    EXPECT_EQ(files(), QStringList({"BDD.MDB"}));
+    QFile file(path("BDD.MDB"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), foreign);
+
+    QFile::remove(path("BDD.MDB"));
+    EXPECT_FALSE(compact_bdd(dir_.path())) << "no database at all";
+}
+
+TEST_F(Compaction, DamagedDatabaseIsNotCompacted) {
+    QFile file(path("BDD.MDB"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray original = file.readAll();
+    ASSERT_GT(original.size(), 8192);
+    file.seek(4096 + 100);
+    file.write(QByteArray(2000, '\x5A'));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+    EXPECT_FALSE(compact_bdd(dir_.path()));
+    EXPECT_EQ(files(), QStringList({"BDD.MDB"}));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+}
+
+}  // namespace
+}  // namespace kestrane::store

@@ -1,0 +1,183 @@
+#include "store/data_sources.h"
+#include "store/query_def.h"
+#include "store/query_helpers.h"
+#include "store_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrane::store {
+namespace {
+
+// A bound text box as window code would write it.
+class FakeBox : public BoundField {
+public:
+    explicit FakeBox(QString field) : field_(std::move(field)) {}
+    QString fieldName() const override { return field_; }
+    bool isModified() const override { return modified_; }
+    QVariant editedValue() const override { return text_; }
+    void showValue(const QVariant& value) override {
+        text_ = value.toString();
+        modified_ = false;
+    }
+    void markSaved() override { modified_ = false; }
+    void type(const QString& text) {
+        text_ = text;
+        modified_ = true;
+    }
+    QString text_;
+
+private:
+    QString field_;
+    bool modified_ = false;
+};
+
+class DataSourcesTest : public testing::StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        db_.reset();  // the data sources open their own shared connection
+        bool importTablesOpened = false;
+        ASSERT_TRUE(sources_.open_bdd(dir_.path(), [&] {
+            importTablesOpened = true;
+            return Status::success();
+        }));
+        ASSERT_TRUE(importTablesOpened);
+        ASSERT_TRUE(sources_.bdd_ouverte());
+        db_ = sources_.get("CAMPAGNE").database();
+    }
+
+    DataSource& rqu() { return sources_.get("RQU_LIBRE"); }
+    QVariant first(DataSource& source, const char* field) { return *source.recordset()->field(field); }
+
+    DataSources sources_;
+};
+
+TEST_F(DataSourcesTest, AllDatabaseSideSourcesShareOneConnection) {
+    EXPECT_EQ(sources_.get("C_ELEVE").database(), sources_.get("RQU_LIBRE2").database());
+    EXPECT_EQ(sources_.get("ECOLE").database(), nullptr) << "import tables are opened by their own code";
+    EXPECT_EQ(sources_.get("EXCEL").database(), nullptr);
+    sources_.close_bdd(false);
+    EXPECT_FALSE(sources_.bdd_ouverte());
+    EXPECT_EQ(sources_.get("CAMPAGNE").recordset(), nullptr);
+    EXPECT_FALSE(sources_.get("CAMPAGNE").isEnabled());
+    EXPECT_FALSE(sources_.get("CAMPAGNE").refresh(sources_.engine())) << "off: cannot be opened";
+}
+
+TEST_F(DataSourcesTest, HelpersConvertTheirParameters) {
+    addCampaign(12, 1, "CE2", 3);
+    addCampaign(14, 2, "CE2", 5);
+    const QString count = "SELECT Count(*) AS N FROM VIEW_RAPPORT";
+    struct Case { QVariant value; int expected; };
+    for (const Case& c : {Case{QString("12"), 3}, Case{12.5, 3}, Case{13.5, 5}, Case{QString("13,5"), 5}}) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
+        ASSERT_TRUE(DonneRequeteAvecParam(rqu(), "RQU_LIBRE", count, "NUM_CAMP", c.value));
+        EXPECT_EQ(first(rqu(), "N").toInt(), c.expected);
+    }
+    for (const QVariant& bad : {QVariant(40000), QVariant(-32769), QVariant(QString("douze"))}) {
+        SCOPED_TRACE(bad.toString().toStdString());
+        ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
+        EXPECT_FALSE(DonneRequeteAvecParam(rqu(), "RQU_LIBRE", count, "NUM_CAMP", bad));
+        EXPECT_EQ(first(rqu(), "N").toInt(), 5) << "the data source keeps its result";
+    }
+    EXPECT_TRUE(db_->queryDef("RQU_LIBRE")) << "the query created before the failure stays";
+
+    ASSERT_TRUE(DonneFiltre(sources_.get("VIEW_OPER"), "VIEW_OPER", "NUM_CAMP", "14"));
+    EXPECT_EQ(first(sources_.get("VIEW_OPER"), "NO_OPER").toInt(), 2);
+    ASSERT_TRUE(DonneFiltre2(sources_.get("VIEW_CAMP"), "VIEW_CAMP", "NUM_CAMP", 12, "X_NIV", "CE2"));
+    EXPECT_EQ(*sources_.get("VIEW_CAMP").recordset()->recordCount(), 3);
+    EXPECT_FALSE(DonneFiltre(sources_.get("VIEW_OPER"), "ABSENTE", "NUM_CAMP", 1));
+}
+
+TEST_F(DataSourcesTest, ScratchQueryNeedsAnExactCaseDeletion) {
+    ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
+    ASSERT_TRUE(DonneRequete(rqu(), "RQU_LIBRE", "SELECT 1 AS A;"));
+    EXPECT_TRUE(sup_requete(rqu(), "rqu_libre")) << "no such name: nothing happens";
+    EXPECT_TRUE(sup_requete(rqu(), "INCONNUE"));
+    EXPECT_FALSE(DonneRequete(rqu(), "RQU_LIBRE", "SELECT 2 AS A;"));
+    EXPECT_EQ(first(rqu(), "A").toInt(), 1) << "left on the first result";
+
+    sources_.close_bdd(false);
+    DataSources next;
+    ASSERT_TRUE(next.open_bdd(dir_.path(), {}));
+    EXPECT_EQ(next.get("RQU_LIBRE").database()->queryDef("RQU_LIBRE")->sql(), "SELECT 1 AS A;");
+}
+
+TEST_F(DataSourcesTest, BoundBoxSavesItsEditBeforeTheRowChanges) {
+    addCampaign(1, 1, "CE2", 0);
+    addCampaign(2, 2, "CE2", 0);
+    DataSource& campagne = sources_.get("CAMPAGNE");
+    ASSERT_TRUE(campagne.refresh(sources_.engine()));
+    FakeBox box("COMM_GLOB");
+    campagne.bind(&box);
+    box.type("Bons résultats");
+    ASSERT_TRUE(*campagne.recordset()->moveNext());
+    EXPECT_EQ(box.text_, "") << "the box shows the second campaign";
+    EXPECT_EQ(scalar("SELECT COMM_GLOB FROM CAMPAGNE WHERE NO_CAMP = 1").toString(), "Bons résultats");
+    box.type("À revoir");
+    ASSERT_TRUE(campagne.saveBoundEdits()) << "before a report and at shutdown";
+    EXPECT_EQ(scalar("SELECT COMM_GLOB FROM CAMPAGNE WHERE NO_CAMP = 2").toString(), "À revoir");
+    box.type("Fermeture");
+    sources_.close_bdd(false);
+    campagne.unbind(&box);
+    auto reopened = Database::open(databasePath());
+    ASSERT_TRUE(reopened);
+    db_ = *reopened;
+    EXPECT_EQ(scalar("SELECT COMM_GLOB FROM CAMPAGNE WHERE NO_CAMP = 2").toString(), "Fermeture");
+}
+
+TEST_F(DataSourcesTest, TableRecordsetMovesFindsAndEdits) {
+    DataSource& operation = sources_.get("OPERATION");
+    Recordset& rs = *operation.recordset();
+    EXPECT_TRUE(rs.eof() && rs.bof());
+    EXPECT_FALSE(rs.moveNext()) << "no current row";
+    for (int n = 1; n <= 5; ++n) {
+        ASSERT_TRUE(rs.addNew());
+        ASSERT_TRUE(rs.setField("NO_CAMP", n % 2 + 1));
+        ASSERT_TRUE(rs.setField("no_oper", n));
+        ASSERT_TRUE(rs.setField("DATE", QDate(2006, 1, n)));
+        ASSERT_TRUE(rs.update());
+    }
+    EXPECT_EQ(*rs.recordCount(), 5);
+    ASSERT_TRUE(*rs.moveLast());
+    EXPECT_EQ(first(operation, "NO_OPER").toInt(), 5);
+    EXPECT_EQ(first(operation, "DATE").toDate(), QDate(2006, 1, 5));
+    ASSERT_TRUE(*rs.move(-3));
+    EXPECT_EQ(first(operation, "NO_OPER").toInt(), 2);
+    EXPECT_FALSE(*rs.move(10));
+    EXPECT_TRUE(rs.eof());
+    ASSERT_TRUE(*rs.findLast("NO_CAMP = ?", {1}));
+    EXPECT_EQ(first(operation, "NO_OPER").toInt(), 4);
+    EXPECT_FALSE(*rs.findFirst("NO_CAMP = ?", {9}));
+    EXPECT_EQ(first(operation, "NO_OPER").toInt(), 4) << "a failed search keeps the row";
+    ASSERT_TRUE(rs.edit());
+    ASSERT_TRUE(rs.setField("LIBELLE", "Ecole : Jaurès"));
+    ASSERT_TRUE(rs.update());
+    EXPECT_EQ(first(operation, "LIBELLE").toString(), "Ecole : Jaurès");
+    EXPECT_FALSE(rs.field("ABSENT"));
+}
+
+TEST_F(DataSourcesTest, QueryRecordsetPagesThroughLargeResults) {
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+        "INSERT INTO C_ELEVE (NO_CAMP, NOELEVE, NOM) SELECT 1, i, 'Nom' || i FROM n;");
+    ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
+    ASSERT_TRUE(DonneRequete(rqu(), "RQU_LIBRE", "SELECT C_ELEVE.NOELEVE, C_ELEVE.NOM FROM C_ELEVE WHERE C_ELEVE.NO_CAMP = 1"));
+    Recordset& rs = *rqu().recordset();
+    EXPECT_EQ(*rs.recordCount(), 1300);
+    int visited = 0;
+    for (auto moved = rs.moveFirst(); moved && *moved; moved = rs.moveNext()) {
+        ++visited;
+        ASSERT_EQ(rs.field("NOELEVE")->toInt(), visited);
+    }
+    EXPECT_EQ(visited, 1300);
+    ASSERT_TRUE(*rs.findFirst("NOM = ?", {"nom1100"}));
+    EXPECT_EQ(rs.field("NOELEVE")->toInt(), 1100);
+    ASSERT_TRUE(*rs.movePrevious());
+    EXPECT_EQ(rs.field("NOELEVE")->toInt(), 1099);
+    ASSERT_TRUE(*rs.moveLast());
+    EXPECT_EQ(rs.field("NOELEVE")->toInt(), 1300);
+    EXPECT_FALSE(rs.edit()) << "query results are read-only";
+}
+
+}  // namespace
+}  // namespace kestrane::store
