@@ -63,6 +63,13 @@ private:
     QByteArray& out_;
 };
 
+// The low byte of the truth value (-1 gives 255, 1 gives 1); a true value
+// whose low byte is 0 (256, for one) is written as 1 so that it stays true.
+quint8 truthByte(qint32 value) {
+    const auto low = static_cast<quint8>(value & 0xFF);
+    return value != 0 && low == 0 ? 1 : low;
+}
+
 void writeSingle(ByteSink& sink, ValueKind kind, const SingleValue& value) {
     switch (kind) {
     case ValueKind::Double:
@@ -72,7 +79,7 @@ void writeSingle(ByteSink& sink, ValueKind kind, const SingleValue& value) {
         sink.text(std::get<QString>(value));
         break;
     case ValueKind::Boolean:
-        sink.u8(static_cast<quint8>(std::get<qint32>(value) & 0xFF));
+        sink.u8(truthByte(std::get<qint32>(value)));
         break;
     default:
         sink.i32(std::get<qint32>(value));

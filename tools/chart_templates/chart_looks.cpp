@@ -15,15 +15,15 @@ constexpr int kY = 1;
 ChartModel smallChart(qint32 width, qint32 height) {
     ChartModel model;
     model.setExtent(width, height);
-    model.setSingle(SP::LeftPlotArea, 0.14);
+    model.setSingle(SP::LeftPlotArea, 0.22);
     model.setSingle(SP::RightPlotArea, 0.70);
     model.setSingle(SP::TopPlotArea, 0.17);
     model.setSingle(SP::BottomPlotArea, 0.85);
     model.setSingle(SP::SLegendEnable, truthValue(true));
     model.setSingle(SP::SLegendLeft, 0.72);
     model.setSingle(SP::SLegendRight, 0.99);
-    model.setSingle(SP::SLegendTop, 0.17);
-    model.setSingle(SP::SLegendBottom, 0.85);
+    model.setSingle(SP::SLegendTop, 0.1);
+    model.setSingle(SP::SLegendBottom, 0.97);
     model.setSingle(SP::SLegendFontSize, 5);
     model.setIntegerAt(LP::TitlePos, 0, 1);
     model.setIntegerAt(LP::TitleFontSize, 0, 6);
@@ -81,7 +81,7 @@ constexpr qint32 kCyan = 0x00FFFF00;
 
 ChartModel narDocAriLook() {
     ChartModel model = smallChart(4471, 2805);
-    setAxes(model, {QStringLiteral("NAR"), QStringLiteral("DOC"), QStringLiteral("ARI")}, 4, 1);
+    setAxes(model, {QStringLiteral("NAR"), QStringLiteral("DOC"), QStringLiteral("ARI")}, 4, 2);
     setGroupColours(model, {kBlue, kRed, kYellow});
     return model;
 }
@@ -91,8 +91,10 @@ ChartModel categLook() {
     setAxes(model,
             {QStringLiteral("Cat. 1"), QStringLiteral("Cat. 2"), QStringLiteral("Cat. 3"),
              QStringLiteral("Cat. 4"), QStringLiteral("Non passé")},
-            100, 25);
+            100, 50);
     model.setIntegerAt(LP::AxisLabelFontSize, kX, 4);
+    model.setSingle(SP::SLegendFontSize, 4);
+    model.setSingle(SP::SLegendTop, 0.03);
     setGroupColours(model, {kGreen, kCyan, kRed, kYellow, kBlue});
     return model;
 }

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
@@ -27,9 +28,14 @@ using SP = SingleProperty;
 
 constexpr int kCategoryAxis = 0;
 constexpr int kValueAxis = 1;
+// Bounds that keep a state read from a file drawable in reasonable time.
+constexpr qsizetype kMaxDrawnPoints = 1000;
+constexpr int kMaxLineWidth = 20;
+
+double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 QPen penOf(qint32 colorRef, int width) {
-    return width > 0 ? QPen(fromColorRef(colorRef), width) : QPen(Qt::NoPen);
+    return width > 0 ? QPen(fromColorRef(colorRef), std::min(width, kMaxLineWidth)) : QPen(Qt::NoPen);
 }
 
 QStringList lines(const QString& text) {
@@ -58,11 +64,13 @@ QStringList categoryLabels(const ChartModel& model, const QList<double>& x) {
         strings = strings.first(declared);
     }
     QStringList labels;
+    QSet<QString> taken;
     for (double value : x) {
         QString label = labelFor(model, strings, value);
-        while (labels.contains(label)) {
+        while (taken.contains(label)) {
             label.append(QChar(0x200B));
         }
+        taken.insert(label);
         labels.append(label);
     }
     return labels;
@@ -81,6 +89,7 @@ void styleAxis(QAbstractAxis* axis, const ChartModel& model, int a) {
                                model.integerAt(LP::AxisGridLineWidth, a)));
     axis->setMinorGridLineVisible(false);
     axis->setTitleText(model.textAt(LP::AxisTitleString, a));
+    axis->setTitleVisible(!axis->titleText().isEmpty());
     axis->setTitleFont(chartFont(model.textAt(LP::AxisTitleFont, a),
                                  model.integerAt(LP::AxisTitleFontSize, a),
                                  model.integerAt(LP::AxisTitleFontStyle, a)));
@@ -101,7 +110,7 @@ void setValueRange(QValueAxis* axis, const ChartModel& model, double dataMin, do
     }
     axis->setRange(low, high);
     const double interval = model.realAt(LP::AxisMajorTickInterval, kValueAxis);
-    if (interval > 0) {
+    if (interval > 0 && std::isfinite(interval) && std::isfinite(high - low)) {
         const double ticks = std::floor((high - low) / interval + 1e-9) + 1;
         axis->setTickCount(static_cast<int>(std::clamp(ticks, 2.0, 51.0)));
     }
@@ -166,20 +175,21 @@ void ChartScene::buildSeries(const ChartModel& model) {
     for (int d = 0; d < kDataSetCount; ++d) {
         const QList<double>& x = model.reals(DataSetProperty::SDataXData, d);
         const QList<double>& y = model.reals(DataSetProperty::SDataYData, d);
-        const qsizetype points = std::min<qsizetype>(model.integerAt(LP::SDataNumPlotPoints, d), x.size());
+        const qsizetype points = std::min({qsizetype(model.integerAt(LP::SDataNumPlotPoints, d)),
+                                           x.size(), kMaxDrawnPoints});
         if (model.integerAt(LP::SDataEnable, d) == 0 || points <= 0) {
             continue;
         }
         const int groups = std::clamp(model.integerAt(LP::SDataNumGroups, d), 1, ChartModel::kMaxGroups);
         auto* series = new QStackedBarSeries;
-        series->setBarWidth(std::clamp(model.realAt(LP::GPlotBarWidth, d, 0.6), 0.05, 1.0));
+        series->setBarWidth(std::clamp(finiteOr(model.realAt(LP::GPlotBarWidth, d, 0.6), 0.6), 0.05, 1.0));
         for (int g = 0; g < groups; ++g) {
             auto* set = new QBarSet(first ? legend.value(g) : QString());
             const QColor colour = fromColorRef(model.GPlotLineColor(d, g));
             set->setColor(colour);
             set->setBorderColor(colour);
             for (qsizetype p = 0; p < points; ++p) {
-                set->append(y.value(g * points + p, 0.0));
+                set->append(finiteOr(y.value(g * points + p, 0.0), 0.0));
             }
             series->append(set);
         }
@@ -226,7 +236,7 @@ void ChartScene::buildLegend(const ChartModel& model) {
     QLegend* legend = chart_->legend();
     legend->setVisible(model.truth(SP::SLegendEnable));
     legend->detachFromChart();
-    legend->setAlignment(model.truth(SP::SLegendOrientation) ? Qt::AlignBottom : Qt::AlignRight);
+    legend->setAlignment(model.truth(SP::SLegendOrientation) ? Qt::AlignTop : Qt::AlignLeft);
     legend->setMarkerShape(QLegend::MarkerShapeRectangle);
     legend->setFont(chartFont(model.text(SP::SLegendFont), model.integer(SP::SLegendFontSize),
                               model.integer(SP::SLegendFontStyle)));
@@ -248,6 +258,7 @@ void ChartScene::render(QPainter& painter, const QRectF& target) {
     chart_->legend()->setGeometry(scaled(legendFractions_, size));
     chart_->legend()->update();
     if (chart_->layout() != nullptr) {
+        chart_->layout()->invalidate();
         chart_->layout()->activate();
     }
     scene_.setSceneRect(QRectF(QPointF(0, 0), size));

@@ -16,7 +16,8 @@ namespace kestrane::chartstate {
 // on one category, so that the diagonal layouts of the result charts show one
 // bar per group. Axis 0 is the category axis (its label strings, else the X
 // values), axis 1 the value axis; titles 1 and 2, axes 2 and 3 and the plot
-// type codes are kept in the model but not drawn.
+// type codes are kept in the model but not drawn. At most 1000 points of a
+// data set are drawn.
 class ChartScene {
 public:
     ChartScene();

@@ -10,7 +10,7 @@ namespace kestrane::chartstate {
 QColor fromColorRef(qint32 colorRef);
 
 // The font a chart draws with: the family (Arial becomes the metric-compatible
-// Liberation Sans), the size in points (6 when not positive) and the style
+// Liberation Sans), the size in points (6 when not positive, at most 144) and the style
 // bits 1 bold, 2 italic, 4 underline, 8 strike-out.
 QFont chartFont(const QString& family, int pointSize, int style);
 

@@ -15,6 +15,10 @@ namespace kestrane::chartstate {
 namespace {
 
 constexpr double kHundredthsMmPerInch = 2540.0;
+// Extents beyond a metre are not taken as a size; 50 x 30 mm stands in.
+constexpr qint32 kMaxExtent = 100000;
+constexpr qint32 kFallbackWidth = 5000;
+constexpr qint32 kFallbackHeight = 3000;
 
 }  // namespace
 
@@ -41,37 +45,8 @@ bool DIAG::SerializeLoadFile(const QString& sFilename) {
     return true;
 }
 
-bool DIAG::SerializeSaveFile(const QString& sFilename) {
+bool DIAG::SerializeSaveFile(const QString& sFilename) const {
     return chartstate::SerializeSaveFile(model_, sFilename);
-}
-
-bool DIAG::DefineGroupDataSet(int dataSet, const QString& name, const QList<double>& x,
-                              const QList<double>& y, int points, int groups) {
-    return model_.DefineGroupDataSet(dataSet, name, x, y, points, groups);
-}
-
-qint32 DIAG::GPlotLineColor(int dataSet, int group) const {
-    return model_.GPlotLineColor(dataSet, group);
-}
-
-bool DIAG::setGPlotLineColor(int dataSet, int group, qint32 colour) {
-    return model_.setGPlotLineColor(dataSet, group, colour);
-}
-
-QString DIAG::SLegendStrings() const { return model_.SLegendStrings(); }
-
-void DIAG::setSLegendStrings(const QString& texts) { model_.setSLegendStrings(texts); }
-
-QString DIAG::TitleString(int title) const { return model_.TitleString(title); }
-
-bool DIAG::setTitleString(int title, const QString& text) {
-    return model_.setTitleString(title, text);
-}
-
-bool DIAG::AxisAutoAxis(int axis) const { return model_.AxisAutoAxis(axis); }
-
-bool DIAG::setAxisAutoAxis(int axis, bool automatic) {
-    return model_.setAxisAutoAxis(axis, automatic);
 }
 
 void DIAG::UpdateGraph() {
@@ -103,11 +78,12 @@ QImage DIAG::renderImage(QSize size) const {
 }
 
 QSize DIAG::sizeHint() const {
-    if (model_.extentWidth() <= 0 || model_.extentHeight() <= 0) {
-        return QWidget::sizeHint();
-    }
-    return QSize(qRound(model_.extentWidth() * logicalDpiX() / kHundredthsMmPerInch),
-                 qRound(model_.extentHeight() * logicalDpiY() / kHundredthsMmPerInch));
+    const bool usable = model_.extentWidth() > 0 && model_.extentHeight() > 0 &&
+                        model_.extentWidth() <= kMaxExtent && model_.extentHeight() <= kMaxExtent;
+    const qint32 width = usable ? model_.extentWidth() : kFallbackWidth;
+    const qint32 height = usable ? model_.extentHeight() : kFallbackHeight;
+    return QSize(qRound(width * logicalDpiX() / kHundredthsMmPerInch),
+                 qRound(height * logicalDpiY() / kHundredthsMmPerInch));
 }
 
 void DIAG::paintEvent(QPaintEvent* /*event*/) {

@@ -11,9 +11,11 @@ namespace kestrane::chartstate {
 
 class ChartScene;
 
-// The chart control: a chart model drawn with Qt Charts. The model's setters
-// below change the model only; UpdateGraph redraws from it. The control's
-// extent follows its size on screen and is what a save writes.
+// The chart control: a chart model drawn with Qt Charts. The operations on the
+// chart's content (DefineGroupDataSet, GPlotLineColor, SLegendStrings,
+// TitleString, AxisAutoAxis) are the model's: they change the model only, and
+// UpdateGraph redraws from it. The control's extent follows its size on screen
+// and is what a save writes.
 class DIAG : public QWidget {
     Q_OBJECT
 
@@ -33,18 +35,7 @@ public:
     // when it was read; false when it could not be opened or was damaged.
     bool SerializeLoadFile(const QString& sFilename);
     // Saves the state with the control's current extent; false on failure.
-    bool SerializeSaveFile(const QString& sFilename);
-
-    bool DefineGroupDataSet(int dataSet, const QString& name, const QList<double>& x,
-                            const QList<double>& y, int points, int groups);
-    qint32 GPlotLineColor(int dataSet, int group) const;
-    bool setGPlotLineColor(int dataSet, int group, qint32 colour);
-    QString SLegendStrings() const;
-    void setSLegendStrings(const QString& texts);
-    QString TitleString(int title) const;
-    bool setTitleString(int title, const QString& text);
-    bool AxisAutoAxis(int axis) const;
-    bool setAxisAutoAxis(int axis, bool automatic);
+    bool SerializeSaveFile(const QString& sFilename) const;
 
     // Rebuilds the drawing from the model and repaints.
     void UpdateGraph();

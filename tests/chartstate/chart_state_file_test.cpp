@@ -1,0 +1,85 @@
+#include "chartstate/chart_state_file.h"
+#include "chartstate/chart_state_format.h"
+
+#include "state_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::chartstate {
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ChartModel filledChart() {
+    ChartModel model;
+    model.DefineGroupDataSet(0, QStringLiteral("First"), {1, 2, 3, 1, 2, 3}, {2.5, 0, 0, 0, 3, 0, 0, 0, 1}, 3, 3);
+    model.setGPlotLineColor(0, 1, 0x000000FF);
+    model.setTitleString(0, QStringLiteral("CM1 trim 2"));
+    return model;
+}
+
+class ChartStateFile : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(ChartStateFile, MissingFileDiscardsDataSetsAndKeepsTheRest) {
+    ChartModel model = filledChart();
+    model.setIntegerAt(ListProperty::DataSet, 0, 1234);
+    EXPECT_FALSE(SerializeLoadFile(model, path("missing.ser")));
+    EXPECT_TRUE(model.reals(DataSetProperty::SDataXData, 0).isEmpty());
+    EXPECT_TRUE(model.reals(DataSetProperty::SDataYData, 0).isEmpty());
+    EXPECT_EQ(model.integerAt(ListProperty::DataSet, 0), 0);
+    EXPECT_EQ(model.TitleString(0), QStringLiteral("CM1 trim 2"));
+    EXPECT_EQ(model.GPlotLineColor(0, 1), 0x000000FF);
+}
+
+TEST_F(ChartStateFile, LoadedHandlesAreZeroAndTheRestIsTheFile) {
+    ChartModel saved = testing::stateAwayFromDefaults();
+    QList<qint32> handles(kDataSetCount, 0x51);
+    saved.list(ListProperty::DataSet) = handles;
+    ASSERT_TRUE(SerializeSaveFile(saved, path("state.ser")));
+
+    ChartModel loaded = filledChart();
+    ASSERT_TRUE(SerializeLoadFile(loaded, path("state.ser")));
+    saved.list(ListProperty::DataSet) = QList<qint32>(kDataSetCount, 0);
+    EXPECT_TRUE(loaded == saved);
+    EXPECT_EQ(loaded.integerAt(ListProperty::DataSet, kDataSetCount - 1), 0);
+}
+
+TEST_F(ChartStateFile, SaveReplacesAnExistingFileEntirely) {
+    QFile old(path("state.ser"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(500000, 'x'));
+    old.close();
+    ASSERT_TRUE(SerializeSaveFile(filledChart(), path("state.ser")));
+    EXPECT_EQ(contents(path("state.ser")), encodeChartState(filledChart()));
+}
+
+TEST_F(ChartStateFile, SaveIntoAPathThatCannotBeCreatedFails) {
+    QFile blocker(path("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString error;
+    EXPECT_FALSE(SerializeSaveFile(filledChart(), path("not-a-folder/state.ser"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(contents(path("not-a-folder")), QByteArray());
+}
+
+TEST_F(ChartStateFile, LoadThenSaveGivesTheSameBytes) {
+    ASSERT_TRUE(SerializeSaveFile(filledChart(), path("first.ser")));
+    ChartModel model;
+    ASSERT_TRUE(SerializeLoadFile(model, path("first.ser")));
+    ASSERT_TRUE(SerializeSaveFile(model, path("second.ser")));
+    EXPECT_EQ(contents(path("second.ser")), contents(path("first.ser")));
+}
+
+}  // namespace
+}  // namespace kestrane::chartstate

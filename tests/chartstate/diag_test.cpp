@@ -1,0 +1,176 @@
+#include "chartstate/chart_state_file.h"
+#include "chartstate/chart_state_format.h"
+#include "chartstate/diag/chart_style.h"
+#include "chartstate/diag/diag.h"
+#include "chartstate/diag/initial_states.h"
+
+#include "state_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace kestrane::chartstate {
+namespace {
+
+const QString kDelivered = QStringLiteral(KESTRANE_DELIVERED_DIR "/");
+
+// Colours as the results computation sets them, group 0 to 4.
+const QList<qint32> kCategoryColours = {0x0000FF00, 0x00FFFF00, 0x000000FF, 0x0000FFFF, 0x00FF0000};
+
+void fillDistribution(DIAG& chart, const QList<double>& shares) {
+    QList<double> x;
+    QList<double> y(25, 0.0);
+    for (int g = 0; g < 5; ++g) {
+        chart.model().setGPlotLineColor(0, g, kCategoryColours.at(g));
+        x.append(g + 1);
+        y[6 * g] = shares.at(g);
+    }
+    chart.model().setSLegendStrings(QStringLiteral("10%\r20%\r30%\r40%\r50%"));
+    ASSERT_TRUE(chart.model().DefineGroupDataSet(0, QStringLiteral("First"), x + x + x + x + x, y, 5, 5));
+    chart.model().setTitleString(0, QStringLiteral("CE2 Nar trim 1"));
+    chart.model().setAxisAutoAxis(1, false);
+    chart.UpdateGraph();
+}
+
+bool near(QRgb pixel, const QColor& expected) {
+    const QColor c(pixel);
+    return std::abs(c.red() - expected.red()) <= 8 && std::abs(c.green() - expected.green()) <= 8 &&
+           std::abs(c.blue() - expected.blue()) <= 8;
+}
+
+TEST(Diag, BarsAndLegendShowTheGroupColours) {
+    DIAG chart(4);
+    ASSERT_TRUE(chart.SerializeLoadFile(kDelivered + QStringLiteral("Categ.ser")));
+    chart.model().setSingle(SingleProperty::SLegendFontSize, 12);  // markers large enough to count
+    fillDistribution(chart, {10, 20, 30, 40, 50});
+    const QSize size(800, 500);
+    const QImage image = chart.renderImage(size);
+    ASSERT_EQ(image.size(), size);
+    const ChartModel& m = chart.model();
+    const double left = m.real(SingleProperty::LeftPlotArea) * size.width();
+    const double width = (m.real(SingleProperty::RightPlotArea) - m.real(SingleProperty::LeftPlotArea)) * size.width();
+    const double bottom = m.real(SingleProperty::BottomPlotArea) * size.height();
+    const double height = (m.real(SingleProperty::BottomPlotArea) - m.real(SingleProperty::TopPlotArea)) * size.height();
+    const QRect legend(QPoint(int(m.real(SingleProperty::SLegendLeft) * size.width()),
+                              int(m.real(SingleProperty::SLegendTop) * size.height())),
+                       QPoint(int(m.real(SingleProperty::SLegendRight) * size.width()),
+                              int(m.real(SingleProperty::SLegendBottom) * size.height())));
+    for (int g = 0; g < 5; ++g) {
+        SCOPED_TRACE(g);
+        const QColor colour = fromColorRef(kCategoryColours.at(g));
+        const int x = int(left + (g + 0.5) * width / 5);
+        // Inside the bar (height 10 to 50 of 100), and above it.
+        EXPECT_TRUE(near(image.pixel(x, int(bottom - 0.05 * height)), colour));
+        EXPECT_FALSE(near(image.pixel(x, int(bottom - (0.1 * g + 0.15) * height)), colour));
+        int legendPixels = 0;
+        for (int lx = legend.left(); lx < legend.right(); ++lx) {
+            for (int ly = legend.top(); ly < legend.bottom(); ++ly) {
+                legendPixels += near(image.pixel(lx, ly), colour) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(legendPixels, 10);
+    }
+}
+
+TEST(Diag, DrawsAnyStateItCanRead) {
+    ChartModel odd = testing::stateAwayFromDefaults();
+    odd.setExtent(-1, 2147483647);
+    odd.list(ListProperty::SDataNumPlotPoints) = QList<qint32>(kDataSetCount, 2147483647);
+    odd.list(DataSetProperty::SDataYData, 0) = QList<double>{std::nan(""), 1e308, -1e308};
+    odd.list(ListProperty::AxisMax) = QList<double>{1e308, 1e308};
+    ChartModel emptyLists;
+    for (int i = 0; i < kListCount; ++i) {
+        const auto p = static_cast<ListProperty>(i);
+        emptyLists.list(p) = emptyList(describe(p).kind);
+    }
+    for (const ChartModel& state : {odd, emptyLists}) {
+        DIAG chart(1);
+        chart.setModel(state);
+        EXPECT_FALSE(chart.renderImage(QSize(169, 106)).isNull());
+        EXPECT_FALSE(chart.sizeHint().isEmpty());
+    }
+}
+
+TEST(Diag, ClickSendsTheControlIndex) {
+    DIAG chart(7);
+    chart.resize(200, 120);
+    QList<int> clicked;
+    QObject::connect(&chart, &DIAG::Click, [&](int index) { clicked.append(index); });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), chart.mapToGlobal(QPointF(50, 50)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 50), chart.mapToGlobal(QPointF(50, 50)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &press);
+    QApplication::sendEvent(&chart, &release);
+    EXPECT_EQ(clicked, QList<int>{7});
+}
+
+TEST(Diag, CopyToClipboardPutsThePicture) {
+    DIAG chart(0);
+    ASSERT_TRUE(chart.SerializeLoadFile(kDelivered + QStringLiteral("NarDocAri.ser")));
+    chart.resize(169, 106);
+    chart.UpdateGraph();
+    ASSERT_TRUE(chart.CopyToClipboard());
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(169, 106));
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
+              chart.renderImage().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(Diag, SaveWritesTheExtentOfThePlacedControl) {
+    QTemporaryDir dir;
+    DIAG chart(0);
+    chart.resize(chart.logicalDpiX(), chart.logicalDpiY());  // one inch
+    ASSERT_TRUE(chart.SerializeLoadFile(kDelivered + QStringLiteral("Categ.ser")));
+    const QString path = dir.filePath(QStringLiteral("saved.ser"));
+    ASSERT_TRUE(chart.SerializeSaveFile(path));
+    ChartModel saved;
+    ASSERT_TRUE(SerializeLoadFile(saved, path));
+    EXPECT_EQ(saved.extentWidth(), 2540);
+    EXPECT_EQ(saved.extentHeight(), 2540);
+}
+
+TEST(Diag, ArialIsDrawnWithLiberationSans) {
+    const QFont font = chartFont(QStringLiteral("Arial"), 6, 1 | 2);
+    EXPECT_EQ(font.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(font.pointSize(), 6);
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.italic());
+    EXPECT_EQ(chartFont(QStringLiteral("Courier"), 0, 0).family(), QStringLiteral("Courier"));
+}
+
+TEST(InitialStates, TwelveStatesWithTheirExtentsAndData) {
+    for (int chart = 0; chart < kInitialChartCount; ++chart) {
+        SCOPED_TRACE(chart);
+        const QString name = chart < 3 ? QStringLiteral("DIAG1_%1").arg(chart) : QStringLiteral("DIAG2_%1").arg(chart - 3);
+        QFile raw(QStringLiteral(":/chartstate/initial/%1.ser").arg(name));
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        ChartModel read;
+        ChartStateReader reader;
+        ASSERT_TRUE(reader.read(bytes, read));
+        EXPECT_EQ(reader.bytesRead(), bytes.size());
+
+        const std::optional<ChartModel> state = initialChartState(chart);
+        ASSERT_TRUE(state.has_value());
+        const bool means = chart < 3;
+        EXPECT_EQ(state->extentWidth(), means ? 4471 : 4895);
+        EXPECT_EQ(state->extentHeight(), means ? 2805 : 2725);
+        EXPECT_EQ(state->integerAt(ListProperty::SDataNumPlotPoints, 0), means ? 3 : 5);
+        EXPECT_EQ(state->integerAt(ListProperty::SDataNumGroups, 0), means ? 3 : 4);
+        EXPECT_EQ(state->reals(DataSetProperty::SDataYData, 0).size(), means ? 9 : 20);
+        EXPECT_TRUE(state->truth(SingleProperty::SLegendEnable));
+    }
+    EXPECT_FALSE(initialChartState(-1).has_value());
+    EXPECT_FALSE(initialChartState(kInitialChartCount).has_value());
+}
+
+}  // namespace
+}  // namespace kestrane::chartstate
