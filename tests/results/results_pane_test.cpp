@@ -93,14 +93,14 @@ TEST_F(ResultsPaneTest, ClickingATrimesterShowsItsResults) {
     EXPECT_FALSE(pane_->vue_nationale());
     EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 0);
 
-    EXPECT_EQ(chart("DIAG1_1")->TitleString(0), "CM1 trim 1");
-    EXPECT_EQ(chart("DIAG1_1")->SLegendStrings(), "1,5\r2,3\r0,0");
-    EXPECT_EQ(chart("DIAG1_0")->GPlotLineColor(0, 1), 0x000000FF);
-    EXPECT_EQ(chart("DIAG2_0")->TitleString(0), "CE2 Nar trim 1");
-    EXPECT_EQ(chart("DIAG2_0")->SLegendStrings(), "28,21%\r0%\r20,51%\r51,28%\r0%");
-    EXPECT_EQ(chart("DIAG2_0")->GPlotLineColor(0, 4), 0x00FF0000);
-    EXPECT_FALSE(chart("DIAG2_0")->AxisAutoAxis(1));
-    EXPECT_EQ(chart("DIAG2_8")->TitleString(0), "CM2 Ari trim 1");
+    EXPECT_EQ(chart("DIAG1_1")->model().TitleString(0), "CM1 trim 1");
+    EXPECT_EQ(chart("DIAG1_1")->model().SLegendStrings(), "1,5\r2,3\r0,0");
+    EXPECT_EQ(chart("DIAG1_0")->model().GPlotLineColor(0, 1), 0x000000FF);
+    EXPECT_EQ(chart("DIAG2_0")->model().TitleString(0), "CE2 Nar trim 1");
+    EXPECT_EQ(chart("DIAG2_0")->model().SLegendStrings(), "28,21%\r0%\r20,51%\r51,28%\r0%");
+    EXPECT_EQ(chart("DIAG2_0")->model().GPlotLineColor(0, 4), 0x00FF0000);
+    EXPECT_FALSE(chart("DIAG2_0")->model().AxisAutoAxis(1));
+    EXPECT_EQ(chart("DIAG2_8")->model().TitleString(0), "CM2 Ari trim 1");
     EXPECT_EQ(label("Label32_0"), "25,0 %");
     EXPECT_EQ(label("Label32_3"), "75,0 %");
     EXPECT_EQ(label("Label35_4"), "_");
@@ -111,8 +111,8 @@ TEST_F(ResultsPaneTest, ClickingATrimesterShowsItsResults) {
     control<QRadioButton>("Option6_1")->click();
     EXPECT_FALSE(control<QRadioButton>("Option6_0")->isChecked());
     EXPECT_EQ(pane_->trim_rapport(), "2");
-    EXPECT_EQ(chart("DIAG2_4")->TitleString(0), "CM1 Doc trim 2");
-    EXPECT_EQ(chart("DIAG2_4")->SLegendStrings(), "0.0%\r0.0%\r0.0%\r0.0%\r0.0%");
+    EXPECT_EQ(chart("DIAG2_4")->model().TitleString(0), "CM1 Doc trim 2");
+    EXPECT_EQ(chart("DIAG2_4")->model().SLegendStrings(), "0.0%\r0.0%\r0.0%\r0.0%\r0.0%");
     EXPECT_EQ(label("Label32_0"), "_");
     EXPECT_EQ(label("Label35_8"), "0");
 }
@@ -122,10 +122,10 @@ TEST_F(ResultsPaneTest, AStoppedComputationClearsWhatItDidNotReach) {
     host_.campaign = QStringLiteral("5");
     control<QRadioButton>("Option6_2")->click();
     EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 38);
-    EXPECT_EQ(chart("DIAG1_1")->TitleString(0), "CM1 trim 3");
-    EXPECT_EQ(chart("DIAG2_2")->TitleString(0), "CE2 Ari trim 3");
-    EXPECT_EQ(chart("DIAG2_3")->TitleString(0), "");
-    EXPECT_EQ(chart("DIAG2_3")->SLegendStrings(), "");
+    EXPECT_EQ(chart("DIAG1_1")->model().TitleString(0), "CM1 trim 3");
+    EXPECT_EQ(chart("DIAG2_2")->model().TitleString(0), "CE2 Ari trim 3");
+    EXPECT_EQ(chart("DIAG2_3")->model().TitleString(0), "");
+    EXPECT_EQ(chart("DIAG2_3")->model().SLegendStrings(), "");
     EXPECT_EQ(label("Label32_0"), "_");
     EXPECT_EQ(label("Label35_8"), "_");
 }
@@ -145,7 +145,7 @@ TEST_F(ResultsPaneTest, AFailureClearsTheTabAndLeavesTheReportDisabled) {
     control<QRadioButton>("Option6_1")->click();
     EXPECT_EQ(message, "Attention");
     EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
-    EXPECT_EQ(chart("DIAG1_0")->TitleString(0), "");
+    EXPECT_EQ(chart("DIAG1_0")->model().TitleString(0), "");
     EXPECT_EQ(label("Label32_3"), "_");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
