@@ -3,7 +3,7 @@
 // pupils in a database of 4,000,000. The databases are built once into
 // $KESTRANE_BENCH_DIR (default: the system's temporary folder) and kept.
 #include "../../tests/results/pupil_rows.h"
-#include "results/stored_query_runner.h"
+#include "results/data_source_query_runner.h"
 #include "results/trimester_computation.h"
 
 #include <benchmark/benchmark.h>
@@ -28,13 +28,15 @@ QString benchFolder(const QString& name) {
 
 // The database of `campaigns` campaigns of `pupils` pupils each, built when
 // missing (a marker file tells that a build finished).
-std::shared_ptr<store::Database> campaignDatabase(const QString& name, int campaigns, int pupils) {
+// Returns the database's folder, empty on failure.
+QString campaignDatabase(const QString& name, int campaigns, int pupils) {
     const QString folder = benchFolder(name);
     const QString marker = folder + QStringLiteral("complete");
     if (!QFileInfo::exists(marker)) {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        auto database = results::testing::newDatabase(folder);
+        store::Engine engine;
+        auto database = results::testing::newDatabase(engine, folder);
         int school = 1;
         for (int campaign = 1; database && campaign <= campaigns; ++campaign) {
             for (int done = 0; done < pupils; done += kChunk) {
@@ -42,27 +44,28 @@ std::shared_ptr<store::Database> campaignDatabase(const QString& name, int campa
                 const auto rows = results::testing::generatedPupils(campaign, count, {0, 1, 2},
                                                                     static_cast<std::uint32_t>(campaign * 7919 + done));
                 if (!results::testing::insertPupils(*database, rows, 75, school)) {
-                    return nullptr;
+                    return QString();
                 }
                 school += (count + 74) / 75;
             }
         }
         QFile file(marker);
         if (!database || !file.open(QIODevice::WriteOnly)) {
-            return nullptr;
+            return QString();
         }
     }
-    auto opened = store::Database::open(folder + QStringLiteral("BDD.MDB"));
-    return opened ? *opened : nullptr;
+    return folder;
 }
 
 void computeTrimester(benchmark::State& state, const QString& name, int campaigns, int pupils) {
-    auto database = campaignDatabase(name, campaigns, pupils);
-    if (!database) {
+    const QString folder = campaignDatabase(name, campaigns, pupils);
+    store::Engine engine;
+    store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
+    if (folder.isEmpty() || !results::testing::openDataSource(engine, RQU_LIBRE, folder)) {
         state.SkipWithError("cannot build the benchmark database");
         return;
     }
-    results::StoredQueryRunner runner(database);
+    results::DataSourceQueryRunner runner(RQU_LIBRE);
     const results::ResultQueryTexts texts;
     const results::TrimesterComputation computation(runner, texts);
     const int campaign = campaigns == 1 ? 1 : 2;

@@ -2,10 +2,6 @@
 
 #include <QString>
 
-namespace kestrane::store {
-class Recordset;
-}
-
 namespace kestrane::results {
 
 // What the results pane reads from the main window that holds it. The main
@@ -24,9 +20,6 @@ public:
     // The work folder rep_travail, with its trailing '/': the chart templates
     // are read there.
     virtual QString rep_travail() const = 0;
-    // The recordset of the data source CAMPAGNE, on the selected campaign's
-    // row; null while the database is closed.
-    virtual store::Recordset* campagne() = 0;
 };
 
 }  // namespace kestrane::results

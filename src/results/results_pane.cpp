@@ -8,7 +8,7 @@
 #include "shell/common/hourglass.h"
 #include "shell/common/index_tab.h"
 #include "shell/common/message_box.h"
-#include "store/recordset.h"
+#include "store/data_source.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,16 +56,30 @@ TrimesterResults clearedResults() {
 
 }  // namespace
 
-ResultsPane::ResultsPane(ResultsHost& host, ResultQueryRunner& runner, QWidget* parent)
-    : QWidget(parent), host_(host), computation_(runner, texts_) {
+ResultsPane::ResultsPane(ResultsHost& host, store::DataSource& RQU_LIBRE, store::DataSource& CAMPAGNE,
+                         QWidget* parent)
+    : QWidget(parent), host_(host), runner_(RQU_LIBRE), computation_(runner_, texts_), CAMPAGNE_(CAMPAGNE) {
     setObjectName(QStringLiteral("ResultsPane"));
     buildLayout();
     Text7->hide();
     Text8->hide();
     Text9->hide();
+    bindComments();
 }
 
-ResultsPane::~ResultsPane() = default;
+ResultsPane::~ResultsPane() {
+    for (const auto& box : comments_) {
+        CAMPAGNE_.unbind(box.get());
+    }
+}
+
+void ResultsPane::bindComments() {
+    const std::array<QPlainTextEdit*, 3> boxes = {Text2, Text5, Text6};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        comments_.push_back(std::make_unique<BoundTextBox>(*boxes.at(i), kCommentFields.at(i)));
+        CAMPAGNE_.bind(comments_.back().get());
+    }
+}
 
 void ResultsPane::setOuterProgressBars(QProgressBar* nationalBar, QProgressBar* exportBar) {
     ProgressBar2 = nationalBar;
@@ -194,46 +208,6 @@ void ResultsPane::showTrimester(int index) {
 void ResultsPane::onCommand3Clicked() {
     shell::Hourglass hourglass;
     emit reportRequested();
-}
-
-void ResultsPane::loadComments() {
-    store::Recordset* campagne = host_.campagne();
-    const std::array<QPlainTextEdit*, 3> boxes = {Text2, Text5, Text6};
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const auto value = campagne && campagne->hasCurrent() ? campagne->field(kCommentFields.at(i))
-                                                              : store::Result<QVariant>(QVariant());
-        boxes.at(i)->setPlainText(value ? value->toString() : QString());
-    }
-}
-
-store::Status ResultsPane::saveComments() {
-    store::Recordset* campagne = host_.campagne();
-    if (!campagne || !campagne->hasCurrent()) {
-        return store::Status::success();
-    }
-    const std::array<QPlainTextEdit*, 3> boxes = {Text2, Text5, Text6};
-    bool changed = false;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const auto stored = campagne->field(kCommentFields.at(i));
-        changed = changed || !stored || stored->toString() != boxes.at(i)->toPlainText();
-    }
-    if (!changed) {
-        return store::Status::success();
-    }
-    if (store::Status status = campagne->edit(); !status) {
-        return status;
-    }
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (store::Status status = campagne->setField(kCommentFields.at(i), boxes.at(i)->toPlainText()); !status) {
-            campagne->cancelUpdate();
-            return status;
-        }
-    }
-    store::Status status = campagne->update();
-    if (!status) {
-        campagne->cancelUpdate();
-    }
-    return status;
 }
 
 }  // namespace kestrane::results

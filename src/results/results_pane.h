@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/bound_text_box.h"
+#include "results/data_source_query_runner.h"
 #include "results/result_query_texts.h"
 #include "results/trimester_computation.h"
 #include "results/trimester_results.h"
@@ -9,6 +11,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
@@ -21,6 +25,9 @@ class DIAG;
 }
 namespace kestrane::shell {
 class IndexTab;
+}
+namespace kestrane::store {
+class DataSource;
 }
 
 namespace kestrane::results {
@@ -41,9 +48,12 @@ public:
     // Shows a national trimester (1 to 3) on the tab.
     using NationalDisplay = std::function<store::Status(int trimsel)>;
 
-    // `host` and `runner` must outlive the pane; the runner runs the result
-    // queries on the data source RQU_LIBRE.
-    ResultsPane(ResultsHost& host, ResultQueryRunner& runner, QWidget* parent = nullptr);
+    // `host` and the data sources must outlive the pane. The result queries
+    // run on RQU_LIBRE; the campaign comment boxes Text2, Text5 and Text6 are
+    // bound to COMM_GLOB, COMM_VIT and COMM_PERF of CAMPAGNE's current row
+    // (CAMPAGNE saves their edits when its row changes and on saveBoundEdits).
+    ResultsPane(ResultsHost& host, store::DataSource& RQU_LIBRE, store::DataSource& CAMPAGNE,
+                QWidget* parent = nullptr);
     ~ResultsPane() override;
 
     // Computes trimester trimsel (1 to 3) of the selected campaign and shows
@@ -70,12 +80,6 @@ public:
     // Puts the inner tab set back on its first page.
     void showFirstPage();
 
-    // Fills the campaign comment boxes from the selected campaign's row.
-    void loadComments();
-    // Stores the campaign comment boxes in the selected campaign's row when
-    // they changed; to be called before the selection changes and at shutdown.
-    store::Status saveComments();
-
     // The tab shows a national trimester.
     bool vue_nationale() const { return vue_nationale_; }
     // "1" to "6": the chosen trimester option's index plus one; empty before.
@@ -99,6 +103,7 @@ private:
     QWidget* buildPerformanceFrame(int level);
     QWidget* buildChoiceColumn();
     QPlainTextEdit* commentBox(const QString& name, bool readOnly = false);
+    void bindComments();
 
     void onOptionClicked(int index);
     void onCommand3Clicked();
@@ -109,7 +114,10 @@ private:
 
     ResultsHost& host_;
     ResultQueryTexts texts_;
+    DataSourceQueryRunner runner_;
     TrimesterComputation computation_;
+    store::DataSource& CAMPAGNE_;
+    std::vector<std::unique_ptr<BoundTextBox>> comments_;
     RecordWriter recordWriter_;
     NationalDisplay nationalDisplay_;
     bool vue_nationale_ = false;

@@ -164,12 +164,18 @@ QList<Pupil> edgeCasePupils(int campaign) {
     return pupils;
 }
 
-std::shared_ptr<store::Database> newDatabase(const QString& folder) {
+std::shared_ptr<store::Database> newDatabase(store::Engine& engine, const QString& folder) {
     if (!store::ensureWorkDatabase(folder)) {
         return nullptr;
     }
-    auto opened = store::Database::open(folder + QStringLiteral("BDD.MDB"));
+    auto opened = engine.openDatabase(folder + QStringLiteral("BDD.MDB"));
     return opened ? *opened : nullptr;
+}
+
+store::Status openDataSource(store::Engine& engine, store::DataSource& source, const QString& folder) {
+    source.setDatabaseName(folder + QStringLiteral("BDD.MDB"));
+    source.setEnabled(true);
+    return source.refresh(engine);
 }
 
 bool writePupilsCsv(const QString& path, const QList<Pupil>& pupils) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "store/data_source.h"
 #include "store/database.h"
+#include "store/engine.h"
 
 #include <QList>
 #include <QString>
@@ -39,8 +41,12 @@ store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils
 // weak result.
 QList<Pupil> edgeCasePupils(int campaign);
 
-// A new BDD.MDB in `folder` (ending with '/'), opened; null on failure.
-std::shared_ptr<store::Database> newDatabase(const QString& folder);
+// A new BDD.MDB in `folder` (ending with '/'), opened through `engine`; null
+// on failure.
+std::shared_ptr<store::Database> newDatabase(store::Engine& engine, const QString& folder);
+
+// Switches `source` on and opens it on BDD.MDB of `folder` through `engine`.
+store::Status openDataSource(store::Engine& engine, store::DataSource& source, const QString& folder);
 
 // Writes the pupils as CSV for the independent oracle: campaign, level name,
 // the nine categories then the nine speed classes, empty for a null value.

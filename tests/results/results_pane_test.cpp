@@ -2,7 +2,7 @@
 #include "pupil_rows.h"
 #include "results/results_host.h"
 #include "results/results_pane.h"
-#include "results/stored_query_runner.h"
+#include "store/data_source.h"
 #include "store/recordset.h"
 
 #include <gtest/gtest.h>
@@ -26,26 +26,26 @@ public:
     bool presence_national() const override { return national; }
     bool export_en_cours() const override { return exporting; }
     QString rep_travail() const override { return QStringLiteral(KESTRANE_DELIVERED_DIR "/"); }
-    store::Recordset* campagne() override { return campagneRows.get(); }
 
     QString campaign = QStringLiteral("7");
     bool national = false;
     bool exporting = false;
-    std::unique_ptr<store::Recordset> campagneRows;
 };
 
 class ResultsPaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        db_ = testing::newDatabase(dir_.path() + u'/');
+        db_ = testing::newDatabase(engine_, dir_.path() + u'/');
         ASSERT_TRUE(db_);
         QList<testing::Pupil> pupils = testing::edgeCasePupils(7);
         pupils << testing::generatedPupils(5, 40, {0, 2}, 13);
         ASSERT_TRUE(testing::insertPupils(*db_, pupils));
-        runner_ = std::make_unique<StoredQueryRunner>(db_);
+        for (store::DataSource* source : {&RQU_LIBRE_, &CAMPAGNE_}) {
+            ASSERT_TRUE(testing::openDataSource(engine_, *source, dir_.path() + u'/'));
+        }
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        pane_ = std::make_unique<ResultsPane>(host_, *runner_);
+        pane_ = std::make_unique<ResultsPane>(host_, RQU_LIBRE_, CAMPAGNE_);
         pane_->resize(800, 520);
         pane_->show();
     }
@@ -62,9 +62,11 @@ protected:
     chartstate::DIAG* chart(const QString& name) { return control<chartstate::DIAG>(name); }
 
     QTemporaryDir dir_;
+    store::Engine engine_;
     std::shared_ptr<store::Database> db_;
+    store::DataSource RQU_LIBRE_{QStringLiteral("RQU_LIBRE")};
+    store::DataSource CAMPAGNE_{QStringLiteral("CAMPAGNE"), QStringLiteral("CAMPAGNE")};
     TestHost host_;
-    std::unique_ptr<StoredQueryRunner> runner_;
     std::unique_ptr<ResultsPane> pane_;
 };
 
@@ -208,16 +210,13 @@ TEST_F(ResultsPaneTest, RecordModeHandsTheCompleteRecordToTheWriter) {
     EXPECT_EQ(bar2.value(), 38);
 }
 
-TEST_F(ResultsPaneTest, CommentsEditTheCampaignRow) {
-    auto table = db_->openTable(QStringLiteral("CAMPAGNE"));
-    ASSERT_TRUE(table);
-    host_.campagneRows = std::move(*table);
-    ASSERT_TRUE(host_.campagneRows->findFirst(QStringLiteral("NO_CAMP = ?"), {7}).value());
-    pane_->loadComments();
+TEST_F(ResultsPaneTest, CommentBoxesEditTheCampaignRow) {
+    ASSERT_TRUE(CAMPAGNE_.refresh(engine_));  // the pupils' campaign rows were added after the opening
+    ASSERT_TRUE(CAMPAGNE_.recordset()->findFirst(QStringLiteral("NO_CAMP = ?"), {7}).value());
     EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), "");
-    control<QPlainTextEdit>("Text2")->setPlainText(QStringLiteral("Bonne année"));
-    control<QPlainTextEdit>("Text6")->setPlainText(QStringLiteral("À revoir"));
-    ASSERT_TRUE(pane_->saveComments());
+    control<QPlainTextEdit>("Text2")->insertPlainText(QStringLiteral("Bonne année"));
+    control<QPlainTextEdit>("Text6")->insertPlainText(QStringLiteral("À revoir"));
+    ASSERT_TRUE(CAMPAGNE_.saveBoundEdits());
 
     auto again = db_->openTable(QStringLiteral("CAMPAGNE"));
     ASSERT_TRUE(again);
@@ -225,6 +224,11 @@ TEST_F(ResultsPaneTest, CommentsEditTheCampaignRow) {
     EXPECT_EQ((*again)->field(QStringLiteral("COMM_GLOB"))->toString(), "Bonne année");
     EXPECT_EQ((*again)->field(QStringLiteral("COMM_PERF"))->toString(), "À revoir");
     EXPECT_TRUE((*again)->field(QStringLiteral("COMM_VIT"))->toString().isEmpty());
+
+    ASSERT_TRUE(CAMPAGNE_.recordset()->findFirst(QStringLiteral("NO_CAMP = ?"), {5}).value());
+    EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), "");
+    ASSERT_TRUE(CAMPAGNE_.recordset()->findFirst(QStringLiteral("NO_CAMP = ?"), {7}).value());
+    EXPECT_EQ(control<QPlainTextEdit>("Text6")->toPlainText(), "À revoir");
 }
 
 TEST_F(ResultsPaneTest, ClicksOnChartsAndReport) {

@@ -1,6 +1,6 @@
 #include "pupil_rows.h"
 #include "results/chart_figures.h"
-#include "results/stored_query_runner.h"
+#include "results/data_source_query_runner.h"
 #include "results/trimester_computation.h"
 #include "store/query_def.h"
 
@@ -21,8 +21,9 @@ class TrimesterComputationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        db_ = testing::newDatabase(dir_.path() + u'/');
+        db_ = testing::newDatabase(engine_, dir_.path() + u'/');
         ASSERT_TRUE(db_);
+        ASSERT_TRUE(testing::openDataSource(engine_, RQU_LIBRE_, dir_.path() + u'/'));
 
         QList<testing::Pupil> pupils = testing::generatedPupils(3, 150, {0, 1, 2}, 7);
         for (testing::Pupil& p : pupils) {  // trimester 3 of campaign 3 is not filled in yet
@@ -38,7 +39,7 @@ protected:
     }
 
     store::Result<TrimesterResults> compute(const QVariant& campaign, int trimester, QList<int>* steps = nullptr) {
-        StoredQueryRunner runner(db_);
+        DataSourceQueryRunner runner(RQU_LIBRE_);
         const ResultQueryTexts texts;
         TrimesterComputation computation(runner, texts, kFrench);
         return computation.compute(campaign, trimester, [steps](TrimesterComputation::Progress kind) {
@@ -57,7 +58,9 @@ protected:
     }
 
     QTemporaryDir dir_;
+    store::Engine engine_;
     std::shared_ptr<store::Database> db_;
+    store::DataSource RQU_LIBRE_{QStringLiteral("RQU_LIBRE")};
     QString csv_;
 };
 
