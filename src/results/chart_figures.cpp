@@ -89,4 +89,17 @@ ChartFigures clearedChart(const QString& templateFile, int size) {
     return chart;
 }
 
+TrimesterResults clearedResults() {
+    TrimesterResults results;
+    for (ChartFigures& chart : results.meansCharts) {
+        chart = clearedChart(kMeansTemplate, kTestCount);
+    }
+    for (ChartFigures& chart : results.distributionCharts) {
+        chart = clearedChart(kDistributionTemplate, kCategoryGroups);
+    }
+    results.speedCells.fill(kEmptyCell);
+    results.weakCells.fill(kEmptyCell);
+    return results;
+}
+
 }  // namespace kestrane::results

@@ -24,6 +24,9 @@ ChartFigures distributionChartFigures(int test, const CategoryCounts& counts, co
 // A chart that shows no figures: its template without data, legend or title.
 ChartFigures clearedChart(const QString& templateFile, int size);
 
+// Results showing no figures: cleared charts and "_" in every cell.
+TrimesterResults clearedResults();
+
 // The share of group g (categories 1..4, then 0) of a distribution, in
 // percent; nullopt when the distribution has no counted pupil.
 std::optional<std::array<double, kCategoryGroups>> categoryShares(const CategoryCounts& counts);

@@ -40,20 +40,6 @@ void setBar(QProgressBar* bar, int value) {
     }
 }
 
-// What the tab shows when no figures are to be trusted.
-TrimesterResults clearedResults() {
-    TrimesterResults results;
-    for (ChartFigures& chart : results.meansCharts) {
-        chart = clearedChart(kMeansTemplate, kTestCount);
-    }
-    for (ChartFigures& chart : results.distributionCharts) {
-        chart = clearedChart(kDistributionTemplate, kCategoryGroups);
-    }
-    results.speedCells.fill(kEmptyCell);
-    results.weakCells.fill(kEmptyCell);
-    return results;
-}
-
 }  // namespace
 
 ResultsPane::ResultsPane(ResultsHost& host, store::DataSource& RQU_LIBRE, store::DataSource& CAMPAGNE,

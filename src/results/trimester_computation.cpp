@@ -38,12 +38,7 @@ store::Result<TrimesterResults> TrimesterComputation::compute(const QVariant& ca
     if (trimsel < 1 || trimsel > 3) {
         return store::Status::failure(QStringLiteral("Trimestre %1 inconnu.").arg(trimsel));
     }
-    Run run{campaign, trimesterPrefix(trimsel), trimesterLabel(trimsel), progress, {}};
-    for (int v = 0; v < kDistributionChartCount; ++v) {
-        run.results.distributionCharts.at(at(v)) = clearedChart(kDistributionTemplate, kCategoryGroups);
-    }
-    run.results.speedCells.fill(kEmptyCell);
-    run.results.weakCells.fill(kEmptyCell);
+    Run run{campaign, trimesterPrefix(trimsel), trimesterLabel(trimsel), progress, clearedResults()};
 
     const store::Status status = runner_.runTogether([this, &run] { return sections(run); });
     if (!status) {
