@@ -1,0 +1,76 @@
+#include "results/data_source_query_runner.h"
+
+#include "store/data_source.h"
+#include "store/database.h"
+#include "store/query_helpers.h"
+#include "store/recordset.h"
+
+namespace kestrane::results {
+
+namespace {
+
+const QString kScratchQuery = QStringLiteral("RQU_LIBRE");
+
+store::Result<QueryRows> readAll(store::Recordset& recordset) {
+    QueryRows rows;
+    rows.columns = recordset.fieldNames();
+    auto more = recordset.moveFirst();
+    while (more && *more) {
+        QVariantList values;
+        for (const QString& column : rows.columns) {
+            auto value = recordset.field(column);
+            if (!value) {
+                return value.status();
+            }
+            values << *value;
+        }
+        rows.rows << values;
+        more = recordset.moveNext();
+    }
+    if (!more) {
+        return more.status();
+    }
+    return rows;
+}
+
+}  // namespace
+
+DataSourceQueryRunner::DataSourceQueryRunner(store::DataSource& RQU_LIBRE) : RQU_LIBRE_(RQU_LIBRE) {}
+
+store::Result<QueryRows> DataSourceQueryRunner::run(const QString& jetSql, const QVariant& campaign,
+                                                    const QString& level) {
+    if (store::Status deleted = store::sup_requete(RQU_LIBRE_, kScratchQuery); !deleted) {
+        return deleted;
+    }
+    const QString param = QStringLiteral("NUM_CAMP");
+    const store::Status created =
+        level.isEmpty()
+            ? store::DonneRequeteAvecParam(RQU_LIBRE_, kScratchQuery, jetSql, param, campaign)
+            : store::DonneRequeteAvecParam2(RQU_LIBRE_, kScratchQuery, jetSql, param, campaign,
+                                            QStringLiteral("X_NIV"), level);
+    if (!created) {
+        return created;
+    }
+    RQU_LIBRE_.setEnabled(true);
+    store::Recordset* recordset = RQU_LIBRE_.recordset();
+    if (!recordset) {
+        return store::Status::failure(QStringLiteral("La requête %1 n'a pas de résultat.").arg(kScratchQuery));
+    }
+    return readAll(*recordset);
+}
+
+store::Status DataSourceQueryRunner::runTogether(const std::function<store::Status()>& work) {
+    if (!RQU_LIBRE_.database()) {
+        return work();
+    }
+    store::Transaction transaction(*RQU_LIBRE_.database());
+    if (store::Status started = transaction.started(); !started) {
+        return started;
+    }
+    if (store::Status done = work(); !done) {
+        return done;
+    }
+    return transaction.commit();
+}
+
+}  // namespace kestrane::results

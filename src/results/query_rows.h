@@ -1,0 +1,41 @@
+#pragma once
+
+#include "store/status.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace kestrane::results {
+
+// The rows of one result query, read whole: its column names and values.
+struct QueryRows {
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    // Index of a column, matched without regard to case; -1 when absent.
+    int column(const QString& name) const;
+    // Value of a column of row `row`; null for an unknown column.
+    QVariant value(int row, const QString& name) const;
+};
+
+// Runs the fixed result queries on the selected campaign's views.
+class ResultQueryRunner {
+public:
+    virtual ~ResultQueryRunner() = default;
+
+    // Runs `jetSql` with the parameter NUM_CAMP = `campaign` and, when `level`
+    // is not empty, X_NIV = `level`; returns every row of the result.
+    virtual store::Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
+                                         const QString& level = QString()) = 0;
+
+    // Runs `work`, a series of run() calls, so that the changes they make to
+    // the database are written once, at the end, and not at all when it
+    // fails.
+    virtual store::Status runTogether(const std::function<store::Status()>& work) { return work(); }
+};
+
+}  // namespace kestrane::results

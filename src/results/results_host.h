@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrane::results {
+
+// What the results pane reads from the main window that holds it. The main
+// window implements it over its module variables and data sources.
+class ResultsHost {
+public:
+    virtual ~ResultsHost() = default;
+
+    // The selected campaign's number as its hidden field Text1(0) holds it;
+    // empty when no campaign is selected.
+    virtual QString selectedCampaign() const = 0;
+    // The national result file is attached (module flag presence_national).
+    virtual bool presence_national() const = 0;
+    // An export to the exchange server is being prepared (export_en_cours).
+    virtual bool export_en_cours() const = 0;
+    // The work folder rep_travail, with its trailing '/': the chart templates
+    // are read there.
+    virtual QString rep_travail() const = 0;
+};
+
+}  // namespace kestrane::results

@@ -1,0 +1,199 @@
+#include "results/results_pane.h"
+
+#include "chartstate/diag/diag.h"
+#include "results/chart_drawing.h"
+#include "results/chart_figures.h"
+#include "results/result_cells.h"
+#include "results/results_host.h"
+#include "shell/common/hourglass.h"
+#include "shell/common/index_tab.h"
+#include "shell/common/message_box.h"
+#include "store/data_source.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kestrane::results {
+
+namespace {
+
+// Where a computation stopped by a level without pupils leaves the bars.
+constexpr int kStoppedProgress = 38;
+constexpr int kCappedProgress = 100;
+
+const QStringList kCommentFields = {QStringLiteral("COMM_GLOB"), QStringLiteral("COMM_VIT"),
+                                    QStringLiteral("COMM_PERF")};
+
+void raiseBar(QProgressBar* bar, bool capped) {
+    if (bar) {
+        const int next = bar->value() + 1;
+        bar->setValue(capped ? qMin(kCappedProgress, next) : next);
+    }
+}
+
+void setBar(QProgressBar* bar, int value) {
+    if (bar) {
+        bar->setValue(value);
+    }
+}
+
+}  // namespace
+
+ResultsPane::ResultsPane(ResultsHost& host, store::DataSource& RQU_LIBRE, store::DataSource& CAMPAGNE,
+                         QWidget* parent)
+    : QWidget(parent), host_(host), runner_(RQU_LIBRE), computation_(runner_, texts_), CAMPAGNE_(CAMPAGNE) {
+    setObjectName(QStringLiteral("ResultsPane"));
+    buildLayout();
+    Text7->hide();
+    Text8->hide();
+    Text9->hide();
+    bindComments();
+}
+
+ResultsPane::~ResultsPane() {
+    for (const auto& box : comments_) {
+        CAMPAGNE_.unbind(box.get());
+    }
+}
+
+void ResultsPane::bindComments() {
+    const std::array<QPlainTextEdit*, 3> boxes = {Text2, Text5, Text6};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        comments_.push_back(std::make_unique<BoundTextBox>(*boxes.at(i), kCommentFields.at(i)));
+        CAMPAGNE_.bind(comments_.back().get());
+    }
+}
+
+void ResultsPane::setOuterProgressBars(QProgressBar* nationalBar, QProgressBar* exportBar) {
+    ProgressBar2 = nationalBar;
+    ProgressBar3 = exportBar;
+}
+
+void ResultsPane::setNationalPresent(bool present) {
+    Label39->setVisible(present);
+    for (int index = 3; index < 6; ++index) {
+        Option6.at(static_cast<std::size_t>(index))->setVisible(present);
+    }
+}
+
+void ResultsPane::forgetCampaignTrimester() {
+    Command3->setEnabled(false);
+    for (int index = 0; index < 3; ++index) {
+        Option6.at(static_cast<std::size_t>(index))->setChecked(false);
+    }
+}
+
+void ResultsPane::showFirstPage() {
+    VideoSoftIndexTab3->setCurrentIndex(0);
+}
+
+store::Status ResultsPane::Edit_rapport(bool traitnat, int trimsel) {
+    ProgressBar1->setValue(0);
+    const bool recordMode = (traitnat && host_.presence_national()) || host_.export_en_cours();
+    const auto results = computation_.compute(
+        host_.selectedCampaign(), trimsel,
+        [this, traitnat](TrimesterComputation::Progress kind) { progressStep(kind, traitnat); });
+    if (!results) {
+        showResults(clearedResults());
+        ProgressBar1->setValue(0);
+        return results.status();
+    }
+    showResults(*results);
+    if (!results->complete) {
+        return store::Status::success();
+    }
+    if (recordMode) {
+        if (store::Status status = writeRecord(traitnat, trimsel, results->record); !status) {
+            ProgressBar1->setValue(0);
+            return status;
+        }
+    }
+    ProgressBar1->setValue(0);
+    return store::Status::success();
+}
+
+void ResultsPane::progressStep(TrimesterComputation::Progress kind, bool traitnat) {
+    QProgressBar* national = traitnat && host_.presence_national() ? ProgressBar2 : nullptr;
+    QProgressBar* exporting = host_.export_en_cours() ? ProgressBar3 : nullptr;
+    if (kind == TrimesterComputation::Progress::Stopped) {
+        for (QProgressBar* bar : {ProgressBar1, national, exporting}) {
+            setBar(bar, kStoppedProgress);
+        }
+        return;
+    }
+    const bool capped = kind == TrimesterComputation::Progress::CappedStep;
+    for (QProgressBar* bar : {ProgressBar1, national, exporting}) {
+        raiseBar(bar, capped);
+    }
+}
+
+store::Status ResultsPane::writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record) {
+    if (!recordWriter_) {
+        return store::Status::failure(QStringLiteral("Les résultats du trimestre %1 n'ont pas pu être enregistrés.")
+                                          .arg(trimsel));
+    }
+    return recordWriter_(traitnat, trimsel, record,
+                         {Text2->toPlainText(), Text5->toPlainText(), Text6->toPlainText()});
+}
+
+void ResultsPane::showResults(const TrimesterResults& results) {
+    const QString folder = host_.rep_travail();
+    for (int l = 0; l < kLevelCount; ++l) {
+        drawChart(*DIAG1(l), results.meansCharts.at(static_cast<std::size_t>(l)), folder);
+    }
+    for (int v = 0; v < kDistributionChartCount; ++v) {
+        drawChart(*DIAG2(v), results.distributionCharts.at(static_cast<std::size_t>(v)), folder);
+    }
+    for (std::size_t i = 0; i < Label32.size(); ++i) {
+        Label32.at(i)->setText(results.speedCells.at(i));
+    }
+    for (std::size_t i = 0; i < Label35.size(); ++i) {
+        Label35.at(i)->setText(results.weakCells.at(i));
+    }
+}
+
+void ResultsPane::onOptionClicked(int index) {
+    const bool national = index >= 3;
+    vue_nationale_ = national;
+    for (QPlainTextEdit* box : {Text2, Text5, Text6}) {
+        box->setVisible(!national);
+    }
+    for (QPlainTextEdit* box : {Text7, Text8, Text9}) {
+        box->setVisible(national);
+    }
+    for (int other = 0; other < 6; ++other) {
+        Option6.at(static_cast<std::size_t>(other))->setChecked(other == index);
+    }
+    VideoSoftIndexTab3->setCurrentIndex(0);
+    VideoSoftIndexTab3->repaint();
+    showTrimester(index);
+}
+
+void ResultsPane::showTrimester(int index) {
+    store::Status status;
+    {
+        shell::Hourglass hourglass;
+        trim_rapport_ = QString::number(index + 1);
+        if (index < 3) {
+            status = Edit_rapport(false, index + 1);
+        } else if (nationalDisplay_) {
+            status = nationalDisplay_(index - 2);
+        } else {
+            status = store::Status::failure(QStringLiteral("Les résultats nationaux ne peuvent pas être affichés."));
+        }
+    }
+    Command3->setEnabled(status.ok());
+    if (!status) {
+        shell::MsgBox(this, QStringLiteral("Attention"), status.message(), shell::MsgIcon::Exclamation);
+    }
+}
+
+void ResultsPane::onCommand3Clicked() {
+    shell::Hourglass hourglass;
+    emit reportRequested();
+}
+
+}  // namespace kestrane::results

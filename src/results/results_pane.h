@@ -1,0 +1,148 @@
+#pragma once
+
+#include "results/bound_text_box.h"
+#include "results/data_source_query_runner.h"
+#include "results/result_query_texts.h"
+#include "results/trimester_computation.h"
+#include "results/trimester_results.h"
+#include "store/status.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace kestrane::chartstate {
+class DIAG;
+}
+namespace kestrane::shell {
+class IndexTab;
+}
+namespace kestrane::store {
+class DataSource;
+}
+
+namespace kestrane::results {
+
+class ResultsHost;
+
+// The results tab "&Rapports" of the main window: the trimester options, the
+// means and distribution charts, the speed and weak-results grids, the
+// comment boxes and the "Rapport" button. Every control carries its name as
+// objectName (Option6_0 .. Option6_5, DIAG1_0, DIAG2_8, Label32_17, Text2 ...).
+class ResultsPane : public QWidget {
+    Q_OBJECT
+public:
+    // Stores a complete computation's record: the trimester, its values and
+    // the campaign comments as the tab shows them (Text2, Text5, Text6).
+    using RecordWriter = std::function<store::Status(bool traitnat, int trimsel, const TrimesterRecord& record,
+                                                     const QStringList& comments)>;
+    // Shows a national trimester (1 to 3) on the tab.
+    using NationalDisplay = std::function<store::Status(int trimsel)>;
+
+    // `host` and the data sources must outlive the pane. The result queries
+    // run on RQU_LIBRE; the campaign comment boxes Text2, Text5 and Text6 are
+    // bound to COMM_GLOB, COMM_VIT and COMM_PERF of CAMPAGNE's current row
+    // (CAMPAGNE saves their edits when its row changes and on saveBoundEdits).
+    ResultsPane(ResultsHost& host, store::DataSource& RQU_LIBRE, store::DataSource& CAMPAGNE,
+                QWidget* parent = nullptr);
+    ~ResultsPane() override;
+
+    // Computes trimester trimsel (1 to 3) of the selected campaign and shows
+    // it. In record mode ((traitnat and presence_national) or export_en_cours)
+    // a complete computation is handed to the record writer; without one,
+    // record mode fails. A level without pupils ends the computation early:
+    // the charts and grids it did not reach are cleared and nothing is
+    // recorded. On failure every chart and grid is cleared.
+    store::Status Edit_rapport(bool traitnat, int trimsel);
+
+    // The place of the trimester record's writer (KRP or NATIONAL rows).
+    void setRecordWriter(RecordWriter writer) { recordWriter_ = std::move(writer); }
+    // The display of a national trimester, run by the options Option6_3..5.
+    void setNationalDisplay(NationalDisplay display) { nationalDisplay_ = std::move(display); }
+    // The progress bars of a national run (ProgressBar2) and of an export run
+    // (ProgressBar3), raised with ProgressBar1; either may be null.
+    void setOuterProgressBars(QProgressBar* ProgressBar2, QProgressBar* ProgressBar3);
+
+    // Shows or hides the national options with their label (presence_national).
+    void setNationalPresent(bool present);
+    // The campaign or its data changed: disables "Rapport" and clears the
+    // campaign's trimester options (on entering the tab).
+    void forgetCampaignTrimester();
+    // Puts the inner tab set back on its first page.
+    void showFirstPage();
+
+    // The tab shows a national trimester.
+    bool vue_nationale() const { return vue_nationale_; }
+    // "1" to "6": the chosen trimester option's index plus one; empty before.
+    const QString& trim_rapport() const { return trim_rapport_; }
+
+    chartstate::DIAG* DIAG1(int index) const { return DIAG1_.at(static_cast<std::size_t>(index)); }
+    chartstate::DIAG* DIAG2(int index) const { return DIAG2_.at(static_cast<std::size_t>(index)); }
+
+signals:
+    // "Rapport" was clicked: the report preview is to be shown.
+    void reportRequested();
+    // A chart was clicked: it is to be shown enlarged.
+    void chartClicked(chartstate::DIAG* chart);
+
+private:
+    void buildLayout();
+    QWidget* buildGlobalPage();
+    QWidget* buildPerformancePage();
+    QWidget* buildDistributionPage();
+    QWidget* buildSpeedFrame(int level);
+    QWidget* buildPerformanceFrame(int level);
+    QWidget* buildChoiceColumn();
+    QPlainTextEdit* commentBox(const QString& name, bool readOnly = false);
+    void bindComments();
+
+    void onOptionClicked(int index);
+    void onCommand3Clicked();
+    void showTrimester(int index);
+    void showResults(const TrimesterResults& results);
+    void progressStep(TrimesterComputation::Progress kind, bool traitnat);
+    store::Status writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record);
+
+    ResultsHost& host_;
+    ResultQueryTexts texts_;
+    DataSourceQueryRunner runner_;
+    TrimesterComputation computation_;
+    store::DataSource& CAMPAGNE_;
+    std::vector<std::unique_ptr<BoundTextBox>> comments_;
+    RecordWriter recordWriter_;
+    NationalDisplay nationalDisplay_;
+    bool vue_nationale_ = false;
+    QString trim_rapport_;
+
+    shell::IndexTab* VideoSoftIndexTab3 = nullptr;
+    std::array<chartstate::DIAG*, kLevelCount> DIAG1_{};
+    std::array<chartstate::DIAG*, kDistributionChartCount> DIAG2_{};
+    std::array<QLabel*, kSpeedCellCount> Label32{};
+    std::array<QLabel*, kWeakCellCount> Label35{};
+    std::array<QRadioButton*, 6> Option6{};
+    QLabel* Label39 = nullptr;
+    QLabel* Label40 = nullptr;
+    QLabel* Label41 = nullptr;
+    QLabel* Image17 = nullptr;
+    QPlainTextEdit* Text2 = nullptr;
+    QPlainTextEdit* Text5 = nullptr;
+    QPlainTextEdit* Text6 = nullptr;
+    QPlainTextEdit* Text7 = nullptr;
+    QPlainTextEdit* Text8 = nullptr;
+    QPlainTextEdit* Text9 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    QProgressBar* ProgressBar3 = nullptr;
+    QPushButton* Command3 = nullptr;
+};
+
+}  // namespace kestrane::results

@@ -1,0 +1,161 @@
+#include "results/trimester_computation.h"
+
+#include "results/chart_figures.h"
+#include "results/result_cells.h"
+#include "results/result_walks.h"
+
+namespace kestrane::results {
+
+namespace {
+
+std::size_t at(int index) {
+    return static_cast<std::size_t>(index);
+}
+
+}  // namespace
+
+// The state of one call.
+struct TrimesterComputation::Run {
+    QVariant campaign;
+    QString prefix;
+    QString label;
+    ProgressFn progress;
+    TrimesterResults results;
+
+    void step(Progress kind) const {
+        if (progress) {
+            progress(kind);
+        }
+    }
+};
+
+TrimesterComputation::TrimesterComputation(ResultQueryRunner& runner, const ResultQueryTexts& texts,
+                                           const QLocale& locale)
+    : runner_(runner), texts_(texts), locale_(locale) {}
+
+store::Result<TrimesterResults> TrimesterComputation::compute(const QVariant& campaign, int trimsel,
+                                                              const ProgressFn& progress) const {
+    if (trimsel < 1 || trimsel > 3) {
+        return store::Status::failure(QStringLiteral("Trimestre %1 inconnu.").arg(trimsel));
+    }
+    Run run{campaign, trimesterPrefix(trimsel), trimesterLabel(trimsel), progress, clearedResults()};
+
+    const store::Status status = runner_.runTogether([this, &run] { return sections(run); });
+    if (!status) {
+        return status;
+    }
+    return run.results;
+}
+
+store::Status TrimesterComputation::sections(Run& run) const {
+    if (store::Status status = meansSection(run); !status) {
+        return status;
+    }
+    const store::Result<bool> reachedEnd = distributionSection(run);
+    if (!reachedEnd) {
+        return reachedEnd.status();
+    }
+    if (!*reachedEnd) {
+        run.step(Progress::Stopped);
+        return store::Status::success();
+    }
+    if (store::Status status = speedSection(run); !status) {
+        return status;
+    }
+    if (store::Status status = weakSection(run); !status) {
+        return status;
+    }
+    run.results.complete = true;
+    return store::Status::success();
+}
+
+store::Result<QueryRows> TrimesterComputation::query(const Run& run, const QString& jetSql,
+                                                     const QString& level) const {
+    return runner_.run(jetSql, run.campaign, level);
+}
+
+store::Status TrimesterComputation::meansSection(Run& run) const {
+    for (int l = 0; l < kLevelCount; ++l) {
+        std::array<double, kTestCount> means{};
+        for (int t = 0; t < kTestCount; ++t) {
+            const auto rows = query(run, transRqu2(texts_.requetes_rapport(l + 1), run.prefix, testLetter(t)));
+            if (!rows) {
+                return rows.status();
+            }
+            const QVariant mean = rows->value(0, QStringLiteral("moyenne"));
+            means.at(at(t)) = mean.isNull() ? 0.0 : mean.toDouble();
+        }
+        run.results.record.means.at(at(l)) = means;
+        run.results.meansCharts.at(at(l)) = meansChartFigures(l, means, run.label, locale_);
+        run.step(Progress::Step);
+    }
+    return store::Status::success();
+}
+
+store::Result<bool> TrimesterComputation::distributionSection(Run& run) const {
+    for (int v = 0; v < kDistributionChartCount; ++v) {
+        const auto rows = query(run, transRqu3(texts_.requetes_rapport(v + 4), run.prefix));
+        if (!rows) {
+            return rows.status();
+        }
+        if (rows->rows.isEmpty()) {
+            return false;
+        }
+        const CategoryCounts counts = categoryWalk(*rows);
+        run.results.record.shares.at(at(v)) = categoryShares(counts);
+        run.results.distributionCharts.at(at(v)) = distributionChartFigures(v % kTestCount, counts, run.label, locale_);
+        run.step(Progress::Step);
+    }
+    return true;
+}
+
+store::Status TrimesterComputation::speedSection(Run& run) const {
+    std::array<qint64, kDistributionChartCount> eleves_vitesse{};
+    for (int k = 1; k <= kDistributionChartCount; ++k) {
+        const auto rows = query(run, transRqu3(texts_.requetes_vitesse(18 + k), run.prefix));
+        if (!rows) {
+            return rows.status();
+        }
+        eleves_vitesse.at(at(k - 1)) = rows->value(0, QStringLiteral("nb_vit")).toLongLong();
+        run.step(Progress::Step);
+    }
+    for (int i = 0; i < kSpeedCellCount; ++i) {
+        const int l = i / 6;
+        const int t = i % 3;
+        const auto rows = query(run, transRqu3(texts_.requetes_vitesse(i + 1), run.prefix));
+        if (!rows) {
+            return rows.status();
+        }
+        const qint64 total = eleves_vitesse.at(at(3 * l + t));
+        const bool counted = total > 0 && !rows->rows.isEmpty();
+        const qint64 count = rows->value(0, QStringLiteral("nb_vit")).toLongLong();
+        run.results.speedCells.at(at(i)) = counted ? percentCellText(count, total, locale_) : kEmptyCell;
+        run.results.record.speedShares.at(at(3 * l + t)) =
+            counted ? static_cast<double>(count) * 100.0 / static_cast<double>(total) : 0.0;
+        run.step(Progress::CappedStep);
+    }
+    return store::Status::success();
+}
+
+store::Status TrimesterComputation::weakSection(Run& run) const {
+    for (int l = 0; l < kLevelCount; ++l) {
+        const auto rows = query(run, transRqu3(texts_.requete_faibles(), run.prefix), levelName(l));
+        if (!rows) {
+            return rows.status();
+        }
+        const WeakCounts weak = weakWalk(*rows);
+        const int b = 10 * l;
+        for (int r = 0; r < 4; ++r) {
+            const std::optional<qint64> count = weak.counts.at(at(r));
+            run.results.record.weakCounts.at(at(l)).at(at(r)) = count.value_or(0);
+            if (count) {
+                run.results.weakCells.at(at(b + 2 * r)) = QString::number(*count);
+                run.results.weakCells.at(at(b + 2 * r + 1)) = percentCellText(*count, weak.sum, locale_);
+            }
+        }
+        run.results.weakCells.at(at(b + 8)) = QString::number(weak.sum);
+    }
+    return store::Status::success();
+}
+
+}  // namespace kestrane::results

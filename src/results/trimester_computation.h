@@ -1,0 +1,54 @@
+#pragma once
+
+#include "results/query_rows.h"
+#include "results/result_query_texts.h"
+#include "results/trimester_results.h"
+
+#include <QLocale>
+
+#include <functional>
+
+namespace kestrane::results {
+
+// The district results of one trimester of a campaign, computed by the fixed
+// result queries (Edit_rapport without its display): three means charts,
+// nine distribution charts, the speed grid, the weak-results grid and the
+// values of the trimester's result record.
+class TrimesterComputation {
+public:
+    enum class Progress {
+        Step,        // one step done (means chart, distribution chart, speed total)
+        CappedStep,  // one step done, the bar held at 100 at most (speed cell)
+        Stopped,     // a level without pupils stopped the computation
+    };
+    using ProgressFn = std::function<void(Progress)>;
+
+    // `runner` and `texts` must outlive the computation.
+    TrimesterComputation(ResultQueryRunner& runner, const ResultQueryTexts& texts,
+                         const QLocale& locale = QLocale());
+
+    // Computes trimester `trimsel` (1 to 3) of the campaign `campaign` (its
+    // number, as the campaign field gives it), reporting each of the 39
+    // steps to `progress`. A level without pupils ends the computation at
+    // its first distribution chart: the result is then not complete and what
+    // was not reached is cleared. Failure when a query fails or trimsel is
+    // outside 1 to 3.
+    store::Result<TrimesterResults> compute(const QVariant& campaign, int trimsel,
+                                            const ProgressFn& progress = {}) const;
+
+private:
+    struct Run;
+
+    store::Status sections(Run& run) const;
+    store::Status meansSection(Run& run) const;
+    store::Result<bool> distributionSection(Run& run) const;
+    store::Status speedSection(Run& run) const;
+    store::Status weakSection(Run& run) const;
+    store::Result<QueryRows> query(const Run& run, const QString& jetSql, const QString& level = QString()) const;
+
+    ResultQueryRunner& runner_;
+    const ResultQueryTexts& texts_;
+    QLocale locale_;
+};
+
+}  // namespace kestrane::results

@@ -1,0 +1,247 @@
+#include "chartstate/diag/diag.h"
+#include "pupil_rows.h"
+#include "results/results_host.h"
+#include "results/results_pane.h"
+#include "store/data_source.h"
+#include "store/recordset.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace kestrane::results {
+namespace {
+
+class TestHost : public ResultsHost {
+public:
+    QString selectedCampaign() const override { return campaign; }
+    bool presence_national() const override { return national; }
+    bool export_en_cours() const override { return exporting; }
+    QString rep_travail() const override { return QStringLiteral(KESTRANE_DELIVERED_DIR "/"); }
+
+    QString campaign = QStringLiteral("7");
+    bool national = false;
+    bool exporting = false;
+};
+
+class ResultsPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        db_ = testing::newDatabase(engine_, dir_.path() + u'/');
+        ASSERT_TRUE(db_);
+        QList<testing::Pupil> pupils = testing::edgeCasePupils(7);
+        pupils << testing::generatedPupils(5, 40, {0, 2}, 13);
+        ASSERT_TRUE(testing::insertPupils(*db_, pupils));
+        for (store::DataSource* source : {&RQU_LIBRE_, &CAMPAGNE_}) {
+            ASSERT_TRUE(testing::openDataSource(engine_, *source, dir_.path() + u'/'));
+        }
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        pane_ = std::make_unique<ResultsPane>(host_, RQU_LIBRE_, CAMPAGNE_);
+        pane_->resize(800, 520);
+        pane_->show();
+    }
+
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    template <typename T>
+    T* control(const QString& name) {
+        T* found = pane_->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QString label(const QString& name) { return control<QLabel>(name)->text(); }
+    chartstate::DIAG* chart(const QString& name) { return control<chartstate::DIAG>(name); }
+
+    QTemporaryDir dir_;
+    store::Engine engine_;
+    std::shared_ptr<store::Database> db_;
+    store::DataSource RQU_LIBRE_{QStringLiteral("RQU_LIBRE")};
+    store::DataSource CAMPAGNE_{QStringLiteral("CAMPAGNE"), QStringLiteral("CAMPAGNE")};
+    TestHost host_;
+    std::unique_ptr<ResultsPane> pane_;
+};
+
+TEST_F(ResultsPaneTest, StartsWithoutAChoice) {
+    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_EQ(label("Label32_0"), "88,88");
+    EXPECT_EQ(label("Label35_29"), "88,88");
+    for (int index = 0; index < 6; ++index) {
+        const auto* option = control<QRadioButton>(QString("Option6_%1").arg(index));
+        EXPECT_FALSE(option->isChecked());
+        EXPECT_EQ(option->text(), QString("Trim %1").arg(index % 3 + 1));
+        EXPECT_EQ(option->isVisible(), index < 3) << index;
+    }
+    EXPECT_FALSE(control<QLabel>("Label39")->isVisible());
+    pane_->setNationalPresent(true);
+    EXPECT_TRUE(control<QRadioButton>("Option6_5")->isVisible());
+    EXPECT_TRUE(control<QLabel>("Label39")->isVisible());
+    EXPECT_TRUE(pane_->trim_rapport().isEmpty());
+}
+
+TEST_F(ResultsPaneTest, ClickingATrimesterShowsItsResults) {
+    control<QRadioButton>("Option6_0")->click();
+    EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_TRUE(control<QRadioButton>("Option6_0")->isChecked());
+    EXPECT_EQ(pane_->trim_rapport(), "1");
+    EXPECT_FALSE(pane_->vue_nationale());
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 0);
+
+    EXPECT_EQ(chart("DIAG1_1")->model().TitleString(0), "CM1 trim 1");
+    EXPECT_EQ(chart("DIAG1_1")->model().SLegendStrings(), "1,5\r2,3\r0,0");
+    EXPECT_EQ(chart("DIAG1_0")->model().GPlotLineColor(0, 1), 0x000000FF);
+    EXPECT_EQ(chart("DIAG2_0")->model().TitleString(0), "CE2 Nar trim 1");
+    EXPECT_EQ(chart("DIAG2_0")->model().SLegendStrings(), "28,21%\r0%\r20,51%\r51,28%\r0%");
+    EXPECT_EQ(chart("DIAG2_0")->model().GPlotLineColor(0, 4), 0x00FF0000);
+    EXPECT_FALSE(chart("DIAG2_0")->model().AxisAutoAxis(1));
+    EXPECT_EQ(chart("DIAG2_8")->model().TitleString(0), "CM2 Ari trim 1");
+    EXPECT_EQ(label("Label32_0"), "25,0 %");
+    EXPECT_EQ(label("Label32_3"), "75,0 %");
+    EXPECT_EQ(label("Label35_4"), "_");
+    EXPECT_EQ(label("Label35_8"), "39");
+    EXPECT_EQ(label("Label35_22"), "6");
+    EXPECT_EQ(label("Label35_23"), "100,0 %");
+
+    control<QRadioButton>("Option6_1")->click();
+    EXPECT_FALSE(control<QRadioButton>("Option6_0")->isChecked());
+    EXPECT_EQ(pane_->trim_rapport(), "2");
+    EXPECT_EQ(chart("DIAG2_4")->model().TitleString(0), "CM1 Doc trim 2");
+    EXPECT_EQ(chart("DIAG2_4")->model().SLegendStrings(), "0.0%\r0.0%\r0.0%\r0.0%\r0.0%");
+    EXPECT_EQ(label("Label32_0"), "_");
+    EXPECT_EQ(label("Label35_8"), "0");
+}
+
+TEST_F(ResultsPaneTest, AStoppedComputationClearsWhatItDidNotReach) {
+    control<QRadioButton>("Option6_0")->click();
+    host_.campaign = QStringLiteral("5");
+    control<QRadioButton>("Option6_2")->click();
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 38);
+    EXPECT_EQ(chart("DIAG1_1")->model().TitleString(0), "CM1 trim 3");
+    EXPECT_EQ(chart("DIAG2_2")->model().TitleString(0), "CE2 Ari trim 3");
+    EXPECT_EQ(chart("DIAG2_3")->model().TitleString(0), "");
+    EXPECT_EQ(chart("DIAG2_3")->model().SLegendStrings(), "");
+    EXPECT_EQ(label("Label32_0"), "_");
+    EXPECT_EQ(label("Label35_8"), "_");
+}
+
+TEST_F(ResultsPaneTest, AFailureClearsTheTabAndLeavesTheReportDisabled) {
+    control<QRadioButton>("Option6_0")->click();
+    pane_->forgetCampaignTrimester();
+    EXPECT_FALSE(control<QRadioButton>("Option6_0")->isChecked());
+    host_.campaign = QStringLiteral("40000");
+    QString message;
+    QTimer::singleShot(0, [&message] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            message = box->windowTitle();
+            box->reject();
+        }
+    });
+    control<QRadioButton>("Option6_1")->click();
+    EXPECT_EQ(message, "Attention");
+    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_EQ(chart("DIAG1_0")->model().TitleString(0), "");
+    EXPECT_EQ(label("Label32_3"), "_");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ResultsPaneTest, NationalOptionsSwitchTheCommentBoxes) {
+    pane_->setNationalPresent(true);
+    QList<int> shown;
+    pane_->setNationalDisplay([&shown](int trimsel) {
+        shown << trimsel;
+        return store::Status::success();
+    });
+    control<QRadioButton>("Option6_1")->click();
+    control<QRadioButton>("Option6_3")->click();
+    EXPECT_EQ(shown, QList<int>{1});
+    EXPECT_FALSE(control<QRadioButton>("Option6_1")->isChecked());
+    EXPECT_TRUE(pane_->vue_nationale());
+    EXPECT_EQ(pane_->trim_rapport(), "4");
+    for (const char* name : {"Text2", "Text5", "Text6"}) {
+        EXPECT_TRUE(control<QPlainTextEdit>(name)->isHidden()) << name;
+    }
+    for (const char* name : {"Text7", "Text8", "Text9"}) {
+        EXPECT_FALSE(control<QPlainTextEdit>(name)->isHidden()) << name;
+    }
+    EXPECT_TRUE(control<QPlainTextEdit>("Text9")->isReadOnly());
+    EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
+}
+
+TEST_F(ResultsPaneTest, RecordModeHandsTheCompleteRecordToTheWriter) {
+    QProgressBar bar2;
+    QProgressBar bar3;
+    bar2.setRange(0, 117);
+    bar3.setRange(0, 100);
+    bar2.setValue(0);
+    bar3.setValue(0);
+    pane_->setOuterProgressBars(&bar2, &bar3);
+    host_.exporting = true;
+    EXPECT_FALSE(pane_->Edit_rapport(true, 1));  // no writer installed
+
+    QList<int> written;
+    TrimesterRecord record;
+    pane_->setRecordWriter([&](bool, int trimsel, const TrimesterRecord& values, const QStringList& comments) {
+        written << trimsel;
+        record = values;
+        EXPECT_EQ(comments.size(), 3);
+        return store::Status::success();
+    });
+    bar3.setValue(0);
+    ASSERT_TRUE(pane_->Edit_rapport(true, 1));
+    EXPECT_EQ(written, QList<int>{1});
+    EXPECT_DOUBLE_EQ(record.speedShares[0], 75.0);
+    EXPECT_EQ(record.weakCounts[2][1], 6);
+    EXPECT_EQ(bar3.value(), 39);
+    EXPECT_EQ(bar2.value(), 0);
+
+    host_.exporting = false;
+    host_.national = true;
+    host_.campaign = QStringLiteral("5");
+    ASSERT_TRUE(pane_->Edit_rapport(true, 2));
+    EXPECT_EQ(written, QList<int>{1});  // a stopped computation records nothing
+    EXPECT_EQ(bar2.value(), 38);
+}
+
+TEST_F(ResultsPaneTest, CommentBoxesEditTheCampaignRow) {
+    ASSERT_TRUE(CAMPAGNE_.refresh(engine_));  // the pupils' campaign rows were added after the opening
+    ASSERT_TRUE(CAMPAGNE_.recordset()->findFirst(QStringLiteral("NO_CAMP = ?"), {7}).value());
+    EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), "");
+    control<QPlainTextEdit>("Text2")->insertPlainText(QStringLiteral("Bonne année"));
+    control<QPlainTextEdit>("Text6")->insertPlainText(QStringLiteral("À revoir"));
+    ASSERT_TRUE(CAMPAGNE_.saveBoundEdits());
+
+    auto again = db_->openTable(QStringLiteral("CAMPAGNE"));
+    ASSERT_TRUE(again);
+    ASSERT_TRUE((*again)->findFirst(QStringLiteral("NO_CAMP = ?"), {7}).value());
+    EXPECT_EQ((*again)->field(QStringLiteral("COMM_GLOB"))->toString(), "Bonne année");
+    EXPECT_EQ((*again)->field(QStringLiteral("COMM_PERF"))->toString(), "À revoir");
+    EXPECT_TRUE((*again)->field(QStringLiteral("COMM_VIT"))->toString().isEmpty());
+
+    ASSERT_TRUE(CAMPAGNE_.recordset()->findFirst(QStringLiteral("NO_CAMP = ?"), {5}).value());
+    EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), "");
+    ASSERT_TRUE(CAMPAGNE_.recordset()->findFirst(QStringLiteral("NO_CAMP = ?"), {7}).value());
+    EXPECT_EQ(control<QPlainTextEdit>("Text6")->toPlainText(), "À revoir");
+}
+
+TEST_F(ResultsPaneTest, ClicksOnChartsAndReport) {
+    QList<chartstate::DIAG*> clicked;
+    int reports = 0;
+    QObject::connect(pane_.get(), &ResultsPane::chartClicked, [&clicked](chartstate::DIAG* c) { clicked << c; });
+    QObject::connect(pane_.get(), &ResultsPane::reportRequested, [&reports] { ++reports; });
+    emit chart("DIAG2_5")->Click(5);
+    EXPECT_EQ(clicked, QList<chartstate::DIAG*>{chart("DIAG2_5")});
+    control<QRadioButton>("Option6_0")->click();
+    control<QPushButton>("Command3")->click();
+    EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
+}  // namespace kestrane::results
