@@ -185,7 +185,7 @@ void ResultsPane::showTrimester(int index) {
             status = store::Status::failure(QStringLiteral("Les résultats nationaux ne peuvent pas être affichés."));
         }
     }
-    Command3->setEnabled(status.ok());
+    Command3->setEnabled(status.ok() && reportAvailable_);
     if (!status) {
         shell::MsgBox(this, QStringLiteral("Attention"), status.message(), shell::MsgIcon::Exclamation);
     }

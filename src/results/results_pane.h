@@ -71,6 +71,9 @@ public:
     // The progress bars of a national run (ProgressBar2) and of an export run
     // (ProgressBar3), raised with ProgressBar1; either may be null.
     void setOuterProgressBars(QProgressBar* ProgressBar2, QProgressBar* ProgressBar3);
+    // "Rapport" can be enabled once something answers reportRequested (the
+    // report preview); until then it stays disabled.
+    void setReportAvailable(bool available) { reportAvailable_ = available; }
 
     // Shows or hides the national options with their label (presence_national).
     void setNationalPresent(bool present);
@@ -143,6 +146,7 @@ private:
     QProgressBar* ProgressBar2 = nullptr;
     QProgressBar* ProgressBar3 = nullptr;
     QPushButton* Command3 = nullptr;
+    bool reportAvailable_ = false;
 };
 
 }  // namespace kestrane::results

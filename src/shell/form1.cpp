@@ -6,6 +6,7 @@
 #include "shell/common/bound_label.h"
 #include "shell/common/hourglass.h"
 #include "import/import_report.h"
+#include "results/results_pane.h"
 #include "shell/common/index_tab.h"
 #include "shell/import_pane.h"
 #include "shell/common/message_box.h"
@@ -38,6 +39,7 @@ Form1::Form1(const platform::InstallationSettings& settings, platform::Clock& cl
     buildWindow();
     connectCampaignViews();
     connectCampaignTransfers();
+    connect(VideoSoftIndexTab1, &IndexTab::switched, this, &Form1::afterTabSwitch);
     connect(VideoSoftIndexTab1, &IndexTab::mouseMovedOverTabs, this, &Form1::mouseOverTabs);
     VideoSoftIndexTab1->setSwitchGuard([this](int from, int to) { return beforeTabSwitch(from, to); });
     qApp->installEventFilter(this);
@@ -46,6 +48,11 @@ Form1::Form1(const platform::InstallationSettings& settings, platform::Clock& cl
 
 Form1::~Form1() {
     qApp->removeEventFilter(this);
+    // The panes hold controls bound to the data sources: they go first.
+    for (const auto& label : boundLabels_) {
+        sources_.get(QStringLiteral("VIEW_OPER")).unbind(label.get());
+    }
+    delete takeCentralWidget();
 }
 
 QString Form1::versionText() {
@@ -60,6 +67,7 @@ void Form1::startUp() {
     variables_.rep_importe = variables_.rep_travail + QStringLiteral("importe/");
     QDir(variables_.rep_travail).mkdir(QStringLiteral("Dezip"));
     variables_.presence_national = platform::existsNoCase(variables_.rep_importe, QStringLiteral("NATIONAL.DBF"));
+    resultsPane_->setNationalPresent(variables_.presence_national);
     testNationalMarker();
     store::ensureWorkDatabase(variables_.rep_travail);
     store::compact_bdd(variables_.rep_travail);

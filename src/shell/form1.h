@@ -5,6 +5,7 @@
 #include "shell/common/main_window_procedures.h"
 #include "shell/common/module_variables.h"
 #include "shell/import_tables.h"
+#include "results/results_host.h"
 #include "store/data_sources.h"
 
 #include <QMainWindow>
@@ -17,6 +18,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace kestrane::results {
+class ResultsPane;
+}
 namespace kestrane::campaigns {
 class CampaignPane;
 class OperationsPanel;
@@ -29,7 +33,7 @@ class ImportPane;
 class IndexTab;
 
 // Form1: the main window, "Compilation niveau Circonscription", with its tabs.
-class Form1 : public QMainWindow, public MainWindowProcedures {
+class Form1 : public QMainWindow, public MainWindowProcedures, public results::ResultsHost {
     Q_OBJECT
 public:
     // Runs the start-up sequence in the current folder, the work folder.
@@ -53,6 +57,11 @@ public:
     store::Status open_dbf() override;
     store::Status init_liaison() override;
 
+    QString selectedCampaign() const override { return selectedCampaignNumber(); }
+    bool presence_national() const override { return variables_.presence_national; }
+    bool export_en_cours() const override { return variables_.export_en_cours; }
+    QString rep_travail() const override { return variables_.rep_travail; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +84,7 @@ private:
 
     // Tabs (form1_tabs.cpp).
     bool beforeTabSwitch(int from, int to);
+    void afterTabSwitch(int index);
     void mouseOverTabs();
 
     // Campaigns and operations (form1_campaigns.cpp).
@@ -112,6 +122,7 @@ private:
     campaigns::CampaignPane* campaignPane_ = nullptr;
     campaigns::OperationsPanel* operationsPanel_ = nullptr;
     ImportPane* importPane_ = nullptr;
+    results::ResultsPane* resultsPane_ = nullptr;
     QLineEdit* Text1[3] = {};
     QLabel* StatusBar1Panel1 = nullptr;
     QLabel* StatusBar1Panel2 = nullptr;

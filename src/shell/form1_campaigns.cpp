@@ -8,6 +8,7 @@
 #include "campaigns/form4.h"
 #include "campaigns/operations_panel.h"
 #include "platform/common_helpers.h"
+#include "results/results_pane.h"
 #include "shell/common/bound_label.h"
 #include "shell/common/hourglass.h"
 #include "shell/common/message_box.h"
@@ -141,6 +142,7 @@ void Form1::MajListOper() {
 
 void Form1::campaignClicked(const QString& label) {
     Hourglass hourglass;
+    resultsPane_->showFirstPage();
     maj_resu(label);
     MajListOper();
     variables_.campagne_modifiee = true;

@@ -4,6 +4,7 @@
 #include "campaigns/campaign_pane.h"
 #include "campaigns/operations_panel.h"
 #include "import/import_report.h"
+#include "results/results_pane.h"
 #include "shell/common/index_tab.h"
 #include "shell/import_pane.h"
 
@@ -45,6 +46,7 @@ void Form1::buildWindow() {
         VideoSoftIndexTab1->addPane(panes[index]);
     }
     VideoSoftIndexTab1->setCaption(kMainTabs);
+    resultsPane_->setOuterProgressBars(ProgressBar2, campaignPane_->progressBar());
     layout->addWidget(VideoSoftIndexTab1);
 
     for (int index = 0; index < 3; ++index) {
@@ -67,12 +69,10 @@ QWidget* Form1::buildImportPane() {
 }
 
 QWidget* Form1::buildResultsPane() {
-    auto* pane = new QWidget;
-    auto* layout = new QVBoxLayout(pane);
-    Label41 = namedLabel(QStringLiteral("Label41"), QString(), pane);
-    layout->addWidget(Label41, 0, Qt::AlignRight);
-    layout->addStretch();
-    return pane;
+    resultsPane_ = new results::ResultsPane(*this, sources_.get(QStringLiteral("RQU_LIBRE")),
+                                            sources_.get(QStringLiteral("CAMPAGNE")));
+    Label41 = resultsPane_->findChild<QLabel*>(QStringLiteral("Label41"));
+    return resultsPane_;
 }
 
 QWidget* Form1::buildInternetPane() {

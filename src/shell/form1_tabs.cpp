@@ -1,6 +1,8 @@
 // The guards of the main tab set.
 #include "shell/form1.h"
 
+#include "results/results_pane.h"
+#include "shell/common/hourglass.h"
 #include "shell/common/index_tab.h"
 #include "shell/common/message_box.h"
 #include "store/recordset.h"
@@ -22,6 +24,14 @@ bool Form1::beforeTabSwitch(int, int to) {
                          MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
     }
     return allowed;
+}
+
+void Form1::afterTabSwitch(int index) {
+    if (index == 3 && variables_.campagne_modifiee) {
+        Hourglass hourglass;
+        resultsPane_->forgetCampaignTrimester();
+        variables_.campagne_modifiee = false;
+    }
 }
 
 // Keeps "&Analyses" and "&Rapports" in step with the selected campaign: they

@@ -46,6 +46,7 @@ protected:
         }
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         pane_ = std::make_unique<ResultsPane>(host_, RQU_LIBRE_, CAMPAGNE_);
+        pane_->setReportAvailable(true);
         pane_->resize(800, 520);
         pane_->show();
     }
@@ -117,6 +118,12 @@ TEST_F(ResultsPaneTest, ClickingATrimesterShowsItsResults) {
     EXPECT_EQ(chart("DIAG2_4")->model().SLegendStrings(), "0.0%\r0.0%\r0.0%\r0.0%\r0.0%");
     EXPECT_EQ(label("Label32_0"), "_");
     EXPECT_EQ(label("Label35_8"), "0");
+}
+
+TEST_F(ResultsPaneTest, ReportStaysDisabledWithoutAReportWindow) {
+    pane_->setReportAvailable(false);
+    control<QRadioButton>("Option6_0")->click();
+    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
 }
 
 TEST_F(ResultsPaneTest, AStoppedComputationClearsWhatItDidNotReach) {

@@ -17,6 +17,7 @@ struct ModuleVariables {
     bool campagne_modifiee = false;  // the selected campaign or its data changed since "&Rapports" was entered
     bool dbf_remplace = false;       // the last open_dbf replaced the import files by their templates
     bool version_verifiee = false;   // the Internet version check already ran in this run
+    bool export_en_cours = false;    // the district results are being prepared for the exchange server
 
     // The choices of the import and export dialogs.
     bool choix_rep_export = false;    // the file chooser opens in export folder mode
