@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/descriptor.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "shell/common/main_window_procedures.h"
@@ -25,6 +26,7 @@ class OperationsPanel;
 namespace kestrane::shell {
 
 class BoundLabel;
+class CommandGuard;
 class ImportPane;
 class IndexTab;
 
@@ -90,6 +92,9 @@ private:
     void showStoreError(const store::Status& status);
     void setSelection(const QString& number, const QString& date, const QString& label);
 
+    // School import (form1_import.cpp).
+    void importe_ecoles();
+
     platform::InstallationSettings settings_;
     platform::Clock& clock_;
     ModuleVariables variables_;
@@ -97,6 +102,8 @@ private:
     ImportTables importTables_;
     std::vector<std::unique_ptr<BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;
+    import::DescriptorTables descriptorTables_;
+    CommandGuard* commandGuard_ = nullptr;
 
     IndexTab* VideoSoftIndexTab1 = nullptr;
     IndexTab* VideoSoftIndexTab4 = nullptr;

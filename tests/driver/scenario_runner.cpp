@@ -1,8 +1,10 @@
 #include "scenario_runner.h"
 
+#include "chooser_steps.h"
 #include "controls.h"
 #include "scenario_checks.h"
 
+#include "platform/nocase_files.h"
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -102,7 +104,10 @@ void ScenarioRunner::runNextStep() {
         QApplication::exit(0);
         return;
     }
-    const Step step = steps_[next_++];
+    Step step = steps_[next_++];
+    for (QString& arg : step.args) {
+        arg.replace(QStringLiteral("{work}"), platform::withTrailingSlash(QDir::currentPath()));
+    }
     QString error;
     bool ok = false;
     if (step.verb == u"start" || step.verb == u"stop") {
@@ -167,6 +172,13 @@ bool ScenarioRunner::runLifecycle(const Step& step, QString& error) {
 }
 
 bool ScenarioRunner::runAction(const Step& step, QString& error) {
+    if (step.verb == u"choose") {
+        const QString path = step.args.value(0);
+        return chooseFile(QDir::isAbsolutePath(path) ? path : folders_.work + path, error);
+    }
+    if (step.verb == u"choose-cancel") {
+        return cancelChooser(error);
+    }
     QObject* control = findControl(step.args.value(0));
     if (!control) {
         error = QStringLiteral("no visible control named %1").arg(step.args.value(0));
