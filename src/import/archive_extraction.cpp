@@ -14,7 +14,7 @@ namespace kestrane::import {
 namespace {
 
 ExtractionResult failure(const QString& why) {
-    return {false, why, {}};
+    return {false, why, {}, false};
 }
 
 QFileInfoList entriesOf(const QDir& dir) {
@@ -76,9 +76,11 @@ ExtractionResult runUnzip(const QString& copy, const QString& archive, const QSt
     }
     // Code 1 means warnings only: every readable entry was extracted.
     if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() > 1) {
-        return failure(exitMessage(archive, unzip.exitCode(), unzip.readAll()));
+        ExtractionResult unreadable = failure(exitMessage(archive, unzip.exitCode(), unzip.readAll()));
+        unreadable.archiveUnreadable = true;
+        return unreadable;
     }
-    return {true, {}, {}};
+    return {true, {}, {}, false};
 }
 
 }  // namespace

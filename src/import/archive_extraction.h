@@ -19,6 +19,7 @@ struct ExtractionResult {
     bool ok = false;
     QString error;
     QStringList files;
+    bool archiveUnreadable = false;  // the program ran but refused the archive (not a zip, damaged)
 };
 
 // Removes every entry of `folder` (files, links, sub-folders), ignoring those

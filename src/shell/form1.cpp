@@ -4,6 +4,7 @@
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "shell/common/bound_label.h"
+#include "shell/common/command_guard.h"
 #include "shell/common/hourglass.h"
 #include "import/import_report.h"
 #include "results/results_pane.h"
@@ -36,6 +37,7 @@ Form1::Form1(const platform::InstallationSettings& settings, platform::Clock& cl
       importTables_(sources_, variables_, [this](const QString& title, const QString& text) {
           MsgBox(this, title, text, MsgIcon::Information);
       }) {
+    commandGuard_ = new CommandGuard(this);
     buildWindow();
     connectCampaignViews();
     connectCampaignTransfers();
@@ -148,6 +150,10 @@ void Form1::activationRefresh() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    if (commandGuard_->deferClose()) {
+        event->ignore();
+        return;
+    }
     sources_.close_bdd(variables_.presence_national);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (isOwnWindow(window)) {

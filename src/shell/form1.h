@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/descriptor.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "shell/common/main_window_procedures.h"
@@ -29,6 +30,7 @@ class OperationsPanel;
 namespace kestrane::shell {
 
 class BoundLabel;
+class CommandGuard;
 class ImportPane;
 class IndexTab;
 
@@ -106,7 +108,11 @@ private:
     void abandonTransfer();
     QString askDistrictName();
     void exporte_campagne_disquette();
+    void exportSelectedCampaign();
     void importe_campagne_complete();
+    void importCompleteCampaign();
+    // School import (form1_import.cpp).
+    void importe_ecoles();
 
     platform::InstallationSettings settings_;
     platform::Clock& clock_;
@@ -115,7 +121,8 @@ private:
     ImportTables importTables_;
     std::vector<std::unique_ptr<BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;
-    bool transferRunning_ = false;
+    import::DescriptorTables descriptorTables_;
+    CommandGuard* commandGuard_ = nullptr;
 
     IndexTab* VideoSoftIndexTab1 = nullptr;
     IndexTab* VideoSoftIndexTab4 = nullptr;

@@ -8,6 +8,7 @@
 #include "import/form11.h"
 #include "import/import_report.h"
 #include "platform/common_helpers.h"
+#include "shell/common/command_guard.h"
 #include "shell/common/hourglass.h"
 #include "shell/common/message_box.h"
 #include "shell/import_files.h"
@@ -15,7 +16,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -64,10 +64,10 @@ QString Form1::askDistrictName() {
 }
 
 void Form1::exporte_campagne_disquette() {
-    if (transferRunning_) {
-        return;
-    }
-    const QScopedValueRollback running(transferRunning_, true);
+    commandGuard_->run([this] { exportSelectedCampaign(); });
+}
+
+void Form1::exportSelectedCampaign() {
     chooseFolder(&ModuleVariables::choix_rep_export);
     if (variables_.rep_choisi.isEmpty()) {
         return abandonTransfer();
@@ -95,10 +95,12 @@ void Form1::exporte_campagne_disquette() {
 }
 
 void Form1::importe_campagne_complete() {
-    if (transferRunning_ || noCampaignRow()) {
-        return;
+    if (!noCampaignRow()) {
+        commandGuard_->run([this] { importCompleteCampaign(); });
     }
-    const QScopedValueRollback running(transferRunning_, true);
+}
+
+void Form1::importCompleteCampaign() {
     importPane_->report()->clear();
     chooseFolder(&ModuleVariables::choix_rep_campagne);
     if (variables_.fichier_choisi.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "shell/import_tables.h"
 
 #include "platform/common_helpers.h"
+#include "platform/nocase_files.h"
 #include "shell/import_files.h"
 #include "store/recordset.h"
 
@@ -63,7 +64,10 @@ store::Status ImportTables::attachAll(store::Database& database) {
     }
     for (const Table& table : tablesInOrder()) {
         const QString file = table.name.toLower() + QStringLiteral(".dbf");
-        if (store::Status attached = database.attachDbaseTable(table.name, variables_.rep_importe, file); !attached) {
+        const store::Status attached = database.attachDbaseTable(table.name, variables_.rep_importe, file);
+        // A damaged file is left to open_dbf, which replaces it and names it;
+        // only a missing one fails the attachment.
+        if (!attached && !platform::existsNoCase(variables_.rep_importe, file)) {
             return attached;
         }
     }

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     qputenv("HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    // The scenario, not the last window, decides when the run ends.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     const QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "file_checks.h"
+#include "school_set_steps.h"
 
 #include "dbase/dbf_table.h"
 #include "platform/common_helpers.h"
@@ -193,6 +194,12 @@ const QMap<QString, Handler>& handlers() {
         {"copy", [](const Step& s, SetupTargets& t, QString& e) {
              return copyTree(sourcePath(t, s.args.value(0)), workPath(t, s.args.value(1)), e);
          }},
+        {"school-sets", [](const Step& s, SetupTargets& t, QString& e) {
+             return writeSchoolSets(workPath(t, s.args.value(0)), s.args.mid(1), e);
+         }},
+        {"zip", [](const Step& s, SetupTargets& t, QString& e) {
+             return zipFolder(workPath(t, s.args.value(0)), workPath(t, s.args.value(1)), e);
+         }},
         {"sql", runSql},
         {"expect-sql", expectSql},
         {"expect-dbf-rows", expectDbfRows},
@@ -284,8 +291,8 @@ const QMap<QString, Handler>& handlers() {
 }  // namespace
 
 bool isActionVerb(const QString& verb) {
-    static const QStringList actions = {"click", "double-click", "select", "type",  "tab",
-                                        "edit-label", "hover", "close", "choose", "choose-cancel"};
+    static const QStringList actions = {"click", "double-click", "select", "type",
+                                        "tab", "edit-label", "hover", "close", "choose", "choose-cancel"};
     return actions.contains(verb);
 }
 

@@ -1,9 +1,10 @@
 #include "scenario_runner.h"
 
-#include "chooser_step.h"
+#include "chooser_steps.h"
 #include "controls.h"
 #include "scenario_checks.h"
 
+#include "platform/nocase_files.h"
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -60,6 +61,11 @@ int ScenarioRunner::run() {
     scheduleNext();
     QApplication::exec();
     form_.reset();
+    if (!failed_ && !finished_) {
+        std::fprintf(stderr, "scenario failed: the program ended at %s before the scenario did\n",
+                     qPrintable(steps_[std::max(0, next_ - 1)].describe()));
+        return 1;
+    }
     if (failed_) {
         return 1;
     }
@@ -103,7 +109,10 @@ void ScenarioRunner::runNextStep() {
         QApplication::exit(0);
         return;
     }
-    const Step step = steps_[next_++];
+    Step step = steps_[next_++];
+    for (QString& arg : step.args) {
+        arg.replace(QStringLiteral("{work}"), platform::withTrailingSlash(QDir::currentPath()));
+    }
     QString error;
     bool ok = false;
     if (step.verb == u"start" || step.verb == u"stop") {
@@ -170,10 +179,10 @@ bool ScenarioRunner::runLifecycle(const Step& step, QString& error) {
 bool ScenarioRunner::runAction(const Step& step, QString& error) {
     if (step.verb == u"choose") {
         const QString path = step.args.value(0);
-        return chooseInForm11(QDir::isAbsolutePath(path) ? path : folders_.work + path, error);
+        return chooseFile(QDir::isAbsolutePath(path) ? path : folders_.work + path, error);
     }
     if (step.verb == u"choose-cancel") {
-        return cancelForm11(error);
+        return cancelChooser(error);
     }
     QObject* control = findControl(step.args.value(0));
     if (!control) {

@@ -1,0 +1,263 @@
+#include "import/school_import.h"
+
+#include "import/school_names.h"
+#include "import/school_rows.h"
+#include "platform/common_helpers.h"
+#include "platform/nocase_files.h"
+#include "store/data_sources.h"
+
+#include <QDir>
+
+namespace kestrane::import {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Message");
+const QString kSchoolAbandoned = QStringLiteral("L'importation de cette école est abandonnées !");
+
+// The files of a school export set that an import replaces in the import folder.
+const QStringList kReplacedFiles = {"ecole.dbf",  "eleve.dbf",    "classe.dbf",   "item.dbf",    "valitem.dbf",
+                                    "force.dbf", "parcours.dbf", "resultat.dbf", "question.dbf"};
+
+// The campaign tables' data sources, refreshed after a school is recorded.
+const QStringList kCampaignSources = {"OPERATION", "C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"};
+
+class SchoolImport {
+public:
+    SchoolImport(shell::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls)
+        : window_(window), variables_(window.variables()), tables_(tables), calls_(calls) {}
+
+    void run();
+
+private:
+    int readArchive();
+    bool importSchool(int h);
+    bool copyFiles(int h);
+    bool checkImportTables(int h);
+    void recordRows(int h, qint64 campaign, const SchoolRow& row);
+    void abandonSchool(const QString& report, const QString& message);
+    void abandonImport();
+    void schoolEnd();
+    void say(const QString& text) { calls_.message(kTitle, text); }
+    QString extractionFolder() const { return variables_.rep_travail + QStringLiteral("Dezip"); }
+    QString nameOf(int h) const { return platform::sup_blancs(tables_.desc_nom[h]); }
+
+    shell::MainWindowProcedures& window_;
+    shell::ModuleVariables& variables_;
+    DescriptorTables& tables_;
+    const SchoolImportCalls& calls_;
+};
+
+void SchoolImport::run() {
+    calls_.clearReport();
+    const int count = readArchive();
+    if (count < 0) {
+        return;
+    }
+    for (int h = 1; h <= count; ++h) {
+        if (variables_.ecoles_choisies[h] && !importSchool(h)) {
+            return abandonImport();
+        }
+    }
+    window_.trace(QStringLiteral("Fin de la procédure !"));
+    calls_.busyPointer(false);
+    say(QStringLiteral("Fin de la procédure !"));
+}
+
+// Chooses and extracts the archive, reads its descriptors and lets the user
+// choose; the number of schools listed, -1 when the import was abandoned.
+int SchoolImport::readArchive() {
+    variables_.lecteur_source = QStringLiteral("a:");
+    variables_.fichier_choisi.clear();
+    calls_.chooseArchive();
+    if (variables_.fichier_choisi.isEmpty()) {
+        abandonImport();
+        return -1;
+    }
+    clearFolder(extractionFolder());
+    const ExtractionResult extracted = extractArchive(
+        QDir(variables_.rep_choisi).filePath(variables_.fichier_choisi), extractionFolder(), calls_.unzip);
+    if (!extracted.ok && !extracted.archiveUnreadable) {
+        say(extracted.error);
+        abandonImport();
+        return -1;
+    }
+    if (!extracted.ok) {
+        window_.trace(extracted.error);
+        clearFolder(extractionFolder());
+    }
+    variables_.lecteur_source = extractionFolder();
+    const QStringList descriptors = findSchoolDescriptors(variables_.lecteur_source);
+    if (descriptors.isEmpty()) {
+        say(QStringLiteral("Le lecteur ne contient pas de données ECOLE"));
+        abandonImport();
+        return -1;
+    }
+    window_.trace(QStringLiteral("Lecture de la disquette"));
+    const DescriptorScan scan = readSchoolDescriptors(tables_, variables_.lecteur_source, descriptors);
+    for (const QString& error : scan.errors) {
+        window_.trace(error);
+    }
+    variables_.saute_activation = true;
+    calls_.chooseSchools(tables_, scan.count);
+    if (variables_.abandon_dialogue) {
+        abandonImport();
+        return -1;
+    }
+    return scan.count;
+}
+
+// One chosen school; false when the whole import must be abandoned.
+bool SchoolImport::importSchool(int h) {
+    calls_.busyPointer(true);
+    const QString dashes(46, u'-');
+    for (const QString& line : {dashes, QStringLiteral("traitement de l'école : ") + tables_.desc_nom[h],
+                                QStringLiteral("répertoire : ") + tables_.desc_rep[h], dashes}) {
+        window_.trace(line);
+    }
+    if (platform::filesMatching(tables_.desc_rep[h], QStringLiteral("*.dbf")).isEmpty()) {
+        calls_.busyPointer(false);
+        say(QStringLiteral("La disquette ne contient pas de données ECOLE"));
+        return false;
+    }
+    if (copyFiles(h) && checkImportTables(h)) {
+        window_.trace(QStringLiteral("Mise à jour de la Bdd"));
+        const qint64 campaign = window_.selectedCampaignNumber().toLongLong();
+        const ProvideName provideName = [this](int maxLength) {
+            return saisie_non_vide(QStringLiteral("Saisie du Nom d'école"),
+                                   QStringLiteral("Donnez le nom de l'école car il n'a pas été déclaré dans le "
+                                                  "logiciel de l'lumarel."),
+                                   maxLength, calls_.ask, calls_.message);
+        };
+        store::Result<SchoolRow> row = completeSchoolRow(window_.dataSources().get(QStringLiteral("ECOLE")), provideName);
+        if (!row) {
+            abandonSchool(row.message(), row.message());
+        } else {
+            tables_.desc_nom[h] = row->typedName.isEmpty() ? tables_.desc_nom[h] : row->typedName;
+            tables_.desc_coll[h] = row->collegeCompleted ? kNotGiven : tables_.desc_coll[h];
+            recordRows(h, campaign, *row);
+        }
+    }
+    schoolEnd();
+    return true;
+}
+
+// Steps 3 to 6: the import folder gets the school's files and is opened again.
+bool SchoolImport::copyFiles(int h) {
+    window_.trace(QStringLiteral("Fermeture de la Bdd"));
+    window_.close_dbf();
+    window_.trace(QStringLiteral("Effacement des fichiers précédents"));
+    for (const QString& name : kReplacedFiles) {
+        platform::removeNoCase(variables_.rep_importe, name);
+    }
+    for (const QString& name : platform::filesMatching(tables_.desc_rep[h], QStringLiteral("*.dbf"))) {
+        if (name.compare(QStringLiteral("NATIONAL.DBF"), Qt::CaseInsensitive) == 0) {
+            window_.trace(QStringLiteral("Saut du fichier : ") + name);
+            continue;
+        }
+        window_.trace(QStringLiteral("Copie du fichier : ") + name);
+        if (!platform::copyNoCase(QDir(tables_.desc_rep[h]).filePath(name), variables_.rep_importe, name)) {
+            calls_.busyPointer(false);
+            window_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
+            say(QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
+            window_.trace(QStringLiteral("Abandon de cette école !!!"));
+            say(kSchoolAbandoned);
+            calls_.copie_fichiers_dbf();
+            window_.open_dbf();
+            return false;
+        }
+    }
+    window_.trace(QStringLiteral("Ouverture de la Bdd"));
+    const store::Status opened = window_.open_dbf();
+    if (!opened) {
+        abandonSchool(opened.message(), opened.message());
+        return false;
+    }
+    return true;
+}
+
+// Steps 7 and 8: files the import tables could not read, or a school without pupils.
+bool SchoolImport::checkImportTables(int h) {
+    const QString where = QStringLiteral("Les données de l'école : %1\ndu répertoire : %2\n").arg(nameOf(h), tables_.desc_rep[h]);
+    if (variables_.dbf_remplace) {
+        abandonSchool(where + QStringLiteral("sont défectueuses !"), where + QStringLiteral("sont défectueuses !"));
+        return false;
+    }
+    store::Recordset* pupils = window_.dataSources().get(QStringLiteral("ELEVE")).recordset();
+    const store::Result<qint64> count = pupils ? pupils->recordCount() : store::Result<qint64>(qint64(0));
+    if (!count || *count == 0) {
+        const QString school = QStringLiteral("L'école : %1\ndu répertoire : %2\n").arg(nameOf(h), tables_.desc_rep[h]);
+        abandonSchool(school + QStringLiteral("n'a pas d'élèves !"), school + QStringLiteral("n'a pas d'élève !"));
+        return false;
+    }
+    return true;
+}
+
+// Steps 11 to 15: the refusal of a school already present, else its rows.
+void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
+    store::DataSources& sources = window_.dataSources();
+    const std::shared_ptr<store::Database> database = sources.get(QStringLiteral("CAMPAGNE")).database();
+    if (!database) {
+        const QString closed = QStringLiteral("La base de données n'est pas ouverte.");
+        return abandonSchool(closed, closed);
+    }
+    store::Database& bdd = *database;
+    const store::Result<bool> present = schoolPresent(bdd, campaign, row.name);
+    if (present && *present) {
+        calls_.busyPointer(false);
+        calls_.message(QStringLiteral("ATTENTION"), QStringLiteral("L'Ecole : ") + row.name +
+                                                        QStringLiteral("\nest déjà présente dans la BDD.\n"
+                                                                       "L'importation de cette école est abandonnée !"));
+        window_.trace(QStringLiteral("L'Ecole est déjà présente dans la BDD"));
+        window_.trace(QStringLiteral("L'importation pour cette école est abandonnée"));
+        window_.trace(QString(45, u'-'));
+        return;
+    }
+    const store::Result<SchoolNumbers> recorded =
+        present ? recordSchool(bdd, campaign, calls_.today(), QStringLiteral("Ecole : ") + tables_.desc_nom[h])
+                : store::Result<SchoolNumbers>(present.status());
+    for (const QString& name : kCampaignSources) {
+        sources.get(name).refresh(sources.engine());
+    }
+    if (store::Recordset* operations = sources.get(QStringLiteral("VIEW_OPER")).recordset()) {
+        operations->requery();
+    }
+    if (!recorded) {
+        abandonSchool(recorded.message(), recorded.message());
+    }
+}
+
+// A school abandoned on a check: `report` goes to the report, `message` to the user.
+void SchoolImport::abandonSchool(const QString& report, const QString& message) {
+    calls_.busyPointer(false);
+    window_.trace(report);
+    say(message);
+    window_.trace(QStringLiteral("Abandon de cette école !!!"));
+    say(kSchoolAbandoned);
+}
+
+void SchoolImport::abandonImport() {
+    calls_.busyPointer(false);
+    window_.trace(QStringLiteral("Abandon de la procédure !!!"));
+    say(QStringLiteral("La procédure est abandonnées !"));
+}
+
+// Step 16: the selected campaign and its operations are shown again.
+void SchoolImport::schoolEnd() {
+    QString label;
+    if (store::Recordset* campaigns = window_.dataSources().get(QStringLiteral("CAMPAGNE")).recordset();
+        campaigns && campaigns->hasCurrent()) {
+        label = campaigns->field(QStringLiteral("LIBELLE")).value().toString();
+    }
+    window_.maj_resu(label);
+    window_.MajListOper();
+    variables_.campagne_modifiee = true;
+}
+
+}  // namespace
+
+void importe_ecoles(shell::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls) {
+    SchoolImport(window, tables, calls).run();
+}
+
+}  // namespace kestrane::import

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "import/archive_extraction.h"
+#include "import/descriptor.h"
+#include "import/name_prompt.h"
+#include "shell/common/main_window_procedures.h"
+
+#include <QDate>
+
+#include <functional>
+
+namespace kestrane::import {
+
+// What the school import asks of its caller besides the main window's
+// procedures: its dialogs, messages and pointer. The window supplies them;
+// tests and benchmarks script them.
+struct SchoolImportCalls {
+    // Shows the chooser Form11 in school archive mode; it reports through
+    // rep_choisi and fichier_choisi (empty when not accepted).
+    std::function<void()> chooseArchive;
+    // Shows Form3 listing the descriptor entries 1..count; it reports through
+    // abandon_dialogue and ecoles_choisies.
+    std::function<void(const DescriptorTables& tables, int count)> chooseSchools;
+    AskText ask;
+    ShowMessage message;
+    // Empties the import report.
+    std::function<void()> clearReport;
+    // Shows (true) or restores (false) the busy pointer.
+    std::function<void(bool busy)> busyPointer;
+    // Copies the template of each missing import file into the import folder.
+    std::function<void()> copie_fichiers_dbf;
+    // The day written on the operation row.
+    std::function<QDate()> today;
+    UnzipOptions unzip;
+};
+
+// The school import: choose an archive "Ecole??.zip", extract it flat into
+// the work folder's "Dezip", read its school descriptors into `tables`, let
+// the user choose schools, then bring each chosen school into the selected
+// campaign: its dBase files copied into the import folder and opened, its
+// names completed, a refusal when the campaign already has a school of that
+// name, and its rows recorded as one operation (see recordSchool). Every
+// step is written to the import report through `window.trace`. A school that
+// fails is abandoned with a message and the next one follows; nothing stored
+// before is changed by a bad archive or a bad school.
+void importe_ecoles(shell::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls);
+
+}  // namespace kestrane::import

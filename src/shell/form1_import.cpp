@@ -1,0 +1,49 @@
+// The school import, started by "Importer données Ecole".
+#include "shell/form1.h"
+
+#include "import/form11.h"
+#include "import/form3.h"
+#include "import/import_report.h"
+#include "import/school_import.h"
+#include "shell/common/command_guard.h"
+#include "shell/common/hourglass.h"
+#include "shell/common/message_box.h"
+#include "shell/import_files.h"
+#include "shell/import_pane.h"
+
+#include <optional>
+
+namespace kestrane::shell {
+
+void Form1::importe_ecoles() {
+    commandGuard_->run([this] {
+        std::optional<Hourglass> pointer;
+        import::SchoolImportCalls calls;
+        calls.chooseArchive = [this] {
+            import::Form11 chooser(variables_, settings_.diskette_folder, this);
+            chooser.exec();
+        };
+        calls.chooseSchools = [this](const import::DescriptorTables& tables, int count) {
+            import::Form3 selection(variables_, this);
+            for (int n = 1; n <= count; ++n) {
+                selection.addSchool(tables, n);
+            }
+            selection.exec();
+        };
+        calls.ask = [this](const QString& title, const QString& prompt) { return InputBox(this, title, prompt); };
+        calls.message = [this](const QString& title, const QString& text) { MsgBox(this, title, text); };
+        calls.clearReport = [this] { importPane_->report()->clear(); };
+        calls.busyPointer = [&pointer](bool busy) {
+            if (!busy) {
+                pointer.reset();
+            } else if (!pointer) {
+                pointer.emplace();
+            }
+        };
+        calls.copie_fichiers_dbf = [this] { copie_fichiers_dbf(variables_.rep_travail); };
+        calls.today = [this] { return clock_.today(); };
+        import::importe_ecoles(*this, descriptorTables_, calls);
+    });
+}
+
+}  // namespace kestrane::shell
