@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <functional>
 
@@ -213,6 +214,14 @@ const QMap<QString, Handler>& handlers() {
              return expectDbfread(workPath(t, s.args.value(0)), t.folders.work + QStringLiteral("BDD.MDB"), s.args.value(1), e);
          }},
         {"write-result-table", writeResultTable},
+        {"screenshot", [](const Step& s, SetupTargets& t, QString& e) {
+             auto* window = qobject_cast<QWidget*>(findControl(s.args.value(1, QStringLiteral("Form1"))));
+             if (window && window->grab().save(workPath(t, s.args.value(0)))) {
+                 return true;
+             }
+             e = QStringLiteral("cannot save a picture of the window");
+             return false;
+         }},
         {"deliver", [](const Step&, SetupTargets& t, QString& e) {
              return copyTree(t.folders.delivered, t.folders.work, e);
          }},
