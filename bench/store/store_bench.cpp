@@ -70,7 +70,7 @@ QString generate(const QString& folder) {
     for (const CampaignSize& size : kCampaigns) {
         script += campaignScript(size);
     }
-    script += QStringLiteral("COMMIT; ANALYZE;");
+    script += QStringLiteral("COMMIT;");
     if (!connection || !connection->executeScript(script)) {
         std::fprintf(stderr, "generation failed: %s\n", connection ? qPrintable(connection->lastError()) : "open");
         std::abort();

@@ -1,6 +1,7 @@
 #include "store/delivered_database.h"
 
 #include "store/database.h"
+#include "store/query_planning.h"
 #include "store/schema_script.h"
 #include "store/sqlite_handles.h"
 
@@ -18,7 +19,11 @@ Status buildInto(const QString& path) {
     if (!connection) {
         return connection.status();
     }
-    return connection->executeScript(QStringLiteral("BEGIN;\n") + schemaScript() + QStringLiteral("\nCOMMIT;"));
+    if (Status made = connection->executeScript(QStringLiteral("BEGIN;\n") + schemaScript() + QStringLiteral("\nCOMMIT;"));
+        !made) {
+        return made;
+    }
+    return prepareQueryPlanning(*connection);
 }
 
 }  // namespace
