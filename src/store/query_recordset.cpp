@@ -13,18 +13,7 @@ Result<std::unique_ptr<Recordset>> QueryRecordset::open(std::shared_ptr<Database
                                                         const ParameterValues& values) {
     std::unique_ptr<QueryRecordset> recordset(new QueryRecordset(std::move(database), query, values));
     Result<Statement> probe = recordset->prepare(QStringLiteral("SELECT * FROM ("), QStringLiteral(") LIMIT 0"), {});
-    if (!probe) {
-        return probe.status();
-    }
-    QStringList names;
-    for (int i = 0; i < probe->columnCount(); ++i) {
-        names << probe->columnName(i);
-    }
-    recordset->setFieldNames(names);
-    if (Result<bool> first = recordset->moveFirst(); !first) {
-        return first.status();
-    }
-    return std::unique_ptr<Recordset>(std::move(recordset));
+    return openOnFirstRow(std::move(recordset), std::move(probe));
 }
 
 // Places the query between `prefix` and `suffix` and binds its parameters,

@@ -217,4 +217,20 @@ Result<qint64> Recordset::recordCount() {
     return countRows();
 }
 
+Result<std::unique_ptr<Recordset>> Recordset::openOnFirstRow(std::unique_ptr<Recordset> recordset,
+                                                             Result<Statement> probe) {
+    if (!probe) {
+        return probe.status();
+    }
+    QStringList names;
+    for (int i = 0; i < probe->columnCount(); ++i) {
+        names << probe->columnName(i);
+    }
+    recordset->setFieldNames(names);
+    if (Result<bool> first = recordset->moveFirst(); !first) {
+        return first.status();
+    }
+    return recordset;
+}
+
 }  // namespace kestrane::store

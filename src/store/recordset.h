@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/sqlite_handles.h"
 #include "store/status.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -97,6 +99,11 @@ protected:
     enum class Direction { Forward, Backward };
 
     void setFieldNames(QStringList names) { fieldNames_ = std::move(names); }
+
+    // Finishes opening a new recordset: its field names are those of `probe`
+    // (a statement of the same columns) and it moves to its first row.
+    static Result<std::unique_ptr<Recordset>> openOnFirstRow(std::unique_ptr<Recordset> recordset,
+                                                            Result<Statement> probe);
 
     virtual Result<std::optional<Row>> fetchEnd(Direction direction) = 0;
     // The row `distance` (>= 1) rows from `key` in `direction`.

@@ -9,18 +9,7 @@ Result<std::unique_ptr<Recordset>> TableRecordset::open(std::shared_ptr<Database
     }
     std::unique_ptr<TableRecordset> recordset(new TableRecordset(database, quoteIdentifier(table)));
     Result<Statement> probe = database->connection().prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(recordset->table_));
-    if (!probe) {
-        return probe.status();
-    }
-    QStringList names;
-    for (int i = 0; i < probe->columnCount(); ++i) {
-        names << probe->columnName(i);
-    }
-    recordset->setFieldNames(names);
-    if (Result<bool> first = recordset->moveFirst(); !first) {
-        return first.status();
-    }
-    return std::unique_ptr<Recordset>(std::move(recordset));
+    return openOnFirstRow(std::move(recordset), std::move(probe));
 }
 
 Result<std::optional<Recordset::Row>> TableRecordset::fetchOne(const QString& tail, const QVariantList& values) {
