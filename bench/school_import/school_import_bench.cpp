@@ -88,6 +88,8 @@ void BM_ImportDistrict(benchmark::State& state) {
         platform::Clock clock;
         shell::Form1 window(settings, clock);
         window.show();
+        // The window's first layout and paint are not part of the first school.
+        QApplication::processEvents();
         import::DescriptorTables tables;
         QList<double> schoolMs;
         state.ResumeTiming();

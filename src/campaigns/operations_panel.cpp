@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -55,13 +56,20 @@ OperationsPanel::OperationsPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(frame);
 }
 
+// The items are made apart and inserted at once, with one icon shared by all:
+// a campaign holds hundreds of operations and the list is rebuilt after each.
 void OperationsPanel::setOperations(const QList<OperationItem>& operations) {
     ListView2->clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(operations.size());
     for (const OperationItem& operation : operations) {
-        auto* item = new QTreeWidgetItem(ListView2, {operation.number, operation.date, operation.pupils, operation.label});
+        auto* item = new QTreeWidgetItem({operation.number, operation.date, operation.pupils, operation.label});
         item->setData(0, Qt::UserRole, operation.number);
-        item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+        item->setIcon(0, icon);
+        items.append(item);
     }
+    ListView2->addTopLevelItems(items);
 }
 
 void OperationsPanel::clearOperations() {

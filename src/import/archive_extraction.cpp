@@ -7,11 +7,19 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <optional>
+
 #include <unistd.h>
 
 namespace kestrane::import {
 
 namespace {
+
+// Characters that unzip reads as a pattern in an archive name.
+bool hasWildcard(const QString& path) {
+    return std::any_of(path.begin(), path.end(), [](QChar c) { return QStringLiteral("*?[]\\").contains(c); });
+}
 
 ExtractionResult failure(const QString& why) {
     return {false, why, {}, false};
@@ -102,16 +110,21 @@ ExtractionResult extractArchive(const QString& zipPath, const QString& folder,
     if (!QFileInfo(zipPath).isFile()) {
         return failure(QStringLiteral("L'archive %1 est introuvable.").arg(zipPath));
     }
-    // unzip reads wildcards in an archive name: it gets a copy under a plain name.
-    QTemporaryDir staging;
-    const QString copy = staging.filePath(QStringLiteral("archive.zip"));
-    if (!staging.isValid() || !QFile::copy(zipPath, copy)) {
-        return failure(QStringLiteral("L'archive %1 ne peut pas être lue.").arg(zipPath));
+    // unzip reads wildcards in an archive name: such a name is given a copy
+    // under a plain name.
+    std::optional<QTemporaryDir> staging;
+    QString archive = QFileInfo(zipPath).absoluteFilePath();
+    if (hasWildcard(archive)) {
+        staging.emplace();
+        archive = staging->filePath(QStringLiteral("archive.zip"));
+        if (!staging->isValid() || !QFile::copy(zipPath, archive)) {
+            return failure(QStringLiteral("L'archive %1 ne peut pas être lue.").arg(zipPath));
+        }
     }
     if (!QDir().mkpath(folder)) {
         return failure(QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(folder));
     }
-    ExtractionResult result = runUnzip(copy, zipPath, QFileInfo(folder).absoluteFilePath(), options);
+    ExtractionResult result = runUnzip(archive, zipPath, QFileInfo(folder).absoluteFilePath(), options);
     const QStringList files = keepRegularFiles(folder);
     if (result.ok) {
         result.files = files;

@@ -3,6 +3,7 @@
 #include "shell/common/message_box.h"
 
 #include <QCoreApplication>
+#include <QAbstractItemDelegate>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -54,8 +55,13 @@ ImportReport::ImportReport(QWidget* parent) : QListWidget(parent) {
     setFont(arial);
 }
 
+// Each line gets its size once, as the list would measure it: the list then
+// lays out a long report without measuring every line again at each new one.
 void ImportReport::trace(const QString& chaine) {
-    addItem(chaine);
+    auto* line = new QListWidgetItem(chaine, this);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    line->setSizeHint(itemDelegate()->sizeHint(option, indexFromItem(line)));
     scrollToBottom();
     QCoreApplication::processEvents();
 }

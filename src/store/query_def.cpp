@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace kestrane::store {
 
 QueryDef::QueryDef(std::shared_ptr<Database> database, QString name, QString jetSql, QList<QueryParameter> declared)
@@ -23,7 +25,12 @@ Result<QList<QueryParameter>> QueryDef::parameters() {
 }
 
 Status QueryDef::setParameter(const QString& name, const QVariant& value) {
-    Result<QList<QueryParameter>> known = parameters();
+    // The query's own declarations come first among its parameters: one of
+    // them needs no reading of the stored queries it names.
+    const auto declared = [&](const QueryParameter& p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; };
+    Result<QList<QueryParameter>> known = std::any_of(declared_.begin(), declared_.end(), declared)
+                                              ? Result<QList<QueryParameter>>(declared_)
+                                              : parameters();
     if (!known) {
         return known.status();
     }

@@ -31,39 +31,57 @@ Result<Statement> QueryRecordset::prepare(const QString& prefix, const QString& 
     return statement;
 }
 
+// Reads at most `rows` rows of page `page`.
+Result<QueryRecordset::Page> QueryRecordset::readPage(qint64 page, qint64 rows) {
+    Result<Statement> query = prepare(QStringLiteral("SELECT * FROM ("), QStringLiteral(") LIMIT ? OFFSET ?"), {rows, page * kPageRows});
+    if (!query) {
+        return query.status();
+    }
+    Page read;
+    Status status;
+    while (query->step(&status)) {
+        QVariantList values;
+        for (int i = 0; i < query->columnCount(); ++i) {
+            values << query->value(i);
+        }
+        read.rows.push_back(std::move(values));
+    }
+    if (!status) {
+        return status;
+    }
+    read.complete = rows == kPageRows || static_cast<qint64>(read.rows.size()) < rows;
+    return read;
+}
+
+// A recordset is mostly opened to show its first row (a view re-run after each
+// change of the selection): that row is read alone, and the whole page only
+// when another row of it is wanted.
 Result<std::optional<Recordset::Row>> QueryRecordset::rowAt(qint64 position) {
     if (position < 0) {
         return std::optional<Row>();
     }
     const qint64 page = position / kPageRows;
-    auto cached = pages_.find(page);
-    if (cached == pages_.end()) {
-        Result<Statement> query = prepare(QStringLiteral("SELECT * FROM ("), QStringLiteral(") LIMIT ? OFFSET ?"), {kPageRows, page * kPageRows});
-        if (!query) {
-            return query.status();
-        }
-        std::vector<QVariantList> rows;
-        Status status;
-        while (query->step(&status)) {
-            QVariantList values;
-            for (int i = 0; i < query->columnCount(); ++i) {
-                values << query->value(i);
-            }
-            rows.push_back(std::move(values));
-        }
-        if (!status) {
-            return status;
-        }
-        if (pages_.size() >= kPagesKept) {
-            pages_.clear();
-        }
-        cached = pages_.emplace(page, std::move(rows)).first;
-    }
     const auto index = static_cast<std::size_t>(position % kPageRows);
-    if (index >= cached->second.size()) {
+    auto cached = pages_.find(page);
+    if (cached == pages_.end() || (index >= cached->second.rows.size() && !cached->second.complete)) {
+        const bool firstRowOnly = position == 0 && cached == pages_.end();
+        Result<Page> read = readPage(page, firstRowOnly ? 1 : kPageRows);
+        if (!read) {
+            return read.status();
+        }
+        if (cached != pages_.end()) {
+            cached->second = std::move(*read);
+        } else {
+            if (pages_.size() >= kPagesKept) {
+                pages_.clear();
+            }
+            cached = pages_.emplace(page, std::move(*read)).first;
+        }
+    }
+    if (index >= cached->second.rows.size()) {
         return std::optional<Row>();
     }
-    return std::optional<Row>(Row{position, cached->second[index]});
+    return std::optional<Row>(Row{position, cached->second.rows[index]});
 }
 
 Result<std::optional<Recordset::Row>> QueryRecordset::fetchEnd(Direction direction) {

@@ -8,8 +8,9 @@
 namespace kestrane::store {
 
 // Read-only recordset over a compiled query. Rows are read by pages as they
-// are visited, so a query of a million rows opens at the cost of its first
-// page; the count is one separate COUNT query.
+// are visited; a query opens at the cost of its first row alone, the rest of
+// the first page is read when a move leaves that row. The count is one
+// separate COUNT query.
 class QueryRecordset : public Recordset {
 public:
     static Result<std::unique_ptr<Recordset>> open(std::shared_ptr<Database> database, const CompiledQuery& query,
@@ -32,13 +33,21 @@ private:
     QueryRecordset(std::shared_ptr<Database> database, CompiledQuery query, ParameterValues values)
         : database_(std::move(database)), query_(std::move(query)), values_(std::move(values)) {}
 
+    // Rows read from one page of the result; `complete` when every row of the
+    // page is there (a page read for its first row alone is not).
+    struct Page {
+        std::vector<QVariantList> rows;
+        bool complete = true;
+    };
+
     Result<Statement> prepare(const QString& prefix, const QString& suffix, const QVariantList& extra);
+    Result<Page> readPage(qint64 page, qint64 rows);
     Result<std::optional<Row>> rowAt(qint64 position);
 
     std::shared_ptr<Database> database_;
     CompiledQuery query_;
     ParameterValues values_;
-    std::map<qint64, std::vector<QVariantList>> pages_;
+    std::map<qint64, Page> pages_;
     std::optional<qint64> count_;
 };
 

@@ -179,5 +179,33 @@ TEST_F(DataSourcesTest, QueryRecordsetPagesThroughLargeResults) {
     EXPECT_FALSE(rs.edit()) << "query results are read-only";
 }
 
+// A query opens on its first row alone; the rest of that page is read when a
+// move leaves it. Every walk still sees each row once, in order.
+TEST_F(DataSourcesTest, QueryRecordsetWalksFromItsFirstRowAcrossPages) {
+    for (int rows : {0, 1, 2, 511, 512, 513}) {
+        SCOPED_TRACE(rows);
+        sql(QStringLiteral("DELETE FROM C_ELEVE; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < %1) INSERT INTO C_ELEVE (NO_CAMP, NOELEVE) SELECT 1, i FROM n WHERE i <= %1;")
+                .arg(rows));
+        ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
+        ASSERT_TRUE(DonneRequete(rqu(), "RQU_LIBRE", "SELECT C_ELEVE.NOELEVE FROM C_ELEVE"));
+        Recordset& rs = *rqu().recordset();
+        int visited = 0;
+        for (; rs.hasCurrent(); rs.moveNext()) {
+            ASSERT_EQ(rs.field("NOELEVE")->toInt(), ++visited);
+        }
+        EXPECT_EQ(visited, rows);
+        for (int expected = rows; expected > 0; --expected) {
+            ASSERT_TRUE(expected == rows ? *rs.moveLast() : *rs.movePrevious());
+            ASSERT_EQ(rs.field("NOELEVE")->toInt(), expected);
+        }
+        if (rows > 1) {
+            ASSERT_TRUE(*rs.requery());
+            ASSERT_TRUE(*rs.move(rows - 1)) << "a jump from the first row to the last";
+            EXPECT_EQ(rs.field("NOELEVE")->toInt(), rows);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrane::store
