@@ -98,6 +98,8 @@ private:
     void nouvelle_campagne();
     void supprime_campagne();
     void supprime_operation();
+    // True when CAMPAGNE has no row (or cannot be read).
+    bool campaignTableEmpty();
     bool noCampaignRow();
     void showStoreError(const store::Status& status);
     void setSelection(const QString& number, const QString& date, const QString& label);

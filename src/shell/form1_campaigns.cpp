@@ -114,9 +114,17 @@ void Form1::majListView() {
     }
 }
 
-void Form1::MajListOper() {
+bool Form1::campaignTableEmpty() {
     store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
-    if (!campaigns || !campaigns->recordCount().ok() || campaigns->recordCount().value() == 0) {
+    if (!campaigns) {
+        return true;
+    }
+    const store::Result<qint64> count = campaigns->recordCount();
+    return !count || *count == 0;
+}
+
+void Form1::MajListOper() {
+    if (campaignTableEmpty()) {
         operationsPanel_->clearOperations();
         StatusBar1Panel2->clear();
         return;
@@ -206,8 +214,7 @@ void Form1::toolbarButton(int index) {
 }
 
 bool Form1::noCampaignRow() {
-    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
-    const bool none = !campaigns || !campaigns->recordCount().ok() || campaigns->recordCount().value() == 0;
+    const bool none = campaignTableEmpty();
     if (none) {
         MsgBox(this, QStringLiteral("ATTENTION"), kNoCampaign, MsgIcon::Exclamation);
     }
