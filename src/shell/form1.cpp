@@ -15,7 +15,6 @@
 #include "shell/national_marker.h"
 #include "shell/version.h"
 #include "store/compaction.h"
-#include "store/delivered_database.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +25,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <utility>
 
 namespace kestrane::shell {
 
@@ -71,8 +72,14 @@ void Form1::startUp() {
     variables_.presence_national = platform::existsNoCase(variables_.rep_importe, QStringLiteral("NATIONAL.DBF"));
     resultsPane_->setNationalPresent(variables_.presence_national);
     testNationalMarker();
-    store::ensureWorkDatabase(variables_.rep_travail);
-    store::compact_bdd(variables_.rep_travail);
+    const store::DatabaseStartup database = store::startWorkDatabase(variables_.rep_travail);
+    if (!database.usable) {
+        // The first activation would only say again that it cannot be opened.
+        databaseFailureShown_ = true;
+        showStoreError(database.usable);
+    } else if (!database.notice.isEmpty()) {
+        MsgBox(this, QStringLiteral("ATTENTION"), database.notice, MsgIcon::Exclamation);
+    }
     init_appli(variables_.rep_travail);
 }
 
@@ -135,7 +142,7 @@ void Form1::activationRefresh() {
         init_liaison();
         return open_dbf();
     });
-    if (!opened) {
+    if (!opened && !std::exchange(databaseFailureShown_, false)) {
         showStoreError(opened);
     }
     store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();

@@ -123,6 +123,8 @@ private:
     ImportTables importTables_;
     std::vector<std::unique_ptr<BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;
+    // The start-up already told that the database cannot be opened.
+    bool databaseFailureShown_ = false;
     import::DescriptorTables descriptorTables_;
     CommandGuard* commandGuard_ = nullptr;
 

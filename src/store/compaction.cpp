@@ -6,6 +6,10 @@
 #include "platform/nocase_files.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace kestrane::store {
 
@@ -13,76 +17,211 @@ namespace {
 
 constexpr const char* kCompactedName = "BDD2.MDB";
 constexpr const char* kBackupName = "BDD.BAK";
+// The previous database between the moment the compacted copy takes its
+// place and the moment it becomes the backup.
+constexpr const char* kPreviousName = "BDD.OLD";
 
-Status recoverInterruptedRename(const QString& database, const QString& compacted) {
-    if (QFile::exists(database)) {
-        return Status::success();
-    }
-    if (!QFile::exists(compacted) || !Database::open(compacted)) {
-        return Status::failure(QStringLiteral("La base de données %1 est introuvable.").arg(database));
-    }
-    if (!QFile::rename(compacted, database)) {
-        return Status::failure(QStringLiteral("Impossible de renommer %1 en %2.").arg(compacted, database));
-    }
-    return Status::success();
-}
+struct WorkFiles {
+    explicit WorkFiles(const QString& workFolder)
+        : folder(platform::withTrailingSlash(workFolder)),
+          database(folder + QLatin1String(kDatabaseFileName)),
+          compacted(folder + QLatin1String(kCompactedName)),
+          backup(folder + QLatin1String(kBackupName)),
+          previous(folder + QLatin1String(kPreviousName)) {}
 
-Status checkAndCopy(const QString& database, const QString& compacted) {
-    Result<std::shared_ptr<Database>> opened = Database::open(database);
+    QString folder;
+    QString database;
+    QString compacted;
+    QString backup;
+    QString previous;
+};
+
+enum class Soundness { Sound, Damaged, Unusable };
+
+struct Checked {
+    Soundness soundness;
+    Status status;
+};
+
+// Opens the database at `path` and runs SQLite's integrity check on it.
+Checked checkDatabase(const QString& path) {
+    Result<std::shared_ptr<Database>> opened = Database::open(path);
     if (!opened) {
-        return opened.status();
+        return {Soundness::Unusable, opened.status()};
     }
     Result<Statement> check = (*opened)->connection().prepare(QStringLiteral("PRAGMA integrity_check"));
     if (!check || !check->step(nullptr) || check->value(0).toString() != u"ok") {
-        return Status::failure(QStringLiteral("La base de données %1 est endommagée ; elle n'a pas été compactée.").arg(database));
+        return {Soundness::Damaged,
+                Status::failure(QStringLiteral("La base de données %1 est endommagée.").arg(path))};
     }
-    check = Statement();
-    Result<Statement> vacuum = (*opened)->connection().prepare(QStringLiteral("VACUUM INTO ?1"));
-    if (!vacuum) {
-        return vacuum.status();
-    }
-    vacuum->bind(1, compacted);
-    if (Status copied = vacuum->run(); !copied) {
-        return Status::failure(QStringLiteral("Le compactage de %1 a échoué : %2").arg(database, copied.message()));
-    }
-    return Status::success();
+    return {Soundness::Sound, Status::success()};
 }
 
-Status swapFiles(const QString& folder, const QString& database, const QString& compacted, const QString& backup) {
-    if (!platform::removeNoCase(folder, QLatin1String(kBackupName))) {
-        return Status::failure(QStringLiteral("Impossible de supprimer %1.").arg(backup));
+bool isSound(const QString& path) {
+    return QFileInfo(path).isFile() && checkDatabase(path).soundness == Soundness::Sound;
+}
+
+// Replaces `target` by `source` in one step (the rename of the system, which
+// replaces an existing target atomically).
+bool replaceFile(const QString& source, const QString& target) {
+    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+// A second name for `source`: a hard link, or a copy where the file system
+// has none.
+bool keepUnderSecondName(const QString& source, const QString& second) {
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(second).constData()) == 0) {
+        return true;
     }
-    if (!QFile::rename(database, backup)) {
-        return Status::failure(QStringLiteral("Impossible de renommer %1 en %2.").arg(database, backup));
+    return QFile::copy(source, second);
+}
+
+// Brings back a missing BDD.MDB. The value is what to tell the user; empty
+// when a new database was created because none of the three files exists.
+Result<QString> restoreMissingDatabase(const WorkFiles& files) {
+    if (isSound(files.compacted)) {
+        if (!QFile::rename(files.compacted, files.database)) {
+            return Status::failure(QStringLiteral("La base de données %1 manque et Kestrane n'a pas pu la restaurer "
+                                                  "depuis %2. Vérifiez les droits sur le dossier %3.")
+                                       .arg(files.database, files.compacted, files.folder));
+        }
+        return QStringLiteral("La base de données %1 manquait : la copie %2, laissée par un compactage interrompu, "
+                              "a été restaurée à sa place. Aucune donnée n'est perdue.")
+            .arg(files.database, files.compacted);
     }
-    if (!QFile::rename(compacted, database)) {
-        QFile::rename(backup, database);
-        return Status::failure(QStringLiteral("Impossible de renommer %1 en %2.").arg(compacted, database));
+    if (isSound(files.backup)) {
+        const QString staging = files.database + QStringLiteral(".new");
+        QFile::remove(staging);
+        if (!QFile::copy(files.backup, staging) || !QFile::rename(staging, files.database)) {
+            QFile::remove(staging);
+            return Status::failure(QStringLiteral("La base de données %1 manque et Kestrane n'a pas pu la restaurer "
+                                                  "depuis la sauvegarde %2. Vérifiez la place libre et les droits "
+                                                  "sur le dossier %3.")
+                                       .arg(files.database, files.backup, files.folder));
+        }
+        return QStringLiteral("La base de données %1 manquait : elle a été restaurée depuis la sauvegarde %2, "
+                              "faite au démarrage précédent de Kestrane. Les changements faits depuis ce démarrage "
+                              "sont perdus.")
+            .arg(files.database, files.backup);
     }
-    return Status::success();
+    if (QFileInfo::exists(files.compacted) || QFileInfo::exists(files.backup)) {
+        return Status::failure(QStringLiteral("La base de données %1 est introuvable et ses copies %2 et %3 sont "
+                                              "absentes ou endommagées. Kestrane n'a rien créé ni remplacé : "
+                                              "remettez une copie de la base dans le dossier %4 sous le nom %5, "
+                                              "puis relancez Kestrane.")
+                                   .arg(files.database, files.compacted, files.backup, files.folder,
+                                        QLatin1String(kDatabaseFileName)));
+    }
+    if (Status created = createDatabase(files.database); !created) {
+        return created;
+    }
+    return QString();
+}
+
+// Read-only for its owner: the administrator too is told, although the
+// system would let them write.
+bool isReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    return !info.isWritable() || !(info.permissions() & QFile::WriteOwner);
+}
+
+QString joined(const QString& first, const QString& second) {
+    if (first.isEmpty()) return second;
+    if (second.isEmpty()) return first;
+    return first + QStringLiteral("\n\n") + second;
+}
+
+QString damagedNotice(const WorkFiles& files) {
+    const QString backup = QFileInfo(files.backup).isFile()
+        ? QStringLiteral("La sauvegarde %1 garde l'état de la base au démarrage précédent : pour la retrouver, "
+                         "fermez Kestrane et remplacez %2 par une copie de %1.")
+              .arg(files.backup, files.database)
+        : QStringLiteral("Le dossier ne contient pas de sauvegarde %1.").arg(files.backup);
+    return QStringLiteral("La base de données %1 est endommagée : elle n'a pas été compactée. Kestrane l'ouvre "
+                          "quand même, mais des données peuvent y manquer ou être fausses. %2")
+        .arg(files.database, backup);
 }
 
 }  // namespace
 
+DatabaseStartup startWorkDatabase(const QString& workFolder) {
+    const WorkFiles files(workFolder);
+    QString notice;
+    if (!QFileInfo::exists(files.database)) {
+        Result<QString> restored = restoreMissingDatabase(files);
+        if (!restored) {
+            return {restored.status(), QString()};
+        }
+        notice = *restored;
+    }
+    if (isReadOnly(files.database)) {
+        return {Status::success(),
+                joined(notice, QStringLiteral("Le fichier %1 est en lecture seule : Kestrane ne pourra rien y "
+                                              "enregistrer et ne l'a pas compacté. Pour travailler, retirez la "
+                                              "protection en écriture de ce fichier puis relancez Kestrane.")
+                                   .arg(files.database))};
+    }
+    const Checked checked = checkDatabase(files.database);
+    if (checked.soundness == Soundness::Unusable) {
+        return {checked.status, notice};
+    }
+    if (checked.soundness == Soundness::Damaged) {
+        return {Status::success(), joined(notice, damagedNotice(files))};
+    }
+    if (Status compacted = compact_bdd(workFolder); !compacted) {
+        notice = joined(notice, compacted.message());
+    }
+    return {Status::success(), notice};
+}
+
 Status compact_bdd(const QString& workFolder) {
-    const QString folder = platform::withTrailingSlash(workFolder);
-    const QString database = folder + QLatin1String(kDatabaseFileName);
-    const QString compacted = folder + QLatin1String(kCompactedName);
-    const QString backup = folder + QLatin1String(kBackupName);
-    if (Status recovered = recoverInterruptedRename(database, compacted); !recovered) {
-        return recovered;
+    const WorkFiles files(workFolder);
+    if (!platform::removeNoCase(files.folder, QLatin1String(kCompactedName)) ||
+        !platform::removeNoCase(files.folder, QLatin1String(kPreviousName))) {
+        return Status::failure(QStringLiteral("La base de données n'a pas été compactée : Kestrane n'a pas pu "
+                                              "supprimer la copie %1 d'un compactage précédent.")
+                                   .arg(files.compacted));
     }
-    if (!platform::removeNoCase(folder, QLatin1String(kCompactedName))) {
-        return Status::failure(QStringLiteral("Impossible de supprimer %1.").arg(compacted));
+    const auto failed = [&files](const QString& why) {
+        QFile::remove(files.compacted);
+        QFile::remove(files.previous);
+        return Status::failure(QStringLiteral("La base de données %1 n'a pas été compactée : %2 Elle reste "
+                                              "utilisable telle quelle.")
+                                   .arg(files.database, why));
+    };
+    {
+        Result<std::shared_ptr<Database>> opened = Database::open(files.database);
+        if (!opened) {
+            return opened.status();
+        }
+        Result<Statement> vacuum = (*opened)->connection().prepare(QStringLiteral("VACUUM INTO ?1"));
+        if (!vacuum) {
+            return failed(vacuum.message());
+        }
+        vacuum->bind(1, files.compacted);
+        if (Status copied = vacuum->run(); !copied) {
+            return failed(QStringLiteral("sa copie n'a pas pu être écrite (place libre du disque ?).\n%1")
+                              .arg(copied.message()));
+        }
     }
-    Status status = checkAndCopy(database, compacted);
-    if (status) {
-        status = swapFiles(folder, database, compacted, backup);
+    if (!isSound(files.compacted)) {
+        return failed(QStringLiteral("sa copie compactée n'a pas passé le contrôle d'intégrité."));
     }
-    if (!status) {
-        QFile::remove(compacted);
+    if (!keepUnderSecondName(files.database, files.previous)) {
+        return failed(QStringLiteral("Kestrane n'a pas pu garder la base précédente sous le nom %1.")
+                          .arg(files.previous));
     }
-    return status;
+    if (!replaceFile(files.compacted, files.database)) {
+        return failed(QStringLiteral("Kestrane n'a pas pu renommer %1 en %2.").arg(files.compacted, files.database));
+    }
+    if (!replaceFile(files.previous, files.backup)) {
+        QFile::remove(files.previous);
+        return Status::failure(QStringLiteral("La base de données %1 a été compactée, mais sa sauvegarde %2 n'a "
+                                              "pas pu être remplacée : elle garde l'état d'un démarrage plus "
+                                              "ancien.")
+                                   .arg(files.database, files.backup));
+    }
+    return Status::success();
 }
 
 }  // namespace kestrane::store

@@ -6,17 +6,33 @@
 
 namespace kestrane::store {
 
-// Compacts `workFolder`/BDD.MDB at start-up, keeping the previous file as
-// BDD.BAK:
-// 1. when BDD.MDB is missing but BDD2.MDB is there (the last rename of an
-//    interrupted compaction), BDD2.MDB becomes BDD.MDB again;
-// 2. every case variant of a leftover BDD2.MDB is removed;
-// 3. BDD.MDB must be the store's database and pass an integrity check;
-// 4. it is copied compacted into BDD2.MDB (VACUUM INTO, the path bound as a
-//    value), BDD.BAK is removed, BDD.MDB becomes BDD.BAK, BDD2.MDB becomes
-//    BDD.MDB; when the last rename fails, BDD.BAK is renamed back.
-// Every failure returns a message and leaves a usable BDD.MDB as it was (or
-// the recovered one). No connection to BDD.MDB may be open meanwhile.
+// What the start-up did with the work folder's database.
+struct DatabaseStartup {
+    // Failure when there is no BDD.MDB that the program can open; its message
+    // says why and what the user can do.
+    Status usable;
+    // What the user must be told although the database can be used: a copy
+    // that was restored, a damaged or read-only database, a failed
+    // compaction. Empty when there is nothing to say.
+    QString notice;
+};
+
+// Readies `workFolder`/BDD.MDB at start-up; no connection to it may be open.
+// 1. A missing BDD.MDB is restored from a complete BDD2.MDB (left by an
+//    interrupted compaction), else from BDD.BAK; a new database is created
+//    only when none of the three files is there.
+// 2. A read-only BDD.MDB is reported and left alone; one that fails its
+//    integrity check is reported, naming the backup, and not compacted.
+// 3. Otherwise the database is compacted (compact_bdd).
+DatabaseStartup startWorkDatabase(const QString& workFolder);
+
+// Compacts `workFolder`/BDD.MDB, keeping the previous file as BDD.BAK: it is
+// copied compacted into BDD2.MDB (VACUUM INTO, the path bound as a value),
+// the copy must pass an integrity check, then it takes the place of BDD.MDB
+// and only then does the previous file become BDD.BAK. BDD.MDB is never
+// missing meanwhile: an interruption leaves either file in place. Leftovers
+// of an earlier compaction are removed first. On failure BDD.MDB and BDD.BAK
+// are left as they were.
 Status compact_bdd(const QString& workFolder);
 
 }  // namespace kestrane::store

@@ -236,6 +236,15 @@ const QMap<QString, Handler>& handlers() {
              }
              return removed;
          }},
+        {"rename", [](const Step& s, SetupTargets& t, QString& e) {
+             const QString from = workPath(t, s.args.value(0));
+             const QString to = workPath(t, s.args.value(1));
+             if (QFile::rename(from, to)) {
+                 return true;
+             }
+             e = QStringLiteral("cannot rename %1 to %2").arg(from, to);
+             return false;
+         }},
         {"expect-file", [](const Step& s, SetupTargets& t, QString& e) {
              if (QFileInfo::exists(workPath(t, s.args.value(0)))) {
                  return true;

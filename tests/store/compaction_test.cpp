@@ -54,13 +54,72 @@ TEST_F(Compaction, KeepsThePreviousDatabaseAsBackupAndRemovesLeftovers) {
     EXPECT_TRUE(holds("BDD.MDB", "RUN_1"));
 }
 
-TEST_F(Compaction, RecoversFromAnInterruptedLastRename) {
+TEST_F(Compaction, StartRestoresAMissingDatabaseFromTheBackupWithoutTouchingIt) {
     mark("RUN_1");
     ASSERT_TRUE(compact_bdd(dir_.path()));
-    ASSERT_TRUE(QFile::rename(path("BDD.MDB"), path("BDD2.MDB")));
-    ASSERT_TRUE(compact_bdd(dir_.path()));
-    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+    ASSERT_TRUE(QFile::remove(path("BDD.MDB")));
+    const DatabaseStartup started = startWorkDatabase(dir_.path());
+    ASSERT_TRUE(started.usable) << started.usable.message().toStdString();
+    EXPECT_TRUE(started.notice.contains(path("BDD.BAK"))) << started.notice.toStdString();
     EXPECT_TRUE(holds("BDD.MDB", "RUN_1"));
+    EXPECT_TRUE(holds("BDD.BAK", "RUN_1")) << "the backup was replaced by an empty database";
+}
+
+TEST_F(Compaction, StartAfterAnInterruptedCompactionRestoresTheCompactedCopy) {
+    mark("RUN_1");
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    mark("RUN_2");
+    // An earlier version stopped between its renames: BDD.BAK + BDD2.MDB.
+    ASSERT_TRUE(QFile::remove(path("BDD.BAK")));
+    ASSERT_TRUE(QFile::copy(path("BDD.MDB"), path("BDD.BAK")));
+    ASSERT_TRUE(QFile::rename(path("BDD.MDB"), path("BDD2.MDB")));
+    const DatabaseStartup started = startWorkDatabase(dir_.path());
+    ASSERT_TRUE(started.usable);
+    EXPECT_TRUE(started.notice.contains(path("BDD2.MDB"))) << started.notice.toStdString();
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+    EXPECT_TRUE(holds("BDD.MDB", "RUN_2"));
+    EXPECT_TRUE(holds("BDD.BAK", "RUN_2"));
+}
+
+TEST_F(Compaction, StartCreatesADatabaseOnlyWhenThereIsNoCopyAtAll) {
+    ASSERT_TRUE(QFile::remove(path("BDD.MDB")));
+    DatabaseStartup started = startWorkDatabase(dir_.path());
+    EXPECT_TRUE(started.usable);
+    EXPECT_TRUE(started.notice.isEmpty()) << started.notice.toStdString();
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+
+    ASSERT_TRUE(QFile::remove(path("BDD.MDB")));
+    ASSERT_TRUE(QFile::remove(path("BDD.BAK")));
+    write("BDD.BAK", "a damaged backup");
+    started = startWorkDatabase(dir_.path());
+    EXPECT_FALSE(started.usable);
+    EXPECT_TRUE(started.usable.message().contains(path("BDD.BAK")));
+    EXPECT_EQ(files(), QStringList({"BDD.BAK"})) << "nothing created, nothing replaced";
+}
+
+TEST_F(Compaction, StartReportsAReadOnlyDatabaseAndLeavesIt) {
+    mark("RUN_1");
+    QFile database(path("BDD.MDB"));
+    ASSERT_TRUE(database.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+    const DatabaseStartup started = startWorkDatabase(dir_.path());
+    EXPECT_TRUE(started.usable);
+    EXPECT_TRUE(started.notice.contains(u"lecture seule")) << started.notice.toStdString();
+    EXPECT_EQ(files(), QStringList({"BDD.MDB"}));
+    EXPECT_EQ(database.permissions() & QFile::WriteOwner, 0) << "replaced by a writable copy";
+}
+
+TEST_F(Compaction, StartReportsADamagedDatabaseNamingTheBackup) {
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    QFile file(path("BDD.MDB"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(4096 + 100);
+    file.write(QByteArray(2000, '\x5A'));
+    file.close();
+    const DatabaseStartup started = startWorkDatabase(dir_.path());
+    EXPECT_TRUE(started.usable);
+    EXPECT_TRUE(started.notice.contains(u"endommagée")) << started.notice.toStdString();
+    EXPECT_TRUE(started.notice.contains(path("BDD.BAK")));
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
 }
 
 TEST_F(Compaction, FailureLeavesTheDatabaseUntouched) {
