@@ -1,8 +1,10 @@
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "shell/form1.h"
+#include "shell/work_folder_taking.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QMessageBox>
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTranslations);
     }
 
+    const auto workFolderLock = kestrane::shell::takeWorkFolder(QDir::currentPath());
+    if (!workFolderLock) {
+        return 1;
+    }
     QStringList warnings;
     const auto settings = kestrane::platform::InstallationSettings::load(
         kestrane::platform::InstallationSettings::configPath(), &warnings);

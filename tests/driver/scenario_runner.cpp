@@ -6,10 +6,12 @@
 
 #include "platform/nocase_files.h"
 #include "shell/form1.h"
+#include "shell/work_folder_taking.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -54,6 +56,10 @@ ScenarioRunner::ScenarioRunner(QVector<Step> steps, ScenarioFolders folders)
 
 ScenarioRunner::~ScenarioRunner() {
     qApp->removeEventFilter(this);
+    if (otherProgram_) {
+        otherProgram_->kill();
+        otherProgram_->waitForFinished();
+    }
 }
 
 int ScenarioRunner::run() {
@@ -115,7 +121,7 @@ void ScenarioRunner::runNextStep() {
     }
     QString error;
     bool ok = false;
-    if (step.verb == u"start" || step.verb == u"stop") {
+    if (step.verb.startsWith(u"start") || step.verb == u"stop") {
         ok = runLifecycle(step, error);
     } else if (step.verb.startsWith(u"answer") || step.verb == u"cancel-input") {
         ok = queueAnswer(step, error);
@@ -154,17 +160,30 @@ void ScenarioRunner::finishActions() {
 }
 
 bool ScenarioRunner::runLifecycle(const Step& step, QString& error) {
-    if (step.verb == u"start") {
+    if (step.verb == u"start-other") {
+        return startOtherProgram(error);
+    }
+    if (step.verb == u"start" || step.verb == u"start-refused") {
         if (form_) {
             error = QStringLiteral("the program is already running");
             return false;
         }
+        const bool refusalExpected = step.verb == u"start-refused";
         modalAtActionStart_.append(QApplication::activeModalWidget());
-        form_ = std::make_unique<shell::Form1>(settings_, clock_);
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
+        workFolderLock_ = shell::takeWorkFolder(QDir::currentPath());
+        if (workFolderLock_ && !refusalExpected) {
+            form_ = std::make_unique<shell::Form1>(settings_, clock_);
+            form_->show();
+            QApplication::setActiveWindow(form_.get());
+        }
         modalAtActionStart_.removeLast();
         finishActions();
+        if (!failed_ && refusalExpected == bool(workFolderLock_)) {
+            error = refusalExpected ? QStringLiteral("the program took the work folder")
+                                    : QStringLiteral("the program refused the work folder");
+            workFolderLock_.reset();
+            return false;
+        }
         return !failed_;
     }
     if (!form_) {
@@ -173,6 +192,30 @@ bool ScenarioRunner::runLifecycle(const Step& step, QString& error) {
     }
     form_->close();
     form_.reset();
+    workFolderLock_.reset();
+    return true;
+}
+
+bool ScenarioRunner::startOtherProgram(QString& error) {
+    if (otherProgram_) {
+        error = QStringLiteral("another program is already running");
+        return false;
+    }
+    otherProgram_ = std::make_unique<QProcess>();
+    otherProgram_->setProgram(QStringLiteral(KESTRANE_PROGRAM));
+    otherProgram_->setWorkingDirectory(QDir::currentPath());
+    otherProgram_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    otherProgram_->start();
+    const QString lockPath = platform::withTrailingSlash(QDir::currentPath()) + platform::WorkFolderLock::fileName();
+    QElapsedTimer started;
+    started.start();
+    while (!QFileInfo::exists(lockPath)) {
+        if (otherProgram_->state() == QProcess::NotRunning || started.elapsed() > kStepTimeoutMs) {
+            error = QStringLiteral("the other program did not take the work folder");
+            return false;
+        }
+        otherProgram_->waitForFinished(kPollMs);
+    }
     return true;
 }
 

@@ -4,11 +4,13 @@
 
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
+#include "platform/work_folder_lock.h"
 
 #include <QList>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QProcess>
 
 #include <memory>
 
@@ -56,6 +58,7 @@ private:
     bool runSetupOrCheck(const Step& step, QString& error);
     bool runAction(const Step& step, QString& error);
     bool runLifecycle(const Step& step, QString& error);
+    bool startOtherProgram(QString& error);
     bool queueAnswer(const Step& step, QString& error);
     void answerDialog(QWidget* dialog);
     void fail(const Step& step, const QString& why);
@@ -66,7 +69,9 @@ private:
     int next_ = 0;
     platform::Clock clock_;
     platform::InstallationSettings settings_;
+    std::unique_ptr<platform::WorkFolderLock> workFolderLock_;
     std::unique_ptr<shell::Form1> form_;
+    std::unique_ptr<QProcess> otherProgram_;
     QList<Answer> answers_;
     QVector<QPointer<QWidget>> modalAtActionStart_;
     QElapsedTimer waiting_;

@@ -1,0 +1,16 @@
+#include "shell/work_folder_taking.h"
+
+#include "shell/common/message_box.h"
+
+namespace kestrane::shell {
+
+std::unique_ptr<platform::WorkFolderLock> takeWorkFolder(const QString& workFolder) {
+    auto lock = std::make_unique<platform::WorkFolderLock>(workFolder);
+    if (lock->tryLock()) {
+        return lock;
+    }
+    MsgBox(nullptr, QStringLiteral("Kestrane"), lock->problem(), MsgIcon::Critical);
+    return nullptr;
+}
+
+}  // namespace kestrane::shell
