@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "platform/display_locale.h"
 #include "platform/installation_settings.h"
 #include "shell/form1.h"
 #include "shell/work_folder_taking.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrane"));
+    kestrane::platform::useDisplayLocale();
     // The program speaks French: standard buttons and dialogs too.
     QTranslator qtTranslations;
     if (qtTranslations.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

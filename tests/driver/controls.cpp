@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "chartstate/diag/diag.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -107,6 +109,9 @@ QString controlText(QObject* control) {
 }
 
 QStringList controlItems(QObject* control) {
+    if (auto* chart = qobject_cast<chartstate::DIAG*>(control)) {
+        return chart->model().SLegendStrings().split(u'\r');
+    }
     if (auto* view = qobject_cast<QAbstractItemView*>(control)) return modelItems(view->model());
     if (auto* combo = qobject_cast<QComboBox*>(control)) return modelItems(combo->model());
     if (auto* tabs = qobject_cast<QTabWidget*>(control)) {

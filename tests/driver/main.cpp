@@ -5,45 +5,62 @@
 #include "scenario.h"
 #include "scenario_runner.h"
 
+#include "platform/display_locale.h"
 #include "platform/nocase_files.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 using namespace kestrane;
 
+namespace {
+
+// The scenario's steps, read before Qt starts so that its locale step can set
+// the process's environment; false after a message on stderr.
+bool readScenario(const char* path, QVector<driver::Step>& steps) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return false;
+    }
+    QString error;
+    QString locale;
+    if (!driver::parseScenario(QString::fromUtf8(file.readAll()), steps, error) ||
+        !driver::takeLocale(steps, locale, error)) {
+        std::fprintf(stderr, "%s: %s\n", path, qPrintable(error));
+        return false;
+    }
+    if (!locale.isEmpty()) {
+        qputenv("LC_ALL", locale.toLocal8Bit());
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: kestrane_scenario SCENARIO [--workdir DIR]\n");
+        return 2;
+    }
+    QVector<driver::Step> steps;
+    if (!readScenario(argv[1], steps)) {
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    platform::useDisplayLocale();
     // The scenario, not the last window, decides when the run ends.
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QStringList args = QApplication::arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: kestrane_scenario SCENARIO [--workdir DIR]\n");
-        return 2;
-    }
-    QFile file(args[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(args[0]));
-        return 2;
-    }
-    QVector<driver::Step> steps;
-    QString error;
-    if (!driver::parseScenario(QString::fromUtf8(file.readAll()), steps, error)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(args[0]), qPrintable(error));
-        return 2;
-    }
-
     QTemporaryDir temporary;
     const qsizetype workIndex = args.indexOf("--workdir");
     const QString work = workIndex > 0 ? args.value(workIndex + 1) : temporary.path();

@@ -78,4 +78,22 @@ bool parseScenario(const QString& text, QVector<Step>& steps, QString& error) {
     return true;
 }
 
+bool takeLocale(QVector<Step>& steps, QString& locale, QString& error) {
+    locale.clear();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (step.verb != u"locale") {
+            continue;
+        }
+        if (i > 0 || step.args.size() != 1) {
+            error = step.describe() + QStringLiteral(": a locale step is the first step and names one locale");
+            return false;
+        }
+    }
+    if (!steps.isEmpty() && steps.first().verb == u"locale") {
+        locale = steps.takeFirst().args.first();
+    }
+    return true;
+}
+
 }  // namespace kestrane::driver
