@@ -1,0 +1,150 @@
+#include "printing/printer.h"
+
+#include "printing/text_layout.h"
+
+#include <algorithm>
+
+namespace kestrane::printing {
+
+namespace {
+
+constexpr double kDefaultMargin = kTwipsPerInch;
+
+double alignedOffset(Alignment alignment, double room, double width) {
+    switch (alignment) {
+        case Alignment::Right:
+            return room - width;
+        case Alignment::Center:
+            return (room - width) / 2;
+        case Alignment::Left:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Printer::Printer(QSizeF paper, QString fontFamily)
+    : paper_(paper),
+      fontFamily_(std::move(fontFamily)),
+      margins_(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin) {
+    currentX_ = margins_.left();
+    currentY_ = margins_.top();
+}
+
+void Printer::setOrientation(Orientation orientation) {
+    orientation_ = orientation;
+}
+
+double Printer::PageWidth() const {
+    return orientation_ == Orientation::Portrait ? paper_.width() : paper_.height();
+}
+
+double Printer::PageHeight() const {
+    return orientation_ == Orientation::Portrait ? paper_.height() : paper_.width();
+}
+
+void Printer::setPicture(const QImage& picture) {
+    ensureStarted();
+    if (picture.isNull()) {
+        return;
+    }
+    const QRectF rect = QRectF(QPointF(x1_, y1_), QPointF(x2_, y2_)).normalized();
+    page().items.emplace_back(PlacedPicture{rect, picture});
+    document_.flow.emplace_back(FlowPicture{rect, picture});
+}
+
+void Printer::Paragraph(const RichText& text) {
+    ensureStarted();
+    const double left = margins_.left();
+    const double room = PageWidth() - margins_.right() - left;
+    document_.flow.emplace_back(FlowParagraph{text, font_, alignment_, left});
+    for (const LaidLine& line : layoutText(text, font_, fontFamily_, room)) {
+        if (currentY_ + line.height > bottomLimit() && currentY_ > margins_.top()) {
+            newPage(false);
+        }
+        placeLine(page(), line, left + alignedOffset(alignment_, room, line.width), currentY_);
+        currentY_ += line.height;
+        paragraphBottom_ = std::max(paragraphBottom_, currentY_);
+    }
+}
+
+void Printer::Action(DocumentAction action) {
+    switch (action) {
+        case DocumentAction::StartDoc:
+            startDocument();
+            break;
+        case DocumentAction::NewPage:
+            ensureStarted();
+            newPage(true);
+            break;
+        case DocumentAction::EndDoc:
+            ensureStarted();
+            endDocument();
+            break;
+    }
+}
+
+void Printer::ensureStarted() {
+    if (state_ != State::Building) {
+        startDocument();
+    }
+}
+
+void Printer::startDocument() {
+    document_ = Document();
+    document_.paper = paper_;
+    document_.orientation = orientation_;
+    document_.margins = margins_;
+    document_.fontFamily = fontFamily_;
+    document_.pages.emplace_back();
+    currentX_ = margins_.left();
+    currentY_ = margins_.top();
+    paragraphBottom_ = 0;
+    table_.reset();
+    state_ = State::Building;
+}
+
+void Printer::newPage(bool explicitBreak) {
+    document_.pages.emplace_back();
+    if (explicitBreak) {
+        document_.flow.emplace_back(FlowPageBreak{});
+    }
+    currentY_ = margins_.top();
+    paragraphBottom_ = 0;
+}
+
+void Printer::endDocument() {
+    document_.header = header_;
+    document_.footer = footer_;
+    const double height = PageHeight();
+    for (std::size_t index = 0; index < document_.pages.size(); ++index) {
+        const int number = static_cast<int>(index) + 1;
+        placeBand(document_.pages.at(index), header_, number, 0, document_.margins.top());
+        placeBand(document_.pages.at(index), footer_, number, height - document_.margins.bottom(),
+                  document_.margins.bottom());
+    }
+    state_ = State::Ended;
+}
+
+void Printer::placeBand(Page& target, const PageBand& band, int pageNumber, double top, double height) const {
+    const double left = document_.margins.left();
+    const double room = PageWidth() - document_.margins.right() - left;
+    const TextFont font{band.points, false, false};
+    const auto place = [&](const RichText& text, Alignment alignment) {
+        const auto lines = layoutText(text.withPageNumber(pageNumber), font, fontFamily_, room);
+        double y = top + (height - linesHeight(lines)) / 2;
+        for (const LaidLine& line : lines) {
+            placeLine(target, line, left + alignedOffset(alignment, room, line.width), y);
+            y += line.height;
+        }
+    };
+    if (!band.left.isEmpty()) {
+        place(band.left, Alignment::Left);
+    }
+    if (!band.centre.isEmpty()) {
+        place(band.centre, Alignment::Center);
+    }
+}
+
+}  // namespace kestrane::printing

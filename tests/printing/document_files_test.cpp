@@ -1,0 +1,76 @@
+#include "document_readers.h"
+#include "printing/document_files.h"
+#include "printing/printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kestrane::printing {
+namespace {
+
+Document twoPages() {
+    Printer printer;
+    printer.setFooter(PageBand{QStringLiteral("pied"), RichText::pageNumber(), 10});
+    printer.Action(DocumentAction::StartDoc);
+    printer.Paragraph(QStringLiteral("   Première page, élèves à l'école"));
+    printer.Action(DocumentAction::NewPage);
+    printer.Paragraph(QStringLiteral("Seconde page"));
+    printer.Action(DocumentAction::EndDoc);
+    return printer.document();
+}
+
+TEST(DocumentFiles, PdfHoldsEveryPageAndText) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Essai2005_2.pdf"));
+    ASSERT_TRUE(savePdf(twoPages(), path, QStringLiteral("Essai.2005_2")).ok());
+    EXPECT_EQ(testing::pdfPages(path), 2);
+    const QStringList pages = testing::pdfText(path).split(u'\f');
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Première page, élèves à l'école")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("pied")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Seconde page")));
+    EXPECT_TRUE(pages[1].contains(u'2'));
+}
+
+TEST(DocumentFiles, FileThatCannotBeWrittenIsNamedWithItsReason) {
+    struct Case {
+        const char* name;
+        QString target;  // in the temporary folder
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a folder bears the name", QStringLiteral("Rapport.pdf"), QStringLiteral("un dossier porte déjà ce nom")},
+        {"the folder is missing", QStringLiteral("absent/Rapport.pdf"), QStringLiteral("le répertoire n'existe pas")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Rapport.pdf")));
+        const QString path = folder.filePath(c.target);
+        for (const store::Status& status : {savePdf(twoPages(), path, QString()), saveRtf(twoPages(), path)}) {
+            ASSERT_FALSE(status.ok());
+            EXPECT_TRUE(status.message().startsWith(QStringLiteral("Le fichier %1 n'a pas pu être écrit")
+                                                        .arg(QDir::toNativeSeparators(path))));
+            EXPECT_TRUE(status.message().contains(c.reason)) << status.message().toStdString();
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Rapport.pdf")});
+    }
+}
+
+TEST(DocumentFiles, ReplacesAnOlderFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Rapport.rtf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("ancien contenu beaucoup plus long que rien");
+    old.close();
+    ASSERT_TRUE(saveRtf(twoPages(), path).ok());
+    EXPECT_TRUE(testing::rtfText(path).contains(QStringLiteral("Seconde page")));
+    EXPECT_FALSE(testing::rtfText(path).contains(QStringLiteral("ancien")));
+}
+
+}  // namespace
+}  // namespace kestrane::printing

@@ -1,0 +1,48 @@
+#include "document_readers.h"
+
+#include "platform/windows1252.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace kestrane::printing::testing {
+
+namespace {
+
+QByteArray run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return QByteArray();
+    }
+    return process.readAllStandardOutput();
+}
+
+}  // namespace
+
+QString pdfText(const QString& path, bool layout) {
+    QStringList arguments = {QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (layout) {
+        arguments << QStringLiteral("-layout");
+    }
+    return QString::fromUtf8(run(QStringLiteral("/usr/bin/pdftotext"), arguments << path << QStringLiteral("-")));
+}
+
+int pdfPages(const QString& path) {
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption);
+    return pages.match(QString::fromUtf8(run(QStringLiteral("/usr/bin/pdfinfo"), {path}))).captured(1).toInt();
+}
+
+QString rtfText(const QString& path) {
+    // unrtf writes the document's code page, Windows-1252 here.
+    const QString output = platform::fromWindows1252(run(QStringLiteral("/usr/bin/unrtf"), {QStringLiteral("--text"), path}));
+    QStringList lines;
+    for (const QString& line : output.split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("###"))) {
+            lines << line;
+        }
+    }
+    return lines.join(u'\n');
+}
+
+}  // namespace kestrane::printing::testing

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrane::printing::testing {
+
+// The text of a PDF file as pdftotext (poppler) reads it, page by page with
+// a form feed between pages; `layout` keeps the blanks of the page's layout.
+// Empty when the tool fails.
+QString pdfText(const QString& path, bool layout = false);
+
+// The number of pages of a PDF file as pdfinfo reads it; 0 when it fails.
+int pdfPages(const QString& path);
+
+// The text of an RTF file as unrtf reads it, without unrtf's own comment
+// lines; unrtf writes a run of blanks as one. Empty when the tool fails.
+QString rtfText(const QString& path);
+
+}  // namespace kestrane::printing::testing
