@@ -1,0 +1,78 @@
+#include "chartstate/graph/graph.h"
+
+#include "chartstate/graph/graph_painter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kestrane::graph {
+
+namespace {
+
+const QColor kClearBackground(0xEE, 0xEE, 0xEE);
+
+}  // namespace
+
+Graph::Graph(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(120, 80);
+}
+
+void Graph::setDrawMode(int mode) {
+    drawMode_ = mode;
+    if (mode == kClear) {
+        shown_.reset();
+        update();
+    } else if (mode == kDraw) {
+        shown_ = data_;
+        update();
+    } else if (mode == kCopy) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            clipboard->setImage(Picture());
+        }
+    }
+}
+
+void Graph::setDataReset(int reset) {
+    if (reset == 1) {
+        data_.DataReset();
+    }
+}
+
+QStringList Graph::legendEntries() const {
+    return shown_ ? shown_->legend() : QStringList();
+}
+
+QImage Graph::renderImage(QSize size) const {
+    const QSize target = size.isEmpty() ? this->size() : size;
+    if (target.isEmpty()) {
+        return QImage();
+    }
+    QImage image(target, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kClearBackground);
+    QPainter painter(&image);
+    paintPicture(painter, QRectF(QPointF(0, 0), QSizeF(target)));
+    return image;
+}
+
+void Graph::paintPicture(QPainter& painter, const QRectF& area) const {
+    if (shown_) {
+        paintGraph(painter, area, *shown_);
+    } else {
+        painter.fillRect(area, kClearBackground);
+    }
+}
+
+void Graph::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    paintPicture(painter, QRectF(rect()));
+}
+
+void Graph::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit DblClick();
+    }
+}
+
+}  // namespace kestrane::graph

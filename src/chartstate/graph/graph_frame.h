@@ -1,0 +1,66 @@
+#pragma once
+
+#include "chartstate/graph/graph_data.h"
+#include "chartstate/graph/value_scale.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QPainterPath;
+
+namespace kestrane::graph {
+
+// What every kind of graph draws with: the data, the rectangle left for the
+// drawing once the legend has its place, and the fonts of its texts.
+struct GraphFrame {
+    const GraphData& data;
+    QRectF plot;
+    QFont labelFont;  // point labels
+    QFont otherFont;  // axis values and set numbers
+};
+
+// The colour of a point of a set: its palette colour, darker for each set
+// after the first so that sets side by side stay apart.
+QColor pointColour(const GraphData& data, int set, int point);
+
+// The outline of every shape.
+QColor outlineColour();
+
+// The background behind the points, light enough for black and dark enough
+// for white.
+QColor plotBackground();
+
+// The space an axis of tick texts needs beside the drawing.
+double tickTextWidth(const GraphFrame& frame, const ValueScale& scale, bool percent);
+
+// Draws the grid lines and tick texts of a value axis along a rectangle:
+// vertical (values rising upwards, texts at the left) or horizontal (values
+// rising to the right, texts below). `textShift` moves the texts alone, to
+// the front of a three-dimensional drawing whose grid is at the back.
+void drawValueAxis(QPainter& painter, const GraphFrame& frame, const QRectF& plot, const ValueScale& scale,
+                   bool vertical, bool percent, const QPointF& textShift = QPointF());
+
+// Writes a point label or set number centred in `box`, wrapped on words and
+// cut to the box.
+void drawCategoryText(QPainter& painter, const QFont& font, const QRectF& box, const QString& text,
+                      Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignTop);
+
+// Fills, for every point of a set, the part of `shape` that falls in that
+// point's band with the point's colour: the band of point p runs halfway
+// to its neighbours. `bandOf` gives a point's band.
+void fillByPointBands(QPainter& painter, const QPainterPath& shape, int set, const GraphData& data,
+                      const std::function<QPainterPath(int point)>& bandOf);
+
+// Draws a three-dimensional box: the front rectangle, its top and its right
+// side pushed back by `depth`.
+void drawBox(QPainter& painter, const QRectF& front, const QPointF& depth, const QColor& colour);
+
+// A point's symbol: a square of side `size` centred on `at`.
+void drawSymbol(QPainter& painter, const QPointF& at, double size, const QColor& colour);
+
+}  // namespace kestrane::graph

@@ -1,0 +1,124 @@
+// Lines over the points, on a linear or a logarithmic value axis, and the
+// scatter graph of the points against their numbers.
+#include "chartstate/graph/graph_frame.h"
+#include "chartstate/graph/graph_kinds.h"
+#include "chartstate/graph/line_style.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace kestrane::graph {
+
+namespace {
+
+ValueScale scaleOf(const GraphData& data, bool logarithmic) {
+    double low = 0.0;
+    double high = 0.0;
+    double lowestPositive = 0.0;
+    for (int set = 1; set <= data.NumSets(); ++set) {
+        for (int point = 1; point <= data.pointCount(set); ++point) {
+            const double value = data.value(set, point);
+            low = std::min(low, value);
+            high = std::max(high, value);
+            if (value > 0.0 && (lowestPositive == 0.0 || value < lowestPositive)) {
+                lowestPositive = value;
+            }
+        }
+    }
+    return logarithmic ? logarithmicScale(lowestPositive, high) : linearScale(low, high);
+}
+
+struct PointAxes {
+    QRectF plot;
+    double band = 1.0;
+    ValueScale scale;
+
+    QPointF at(int point, double value) const {
+        return {plot.left() + band * (point - 0.5), plot.bottom() - scale.fraction(value) * plot.height()};
+    }
+    QPainterPath bandOf(int point) const {
+        QPainterPath path;
+        path.addRect(QRectF(plot.left() + band * (point - 1), plot.top() - plot.height(), band, plot.height() * 3));
+        return path;
+    }
+};
+
+// Lines, sticks and symbols of every set in the point colours.
+void drawSets(QPainter& painter, const GraphData& data, const PointAxes& axes, const LineStyle& style, double pen) {
+    for (int set = data.NumSets(); set >= 1; --set) {
+        std::vector<QPointF> points;
+        for (int point = 1; point <= data.pointCount(set); ++point) {
+            points.push_back(axes.at(point, data.value(set, point)));
+        }
+        const auto bandOf = [&axes](int point) { return axes.bandOf(point); };
+        if (style.lines) {
+            fillByPointBands(painter, strokeShape(linePath(points, style.smooth), pen), set, data, bandOf);
+        }
+        if (style.sticks) {
+            const double base = axes.plot.bottom() - axes.scale.fraction(0.0) * axes.plot.height();
+            QPainterPath sticks;
+            for (const QPointF& point : points) {
+                sticks.moveTo(point.x(), base);
+                sticks.lineTo(point);
+            }
+            fillByPointBands(painter, strokeShape(sticks, pen), set, data, bandOf);
+        }
+        if (style.symbols || (!style.lines && !style.sticks)) {
+            for (int point = 1; point <= data.pointCount(set); ++point) {
+                drawSymbol(painter, points[static_cast<std::size_t>(point - 1)], pen * 3, pointColour(data, set, point));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void drawLines(QPainter& painter, const GraphFrame& frame, bool logarithmic) {
+    const GraphData& data = frame.data;
+    PointAxes axes;
+    axes.scale = scaleOf(data, logarithmic);
+    axes.plot = frame.plot.adjusted(tickTextWidth(frame, axes.scale, false), 0, 0,
+                                    -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
+    const int points = std::max(1, data.maxPointCount());
+    axes.band = axes.plot.width() / points;
+    painter.save();
+    painter.fillRect(axes.plot, plotBackground());
+    drawValueAxis(painter, frame, axes.plot, axes.scale, true, false);
+    for (int point = 1; point <= points; ++point) {
+        drawCategoryText(painter, frame.labelFont,
+                         QRectF(axes.plot.left() + axes.band * (point - 1), axes.plot.bottom() + 4, axes.band,
+                                frame.plot.bottom() - axes.plot.bottom() - 4),
+                         data.label(point));
+    }
+    painter.setClipRect(axes.plot.adjusted(-axes.band, -axes.band, axes.band, 0));
+    drawSets(painter, data, axes, lineStyle(data.GraphStyle()), std::max(2.0, frame.plot.height() / 150));
+    painter.restore();
+}
+
+void drawScatter(QPainter& painter, const GraphFrame& frame) {
+    const GraphData& data = frame.data;
+    const ValueScale values = scaleOf(data, false);
+    const ValueScale numbers = linearScale(0.0, std::max(1, data.maxPointCount()));
+    const QRectF plot = frame.plot.adjusted(tickTextWidth(frame, values, false), 0, -4,
+                                            -QFontMetricsF(frame.otherFont).height() - 4);
+    painter.save();
+    painter.fillRect(plot, plotBackground());
+    drawValueAxis(painter, frame, plot, values, true, false);
+    drawValueAxis(painter, frame, plot, numbers, false, false);
+    const double size = std::max(6.0, frame.plot.height() / 40);
+    for (int set = data.NumSets(); set >= 1; --set) {
+        for (int point = 1; point <= data.pointCount(set); ++point) {
+            const QPointF at(plot.left() + numbers.fraction(point) * plot.width(),
+                             plot.bottom() - values.fraction(data.value(set, point)) * plot.height());
+            painter.setPen(QPen(outlineColour(), 0));
+            painter.setBrush(pointColour(data, set, point));
+            painter.drawEllipse(at, size / 2, size / 2);
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace kestrane::graph

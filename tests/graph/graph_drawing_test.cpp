@@ -1,0 +1,119 @@
+#include "chartstate/graph/graph.h"
+#include "chartstate/graph/graph_palette.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <set>
+
+namespace kestrane::graph {
+namespace {
+
+// Colours that no text, axis or background of the graph uses.
+const QList<int> kPointColours = {13, 10, 9, 12, 11};
+const QList<double> kValues = {12, 30, 7, 25, 18};
+// The number of styles of each kind, GraphType 1 to 11.
+const int kStyleCounts[] = {8, 8, 6, 8, 2, 8, 8, 3, 1, 8, 4};
+
+// One or more sets of five points in the sampled colours, with labels.
+void fill(Graph& graph, int sets) {
+    graph.setDataReset(1);
+    graph.setNumPoints(5);
+    graph.setNumSets(sets);
+    for (int set = 1; set <= sets; ++set) {
+        graph.setThisSet(set);
+        for (int point = 0; point < 5; ++point) {
+            graph.setGraphData(kValues.at(point) + set);
+            graph.setColorData(kPointColours.at(point));
+            graph.setLabelText(QStringLiteral("Valeur %1").arg(point + 1));
+        }
+    }
+}
+
+int pixelsOf(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            count += qRed(line[x]) == colour.red() && qGreen(line[x]) == colour.green() && qBlue(line[x]) == colour.blue();
+        }
+    }
+    return count;
+}
+
+TEST(GraphDrawing, EveryKindShowsEveryPointInItsColour) {
+    for (int type = 1; type <= 11; ++type) {
+        SCOPED_TRACE(type);
+        Graph graph;
+        fill(graph, 1);
+        graph.setGraphType(type);
+        graph.setGraphStyle(0);
+        graph.setDrawMode(Graph::kDraw);
+        const QImage image = graph.renderImage(QSize(600, 400)).convertToFormat(QImage::Format_RGB32);
+        for (int colour : kPointColours) {
+            EXPECT_GT(pixelsOf(image, paletteColour(colour)), 12) << "colour " << colour;
+        }
+    }
+}
+
+TEST(GraphDrawing, EveryStyleOfAKindDrawsDifferently) {
+    for (int type = 1; type <= 11; ++type) {
+        Graph graph;
+        fill(graph, 3);
+        graph.setGraphType(type);
+        std::set<QByteArray> pictures;
+        for (int style = 0; style < kStyleCounts[type - 1]; ++style) {
+            graph.setGraphStyle(style);
+            graph.setDrawMode(Graph::kDraw);
+            const QImage image = graph.renderImage(QSize(300, 200));
+            pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+        }
+        EXPECT_EQ(pictures.size(), static_cast<std::size_t>(kStyleCounts[type - 1])) << "type " << type;
+    }
+}
+
+TEST(GraphDrawing, TheScreenChangesOnlyWhenDrawnOrCleared) {
+    Graph graph;
+    fill(graph, 1);
+    graph.setLegendText(QStringLiteral("40,00% /  20"));
+    EXPECT_TRUE(graph.legendEntries().isEmpty());
+    const QImage clear = graph.renderImage(QSize(200, 100));
+
+    graph.setDrawMode(Graph::kDraw);
+    EXPECT_EQ(graph.legendEntries(), QStringList{QStringLiteral("40,00% /  20")});
+    graph.setDataReset(1);
+    EXPECT_EQ(graph.legendEntries(), QStringList{QStringLiteral("40,00% /  20")});
+    EXPECT_NE(graph.renderImage(QSize(200, 100)), clear);
+
+    graph.setDrawMode(Graph::kClear);
+    EXPECT_TRUE(graph.legendEntries().isEmpty());
+    EXPECT_EQ(graph.renderImage(QSize(200, 100)), clear);
+}
+
+TEST(GraphDrawing, PictureGoesToTheClipboardAndIntoPdf) {
+    Graph graph;
+    graph.resize(320, 240);
+    fill(graph, 2);
+    graph.setDrawMode(Graph::kDraw);
+    EXPECT_EQ(graph.Picture().size(), QSize(320, 240));
+    graph.setDrawMode(Graph::kCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 240));
+
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        QPainter painter(&writer);
+        graph.paintPicture(painter, QRectF(0, 0, writer.width(), writer.height() / 2.0));
+    }
+    EXPECT_TRUE(pdf.data().startsWith("%PDF"));
+    EXPECT_GT(pdf.data().size(), 2000);
+}
+
+}  // namespace
+}  // namespace kestrane::graph
