@@ -1,0 +1,97 @@
+#include "exchange/server_layout.h"
+
+#include "platform/nocase_files.h"
+
+namespace kestrane::exchange {
+
+namespace {
+
+const QString kImporte = QStringLiteral("importe");
+const QString kNational = QStringLiteral("National");
+
+}  // namespace
+
+QString yearFolderName(const QString& schoolYear, int trimester) {
+    return schoolYear + u'_' + QString::number(trimester);
+}
+
+bool isSchoolYear(const QString& text) {
+    if (text.size() != 8) {
+        return false;
+    }
+    for (const QChar ch : text) {
+        if (ch < u'0' || ch > u'9') {
+            return false;
+        }
+    }
+    return text.left(4).toInt() + 1 == text.mid(4).toInt();
+}
+
+QStringList importFolder() {
+    return {kImporte};
+}
+
+QStringList districtFolder(const QString& districtId) {
+    return {kImporte, districtId};
+}
+
+QStringList campaignFolder(const QString& districtId, const QString& schoolYear, int trimester) {
+    return {kImporte, districtId, yearFolderName(schoolYear, trimester)};
+}
+
+QStringList nationalFolder() {
+    return {kImporte, kNational};
+}
+
+QStringList nationalYearFolder(const QString& schoolYear) {
+    return {kImporte, kNational, schoolYear};
+}
+
+QStringList updateFolder() {
+    return {QStringLiteral("MAJ")};
+}
+
+QStringList schoolNationalFolder() {
+    return {QStringLiteral("ZIV"), QStringLiteral("fichiers"), kNational};
+}
+
+bool sameServerName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isSafeListedName(const QString& name) {
+    if (name.isEmpty() || name.contains(QStringLiteral(".."))) {
+        return false;
+    }
+    for (const QChar ch : name) {
+        if (ch == u'/' || ch == u'\\' || ch == u':' || ch == QChar(0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ExchangeFolder::ExchangeFolder(const QString& root) : root_(platform::withTrailingSlash(root)) {}
+
+QString ExchangeFolder::natecol() const {
+    return entry(root_, QStringLiteral("Natecol")) + u'/';
+}
+
+QString ExchangeFolder::resuKrpDistrict(const QString& districtId) const {
+    return entry(entry(root_, QStringLiteral("ResuKRP")) + u'/', districtId) + u'/';
+}
+
+QString ExchangeFolder::resuKrpYear(const QString& districtId, const QString& yearFolder) const {
+    return entry(resuKrpDistrict(districtId), yearFolder) + u'/';
+}
+
+QString ExchangeFolder::update() const {
+    return entry(root_, QStringLiteral("MAJ")) + u'/';
+}
+
+QString ExchangeFolder::entry(const QString& folder, const QString& name) {
+    const QString found = platform::findNoCase(folder, name);
+    return found.isEmpty() ? platform::withTrailingSlash(folder) + name : found;
+}
+
+}  // namespace kestrane::exchange

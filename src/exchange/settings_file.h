@@ -1,0 +1,49 @@
+#pragma once
+
+#include "exchange/password_store.h"
+#include "store/status.h"
+
+#include <QString>
+
+namespace kestrane::exchange {
+
+// The exchange settings of one work folder, kept in its file Lumar.ini
+// (district identifier, server address, login) and, for the password, in the
+// session's password storage under an entry named after that file. The
+// password is never written to the file: its record holds 50 blanks.
+class SettingsFile {
+public:
+    // `defaultPassword` is the installation's password, used when the storage
+    // cannot be reached and the file holds no password of an earlier version.
+    SettingsFile(const QString& workFolder, PasswordStore& passwords, QString defaultPassword);
+
+    // Path of the settings file of `workFolder`, in whatever case it exists.
+    static QString pathIn(const QString& workFolder);
+    static bool exists(const QString& workFolder);
+
+    // The text of record `record` (1 to 4, see LumarIni). Record 4 gives the
+    // kept password; without one, the record's own text (a file written in
+    // the clear by an earlier version); and when the storage cannot be
+    // reached and the record is blank, the installation's password.
+    // Fails with a message naming the file when it cannot be read.
+    store::Result<QString> lit_enreg_ini(int record) const;
+
+    // Writes `text` as record `record`, creating the file when it is missing.
+    // Record 4 goes to the password storage and the file gets 50 blanks. When
+    // the storage cannot be reached, nothing is written in the clear (a
+    // password that the file already held in the clear is left as it was) and
+    // the failure says that the password was not saved.
+    store::Status ecrit_enreg_ini(int record, const QString& text);
+
+    // The storage entry of this work folder's password.
+    QString passwordKey() const;
+
+private:
+    store::Status writePassword(const QString& password);
+
+    QString path_;
+    PasswordStore& passwords_;
+    QString defaultPassword_;
+};
+
+}  // namespace kestrane::exchange

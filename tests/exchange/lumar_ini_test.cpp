@@ -1,0 +1,111 @@
+#include "exchange/lumar_ini.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::exchange {
+namespace {
+
+QByteArray record(int number, const QByteArray& text) {
+    QByteArray bytes;
+    bytes.append(static_cast<char>(number & 0xff));
+    bytes.append(static_cast<char>(number >> 8));
+    bytes.append(text);
+    bytes.resize(LumarIni::kRecordSize, ' ');
+    return bytes;
+}
+
+class LumarIniTest : public ::testing::Test {
+protected:
+    QString path() const { return dir_.path() + "/Lumar.ini"; }
+
+    void writeFile(const QByteArray& bytes) const {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray fileBytes() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    LumarIni readFile() const {
+        store::Result<LumarIni> ini = LumarIni::read(path());
+        EXPECT_TRUE(ini.ok()) << ini.message().toStdString();
+        return ini ? *ini : LumarIni();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(LumarIniTest, ReadsTrimmedTextsUpToByteZero) {
+    writeFile(record(1, "  CIRC01") + record(2, "ftp.circo.example") + record(3, QByteArray("abc\0xyz", 7)) +
+              record(4, "\xe9t\xe9"));
+    const LumarIni ini = readFile();
+    EXPECT_EQ(ini.text(1), "CIRC01");
+    EXPECT_EQ(ini.text(2), "ftp.circo.example");
+    EXPECT_EQ(ini.text(3), "abc");
+    EXPECT_EQ(ini.text(4), "été");
+}
+
+TEST_F(LumarIniTest, MissingOrShortFileReadsEmptyRecords) {
+    EXPECT_EQ(readFile().text(2), "");
+    writeFile(record(1, "CIRC01"));
+    const LumarIni ini = readFile();
+    EXPECT_EQ(ini.text(1), "CIRC01");
+    EXPECT_EQ(ini.text(4), "");
+}
+
+TEST_F(LumarIniTest, WritesRecordsByteForByte) {
+    LumarIni ini;
+    ini.setText(LumarIni::kSite, "  ftp.circo.example  ");
+    ini.setText(LumarIni::kCodeAcces, QString(60, 'x'));
+    ini.setText(LumarIni::kMotDePasse, "Élève");
+    ASSERT_TRUE(ini.write(path()).ok());
+
+    const QByteArray bytes = fileBytes();
+    ASSERT_EQ(bytes.size(), 208);
+    EXPECT_EQ(bytes.left(52), QByteArray(52, '\0')) << "a record never written holds bytes 0";
+    EXPECT_EQ(bytes.mid(52, 52), record(2, "ftp.circo.example"));
+    EXPECT_EQ(bytes.mid(104, 52), record(3, QByteArray(50, 'x')));
+    EXPECT_EQ(bytes.mid(156, 52), record(4, "\xc9l\xe8ve"));
+
+    const LumarIni back = readFile();
+    EXPECT_EQ(back.text(1), "");
+    EXPECT_EQ(back.text(2), "ftp.circo.example");
+    EXPECT_EQ(back.text(3), QString(50, 'x'));
+}
+
+TEST_F(LumarIniTest, RewritingOneRecordKeepsTheOthers) {
+    writeFile(record(1, "CIRC01") + record(2, "a") + record(3, "b") + record(4, "c"));
+    LumarIni ini = readFile();
+    ini.setText(LumarIni::kSite, "serveur");
+    ASSERT_TRUE(ini.write(path()).ok());
+    const QByteArray bytes = fileBytes();
+    EXPECT_EQ(bytes.left(52), record(1, "CIRC01"));
+    EXPECT_EQ(bytes.mid(52, 52), record(2, "serveur"));
+    EXPECT_EQ(bytes.mid(104), record(3, "b") + record(4, "c"));
+}
+
+TEST_F(LumarIniTest, DamagedOrUnwritableFileIsRefusedWithItsName) {
+    writeFile(QByteArray(209, 'x'));
+    store::Result<LumarIni> tooLong = LumarIni::read(path());
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_TRUE(tooLong.message().contains(path()));
+
+    const QString folder = dir_.path() + "/dossier";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(LumarIni::read(folder).ok());
+
+    const store::Status unwritable = LumarIni().write(path() + "/Lumar.ini");
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_TRUE(unwritable.message().contains("ne peut pas être enregistré"));
+    EXPECT_EQ(fileBytes(), QByteArray(209, 'x')) << "a refused file is left as it was";
+}
+
+}  // namespace
+}  // namespace kestrane::exchange

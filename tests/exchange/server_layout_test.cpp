@@ -1,0 +1,63 @@
+#include "exchange/server_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace kestrane::exchange {
+namespace {
+
+TEST(ServerLayout, ServerFoldersFromTheRoot) {
+    EXPECT_EQ(importFolder(), QStringList({"importe"}));
+    EXPECT_EQ(districtFolder("CIRC01"), QStringList({"importe", "CIRC01"}));
+    EXPECT_EQ(campaignFolder("CIRC01", "20052006", 2), QStringList({"importe", "CIRC01", "20052006_2"}));
+    EXPECT_EQ(nationalFolder(), QStringList({"importe", "National"}));
+    EXPECT_EQ(nationalYearFolder("20052006"), QStringList({"importe", "National", "20052006"}));
+    EXPECT_EQ(updateFolder(), QStringList({"MAJ"}));
+    EXPECT_EQ(schoolNationalFolder(), QStringList({"ZIV", "fichiers", "National"}));
+}
+
+TEST(ServerLayout, SchoolYearAndNames) {
+    EXPECT_EQ(yearFolderName("20052006", 3), "20052006_3");
+    EXPECT_TRUE(isSchoolYear("20052006"));
+    for (const char* bad : {"2005200", "20052007", "2005206a", "200520066", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(isSchoolYear(bad));
+    }
+    EXPECT_TRUE(sameServerName("National", "NATIONAL"));
+    EXPECT_TRUE(sameServerName("maj", "MAJ"));
+    EXPECT_FALSE(sameServerName("MAJ", "MAJ2"));
+}
+
+TEST(ServerLayout, OnlySafeListedNamesBecomePaths) {
+    for (const char* good : {"20052006_1", "ecole.dbf", "Mon ecole", "a.b"}) {
+        SCOPED_TRACE(good);
+        EXPECT_TRUE(isSafeListedName(good));
+    }
+    for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "C:", "x..y"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(isSafeListedName(bad));
+    }
+    EXPECT_FALSE(isSafeListedName(QString("a") + QChar(0) + "b"));
+}
+
+TEST(ServerLayout, LocalFoldersFoundInAnyCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ExchangeFolder fresh(dir.path());
+    EXPECT_EQ(fresh.natecol(), dir.path() + "/Natecol/");
+    EXPECT_EQ(fresh.resuKrpYear("CIRC01", "20052006_1"), dir.path() + "/ResuKRP/CIRC01/20052006_1/");
+    EXPECT_EQ(fresh.update(), dir.path() + "/MAJ/");
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath("resukrp/circ01"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("maj"));
+    const ExchangeFolder existing(dir.path() + "/");
+    EXPECT_EQ(existing.root(), dir.path() + "/");
+    EXPECT_EQ(existing.resuKrpDistrict("CIRC01"), dir.path() + "/resukrp/circ01/");
+    EXPECT_EQ(existing.resuKrpYear("CIRC01", "20052006_1"), dir.path() + "/resukrp/circ01/20052006_1/");
+    EXPECT_EQ(existing.update(), dir.path() + "/maj/");
+}
+
+}  // namespace
+}  // namespace kestrane::exchange

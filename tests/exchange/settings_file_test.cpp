@@ -1,0 +1,88 @@
+#include "exchange/settings_file.h"
+
+#include "exchange/lumar_ini.h"
+#include "memory_password_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::exchange {
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    QString path() const { return dir_.path() + "/Lumar.ini"; }
+
+    QByteArray passwordRecordText() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().mid(158, 50) : QByteArray();
+    }
+
+    void writeClearFile(const QString& password) const {
+        LumarIni ini;
+        ini.setText(LumarIni::kIdentifiant, "CIRC01");
+        ini.setText(LumarIni::kSite, "ftp.circo.example");
+        ini.setText(LumarIni::kCodeAcces, "circ01");
+        ini.setText(LumarIni::kMotDePasse, password);
+        ASSERT_TRUE(ini.write(path()).ok());
+    }
+
+    QString read(const SettingsFile& settings, int record) const {
+        const store::Result<QString> text = settings.lit_enreg_ini(record);
+        EXPECT_TRUE(text.ok()) << text.message().toStdString();
+        return text ? *text : QString();
+    }
+
+    QTemporaryDir dir_;
+    MemoryPasswordStore passwords_;
+};
+
+TEST_F(SettingsFileTest, PasswordGoesToTheStorageAndTheFileGetsBlanks) {
+    SettingsFile settings(dir_.path(), passwords_, "defaut");
+    ASSERT_TRUE(settings.ecrit_enreg_ini(LumarIni::kSite, "ftp.circo.example").ok());
+    ASSERT_TRUE(settings.ecrit_enreg_ini(LumarIni::kMotDePasse, "  s3cret ").ok());
+    EXPECT_EQ(passwordRecordText(), QByteArray(50, ' '));
+    EXPECT_EQ(passwords_.entries.value(settings.passwordKey()), "s3cret");
+    EXPECT_EQ(read(settings, LumarIni::kMotDePasse), "s3cret");
+    EXPECT_EQ(read(settings, LumarIni::kSite), "ftp.circo.example");
+    EXPECT_TRUE(SettingsFile::exists(dir_.path()));
+}
+
+TEST_F(SettingsFileTest, ClearPasswordOfAnEarlierFileIsReadThenMovedAtTheNextSave) {
+    writeClearFile("ancien");
+    SettingsFile settings(dir_.path(), passwords_, "defaut");
+    EXPECT_EQ(read(settings, LumarIni::kMotDePasse), "ancien");
+    ASSERT_TRUE(settings.ecrit_enreg_ini(LumarIni::kMotDePasse, read(settings, LumarIni::kMotDePasse)).ok());
+    EXPECT_EQ(passwordRecordText(), QByteArray(50, ' '));
+    EXPECT_EQ(read(settings, LumarIni::kMotDePasse), "ancien");
+    EXPECT_EQ(read(settings, LumarIni::kIdentifiant), "CIRC01");
+}
+
+TEST_F(SettingsFileTest, UnreachableStorageSavesNothingInTheClear) {
+    passwords_.reachable = false;
+    SettingsFile settings(dir_.path(), passwords_, "defaut");
+    const store::Status saved = settings.ecrit_enreg_ini(LumarIni::kMotDePasse, "nouveau");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.message().contains("n'a pas été enregistré"));
+    EXPECT_EQ(passwordRecordText(), QByteArray(50, ' '));
+    EXPECT_EQ(read(settings, LumarIni::kMotDePasse), "defaut");
+
+    writeClearFile("ancien");
+    EXPECT_FALSE(settings.ecrit_enreg_ini(LumarIni::kMotDePasse, "ancien").ok());
+    EXPECT_EQ(read(settings, LumarIni::kMotDePasse), "ancien") << "an earlier clear password is not lost";
+    EXPECT_FALSE(settings.ecrit_enreg_ini(LumarIni::kMotDePasse, "autre").ok());
+    EXPECT_EQ(passwordRecordText(), QByteArray(50, ' '));
+}
+
+TEST_F(SettingsFileTest, EachWorkFolderHasItsOwnEntry) {
+    QTemporaryDir other;
+    const SettingsFile first(dir_.path(), passwords_, {});
+    const SettingsFile second(other.path(), passwords_, {});
+    EXPECT_NE(first.passwordKey(), second.passwordKey());
+    EXPECT_TRUE(first.passwordKey().endsWith("/Lumar.ini"));
+}
+
+}  // namespace
+}  // namespace kestrane::exchange
