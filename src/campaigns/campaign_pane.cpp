@@ -33,7 +33,7 @@ constexpr ToolbarButton kButtons[] = {
     {2, "Supprimer une campagne", QStyle::SP_TrashIcon},
     {4, "Exporter la campagne sélectionnée sur disquette", QStyle::SP_DriveFDIcon},
     {5, "Exporter la campagne sélectionnée Vers Internet", QStyle::SP_DriveNetIcon},
-    {7, "Mise à Jour du ORDALIS par Internet", QStyle::SP_BrowserReload},
+    {7, "Mise à Jour du Kestrane par Internet", QStyle::SP_BrowserReload},
 };
 
 }  // namespace
@@ -44,7 +44,11 @@ CampaignPane::CampaignPane(QWidget* parent) : QWidget(parent) {
     ListView1->setHeaderLabels({QStringLiteral("Libellé"), QStringLiteral("N°"), QStringLiteral("Date")});
     ListView1->setRootIsDecorated(false);
     ListView1->setToolTip(QStringLiteral("Pour modificer le libellé d'une campagne cliquez une fois sur celui-ci"));
+    // The label takes the width; the number and the date only what they need.
+    ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ListView1->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    ListView1->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     auto* delegate = new LabelEditDelegate(ListView1);
     ListView1->setItemDelegateForColumn(0, delegate);
     setLabelEditing(false);

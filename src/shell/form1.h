@@ -12,6 +12,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -108,7 +109,7 @@ private:
     void connectCampaignTransfers();
     void chooseFolder(bool ModuleVariables::*mode);
     void abandonTransfer();
-    QString askDistrictName();
+    std::optional<QString> askDistrictName();
     void exporte_campagne_disquette();
     void exportSelectedCampaign();
     void importe_campagne_complete();

@@ -250,7 +250,7 @@ void Form1::supprime_campagne() {
         return;
     }
     if (MsgBox(this, QStringLiteral("Importation"), QStringLiteral("Voulez vous supprimer la campagne :\n") + Text1[2]->text(),
-               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+               MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) {
         return;
     }
     Hourglass hourglass;
@@ -281,7 +281,7 @@ void Form1::supprime_operation() {
     if (MsgBox(this, QStringLiteral("Suppression d'une importation"),
                QStringLiteral("Voulez vous supprimer l'opération N° ") + operation.number + u'\n' +
                    platform::sup_blancs(operation.label),
-               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+               MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) {
         return;
     }
     Hourglass hourglass;

@@ -51,12 +51,12 @@ void Form1::abandonTransfer() {
 }
 
 // Asks until a name other than blanks is typed; the name is kept as typed.
-QString Form1::askDistrictName() {
+// nullopt when the user cancels the prompt.
+std::optional<QString> Form1::askDistrictName() {
     for (;;) {
-        const QString name = InputBox(this, QStringLiteral("Identification de l'expéditeur"),
-                                      QStringLiteral("Donnez le nom de votre circonscription !"))
-                                 .value_or(QString());
-        if (!platform::sup_blancs(name).isEmpty()) {
+        std::optional<QString> name = InputBox(this, QStringLiteral("Identification de l'expéditeur"),
+                                               QStringLiteral("Donnez le nom de votre circonscription !"));
+        if (!name || !platform::sup_blancs(*name).isEmpty()) {
             return name;
         }
         MsgBox(this, QStringLiteral("Message"), QStringLiteral("Vous devez saisir le nom de votre circonscription !"));
@@ -78,11 +78,14 @@ void Form1::exportSelectedCampaign() {
                MsgButtons::YesNo) != MsgAnswer::Yes) {
         return abandonTransfer();
     }
-    const QString district = askDistrictName();
+    const std::optional<QString> district = askDistrictName();
+    if (!district) {
+        return abandonTransfer();
+    }
     std::optional<Hourglass> hourglass(std::in_place);
     const store::Status exported = import::exportCampaignSet(
         sources_.get(QStringLiteral("RQU_LIBRE")),
-        {variables_.rep_choisi, Text1[0]->text(), Text1[2]->text(), district, clock_.today(), variables_.rep_travail});
+        {variables_.rep_choisi, Text1[0]->text(), Text1[2]->text(), *district, clock_.today(), variables_.rep_travail});
     hourglass.reset();
     if (!exported) {
         trace(kAbandonLine);

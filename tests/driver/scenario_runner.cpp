@@ -262,8 +262,8 @@ bool ScenarioRunner::queueAnswer(const Step& step, QString& error) {
         error = QStringLiteral("expected a title, a text%1").arg(cancel ? "" : " and a reply");
         return false;
     }
-    if (step.verb == u"answer" && buttonNamed(step.args[2]) == QMessageBox::NoButton) {
-        error = QStringLiteral("unknown button %1 (OK, Cancel, Yes, No, Retry)").arg(step.args[2]);
+    if (step.verb == u"answer" && step.args[2] != u"Enter" && buttonNamed(step.args[2]) == QMessageBox::NoButton) {
+        error = QStringLiteral("unknown button %1 (OK, Cancel, Yes, No, Retry, Enter)").arg(step.args[2]);
         return false;
     }
     answers_.append(Answer{step, step.args[0], step.args[1], step.args.value(2), cancel});
@@ -299,6 +299,10 @@ void ScenarioRunner::answerDialog(QWidget* dialog) {
     }
     const Answer answer = answers_.takeFirst();
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        if (answer.reply == u"Enter") {
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
         QAbstractButton* button = box->button(buttonNamed(answer.reply));
         if (!button) {
             box->reject();

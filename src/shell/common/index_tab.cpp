@@ -46,14 +46,23 @@ void IndexTab::onCurrentChanged(int index) {
     if (quiet_ || index == current_) {
         return;
     }
-    if (guard_ && current_ >= 0 && !guard_(current_, index)) {
-        quiet_ = true;
-        setCurrentIndex(current_);
-        quiet_ = false;
-        return;
+    if (guard_ && current_ >= 0) {
+        // The old page stays in front while the guard decides, so that a
+        // refused page never shows behind the guard's message.
+        showQuietly(current_);
+        if (!guard_(current_, index)) {
+            return;
+        }
+        showQuietly(index);
     }
     current_ = index;
     emit switched(index);
+}
+
+void IndexTab::showQuietly(int index) {
+    quiet_ = true;
+    setCurrentIndex(index);
+    quiet_ = false;
 }
 
 bool IndexTab::eventFilter(QObject* watched, QEvent* event) {

@@ -14,7 +14,8 @@ namespace kestrane::shell {
 class IndexTab : public QTabWidget {
     Q_OBJECT
 public:
-    // Called before the current tab changes; returning false cancels the switch.
+    // Called before the current tab changes, the old page still in front;
+    // returning false cancels the switch.
     using SwitchGuard = std::function<bool(int from, int to)>;
 
     explicit IndexTab(const QString& objectName, QWidget* parent = nullptr);
@@ -40,6 +41,8 @@ protected:
 
 private:
     void onCurrentChanged(int index);
+    // Makes index the current tab without asking the guard or signalling.
+    void showQuietly(int index);
 
     QVector<QWidget*> panes_;
     QString caption_;
