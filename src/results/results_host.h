@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace kestrane::results {
@@ -20,6 +21,11 @@ public:
     // The work folder rep_travail, with its trailing '/': the chart templates
     // are read there.
     virtual QString rep_travail() const = 0;
+    // The import folder rep_importe, with its trailing '/': the result
+    // tables krp.dbf and national.dbf are there.
+    virtual QString rep_importe() const = 0;
+    // Today's date by the program's clock.
+    virtual QDate today() const = 0;
 };
 
 }  // namespace kestrane::results

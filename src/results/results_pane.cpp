@@ -27,6 +27,12 @@ constexpr int kCappedProgress = 100;
 const QStringList kCommentFields = {QStringLiteral("COMM_GLOB"), QStringLiteral("COMM_VIT"),
                                     QStringLiteral("COMM_PERF")};
 
+QString stoppedRecordMessage(int trimsel) {
+    return QStringLiteral("Le calcul du trimestre %1 s'est arrêté : un niveau de la campagne n'a aucun élève. "
+                          "Les résultats de ce trimestre n'ont pas été enregistrés.")
+        .arg(trimsel);
+}
+
 void raiseBar(QProgressBar* bar, bool capped) {
     if (bar) {
         const int next = bar->value() + 1;
@@ -103,7 +109,9 @@ store::Status ResultsPane::Edit_rapport(bool traitnat, int trimsel) {
     }
     showResults(*results);
     if (!results->complete) {
-        return store::Status::success();
+        // A caller of record mode sends the record next: it must know that
+        // this trimester's row was not written.
+        return recordMode ? store::Status::failure(stoppedRecordMessage(trimsel)) : store::Status::success();
     }
     if (recordMode) {
         if (store::Status status = writeRecord(traitnat, trimsel, results->record); !status) {

@@ -61,8 +61,9 @@ public:
     // a complete computation is handed to the record writer; without one,
     // record mode fails. A level without pupils ends the computation early:
     // the charts and grids it did not reach are cleared and nothing is
-    // recorded. On failure every chart and grid is cleared.
-    store::Status Edit_rapport(bool traitnat, int trimsel);
+    // recorded: in record mode that is a failure, so that no caller sends a
+    // row that was not written. On failure every chart and grid is cleared.
+    [[nodiscard]] store::Status Edit_rapport(bool traitnat, int trimsel);
 
     // The place of the trimester record's writer (KRP or NATIONAL rows).
     void setRecordWriter(RecordWriter writer) { recordWriter_ = std::move(writer); }

@@ -64,6 +64,8 @@ public:
     bool presence_national() const override { return variables_.presence_national; }
     bool export_en_cours() const override { return variables_.export_en_cours; }
     QString rep_travail() const override { return variables_.rep_travail; }
+    QString rep_importe() const override { return variables_.rep_importe; }
+    QDate today() const override { return clock_.today(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 #include "campaigns/campaign_pane.h"
 #include "campaigns/operations_panel.h"
 #include "import/import_report.h"
+#include "results/result_record_writer.h"
 #include "results/results_pane.h"
 #include "shell/common/index_tab.h"
 #include "shell/import_pane.h"
@@ -73,6 +74,10 @@ QWidget* Form1::buildImportPane() {
 QWidget* Form1::buildResultsPane() {
     resultsPane_ = new results::ResultsPane(*this, sources_.get(QStringLiteral("RQU_LIBRE")),
                                             sources_.get(QStringLiteral("CAMPAGNE")));
+    resultsPane_->setRecordWriter(
+        [this](bool, int trimsel, const results::TrimesterRecord& record, const QStringList& comments) {
+            return results::storeTrimesterRecord(*this, trimsel, record, comments);
+        });
     Label41 = resultsPane_->findChild<QLabel*>(QStringLiteral("Label41"));
     return resultsPane_;
 }

@@ -1,6 +1,8 @@
 #include "pupil_rows.h"
 
+#include "dbase/dbf_table.h"
 #include "store/delivered_database.h"
+#include "store/export_set_layout.h"
 #include "store/sqlite_handles.h"
 
 #include <QFile>
@@ -191,6 +193,21 @@ bool writePupilsCsv(const QString& path, const QList<Pupil>& pupils) {
         out << '\n';
     }
     return out.status() == QTextStream::Ok;
+}
+
+bool newResultTable(const QString& path, bool national, int rows) {
+    const QList<dbase::DbfField> fields = store::resultRecordFields(national);
+    std::optional<dbase::DbfTable> table = dbase::DbfTable::create(path, fields, nullptr);
+    for (int row = 0; table && row < rows; ++row) {
+        QVariantList values;
+        for (const dbase::DbfField& field : fields) {
+            values.append(field.type == 'M' || field.name == u"ANNEE" ? QVariant() : QVariant(0));
+        }
+        if (!table->appendRecord(values, nullptr)) {
+            return false;
+        }
+    }
+    return table.has_value();
 }
 
 }  // namespace kestrane::results::testing

@@ -48,6 +48,10 @@ std::shared_ptr<store::Database> newDatabase(store::Engine& engine, const QStrin
 // Switches `source` on and opens it on BDD.MDB of `folder` through `engine`.
 store::Status openDataSource(store::Engine& engine, store::DataSource& source, const QString& folder);
 
+// Writes a result table as delivered (KRP, or NATIONAL with its memo file):
+// `rows` rows, every number 0, ANNEE blank, no comment. False on failure.
+bool newResultTable(const QString& path, bool national, int rows = 3);
+
 // Writes the pupils as CSV for the independent oracle: campaign, level name,
 // the nine categories then the nine speed classes, empty for a null value.
 bool writePupilsCsv(const QString& path, const QList<Pupil>& pupils);

@@ -4,6 +4,9 @@ Reads the pupils of a CSV file (camp, level, then T1_EVALN..T3_EVALA and
 T1_VITN..T3_VITA, an empty field for a missing value) and prints, as JSON,
 what the results tab must show for one campaign and trimester:
     results_oracle.py PUPILS.csv CAMPAIGN TRIMESTER
+or, with --record ANNEE, the exact values of the trimester's result record
+by field name (a level and test without counted pupil has shares of 0):
+    results_oracle.py PUPILS.csv CAMPAIGN TRIMESTER --record ANNEE
 """
 import csv
 import json
@@ -126,6 +129,25 @@ def compute(pupils, trim):
     return out
 
 
+def record_fields(out, annee):
+    fields = {"ANNEE": annee}
+    for test, name in enumerate(TESTS):
+        for l, level in enumerate(LEVELS):
+            prefix = name.upper() + "_" + level
+            fields[prefix + "M"] = out["recordMeans"][l][test]
+            shares = out["recordShares"][3 * l + test] or [0.0] * 5
+            for suffix, share in zip(["C1", "C2", "C3", "C4", "NF"], shares):
+                fields[prefix + suffix] = share
+            fields[prefix + "V"] = out["recordSpeed"][3 * l + test]
+    for l, level in enumerate(LEVELS):
+        for r in range(4):
+            fields["%s_%dFB" % (level, r)] = out["recordWeak"][l][r]
+    return fields
+
+
 if __name__ == "__main__":
     path, campaign, trimester = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    print(json.dumps(compute(read_pupils(path, campaign), trimester)))
+    out = compute(read_pupils(path, campaign), trimester)
+    if len(sys.argv) > 5 and sys.argv[4] == "--record":
+        out = record_fields(out, int(sys.argv[5]))
+    print(json.dumps(out))

@@ -1,5 +1,7 @@
 #include "chartstate/diag/diag.h"
+#include "dbase/dbf_table.h"
 #include "pupil_rows.h"
+#include "results/result_record_writer.h"
 #include "results/results_host.h"
 #include "results/results_pane.h"
 #include "store/data_source.h"
@@ -9,6 +11,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -26,8 +30,11 @@ public:
     bool presence_national() const override { return national; }
     bool export_en_cours() const override { return exporting; }
     QString rep_travail() const override { return QStringLiteral(KESTRANE_DELIVERED_DIR "/"); }
+    QString rep_importe() const override { return importFolder; }
+    QDate today() const override { return QDate(2005, 10, 12); }
 
     QString campaign = QStringLiteral("7");
+    QString importFolder;
     bool national = false;
     bool exporting = false;
 };
@@ -212,9 +219,56 @@ TEST_F(ResultsPaneTest, RecordModeHandsTheCompleteRecordToTheWriter) {
     host_.exporting = false;
     host_.national = true;
     host_.campaign = QStringLiteral("5");
-    ASSERT_TRUE(pane_->Edit_rapport(true, 2));
+    const store::Status stopped = pane_->Edit_rapport(true, 2);
+    EXPECT_EQ(stopped.message(), "Le calcul du trimestre 2 s'est arrêté : un niveau de la campagne n'a aucun élève. "
+                                 "Les résultats de ce trimestre n'ont pas été enregistrés.");
     EXPECT_EQ(written, QList<int>{1});  // a stopped computation records nothing
     EXPECT_EQ(bar2.value(), 38);
+    EXPECT_TRUE(pane_->Edit_rapport(false, 2));  // without record mode, a stop is no failure
+}
+
+// The table a run writes: KRP for an export (never NATIONAL, even when it is
+// present), NATIONAL for a national run, nothing without presence_national.
+TEST_F(ResultsPaneTest, EachRunWritesItsOwnTable) {
+    const QString folder = dir_.path() + QStringLiteral("/importe/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    host_.importFolder = folder;
+    pane_->setRecordWriter([this](bool, int trimsel, const TrimesterRecord& record, const QStringList& comments) {
+        return storeTrimesterRecord(host_, trimsel, record, comments);
+    });
+    ASSERT_TRUE(testing::newResultTable(folder + "KRP.DBF", false));
+    ASSERT_TRUE(testing::newResultTable(folder + "national.dbf", true));
+    auto bytes = [&folder](const QString& name) {
+        QFile file(folder + name);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+    const QByteArray krp = bytes(QStringLiteral("KRP.DBF"));
+    const QByteArray national = bytes(QStringLiteral("national.dbf"));
+    const QByteArray nationalMemo = bytes(QStringLiteral("national.dbt"));
+
+    host_.national = false;
+    ASSERT_TRUE(pane_->Edit_rapport(true, 1));  // a national run without the national file
+    EXPECT_EQ(bytes(QStringLiteral("KRP.DBF")), krp);
+    EXPECT_EQ(bytes(QStringLiteral("national.dbf")), national);
+
+    host_.national = true;
+    host_.exporting = true;
+    ASSERT_TRUE(pane_->Edit_rapport(true, 2));
+    EXPECT_NE(bytes(QStringLiteral("KRP.DBF")), krp);
+    EXPECT_EQ(bytes(QStringLiteral("national.dbf")), national);
+    EXPECT_EQ(bytes(QStringLiteral("national.dbt")), nationalMemo);
+
+    host_.exporting = false;
+    control<QPlainTextEdit>("Text2")->setPlainText(QStringLiteral("Année réussie"));
+    ASSERT_TRUE(pane_->Edit_rapport(true, 1));
+    QString error;
+    auto written = dbase::DbfTable::open(folder + "national.dbf", dbase::DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(written);
+    const dbase::DbfRecord row = *written->readRecord(0, &error);
+    EXPECT_EQ(row.values[0].toLongLong(), 20052006);
+    EXPECT_EQ(row.values[written->fieldIndex("COMM_GLOB")].toString(), "Année réussie");
+    EXPECT_EQ(row.values[written->fieldIndex("CE2_0FB")].toLongLong(), 10);
 }
 
 TEST_F(ResultsPaneTest, CommentBoxesEditTheCampaignRow) {

@@ -1,0 +1,170 @@
+#include "results/result_record_writer.h"
+
+#include "dbase/dbf_table.h"
+#include "platform/common_helpers.h"
+#include "platform/nocase_files.h"
+#include "results/results_host.h"
+
+#include <QLocale>
+
+#include <optional>
+
+namespace kestrane::results {
+
+namespace {
+
+const QStringList kCommentFields = {QStringLiteral("COMM_GLOB"), QStringLiteral("COMM_VIT"),
+                                    QStringLiteral("COMM_PERF")};
+const char* const kShareSuffixes[kCategoryGroups] = {"C1", "C2", "C3", "C4", "NF"};
+
+QString tableFile(ResultTable table) {
+    return table == ResultTable::KRP ? QStringLiteral("KRP.DBF") : QStringLiteral("NATIONAL.DBF");
+}
+
+QString notStored(ResultTable table, int trimsel) {
+    return QStringLiteral("Les résultats du trimestre %1 n'ont pas été enregistrés dans le fichier %2.")
+        .arg(trimsel)
+        .arg(tableFile(table));
+}
+
+store::Status failure(ResultTable table, int trimsel, const QString& cause) {
+    return store::Status::failure(cause + u'\n' + notStored(table, trimsel));
+}
+
+QString levelTestPrefix(int level, int test) {
+    return testName(test).toUpper() + u'_' + levelName(level);
+}
+
+// Index of the live record that is row `trimsel`, or nullopt.
+std::optional<qint64> liveRow(dbase::DbfTable& file, int trimsel) {
+    int seen = 0;
+    for (qint64 index = 0; index < file.recordCount(); ++index) {
+        QString ignored;
+        const std::optional<bool> deleted = file.isDeleted(index, &ignored);
+        if (!deleted) {
+            return std::nullopt;
+        }
+        if (!*deleted && ++seen == trimsel) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+struct Change {
+    int field;
+    QVariant value;
+};
+
+// Checks every value against its field; the changes in the order they are
+// written, memos first so that nothing is overwritten before the memo file
+// has grown.
+store::Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable table, int trimsel,
+                                            const RecordValues& values) {
+    QList<Change> memos;
+    QList<Change> numbers;
+    for (const auto& [name, value] : values) {
+        const int field = file.fieldIndex(name);
+        if (field < 0) {
+            return failure(table, trimsel, QStringLiteral("Le champ %1 manque au fichier %2.").arg(name, tableFile(table)));
+        }
+        const dbase::DbfField& descriptor = file.fields().at(field);
+        const bool memo = value.typeId() == QMetaType::QString;
+        const bool typeFits = memo ? descriptor.type == 'M' : descriptor.type == 'N' || descriptor.type == 'F';
+        if (!typeFits) {
+            return failure(table, trimsel,
+                           QStringLiteral("Le champ %1 du fichier %2 n'a pas le type attendu.").arg(name, tableFile(table)));
+        }
+        if (memo) {
+            const QString text = value.toString();
+            if (file.codePage().decode(file.codePage().encode(text)) != text) {
+                return failure(table, trimsel,
+                               QStringLiteral("Le commentaire %1 contient des caractères que le fichier %2 "
+                                              "ne peut pas contenir.")
+                                   .arg(name, tableFile(table)));
+            }
+            memos.append({field, value});
+            continue;
+        }
+        QByteArray bytes;
+        QString ignored;
+        if (!dbase::encodeCell(descriptor, value, file.codePage(), &bytes, &ignored)) {
+            return failure(table, trimsel,
+                           QStringLiteral("La valeur %1 ne tient pas dans le champ %2 du fichier %3.")
+                               .arg(QLocale().toString(value.toDouble(), 'f', descriptor.decimals), name,
+                                    tableFile(table)));
+        }
+        numbers.append({field, value});
+    }
+    return memos + numbers;
+}
+
+}  // namespace
+
+qint64 schoolYearNumber(const QDate& today) {
+    int decalage_annee = 0;
+    return platform::DonneAnneeScolaire(today, decalage_annee).toLongLong();
+}
+
+RecordValues resultRecordValues(qint64 annee, const TrimesterRecord& record, const QStringList& comments) {
+    RecordValues values = {{QStringLiteral("ANNEE"), QVariant::fromValue<qlonglong>(annee)}};
+    for (int t = 0; t < kTestCount; ++t) {
+        for (int l = 0; l < kLevelCount; ++l) {
+            const QString prefix = levelTestPrefix(l, t);
+            const auto lt = static_cast<std::size_t>(3 * l + t);
+            values.append({prefix + u'M', record.means.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(t))});
+            const auto& shares = record.shares.at(lt);
+            for (int g = 0; g < kCategoryGroups; ++g) {
+                values.append({prefix + QLatin1String(kShareSuffixes[g]),
+                               shares ? shares->at(static_cast<std::size_t>(g)) : 0.0});
+            }
+            values.append({prefix + u'V', record.speedShares.at(lt)});
+        }
+    }
+    for (int l = 0; l < kLevelCount; ++l) {
+        for (int r = 0; r < 4; ++r) {
+            values.append({levelName(l) + QStringLiteral("_%1FB").arg(r),
+                           QVariant::fromValue<qlonglong>(
+                               record.weakCounts.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(r)))});
+        }
+    }
+    for (int c = 0; c < comments.size() && c < kCommentFields.size(); ++c) {
+        values.append({kCommentFields.at(c), comments.at(c)});
+    }
+    return values;
+}
+
+store::Status writeResultRecord(const QString& path, ResultTable table, int trimsel, const RecordValues& values) {
+    QString ignored;
+    std::optional<dbase::DbfTable> file = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadWrite, &ignored);
+    if (!file) {
+        return failure(table, trimsel,
+                       QStringLiteral("Le fichier %1 est absent, illisible ou endommagé.").arg(tableFile(table)));
+    }
+    const std::optional<qint64> row = liveRow(*file, trimsel);
+    if (!row) {
+        return failure(table, trimsel,
+                       QStringLiteral("Le fichier %1 n'a pas de ligne pour le trimestre %2.").arg(tableFile(table)).arg(trimsel));
+    }
+    const store::Result<QList<Change>> changes = checkedChanges(*file, table, trimsel, values);
+    if (!changes) {
+        return changes.status();
+    }
+    for (const Change& change : *changes) {
+        if (!file->updateField(*row, change.field, change.value, &ignored)) {
+            return failure(table, trimsel, QStringLiteral("L'écriture du fichier %1 a échoué.").arg(tableFile(table)));
+        }
+    }
+    return store::Status::success();
+}
+
+store::Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
+                                   const QStringList& comments) {
+    const ResultTable table = host.export_en_cours() ? ResultTable::KRP : ResultTable::NATIONAL;
+    const QString path = platform::findNoCase(host.rep_importe(), tableFile(table));
+    const qint64 annee = schoolYearNumber(host.today());
+    return writeResultRecord(path.isEmpty() ? host.rep_importe() + tableFile(table).toLower() : path, table, trimsel,
+                             resultRecordValues(annee, record, table == ResultTable::NATIONAL ? comments : QStringList()));
+}
+
+}  // namespace kestrane::results
