@@ -68,7 +68,12 @@ void Form4::valider() {
     case LabelFault::None:
         break;
     }
-    if (actions_.labelTaken(label)) {
+    const store::Result<bool> taken = actions_.labelTaken(label);
+    if (!taken) {
+        MsgBox(this, QStringLiteral("Attention"), taken.message(), MsgIcon::Critical);
+        return;
+    }
+    if (*taken) {
         MsgBox(this, QStringLiteral("Attention"), labelTakenMessage(), MsgIcon::Exclamation);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/status.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -13,8 +15,9 @@ class Form4 : public QDialog {
     Q_OBJECT
 public:
     struct Actions {
-        // True when another campaign bears the label, compared without regard to case.
-        std::function<bool(const QString& label)> labelTaken;
+        // True when another campaign bears the label, compared without regard
+        // to case; a failure when the campaigns cannot be read.
+        std::function<store::Result<bool>(const QString& label)> labelTaken;
         // Creates the campaign; an empty text on success, else the error to show.
         std::function<QString(const QString& label)> create;
     };

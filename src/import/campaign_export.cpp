@@ -96,16 +96,20 @@ store::Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campa
     if (store::Status removed = store::sup_requete(RQU_LIBRE, QStringLiteral("RQU_LIBRE")); !removed) {
         return removed;
     }
+    const store::Result<std::shared_ptr<store::Database>> database = RQU_LIBRE.database();
+    if (!database) {
+        return database.status();
+    }
     const QString table = QStringLiteral("C_") + ftable.toUpper();
     const QString selection = QStringLiteral("SELECT %1.* From %1 WHERE ((%1.NO_CAMP=[NUM_CAMP]));").arg(table);
     store::Result<store::QueryDef> stored =
-        RQU_LIBRE.database()->createQueryDef(QStringLiteral("RQU_LIBRE"), selection, QStringLiteral("NUM_CAMP Long"));
+        (*database)->createQueryDef(QStringLiteral("RQU_LIBRE"), selection, QStringLiteral("NUM_CAMP Long"));
     if (!stored) {
         return stored.status();
     }
     const store::MakeTableTarget target{store::MakeTableTarget::Format::DBaseIV, folder, ftable};
     store::Result<qint64> written =
-        store::exportMakeTable(*RQU_LIBRE.database(), QStringLiteral("SELECT RQU_LIBRE.* FROM RQU_LIBRE;"),
+        store::exportMakeTable(**database, QStringLiteral("SELECT RQU_LIBRE.* FROM RQU_LIBRE;"),
                                {{QStringLiteral("NUM_CAMP"), campaignNumber}}, target);
     return written ? store::Status::success() : written.status();
 }

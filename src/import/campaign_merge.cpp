@@ -133,13 +133,16 @@ store::Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 
 store::Status fusionne_campagne(shell::MainWindowProcedures& main, const QString& setName, const QDate& today) {
     main.trace(QStringLiteral("Mise à jour de la Bdd"));
     store::DataSources& sources = main.dataSources();
-    const std::shared_ptr<store::Database> database = sources.get(QStringLiteral("CAMPAGNE")).database();
+    const store::Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();
+    if (!database) {
+        return database.status();
+    }
     bool numbered = false;
     const qint64 campaign = platform::sup_blancs(main.selectedCampaignNumber()).toLongLong(&numbered);
-    if (!database || !numbered) {
+    if (!numbered) {
         return store::Status::failure(QStringLiteral("Aucune campagne n'est sélectionnée."));
     }
-    store::Result<CampaignMerge> merged = mergeCampaignSet(*database, campaign, setName, today);
+    store::Result<CampaignMerge> merged = mergeCampaignSet(**database, campaign, setName, today);
     for (const char* name : {"OPERATION", "C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"}) {
         sources.get(QLatin1String(name)).refresh(sources.engine());
     }

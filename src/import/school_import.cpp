@@ -196,12 +196,11 @@ bool SchoolImport::checkImportTables(int h) {
 // Steps 11 to 15: the refusal of a school already present, else its rows.
 void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
     store::DataSources& sources = window_.dataSources();
-    const std::shared_ptr<store::Database> database = sources.get(QStringLiteral("CAMPAGNE")).database();
+    const store::Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();
     if (!database) {
-        const QString closed = QStringLiteral("La base de données n'est pas ouverte.");
-        return abandonSchool(closed, closed);
+        return abandonSchool(database.message(), database.message());
     }
-    store::Database& bdd = *database;
+    store::Database& bdd = **database;
     const store::Result<bool> present = schoolPresent(bdd, campaign, row.name);
     if (present && *present) {
         calls_.busyPointer(false);

@@ -13,8 +13,8 @@ bool isEmpty(const QVariant& value) {
     return value.isNull() || value.toString().isEmpty();
 }
 
-int nameWidth(const store::DataSource& ECOLE) {
-    const auto fields = ECOLE.database()->attachedFields(QStringLiteral("ECOLE"));
+int nameWidth(const store::Database& database) {
+    const auto fields = database.attachedFields(QStringLiteral("ECOLE"));
     for (const dbase::DbfField& field : fields.value_or(QList<dbase::DbfField>())) {
         if (field.name.compare(QStringLiteral("NOM_ECOLE"), Qt::CaseInsensitive) == 0) {
             return field.length;
@@ -26,8 +26,12 @@ int nameWidth(const store::DataSource& ECOLE) {
 }  // namespace
 
 store::Result<SchoolRow> completeSchoolRow(store::DataSource& ECOLE, const ProvideName& provideName) {
+    const store::Result<std::shared_ptr<store::Database>> database = ECOLE.database();
+    if (!database) {
+        return database.status();
+    }
     store::Recordset* rows = ECOLE.recordset();
-    if (!rows || !ECOLE.database()) {
+    if (!rows) {
         return store::Status::failure(QStringLiteral("La table ECOLE n'est pas ouverte."));
     }
     if (store::Result<bool> first = rows->moveFirst(); !first || !*first) {
@@ -44,7 +48,7 @@ store::Result<SchoolRow> completeSchoolRow(store::DataSource& ECOLE, const Provi
     }
     SchoolRow row;
     if (isEmpty(values["NOM_ECOLE"])) {
-        row.typedName = provideName(nameWidth(ECOLE));
+        row.typedName = provideName(nameWidth(**database));
         values["NOM_ECOLE"] = row.typedName;
     }
     values["NOM_ECOLE"] = values["NOM_ECOLE"].toString().replace(u'"', u'\'');

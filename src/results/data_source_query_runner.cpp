@@ -60,10 +60,11 @@ store::Result<QueryRows> DataSourceQueryRunner::run(const QString& jetSql, const
 }
 
 store::Status DataSourceQueryRunner::runTogether(const std::function<store::Status()>& work) {
-    if (!RQU_LIBRE_.database()) {
-        return work();
+    store::Result<std::shared_ptr<store::Database>> database = RQU_LIBRE_.database();
+    if (!database) {
+        return database.status();
     }
-    store::Transaction transaction(*RQU_LIBRE_.database());
+    store::Transaction transaction(**database);
     if (store::Status started = transaction.started(); !started) {
         return started;
     }

@@ -105,6 +105,9 @@ private:
     bool campaignTableEmpty();
     bool noCampaignRow();
     void showStoreError(const store::Status& status);
+    // The database for a command that needs it; null, after telling the user,
+    // while it is not open.
+    std::shared_ptr<store::Database> commandDatabase();
     void setSelection(const QString& number, const QString& date, const QString& label);
 
     // Campaign export and import of a complete campaign (form1_export.cpp).

@@ -168,13 +168,17 @@ void Form1::campaignLabelEdited(int row, const QString& newText) {
     case campaigns::LabelFault::None:
         break;
     }
+    const std::shared_ptr<store::Database> database = commandDatabase();
+    if (!database) {
+        return;
+    }
     store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
     store::Recordset* rows = source.recordset();
     if (!rows || !rows->hasCurrent()) {
         return;
     }
     const qint64 number = rows->field(QStringLiteral("NO_CAMP")).value().toLongLong();
-    store::Result<bool> taken = campaigns::labelTaken(*source.database(), newText, number);
+    store::Result<bool> taken = campaigns::labelTaken(*database, newText, number);
     if (!taken || *taken) {
         return taken ? refuse(campaigns::labelTakenMessage()) : showStoreError(taken.status());
     }
@@ -204,6 +208,9 @@ void Form1::operationClicked(const QString& number) {
 }
 
 void Form1::toolbarButton(int index) {
+    if ((index == 1 || index == 2 || index == 4) && !commandDatabase()) {
+        return;
+    }
     if (index == 1) {
         nouvelle_campagne();
     } else if (index == 2) {
@@ -225,9 +232,12 @@ void Form1::nouvelle_campagne() {
     store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
     source.refresh(sources_.engine());
     campaigns::Form4::Actions actions;
-    actions.labelTaken = [&](const QString& label) {
-        store::Result<bool> taken = campaigns::labelTaken(*source.database(), label);
-        return !taken || *taken;
+    actions.labelTaken = [&](const QString& label) -> store::Result<bool> {
+        const store::Result<std::shared_ptr<store::Database>> database = source.database();
+        if (!database) {
+            return database.status();
+        }
+        return campaigns::labelTaken(**database, label);
     };
     actions.create = [&](const QString& label) {
         store::Result<qint64> number = campaigns::nextCampaignNumber(source, sources_.get(QStringLiteral("RQU_LIBRE")));
@@ -253,9 +263,13 @@ void Form1::supprime_campagne() {
                MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) {
         return;
     }
+    const std::shared_ptr<store::Database> database = commandDatabase();
+    if (!database) {
+        return;
+    }
     Hourglass hourglass;
     store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
-    if (store::Status deleted = campaigns::deleteCampaignRows(*source.database(), Text1[0]->text()); !deleted) {
+    if (store::Status deleted = campaigns::deleteCampaignRows(*database, Text1[0]->text()); !deleted) {
         showStoreError(deleted);
     }
     for (const char* name : {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM", "CAMPAGNE", "OPERATION"}) {
@@ -277,6 +291,10 @@ void Form1::supprime_operation() {
     if (operationsPanel_->operationCount() == 0) {
         return;
     }
+    const std::shared_ptr<store::Database> database = commandDatabase();
+    if (!database) {
+        return;
+    }
     const campaigns::OperationItem operation = operationsPanel_->detail();
     if (MsgBox(this, QStringLiteral("Suppression d'une importation"),
                QStringLiteral("Voulez vous supprimer l'opération N° ") + operation.number + u'\n' +
@@ -285,8 +303,7 @@ void Form1::supprime_operation() {
         return;
     }
     Hourglass hourglass;
-    store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
-    if (store::Status deleted = campaigns::deleteOperationRows(*source.database(), platform::sup_blancs(operation.number));
+    if (store::Status deleted = campaigns::deleteOperationRows(*database, platform::sup_blancs(operation.number));
         !deleted) {
         showStoreError(deleted);
     }
@@ -298,6 +315,15 @@ void Form1::supprime_operation() {
     }
     MajListOper();
     variables_.campagne_modifiee = true;
+}
+
+std::shared_ptr<store::Database> Form1::commandDatabase() {
+    store::Result<std::shared_ptr<store::Database>> database = sources_.get(QStringLiteral("CAMPAGNE")).database();
+    if (!database) {
+        showStoreError(database.status());
+        return nullptr;
+    }
+    return *database;
 }
 
 void Form1::showStoreError(const store::Status& status) {

@@ -98,7 +98,7 @@ void Form1::exportSelectedCampaign() {
 }
 
 void Form1::importe_campagne_complete() {
-    if (!noCampaignRow()) {
+    if (commandDatabase() && !noCampaignRow()) {
         commandGuard_->run([this] { importCompleteCampaign(); });
     }
 }

@@ -16,6 +16,9 @@
 namespace kestrane::shell {
 
 void Form1::importe_ecoles() {
+    if (!commandDatabase()) {
+        return;
+    }
     commandGuard_->run([this] {
         std::optional<Hourglass> pointer;
         import::SchoolImportCalls calls;

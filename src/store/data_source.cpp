@@ -42,6 +42,16 @@ Status DataSource::refresh(Engine& engine) {
     return Status::success();
 }
 
+Result<std::shared_ptr<Database>> DataSource::database() const {
+    if (database_) {
+        return database_;
+    }
+    const QString file = databaseName_.isEmpty() ? QStringLiteral("BDD.MDB") : databaseName_;
+    return Status::failure(QStringLiteral("La base de données %1 n'est pas ouverte : cette commande ne peut pas être "
+                                          "exécutée. Vérifiez ce fichier, puis relancez Kestrane.")
+                               .arg(file));
+}
+
 void DataSource::close() {
     saveBoundEdits();
     recordset_.reset();

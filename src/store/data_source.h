@@ -51,8 +51,9 @@ public:
     // go. The switch is not touched.
     void close();
 
-    // The open database; null before refresh() and after close().
-    const std::shared_ptr<Database>& database() const { return database_; }
+    // The open database. Before refresh() and after close() a failure that
+    // tells the user the database is not open: every caller checks it.
+    Result<std::shared_ptr<Database>> database() const;
     // The current recordset; null when none is open. Moves made through it
     // save and reload the bound controls.
     Recordset* recordset() const { return recordset_.get(); }

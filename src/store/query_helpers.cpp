@@ -8,13 +8,6 @@ namespace kestrane::store {
 
 namespace {
 
-Result<std::shared_ptr<Database>> databaseOf(DataSource& xdata) {
-    if (!xdata.database()) {
-        return Status::failure(QStringLiteral("La base de données de %1 n'est pas ouverte.").arg(xdata.name()));
-    }
-    return xdata.database();
-}
-
 Status openInto(DataSource& xdata, QueryDef& query) {
     Result<std::unique_ptr<Recordset>> recordset = query.openRecordset();
     if (!recordset) {
@@ -30,7 +23,7 @@ struct Parameter {
 
 Status createAndOpen(DataSource& xdata, const QString& vue, const QString& REQUETE,
                      const std::optional<Parameter>& shortParameter, const std::optional<Parameter>& plainParameter) {
-    Result<std::shared_ptr<Database>> database = databaseOf(xdata);
+    Result<std::shared_ptr<Database>> database = xdata.database();
     if (!database) {
         return database.status();
     }
@@ -57,7 +50,7 @@ Status createAndOpen(DataSource& xdata, const QString& vue, const QString& REQUE
 }
 
 Status openStored(DataSource& xdata, const QString& vue, const QList<Parameter>& parameters) {
-    Result<std::shared_ptr<Database>> database = databaseOf(xdata);
+    Result<std::shared_ptr<Database>> database = xdata.database();
     if (!database) {
         return database.status();
     }
@@ -99,7 +92,7 @@ Status DonneFiltre2(DataSource& xdata, const QString& vue, const QString& param,
 }
 
 Status sup_requete(DataSource& xdata, const QString& xrqu) {
-    Result<std::shared_ptr<Database>> database = databaseOf(xdata);
+    Result<std::shared_ptr<Database>> database = xdata.database();
     if (!database) {
         return database.status();
     }

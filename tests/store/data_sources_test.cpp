@@ -43,7 +43,7 @@ protected:
         }));
         ASSERT_TRUE(importTablesOpened);
         ASSERT_TRUE(sources_.bdd_ouverte());
-        db_ = sources_.get("CAMPAGNE").database();
+        db_ = *sources_.get("CAMPAGNE").database();
     }
 
     DataSource& rqu() { return sources_.get("RQU_LIBRE"); }
@@ -53,9 +53,11 @@ protected:
 };
 
 TEST_F(DataSourcesTest, AllDatabaseSideSourcesShareOneConnection) {
-    EXPECT_EQ(sources_.get("C_ELEVE").database(), sources_.get("RQU_LIBRE2").database());
-    EXPECT_EQ(sources_.get("ECOLE").database(), nullptr) << "import tables are opened by their own code";
-    EXPECT_EQ(sources_.get("EXCEL").database(), nullptr);
+    EXPECT_EQ(*sources_.get("C_ELEVE").database(), *sources_.get("RQU_LIBRE2").database());
+    EXPECT_FALSE(sources_.get("ECOLE").database()) << "import tables are opened by their own code";
+    const Result<std::shared_ptr<Database>> unopened = sources_.get("EXCEL").database();
+    ASSERT_FALSE(unopened);
+    EXPECT_TRUE(unopened.message().startsWith(u"La base de données BDD.MDB n'est pas ouverte"));
     sources_.close_bdd(false);
     EXPECT_FALSE(sources_.bdd_ouverte());
     EXPECT_EQ(sources_.get("CAMPAGNE").recordset(), nullptr);
@@ -100,7 +102,7 @@ TEST_F(DataSourcesTest, ScratchQueryNeedsAnExactCaseDeletion) {
     sources_.close_bdd(false);
     DataSources next;
     ASSERT_TRUE(next.open_bdd(dir_.path(), {}));
-    EXPECT_EQ(next.get("RQU_LIBRE").database()->queryDef("RQU_LIBRE")->sql(), "SELECT 1 AS A;");
+    EXPECT_EQ((*next.get("RQU_LIBRE").database())->queryDef("RQU_LIBRE")->sql(), "SELECT 1 AS A;");
 }
 
 TEST_F(DataSourcesTest, BoundBoxSavesItsEditBeforeTheRowChanges) {
