@@ -5,7 +5,9 @@
 namespace kestrane::results {
 
 void drawChart(chartstate::DIAG& chart, const ChartFigures& figures, const QString& folder) {
-    chart.SerializeLoadFile(folder + figures.templateFile);
+    if (!figures.templateFile.isEmpty()) {
+        chart.SerializeLoadFile(folder + figures.templateFile);
+    }
     chartstate::ChartModel& model = chart.model();
     model.DefineGroupDataSet(0, QStringLiteral("First"), figures.x, figures.y, figures.points, figures.groups);
     for (const auto& [group, colour] : figures.colours) {

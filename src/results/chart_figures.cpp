@@ -82,6 +82,13 @@ ChartFigures distributionChartFigures(int test, const CategoryCounts& counts, co
     return chart;
 }
 
+ChartFigures diagonalChart(const QString& templateFile, const QList<double>& bars) {
+    ChartFigures chart;
+    chart.templateFile = templateFile;
+    diagonalLayout(chart, static_cast<int>(bars.size()), bars);
+    return chart;
+}
+
 ChartFigures clearedChart(const QString& templateFile, int size) {
     ChartFigures chart;
     chart.templateFile = templateFile;

@@ -21,6 +21,11 @@ ChartFigures meansChartFigures(int level, const std::array<double, kTestCount>& 
 ChartFigures distributionChartFigures(int test, const CategoryCounts& counts, const QString& label,
                                       const QLocale& locale);
 
+// A chart of as many groups and points as `bars`, bar g at point g of group
+// g and every other value 0, that loads `templateFile` first (nothing when
+// it is empty) and sets no colour, legend or title.
+ChartFigures diagonalChart(const QString& templateFile, const QList<double>& bars);
+
 // A chart that shows no figures: its template without data, legend or title.
 ChartFigures clearedChart(const QString& templateFile, int size);
 

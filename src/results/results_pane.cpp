@@ -1,8 +1,10 @@
 #include "results/results_pane.h"
 
 #include "chartstate/diag/diag.h"
+#include "platform/nocase_files.h"
 #include "results/chart_drawing.h"
 #include "results/chart_figures.h"
+#include "results/national_figures.h"
 #include "results/result_cells.h"
 #include "results/results_host.h"
 #include "shell/common/hourglass.h"
@@ -123,6 +125,18 @@ store::Status ResultsPane::Edit_rapport(bool traitnat, int trimsel) {
     return store::Status::success();
 }
 
+store::Status ResultsPane::Edit_rapport_nat(int trimsel) {
+    ProgressBar1->setValue(0);
+    const QString file = platform::findNoCase(host_.rep_importe(), QStringLiteral("NATIONAL.DBF"));
+    const store::Result<NationalRecord> record = readNationalRecord(file, trimsel);
+    const std::array<QPlainTextEdit*, 3> boxes = {Text7, Text8, Text9};
+    for (std::size_t c = 0; c < boxes.size(); ++c) {
+        boxes.at(c)->setPlainText(record ? record->comments.value(static_cast<qsizetype>(c)) : QString());
+    }
+    showResults(record ? nationalResults(*record, trimsel) : clearedResults());
+    return record.status();
+}
+
 void ResultsPane::progressStep(TrimesterComputation::Progress kind, bool traitnat) {
     QProgressBar* national = traitnat && host_.presence_national() ? ProgressBar2 : nullptr;
     QProgressBar* exporting = host_.export_en_cours() ? ProgressBar3 : nullptr;
@@ -187,10 +201,8 @@ void ResultsPane::showTrimester(int index) {
         trim_rapport_ = QString::number(index + 1);
         if (index < 3) {
             status = Edit_rapport(false, index + 1);
-        } else if (nationalDisplay_) {
-            status = nationalDisplay_(index - 2);
         } else {
-            status = store::Status::failure(QStringLiteral("Les résultats nationaux ne peuvent pas être affichés."));
+            status = Edit_rapport_nat(index - 2);
         }
     }
     Command3->setEnabled(status.ok() && reportAvailable_);

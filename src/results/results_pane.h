@@ -45,8 +45,6 @@ public:
     // the campaign comments as the tab shows them (Text2, Text5, Text6).
     using RecordWriter = std::function<store::Status(bool traitnat, int trimsel, const TrimesterRecord& record,
                                                      const QStringList& comments)>;
-    // Shows a national trimester (1 to 3) on the tab.
-    using NationalDisplay = std::function<store::Status(int trimsel)>;
 
     // `host` and the data sources must outlive the pane. The result queries
     // run on RQU_LIBRE; the campaign comment boxes Text2, Text5 and Text6 are
@@ -65,10 +63,16 @@ public:
     // row that was not written. On failure every chart and grid is cleared.
     [[nodiscard]] store::Status Edit_rapport(bool traitnat, int trimsel);
 
+    // Shows national trimester trimsel (1 to 3), read afresh from
+    // national.dbf of the import folder: the charts keep their look and get
+    // the record's figures, the grids its values, Text7, Text8 and Text9 its
+    // comments. A file that cannot be shown (missing, damaged, short of rows
+    // or fields, a figure that is no number) leaves an empty display and
+    // empty national comments, and is a failure that says why.
+    store::Status Edit_rapport_nat(int trimsel);
+
     // The place of the trimester record's writer (KRP or NATIONAL rows).
     void setRecordWriter(RecordWriter writer) { recordWriter_ = std::move(writer); }
-    // The display of a national trimester, run by the options Option6_3..5.
-    void setNationalDisplay(NationalDisplay display) { nationalDisplay_ = std::move(display); }
     // The progress bars of a national run (ProgressBar2) and of an export run
     // (ProgressBar3), raised with ProgressBar1; either may be null.
     void setOuterProgressBars(QProgressBar* ProgressBar2, QProgressBar* ProgressBar3);
@@ -123,7 +127,6 @@ private:
     store::DataSource& CAMPAGNE_;
     std::vector<std::unique_ptr<BoundTextBox>> comments_;
     RecordWriter recordWriter_;
-    NationalDisplay nationalDisplay_;
     bool vue_nationale_ = false;
     QString trim_rapport_;
 

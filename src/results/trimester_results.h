@@ -24,7 +24,7 @@ inline const QString kDistributionTemplate = QStringLiteral("Categ.ser");
 // is loaded, the data set 0 "First" defined, the group colours set, then the
 // legend, the title and, when fixedValueAxis, AxisAutoAxis(1) := False.
 struct ChartFigures {
-    QString templateFile;                     // in the work folder
+    QString templateFile;                     // in the work folder; empty: none loaded
     QList<double> x;                          // points × groups values
     QList<double> y;                          // y[g × points + p]: point p of group g
     int points = 0;

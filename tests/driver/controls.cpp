@@ -102,6 +102,7 @@ QString controlText(QObject* control) {
     if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
     if (auto* progress = qobject_cast<QProgressBar*>(control)) return QString::number(progress->value());
     if (auto* action = qobject_cast<QAction*>(control)) return action->text();
+    if (auto* chart = qobject_cast<chartstate::DIAG*>(control)) return chart->model().TitleString(0);
     if (auto* widget = qobject_cast<QWidget*>(control); widget && widget->isWindow()) {
         return widget->windowTitle();
     }

@@ -13,7 +13,8 @@ namespace kestrane::driver {
 QObject* findControl(const QString& name);
 
 // What a user reads on a control: a label's, box's or button's text, a combo
-// box's current text, a tab set's current tab title, a window's title.
+// box's current text, a tab set's current tab title, a chart's title, a
+// window's title.
 QString controlText(QObject* control);
 
 // The items a user sees in a list, tree, combo box or tab set, in order.

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -166,19 +167,25 @@ TEST_F(ResultsPaneTest, AFailureClearsTheTabAndLeavesTheReportDisabled) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(ResultsPaneTest, NationalOptionsSwitchTheCommentBoxes) {
+TEST_F(ResultsPaneTest, NationalOptionsShowTheNationalFile) {
+    const QString folder = dir_.path() + QStringLiteral("/importe/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    host_.importFolder = folder;
+    const QString fixtures = QStringLiteral(KESTRANE_SOURCE_DIR "/tests/fixtures/national/");
+    auto useNationalFile = [&](const QString& set) {
+        for (const char* name : {"national.dbf", "national.dbt"}) {
+            QFile::remove(folder + name);
+            ASSERT_TRUE(QFile::copy(fixtures + set + u'/' + name, folder + name));
+        }
+    };
+    useNationalFile(QStringLiteral("hand"));
     pane_->setNationalPresent(true);
-    QList<int> shown;
-    pane_->setNationalDisplay([&shown](int trimsel) {
-        shown << trimsel;
-        return store::Status::success();
-    });
     control<QRadioButton>("Option6_1")->click();
-    control<QRadioButton>("Option6_3")->click();
-    EXPECT_EQ(shown, QList<int>{1});
+    control<QPlainTextEdit>("Text2")->setPlainText(QStringLiteral("commentaire de la campagne"));
+    control<QRadioButton>("Option6_4")->click();
     EXPECT_FALSE(control<QRadioButton>("Option6_1")->isChecked());
     EXPECT_TRUE(pane_->vue_nationale());
-    EXPECT_EQ(pane_->trim_rapport(), "4");
+    EXPECT_EQ(pane_->trim_rapport(), "5");
     for (const char* name : {"Text2", "Text5", "Text6"}) {
         EXPECT_TRUE(control<QPlainTextEdit>(name)->isHidden()) << name;
     }
@@ -186,7 +193,54 @@ TEST_F(ResultsPaneTest, NationalOptionsSwitchTheCommentBoxes) {
         EXPECT_FALSE(control<QPlainTextEdit>(name)->isHidden()) << name;
     }
     EXPECT_TRUE(control<QPlainTextEdit>("Text9")->isReadOnly());
+    EXPECT_EQ(control<QPlainTextEdit>("Text7")->toPlainText(), "Résultats nationaux : élèves en progrès, « très bien » !");
+    EXPECT_EQ(control<QPlainTextEdit>("Text9")->toPlainText(), "<b>pas de mise en forme</b>");
+    EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), "commentaire de la campagne");
     EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
+    // The charts keep the template and colours of the campaign display.
+    EXPECT_EQ(chart("DIAG2_0")->model().GPlotLineColor(0, 4), 0x00FF0000);
+    EXPECT_FALSE(chart("DIAG2_0")->model().AxisAutoAxis(1));
+    EXPECT_EQ(chart("DIAG2_0")->model().SLegendStrings(), "12,5%\r25%\r33,33%\r20,17%\r9%");
+    EXPECT_EQ(chart("DIAG2_4")->model().TitleString(0), "non passé Doc trim 2");
+    EXPECT_EQ(chart("DIAG1_2")->model().SLegendStrings(), "4,0\r2,1\r0,05");
+    EXPECT_EQ(label("Label32_6"), "66,7 %");
+    EXPECT_EQ(label("Label35_9"), "");
+    EXPECT_EQ(label("Label35_21"), "0,0 %");
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 0);
+
+    // The file replaced meanwhile: the next choice shows the new one.
+    useNationalFile(QStringLiteral("other"));
+    control<QRadioButton>("Option6_4")->click();
+    EXPECT_EQ(chart("DIAG1_0")->model().SLegendStrings(), "3,5\r0,0\r0,0");
+    EXPECT_EQ(control<QPlainTextEdit>("Text7")->toPlainText(), "autre fichier");
+    EXPECT_EQ(label("Label32_0"), "100,0 %");
+}
+
+TEST_F(ResultsPaneTest, ADamagedNationalFileLeavesAnEmptyDisplay) {
+    const QString folder = dir_.path() + QStringLiteral("/importe/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    host_.importFolder = folder;
+    ASSERT_TRUE(testing::newResultTable(folder + "NATIONAL.DBF", true, 2));
+    pane_->setNationalPresent(true);
+    control<QRadioButton>("Option6_0")->click();
+    control<QPlainTextEdit>("Text7")->setPlainText(QStringLiteral("reste d'un autre fichier"));
+    QString message;
+    QTimer::singleShot(0, [&message] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->windowTitle() + u'|' + box->text();
+            box->reject();
+        }
+    });
+    control<QRadioButton>("Option6_3")->click();
+    EXPECT_EQ(message, "Attention|Le fichier des résultats nationaux NATIONAL.DBF ne contient pas les trois trimestres.\n"
+                       "Les résultats nationaux ne peuvent pas être affichés.");
+    EXPECT_TRUE(control<QPlainTextEdit>("Text7")->toPlainText().isEmpty());
+    EXPECT_EQ(chart("DIAG1_0")->model().TitleString(0), "");
+    EXPECT_EQ(chart("DIAG2_0")->model().SLegendStrings(), "");
+    EXPECT_EQ(label("Label32_0"), "_");
+    EXPECT_EQ(label("Label35_8"), "_");
+    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ResultsPaneTest, RecordModeHandsTheCompleteRecordToTheWriter) {
