@@ -72,6 +72,7 @@ InstallationSettings InstallationSettings::load(const QString& path, QStringList
     settings.ftp_password = ini.value(QStringLiteral("ftp_password")).toString();
     settings.ftp_port = readPort(ini, warnings);
     settings.ftp_tls = readTls(ini, warnings);
+    settings.ftp_ca_file = text("ftp_ca_file");
     return settings;
 }
 

@@ -20,6 +20,7 @@ struct InstallationSettings {
     QString ftp_password;
     int ftp_port = 21;
     FtpTls ftp_tls = FtpTls::Try;
+    QString ftp_ca_file;  // certificates trusted besides the system's, for a server of the district's own
 
     // Path of the settings file this installation reads.
     static QString configPath();

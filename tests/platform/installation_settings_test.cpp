@@ -37,7 +37,7 @@ TEST(InstallationSettings, ReadsEveryKey) {
                                        "access_code_salt=sel\n"
                                        "access_code_hash=" + hash.toUpper().toLatin1() + "\n"
                                        "ftp_server=ftp.example.org\nftp_login=circo\nftp_password=secret\n"
-                                       "ftp_port=2121\nftp_tls=require\n");
+                                       "ftp_port=2121\nftp_tls=require\nftp_ca_file=/etc/kestrane/ca.pem\n");
     const auto settings = InstallationSettings::load(path);
     EXPECT_EQ(settings.exchange_folder, "/srv/ech");
     EXPECT_EQ(settings.diskette_folder, "/media/floppy");
@@ -46,6 +46,7 @@ TEST(InstallationSettings, ReadsEveryKey) {
     EXPECT_EQ(settings.ftp_password, "secret");
     EXPECT_EQ(settings.ftp_port, 2121);
     EXPECT_EQ(settings.ftp_tls, FtpTls::Require);
+    EXPECT_EQ(settings.ftp_ca_file, "/etc/kestrane/ca.pem");
     EXPECT_TRUE(settings.accessCodeMatches("CODE1234"));
     EXPECT_FALSE(settings.accessCodeMatches("code1234"));
     EXPECT_FALSE(settings.accessCodeMatches("CODE123"));

@@ -1,0 +1,277 @@
+#include "exchange/ftp_connection.h"
+
+#include "exchange/ftp_errors.h"
+
+#include <curl/curl.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace kestrane::exchange {
+
+namespace {
+
+constexpr qint64 kMaxListingBytes = 16LL << 20;
+
+CURL* curlOf(void* handle) {
+    return static_cast<CURL*>(handle);
+}
+
+size_t appendToBuffer(char* data, size_t size, size_t count, void* target) {
+    auto* buffer = static_cast<QByteArray*>(target);
+    if (buffer->size() + qint64(size * count) > kMaxListingBytes) {
+        return 0;
+    }
+    buffer->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+struct DownloadSink {
+    QSaveFile* file;
+    qint64 limit;
+    qint64 written = 0;
+    bool tooLarge = false;
+};
+
+size_t writeToFile(char* data, size_t size, size_t count, void* target) {
+    auto* sink = static_cast<DownloadSink*>(target);
+    const qint64 length = qint64(size * count);
+    if (sink->written + length > sink->limit) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->written += length;
+    return sink->file->write(data, length) == length ? size * count : 0;
+}
+
+size_t readFromFile(char* data, size_t size, size_t count, void* source) {
+    const qint64 read = static_cast<QFile*>(source)->read(data, qint64(size * count));
+    return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+}
+
+int checkCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return (*static_cast<std::function<bool()>*>(cancelled))() ? 1 : 0;
+}
+
+long sslMode(platform::FtpTls tls) {
+    switch (tls) {
+    case platform::FtpTls::Require:
+        return CURLUSESSL_ALL;
+    case platform::FtpTls::None:
+        return CURLUSESSL_NONE;
+    case platform::FtpTls::Try:
+        break;
+    }
+    return CURLUSESSL_TRY;
+}
+
+}  // namespace
+
+struct FtpConnection::Request {
+    QByteArray url;
+    bool listing = false;
+    QByteArray postCommand;  // sent once the folder is entered, instead of a transfer
+    QFile* upload = nullptr;
+    DownloadSink* download = nullptr;
+    QByteArray received;
+};
+
+FtpServerAccess FtpServerAccess::fromInstallation(const platform::InstallationSettings& settings) {
+    FtpServerAccess access;
+    access.port = settings.ftp_port;
+    access.tls = settings.ftp_tls;
+    access.caFile = settings.ftp_ca_file;
+    return access;
+}
+
+FtpConnection::FtpConnection(FtpServerAccess access, std::function<bool()> cancelled)
+    : access_(std::move(access)), cancelled_(std::move(cancelled)) {}
+
+FtpConnection::~FtpConnection() {
+    close();
+}
+
+void FtpConnection::close() {
+    if (handle_) {
+        curl_easy_cleanup(curlOf(handle_));
+        handle_ = nullptr;
+    }
+}
+
+QByteArray FtpConnection::url(const QStringList& folder, const QString& name) const {
+    QByteArray host = QUrl::toAce(access_.host);
+    if (host.isEmpty()) {
+        host = access_.host.toUtf8();
+    }
+    if (host.contains(':')) {
+        host = '[' + host + ']';
+    }
+    QByteArray text = "ftp://" + host + ':' + QByteArray::number(access_.port) + '/';
+    for (const QString& part : folder) {
+        text += QUrl::toPercentEncoding(part) + '/';
+    }
+    return text + QUrl::toPercentEncoding(name);
+}
+
+FtpOutcome FtpConnection::perform(Request& request) {
+    if (!handle_) {
+        handle_ = curl_easy_init();
+        if (!handle_) {
+            return FtpOutcome::failure(CURLE_FAILED_INIT, ftpErrorText(CURLE_FAILED_INIT));
+        }
+    }
+    CURL* curl = curlOf(handle_);
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    const QByteArray login = access_.login.toUtf8();
+    const QByteArray password = access_.password.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_USERNAME, login.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, sslMode(access_.tls));
+    const QByteArray caFile = access_.caFile.toLocal8Bit();
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(access_.requestLimitSeconds));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(access_.requestLimitSeconds));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(access_.requestLimitSeconds));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled_);
+
+    curl_slist* postCommands = nullptr;
+    if (request.listing) {
+        if (!plainListing_) {
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+        }
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBuffer);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request.received);
+    } else if (request.upload) {
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFromFile);
+        curl_easy_setopt(curl, CURLOPT_READDATA, request.upload);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.upload->size()));
+    } else if (request.download) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, request.download);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.download->limit));
+    } else {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        if (!request.postCommand.isEmpty()) {
+            postCommands = curl_slist_append(nullptr, request.postCommand.constData());
+            curl_easy_setopt(curl, CURLOPT_POSTQUOTE, postCommands);
+        }
+    }
+    const CURLcode result = curl_easy_perform(curl);
+    curl_slist_free_all(postCommands);
+    if (result == CURLE_OK) {
+        return {};
+    }
+    const bool tooLarge = request.download && request.download->tooLarge;
+    return FtpOutcome::failure(tooLarge ? CURLE_FILESIZE_EXCEEDED : result,
+                               ftpErrorText(tooLarge ? CURLE_FILESIZE_EXCEEDED : result));
+}
+
+FtpOutcome FtpConnection::list(const QStringList& folder) {
+    Request request{url(folder), true, {}, nullptr, nullptr, {}};
+    FtpOutcome outcome = perform(request);
+    if (!outcome.ok && !plainListing_ && outcome.code != CURLE_ABORTED_BY_CALLBACK &&
+        outcome.code != CURLE_OPERATION_TIMEDOUT) {
+        // A server without machine listings gets the plain listing from now on.
+        plainListing_ = true;
+        request.received.clear();
+        outcome = perform(request);
+    }
+    if (outcome.ok) {
+        const QString text = QString::fromUtf8(request.received);
+        outcome.entries = plainListing_ ? parsePlainListing(text) : parseMachineListing(text);
+    }
+    return outcome;
+}
+
+FtpOutcome FtpConnection::resolve(const QStringList& folder, const QString& name, bool wantFolder) {
+    FtpOutcome listing = list(folder);
+    if (!listing.ok) {
+        return listing;
+    }
+    for (const FtpEntry& entry : listing.entries) {
+        if (entry.folder == wantFolder && entry.name.compare(name, Qt::CaseInsensitive) == 0) {
+            listing.name = entry.name;
+            return listing;
+        }
+    }
+    listing.name = name;
+    return listing;
+}
+
+FtpOutcome FtpConnection::enter(const QStringList& folder, const QString& name) {
+    Request request{url(QStringList(folder) << name) , false, {}, nullptr, nullptr, {}};
+    FtpOutcome outcome = perform(request);
+    if (outcome.ok || outcome.code != CURLE_REMOTE_ACCESS_DENIED) {
+        outcome.name = name;
+        return outcome;
+    }
+    const FtpOutcome found = resolve(folder, name, true);
+    if (!found.ok || found.name == name) {
+        return outcome;
+    }
+    request.url = url(QStringList(folder) << found.name);
+    outcome = perform(request);
+    outcome.name = found.name;
+    return outcome;
+}
+
+FtpOutcome FtpConnection::makeFolder(const QStringList& folder, const QString& name) {
+    Request request{url(folder), false, "MKD " + name.toUtf8(), nullptr, nullptr, {}};
+    FtpOutcome outcome = perform(request);
+    outcome.name = name;
+    return outcome;
+}
+
+FtpOutcome FtpConnection::upload(const QStringList& folder, const QString& name, const QString& localPath) {
+    QFile file(localPath);
+    if (!QFileInfo(localPath).isFile() || !file.open(QIODevice::ReadOnly)) {
+        return FtpOutcome::failure(CURLE_READ_ERROR, ftpErrorText(CURLE_READ_ERROR));
+    }
+    const FtpOutcome found = resolve(folder, name, false);
+    if (!found.ok) {
+        return found;
+    }
+    Request request{url(folder, found.name), false, {}, &file, nullptr, {}};
+    FtpOutcome outcome = perform(request);
+    outcome.name = found.name;
+    return outcome;
+}
+
+FtpOutcome FtpConnection::download(const QStringList& folder, const QString& name, const QString& localPath) {
+    QString remoteName = name;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSaveFile file(localPath);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
+        }
+        DownloadSink sink{&file, access_.maxDownloadBytes};
+        Request request{url(folder, remoteName), false, {}, nullptr, &sink, {}};
+        FtpOutcome outcome = perform(request);
+        if (outcome.ok) {
+            return file.commit() ? outcome : FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
+        }
+        file.cancelWriting();
+        if (attempt > 0 || outcome.code != CURLE_REMOTE_FILE_NOT_FOUND) {
+            return outcome;
+        }
+        const FtpOutcome found = resolve(folder, name, false);
+        if (!found.ok || found.name == name) {
+            return outcome;
+        }
+        remoteName = found.name;
+    }
+    return {};
+}
+
+}  // namespace kestrane::exchange

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "exchange/ftp_listing.h"
+#include "platform/installation_settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+namespace kestrane::exchange {
+
+// How to reach the exchange server.
+struct FtpServerAccess {
+    QString host;
+    int port = 21;
+    QString login;
+    QString password;
+    platform::FtpTls tls = platform::FtpTls::Try;
+    QString caFile;                          // certificates to trust besides the system's
+    int requestLimitSeconds = 60;            // on connecting and on a silent server, never on a whole transfer
+    qint64 maxDownloadBytes = 512LL << 20;   // a larger download is refused
+
+    // The port, TLS mode and certificates of the installation.
+    static FtpServerAccess fromInstallation(const platform::InstallationSettings& settings);
+};
+
+// The end of one request: success, or an error number and a French text for
+// the user. The number is libcurl's, or 501 for a request refused before it
+// was sent.
+struct FtpOutcome {
+    bool ok = true;
+    int code = 0;
+    QString info;
+    QList<FtpEntry> entries;  // a listing's entries
+    QString name;             // the server's spelling of the entry reached
+
+    static FtpOutcome failure(int code, QString info) { return {false, code, std::move(info), {}, {}}; }
+};
+
+// One FTP control connection through libcurl, kept open from one request to
+// the next. Each request names its server folder from the root where the
+// login lands and blocks until it ends, so it runs on a worker thread.
+// `cancelled` is asked during every request; when it answers true the request
+// ends at once with an error.
+class FtpConnection {
+public:
+    FtpConnection(FtpServerAccess access, std::function<bool()> cancelled);
+    ~FtpConnection();
+    FtpConnection(const FtpConnection&) = delete;
+    FtpConnection& operator=(const FtpConnection&) = delete;
+
+    // The entries of `folder`.
+    FtpOutcome list(const QStringList& folder);
+    // Checks that the folder `name` of `folder` can be entered; `name` is
+    // looked up without regard to case when the server knows it otherwise.
+    FtpOutcome enter(const QStringList& folder, const QString& name);
+    FtpOutcome makeFolder(const QStringList& folder, const QString& name);
+    // Sends the regular file `localPath` as `name` into `folder`; an entry
+    // that differs from `name` only by case is replaced.
+    FtpOutcome upload(const QStringList& folder, const QString& name, const QString& localPath);
+    // Fetches `name` of `folder` into `localPath`, written under a temporary
+    // name and renamed once complete; nothing is left on failure.
+    FtpOutcome download(const QStringList& folder, const QString& name, const QString& localPath);
+    // Ends the connection, with QUIT when the server can still hear it.
+    void close();
+
+private:
+    struct Request;
+    FtpOutcome perform(Request& request);
+    FtpOutcome resolve(const QStringList& folder, const QString& name, bool wantFolder);
+    QByteArray url(const QStringList& folder, const QString& name = {}) const;
+
+    FtpServerAccess access_;
+    std::function<bool()> cancelled_;
+    void* handle_ = nullptr;
+    bool plainListing_ = false;
+};
+
+}  // namespace kestrane::exchange

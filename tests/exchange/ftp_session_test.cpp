@@ -1,0 +1,363 @@
+#include "exchange/ftp_session.h"
+
+#include "ftp_server/test_ftp_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace kestrane::exchange {
+namespace {
+
+using testing::TestFtpServer;
+using testing::TestFtpServerOptions;
+
+QByteArray randomBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(19);
+    for (qsizetype i = 0; i < size; i += 4) {
+        const quint32 value = generator.generate();
+        memcpy(bytes.data() + i, &value, std::min<qsizetype>(4, size - i));
+    }
+    return bytes;
+}
+
+// Test server options with a few switches changed.
+template <typename Change>
+TestFtpServerOptions with(Change change) {
+    TestFtpServerOptions options;
+    change(options);
+    return options;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileDigest(const QString& path) {
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+// Lets events run until `done` says so or a generous time has passed.
+template <typename Done>
+bool eventually(Done done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return done();
+}
+
+class FtpSessionTest : public ::testing::Test {
+protected:
+    // Starts a server, then a session of `window` that has opened a
+    // connection to it.
+    void start(TestFtpServerOptions options = {}, FtpWindow window = FtpWindow::Form5,
+               platform::FtpTls tls = platform::FtpTls::None, int requestLimitSeconds = 20) {
+        server_ = std::make_unique<TestFtpServer>(std::move(options));
+        ASSERT_TRUE(server_->start()) << server_->error().toStdString();
+        FtpServerAccess access;
+        access.port = server_->port();
+        access.tls = tls;
+        access.caFile = server_->caFile();
+        access.requestLimitSeconds = requestLimitSeconds;
+        session_ = std::make_unique<FtpSession>(window, flags_, access);
+        QObject::connect(session_.get(), &FtpSession::erreur, [this](const QString& message) { errors_ << message; });
+        flags_.rep_reception = local_.path() + "/";
+        session_->ouvre_connexion_ftp("127.0.0.1", server_->options().user, server_->options().password);
+    }
+
+    QString serverPath(const QString& relative) const { return server_->root() + "/" + relative; }
+
+    // The commands the server received, without the login and the data
+    // connection set-up that libcurl adds around each request.
+    QStringList essentialCommands() const {
+        QStringList essential;
+        for (const QString& line : server_->commands()) {
+            const QString verb = line.section(' ', 0, 0);
+            if (!QStringList{"PWD", "EPSV", "PASV", "TYPE", "SIZE", "MDTM", "PBSZ", "PROT"}.contains(verb)) {
+                essential << line;
+            }
+        }
+        return essential;
+    }
+
+    FtpFlags flags_;
+    QTemporaryDir local_;
+    std::unique_ptr<TestFtpServer> server_;
+    std::unique_ptr<FtpSession> session_;
+    QStringList errors_;
+};
+
+TEST_F(FtpSessionTest, OneConnectionWalksFoldersAndMovesFilesUnchanged) {
+    start();
+    const QByteArray content = randomBytes(5 * 1024 * 1024 + 3);
+    ASSERT_TRUE(writeFile(local_.path() + "/ecole.dbf", content));
+
+    ASSERT_TRUE(session_->commande_liste("DIR importe", false));
+    EXPECT_FALSE(session_->repertoire_present("importe"));
+    ASSERT_TRUE(session_->commande_transfert("MKDIR importe"));
+    ASSERT_TRUE(session_->commande_liste("DIR importe", false));
+    EXPECT_TRUE(session_->repertoire_present("importe"));
+    ASSERT_TRUE(session_->commande_liste("CD importe", false));
+    ASSERT_TRUE(session_->commande_transfert("MKDIR CIRC01"));
+    ASSERT_TRUE(session_->commande_liste("CD CIRC01", false));
+    EXPECT_EQ(session_->dossierCourant(), "importe/CIRC01");
+    ASSERT_TRUE(session_->commande_transfert("PUT " + local_.path() + "/ecole.dbf ecole.dbf"));
+    EXPECT_EQ(fileDigest(serverPath("importe/CIRC01/ecole.dbf")), fileDigest(local_.path() + "/ecole.dbf"));
+
+    ASSERT_TRUE(QDir(local_.path()).mkpath("recu"));
+    flags_.rep_reception = local_.path() + "/recu/";
+    ASSERT_TRUE(session_->commande_transfert("GET ecole.dbf " + flags_.rep_reception + "ecole.dbf"));
+    EXPECT_EQ(fileDigest(flags_.rep_reception + "ecole.dbf"), fileDigest(local_.path() + "/ecole.dbf"));
+
+    ASSERT_TRUE(session_->commande_liste("DIR", false));
+    EXPECT_EQ(session_->texte_liste(), "ecole.dbf\r\n");
+    ASSERT_TRUE(session_->commande_liste("CDUP", false));
+    ASSERT_TRUE(session_->commande_liste("DIR *.*", true));
+    EXPECT_EQ(session_->texte_liste(), "CIRC01/\r\n");
+    ASSERT_TRUE(QDir(server_->root()).mkpath("MAJ"));
+    ASSERT_TRUE(session_->commande_liste("CD \\MAJ", false));
+    EXPECT_EQ(session_->dossierCourant(), "MAJ");
+    session_->ferme_connexion_ftp();
+    EXPECT_FALSE(flags_.connexion_ftp);
+    ASSERT_TRUE(eventually([&] { return server_->commands().contains("<disconnected>"); }));
+
+    const QStringList commands = essentialCommands();
+    EXPECT_EQ(commands.count("USER circo"), 1) << "one control connection for the whole procedure";
+    EXPECT_TRUE(commands.contains("MKD importe"));
+    EXPECT_TRUE(commands.contains("STOR ecole.dbf"));
+    EXPECT_TRUE(commands.contains("RETR ecole.dbf"));
+    EXPECT_EQ(commands.mid(commands.size() - 2), QStringList({"QUIT", "<disconnected>"}));
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(FtpSessionTest, FolderNamesOfAListingStayWithTheImportDialogOnly) {
+    start({}, FtpWindow::Form6);
+    for (const char* folder : {"importe/National", "importe/circ1", "importe/circ2"}) {
+        ASSERT_TRUE(QDir(server_->root()).mkpath(folder));
+    }
+    ASSERT_TRUE(writeFile(serverPath("importe/notes.txt"), "x"));
+    QSignalSpy names(session_.get(), &FtpSession::nomsRepertoiresChanged);
+    ASSERT_TRUE(session_->commande_liste("CD importe", false));
+    ASSERT_TRUE(session_->commande_liste("DIR", true));
+    EXPECT_FALSE(flags_.decoupe_liste);
+    QStringList sorted = session_->noms_repertoires();
+    sorted.sort();
+    EXPECT_EQ(sorted, QStringList({"circ1", "circ2"}));
+    EXPECT_EQ(names.count(), 1);
+}
+
+TEST_F(FtpSessionTest, NamesFoundInAnyCaseOnACaseSensitiveServer) {
+    start();
+    ASSERT_TRUE(QDir(server_->root()).mkpath("MAJ"));
+    ASSERT_TRUE(writeFile(serverPath("MAJ/version.txt"), "1.2.3\r\n"));
+    ASSERT_TRUE(session_->commande_liste("CD \\maj", false));
+    EXPECT_EQ(session_->dossierCourant(), "MAJ");
+    ASSERT_TRUE(session_->commande_transfert("GET VERSION.TXT " + flags_.rep_reception + "version.txt"));
+    QFile fetched(flags_.rep_reception + "version.txt");
+    ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fetched.readAll(), "1.2.3\r\n");
+
+    ASSERT_TRUE(writeFile(local_.path() + "/VERSION.TXT", "2.0.0\r\n"));
+    ASSERT_TRUE(session_->commande_transfert("PUT " + local_.path() + "/VERSION.TXT VERSION.TXT"));
+    EXPECT_EQ(QDir(serverPath("MAJ")).entryList(QDir::Files), QStringList({"version.txt"}))
+        << "the server's entry is replaced, not doubled in another case";
+}
+
+TEST_F(FtpSessionTest, CaseInsensitiveServerTakesTheProceduresSpellings) {
+    start(with([](TestFtpServerOptions& o) { o.caseInsensitive = true; }));
+    ASSERT_TRUE(QDir(server_->root()).mkpath("importe/National/20052006"));
+    ASSERT_TRUE(writeFile(serverPath("importe/National/20052006/national.dbf"), "dbf"));
+    ASSERT_TRUE(session_->commande_liste("CD importe", false));
+    ASSERT_TRUE(session_->commande_liste("CD NATIONAL", false));
+    ASSERT_TRUE(session_->commande_liste("CD 20052006", false));
+    ASSERT_TRUE(session_->commande_transfert("GET NATIONAL.DBF " + flags_.rep_reception + "National.dbf"));
+    EXPECT_TRUE(QFile::exists(flags_.rep_reception + "National.dbf"));
+}
+
+TEST_F(FtpSessionTest, ErrorStateEndsTheWaitWithTheWindowsMessage) {
+    start(with([](TestFtpServerOptions& o) { o.refuse = {"STOR"}; }));
+    ASSERT_TRUE(writeFile(local_.path() + "/krp.dbf", "krp"));
+    QSignalSpy states(session_.get(), &FtpSession::stateChanged);
+    EXPECT_FALSE(session_->commande_transfert("PUT " + local_.path() + "/krp.dbf krp.dbf"));
+    EXPECT_TRUE(flags_.echec_ftp);
+    EXPECT_FALSE(flags_.commande_en_cours);
+    ASSERT_EQ(states.count(), 1);
+    EXPECT_EQ(states.first().first().toInt(), 11);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.first().startsWith("Impossible d'exécuter l'exportation de la campagne.\n"
+                                           "Un problème avec internet est survenu, la procédure est abandonnée !!!\n"));
+    EXPECT_TRUE(errors_.first().endsWith(QString::number(session_->responseCode()) + ":" + session_->responseInfo()));
+    EXPECT_FALSE(errors_.first().contains("secret"));
+}
+
+TEST_F(FtpSessionTest, WrongPasswordIsReportedWithoutTheSecret) {
+    start(with([](TestFtpServerOptions& o) { o.password = "autre"; }));
+    session_->ouvre_connexion_ftp("127.0.0.1", "circo", "secret-du-poste");
+    EXPECT_FALSE(session_->commande_liste("DIR", false));
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.first().contains("mot de passe est refusé"));
+    EXPECT_FALSE(errors_.first().contains("secret-du-poste"));
+    EXPECT_FALSE(session_->texte_liste().contains("secret-du-poste"));
+}
+
+TEST_F(FtpSessionTest, UpdateDialogWritesTheErrorInItsListingBox) {
+    start(with([](TestFtpServerOptions& o) { o.refuse = {"RETR"}; }), FtpWindow::Form9);
+    ASSERT_TRUE(writeFile(serverPath("MAJ.ZIP"), "zip"));
+    EXPECT_FALSE(session_->commande_transfert("GET MAJ.ZIP " + flags_.rep_reception + "MAJ.ZIP"));
+    EXPECT_EQ(session_->texte_liste(), "Une erreur est survenue. Code :  " + QString::number(session_->responseCode()) +
+                                           " : " + session_->responseInfo());
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_.first(), "Impossible d'exécuter la mise à jour du Kestrane.\n"
+                               "Un problème avec internet est survenu, la procédure est abandonnée !!!");
+    EXPECT_FALSE(QFile::exists(flags_.rep_reception + "MAJ.ZIP"));
+}
+
+TEST_F(FtpSessionTest, HostileNamesNeverReachTheServerOrTheDisk) {
+    start();
+    ASSERT_TRUE(writeFile(serverPath("x"), "x"));
+    const QString outside = QDir(local_.path()).absoluteFilePath("../x");
+    const QStringList refused = {"GET x " + outside, "GET ../x " + flags_.rep_reception + "x",
+                                 "GET x " + flags_.rep_reception + "sub/x", "GET a\\b " + flags_.rep_reception + "x",
+                                 "MKDIR C:", "PUT /etc/hostname ../hostname"};
+    for (const QString& command : refused) {
+        SCOPED_TRACE(command.toStdString());
+        session_->ouvre_connexion_ftp("127.0.0.1", "circo", "secret");
+        EXPECT_FALSE(session_->commande_transfert(command));
+        EXPECT_EQ(session_->responseCode(), kFtpCommandRefused);
+    }
+    for (const QString& command : {QString("CD ../x"), QString("CD \\C:"), QString("DIR a/b")}) {
+        SCOPED_TRACE(command.toStdString());
+        session_->ouvre_connexion_ftp("127.0.0.1", "circo", "secret");
+        EXPECT_FALSE(session_->commande_liste(command, false));
+    }
+    EXPECT_TRUE(server_->commands().isEmpty()) << "nothing was sent";
+    EXPECT_FALSE(QFile::exists(outside));
+}
+
+TEST_F(FtpSessionTest, SilentServerEndsInTheErrorStateAfterTheRequestLimit) {
+    start(with([](TestFtpServerOptions& o) { o.mute = true; }), FtpWindow::Form1, platform::FtpTls::None, 2);
+    EXPECT_FALSE(session_->commande_liste("DIR ZIV", false));
+    EXPECT_TRUE(flags_.echec_ftp);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_.first(), "Impossible de récupérer le n° de version Internet.\n"
+                               "Le serveur Internet n'est pas accessible, la procédure est abandonnée !!!");
+    EXPECT_EQ(session_->responseInfo(), "Le serveur n'a pas répondu dans le délai permis.");
+    EXPECT_TRUE(flags_.connexion_ftp) << "the main window keeps its connection until the next opening or abandon";
+}
+
+TEST_F(FtpSessionTest, AbandonDuringASlowTransferEndsTheWaitAndTheConnection) {
+    start(with([](TestFtpServerOptions& o) { o.bytesPerSecond = 64 * 1024; }));
+    ASSERT_TRUE(writeFile(serverPath("NATIONAL.DBF"), randomBytes(4 * 1024 * 1024)));
+    QTimer::singleShot(500, [this] { session_->abandon(); });
+    EXPECT_FALSE(session_->commande_transfert("GET NATIONAL.DBF " + flags_.rep_reception + "NATIONAL.DBF"));
+    EXPECT_TRUE(flags_.echec_ftp);
+    EXPECT_FALSE(flags_.connexion_ftp);
+    EXPECT_TRUE(errors_.isEmpty()) << "an abandon shows no error message";
+    ASSERT_TRUE(eventually([&] { return server_->commands().contains("<disconnected>"); }));
+    EXPECT_FALSE(QFile::exists(flags_.rep_reception + "NATIONAL.DBF"));
+    EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no partial file left";
+}
+
+TEST_F(FtpSessionTest, AbandonBetweenCommandsSendsQuit) {
+    start({}, FtpWindow::Form5);
+    ASSERT_TRUE(session_->commande_liste("DIR", false));
+    session_->abandon();
+    EXPECT_TRUE(flags_.echec_ftp);
+    ASSERT_TRUE(eventually([&] { return server_->commands().contains("<disconnected>"); }));
+    EXPECT_EQ(essentialCommands().mid(essentialCommands().size() - 2), QStringList({"QUIT", "<disconnected>"}));
+}
+
+TEST_F(FtpSessionTest, ClosingADialogEndsAPendingWait) {
+    start(with([](TestFtpServerOptions& o) { o.bytesPerSecond = 64 * 1024; }), FtpWindow::Form6);
+    ASSERT_TRUE(writeFile(serverPath("eleve.dbf"), randomBytes(2 * 1024 * 1024)));
+    flags_.phase_transfert = 3;
+    bool wasOpen = false;
+    QTimer::singleShot(300, [&] { wasOpen = session_->fermeture(); });
+    EXPECT_FALSE(session_->commande_transfert("GET eleve.dbf " + flags_.rep_reception + "eleve.dbf"));
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(flags_.phase_transfert, 0);
+    EXPECT_FALSE(flags_.connexion_ftp);
+}
+
+TEST_F(FtpSessionTest, TransferCutOffIsAnError) {
+    start(with([](TestFtpServerOptions& o) { o.dropAfterBytes = 100000; }));
+    ASSERT_TRUE(writeFile(serverPath("item.dbf"), randomBytes(1024 * 1024)));
+    EXPECT_FALSE(session_->commande_transfert("GET item.dbf " + flags_.rep_reception + "item.dbf"));
+    EXPECT_EQ(errors_.size(), 1);
+    EXPECT_FALSE(QFile::exists(flags_.rep_reception + "item.dbf"));
+}
+
+TEST_F(FtpSessionTest, DownloadLargerThanTheCapIsRefused) {
+    server_ = std::make_unique<TestFtpServer>();
+    ASSERT_TRUE(server_->start());
+    ASSERT_TRUE(writeFile(serverPath("MAJ.ZIP"), randomBytes(300000)));
+    FtpServerAccess access;
+    access.port = server_->port();
+    access.tls = platform::FtpTls::None;
+    access.maxDownloadBytes = 200000;
+    FtpSession session(FtpWindow::Form9, flags_, access);
+    flags_.rep_reception = local_.path() + "/";
+    session.ouvre_connexion_ftp("127.0.0.1", "circo", "secret");
+    EXPECT_FALSE(session.commande_transfert("GET MAJ.ZIP " + flags_.rep_reception + "MAJ.ZIP"));
+    EXPECT_EQ(session.responseInfo(), "Le fichier à recevoir dépasse la taille permise.");
+    EXPECT_FALSE(QFile::exists(flags_.rep_reception + "MAJ.ZIP"));
+}
+
+struct TlsCase {
+    const char* name;
+    TestFtpServerOptions::Tls server;
+    platform::FtpTls client;
+    bool trustCertificate;
+    bool works;
+    bool encrypted;
+};
+
+class FtpSessionTlsTest : public FtpSessionTest, public ::testing::WithParamInterface<TlsCase> {};
+
+TEST_P(FtpSessionTlsTest, TlsAsTheInstallationSays) {
+    const TlsCase& c = GetParam();
+    TestFtpServerOptions options;
+    options.tls = c.server;
+    start(options, FtpWindow::Form5, c.client);
+    if (!c.trustCertificate) {
+        session_.reset();
+        FtpServerAccess access;
+        access.port = server_->port();
+        access.tls = c.client;
+        session_ = std::make_unique<FtpSession>(FtpWindow::Form5, flags_, access);
+        session_->ouvre_connexion_ftp("127.0.0.1", "circo", "secret");
+    }
+    ASSERT_TRUE(writeFile(serverPath("expcamp.txt"), "descripteur"));
+    EXPECT_EQ(session_->commande_transfert("GET expcamp.txt " + flags_.rep_reception + "expcamp.txt"), c.works);
+    EXPECT_EQ(QFile::exists(flags_.rep_reception + "expcamp.txt"), c.works);
+    const QStringList commands = server_->commands();
+    EXPECT_EQ(commands.contains("PROT P"), c.encrypted);
+    if (!c.works) {
+        EXPECT_FALSE(commands.contains("PASS secret")) << "no password sent in the clear or to an unverified server";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FtpSessionTlsTest,
+    ::testing::Values(TlsCase{"TryOnPlainServer", TestFtpServerOptions::Tls::None, platform::FtpTls::Try, true, true, false},
+                      TlsCase{"TryOnTlsServer", TestFtpServerOptions::Tls::Offer, platform::FtpTls::Try, true, true, true},
+                      TlsCase{"RequireOnPlainServer", TestFtpServerOptions::Tls::None, platform::FtpTls::Require, true, false, false},
+                      TlsCase{"RequireOnTlsServer", TestFtpServerOptions::Tls::Require, platform::FtpTls::Require, true, true, true},
+                      TlsCase{"UntrustedCertificate", TestFtpServerOptions::Tls::Offer, platform::FtpTls::Try, false, false, false}),
+    [](const ::testing::TestParamInfo<TlsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kestrane::exchange

@@ -1,0 +1,191 @@
+"""An FTP server for the tests, on loopback with an ephemeral port.
+
+Prints "PORT <n>" on standard output once it listens, then serves until it is
+killed. Run with /usr/bin/python3 (python3-pyftpdlib, python3-openssl).
+"""
+import argparse
+import os
+import socket
+import sys
+import threading
+import time
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True, help="folder served as the account's root")
+    parser.add_argument("--user", default="circo")
+    parser.add_argument("--password", default="secret")
+    parser.add_argument("--log", help="file that receives each command line as received")
+    parser.add_argument("--case-insensitive", action="store_true",
+                        help="resolve names without regard to case, as Windows servers do")
+    parser.add_argument("--refuse", action="append", default=[],
+                        help="answer 550 to this command (MKD, STOR, RETR, CWD, MLSD...)")
+    parser.add_argument("--drop-after", type=int, default=0,
+                        help="close the control and data connections after this many bytes of a transfer")
+    parser.add_argument("--rate", type=int, default=0, help="limit transfers to this many bytes a second")
+    parser.add_argument("--mute", action="store_true", help="accept connections and never answer")
+    parser.add_argument("--tls", choices=["none", "offer", "require"], default="none")
+    parser.add_argument("--cert-dir", help="folder where a self-signed certificate is made (ca.pem)")
+    return parser.parse_args()
+
+
+class CaseInsensitiveFS(AbstractedFS):
+    """Each path component that does not exist as spelled is looked up in any case."""
+
+    def ftp2fs(self, ftppath):
+        exact = super().ftp2fs(ftppath)
+        relative = os.path.relpath(exact, self.root)
+        if relative == os.curdir:
+            return exact
+        current = self.root
+        for part in relative.split(os.sep):
+            candidate = os.path.join(current, part)
+            if not os.path.lexists(candidate) and os.path.isdir(current):
+                for entry in os.listdir(current):
+                    if entry.lower() == part.lower():
+                        candidate = os.path.join(current, entry)
+                        break
+            current = candidate
+        return current
+
+
+def make_certificate(folder):
+    from OpenSSL import crypto
+
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.get_subject().CN = "localhost"
+    cert.set_serial_number(int(time.time()))
+    cert.gmtime_adj_notBefore(-60)
+    cert.gmtime_adj_notAfter(24 * 3600)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.add_extensions([
+        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
+        crypto.X509Extension(b"subjectAltName", False, b"DNS:localhost,IP:127.0.0.1"),
+    ])
+    cert.sign(key, "sha256")
+    cert_pem = crypto.dump_certificate(crypto.FILETYPE_PEM, cert)
+    with open(os.path.join(folder, "ca.pem"), "wb") as out:
+        out.write(cert_pem)
+    server_pem = os.path.join(folder, "server.pem")
+    with open(server_pem, "wb") as out:
+        out.write(cert_pem + crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+    return server_pem
+
+
+def make_dtp_class(base, options):
+    """A data channel that can be slowed down or cut off after some bytes."""
+
+    class TestDTP(base):
+        def readable(self):
+            # pyftpdlib takes a data channel that is readable before its
+            # command as a dropped client, which closes every TLS data
+            # channel whose client starts the handshake at once.
+            if not self.receive and not self._initialized:
+                return bool(getattr(self, "_ssl_accepting", False) or getattr(self, "_ssl_want_read", False))
+            return super().readable()
+
+        def _count(self, size):
+            self.cmd_channel.transferred_bytes += size
+            if options.rate:
+                time.sleep(size / options.rate)
+            if options.drop_after and self.cmd_channel.transferred_bytes >= options.drop_after:
+                self.cmd_channel.log_line("<dropped>")
+                self.cmd_channel.close()
+                self.close()
+                return False
+            return True
+
+        def send(self, data):
+            if options.rate:
+                data = data[:max(1, options.rate // 20)]
+            sent = super().send(data)
+            self._count(sent)
+            return sent
+
+        def recv(self, size):
+            if options.rate:
+                size = min(size, max(1, options.rate // 20))
+            chunk = super().recv(size)
+            self._count(len(chunk))
+            return chunk
+
+    if options.rate:
+        TestDTP.ac_out_buffer_size = max(1, options.rate // 20)
+    return TestDTP
+
+
+def make_handler_class(options):
+    if options.tls == "none":
+        handler_base, dtp_base = FTPHandler, DTPHandler
+    else:
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+        handler_base, dtp_base = TLS_FTPHandler, TLS_DTPHandler
+    refused = {command.upper() for command in options.refuse}
+    log = open(options.log, "a", buffering=1) if options.log else None
+
+    class TestHandler(handler_base):
+        transferred_bytes = 0
+
+        def log_line(self, line):
+            if log:
+                log.write(line + "\n")
+
+        def pre_process_command(self, line, cmd, arg):
+            self.log_line(line)
+            if cmd in refused:
+                self.respond("550 Refused by the test.")
+                return
+            super().pre_process_command(line, cmd, arg)
+
+        def on_disconnect(self):
+            self.log_line("<disconnected>")
+
+    TestHandler.authorizer = DummyAuthorizer()
+    TestHandler.authorizer.add_user(options.user, options.password, options.root, perm="elradfmwMT")
+    TestHandler.dtp_handler = make_dtp_class(dtp_base, options)
+    TestHandler.use_sendfile = False
+    TestHandler.banner = "Kestrane test server ready."
+    TestHandler.auth_failed_timeout = 0.1
+    if options.case_insensitive:
+        TestHandler.abstracted_fs = CaseInsensitiveFS
+    if options.tls != "none":
+        TestHandler.certfile = make_certificate(options.cert_dir)
+        TestHandler.tls_control_required = options.tls == "require"
+        TestHandler.tls_data_required = options.tls == "require"
+    return TestHandler
+
+
+def serve_mute():
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+    print("PORT %d" % listener.getsockname()[1], flush=True)
+    held = []
+    while True:
+        connection, _ = listener.accept()
+        held.append(connection)
+
+
+def main():
+    options = parse_arguments()
+    if options.mute:
+        serve_mute()
+        return
+    server = FTPServer(("127.0.0.1", 0), make_handler_class(options))
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    import logging
+    logging.basicConfig(level=logging.ERROR)
+    main()

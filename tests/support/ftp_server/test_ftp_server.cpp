@@ -1,0 +1,89 @@
+#include "ftp_server/test_ftp_server.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+namespace kestrane::testing {
+
+namespace {
+
+QStringList serverArguments(const TestFtpServerOptions& options, const QString& folder) {
+    QStringList arguments{QStringLiteral(KESTRANE_SOURCE_DIR "/tests/support/ftp_server/kestrane_ftp_server.py"),
+                          "--root", folder + "/root", "--log", folder + "/commands.log",
+                          "--user", options.user, "--password", options.password,
+                          "--cert-dir", folder};
+    if (options.caseInsensitive) {
+        arguments << "--case-insensitive";
+    }
+    for (const QString& command : options.refuse) {
+        arguments << "--refuse" << command;
+    }
+    if (options.dropAfterBytes > 0) {
+        arguments << "--drop-after" << QString::number(options.dropAfterBytes);
+    }
+    if (options.bytesPerSecond > 0) {
+        arguments << "--rate" << QString::number(options.bytesPerSecond);
+    }
+    if (options.mute) {
+        arguments << "--mute";
+    }
+    if (options.tls != TestFtpServerOptions::Tls::None) {
+        arguments << "--tls" << (options.tls == TestFtpServerOptions::Tls::Offer ? "offer" : "require");
+    }
+    return arguments;
+}
+
+}  // namespace
+
+TestFtpServer::TestFtpServer(TestFtpServerOptions options) : options_(std::move(options)) {}
+
+TestFtpServer::~TestFtpServer() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+bool TestFtpServer::start() {
+    if (!folder_.isValid() || !QDir().mkpath(root())) {
+        error_ = QStringLiteral("no temporary folder for the FTP server");
+        return false;
+    }
+    process_.setProgram(QStringLiteral(KESTRANE_SYSTEM_PYTHON));
+    process_.setArguments(serverArguments(options_, folder_.path()));
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start();
+    const QDeadlineTimer deadline(60000);
+    QByteArray output;
+    while (!output.contains('\n') && !deadline.hasExpired()) {
+        if (!process_.waitForReadyRead(int(deadline.remainingTime()))) {
+            break;
+        }
+        output += process_.readAllStandardOutput();
+    }
+    if (!output.startsWith("PORT ")) {
+        error_ = QStringLiteral("the FTP server did not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+        return false;
+    }
+    port_ = output.mid(5).trimmed().toInt();
+    return port_ > 0;
+}
+
+QString TestFtpServer::root() const {
+    return folder_.path() + QStringLiteral("/root");
+}
+
+QString TestFtpServer::caFile() const {
+    return folder_.path() + QStringLiteral("/ca.pem");
+}
+
+QStringList TestFtpServer::commands() const {
+    QFile log(folder_.path() + QStringLiteral("/commands.log"));
+    if (!log.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace kestrane::testing

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace kestrane::testing {
+
+// What the test server does besides serving its folder.
+struct TestFtpServerOptions {
+    enum class Tls { None, Offer, Require };
+
+    QString user = QStringLiteral("circo");
+    QString password = QStringLiteral("secret");
+    bool caseInsensitive = false;  // names resolved in any case, as Windows servers do
+    QStringList refuse;            // commands answered with 550 (MKD, STOR, RETR, CWD, MLSD...)
+    qint64 dropAfterBytes = 0;     // both connections closed after this many bytes of a transfer
+    int bytesPerSecond = 0;        // transfers slowed down to this rate
+    bool mute = false;             // connections accepted and never answered
+    Tls tls = Tls::None;           // with a self-signed certificate made at start (caFile())
+};
+
+// An FTP server on 127.0.0.1 and an ephemeral port, serving a temporary
+// folder, started by the test and killed with this object.
+class TestFtpServer {
+public:
+    explicit TestFtpServer(TestFtpServerOptions options = {});
+    ~TestFtpServer();
+    TestFtpServer(const TestFtpServer&) = delete;
+    TestFtpServer& operator=(const TestFtpServer&) = delete;
+
+    // Starts the server and waits until it listens; false with error() set
+    // when it could not start.
+    bool start();
+    QString error() const { return error_; }
+
+    int port() const { return port_; }
+    const TestFtpServerOptions& options() const { return options_; }
+    // The folder served as the account's root, without a trailing '/'.
+    QString root() const;
+    // The self-signed certificate of a TLS server, to trust.
+    QString caFile() const;
+    // Each command line the server received, in order ("USER circo", "CWD x",
+    // "PASS secret" included), with "<disconnected>" at the end of each
+    // connection and "<dropped>" where a transfer was cut off.
+    QStringList commands() const;
+
+private:
+    TestFtpServerOptions options_;
+    QTemporaryDir folder_;
+    QProcess process_;
+    int port_ = 0;
+    QString error_;
+};
+
+}  // namespace kestrane::testing
