@@ -1,0 +1,51 @@
+// Runs inside tests/support/with_keyring.sh: a D-Bus session with an unlocked
+// Secret Service of its own.
+#include "exchange/keychain_password_store.h"
+#include "exchange/lumar_ini.h"
+#include "exchange/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::exchange {
+namespace {
+
+TEST(KeychainPasswordStore, KeepsAndGivesBackAPassword) {
+    KeychainPasswordStore store;
+    const store::Result<std::optional<QString>> absent = store.read("ftp:/nulle/part/Lumar.ini");
+    ASSERT_TRUE(absent.ok()) << absent.message().toStdString();
+    EXPECT_FALSE(absent->has_value());
+    ASSERT_TRUE(store.write("ftp:/ici/Lumar.ini", "mot de passé").ok());
+    const store::Result<std::optional<QString>> kept = store.read("ftp:/ici/Lumar.ini");
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(kept->value_or(QString()), "mot de passé");
+}
+
+TEST(KeychainPasswordStore, ClearPasswordOfAnEarlierFileMovesToTheKeyring) {
+    QTemporaryDir work;
+    LumarIni earlier;
+    earlier.setText(LumarIni::kSite, "ftp.circo.example");
+    earlier.setText(LumarIni::kMotDePasse, "ancien");
+    ASSERT_TRUE(earlier.write(work.path() + "/Lumar.ini").ok());
+
+    KeychainPasswordStore store;
+    SettingsFile settings(work.path(), store, "defaut");
+    store::Result<QString> password = settings.lit_enreg_ini(LumarIni::kMotDePasse);
+    ASSERT_TRUE(password.ok());
+    EXPECT_EQ(*password, "ancien");
+    ASSERT_TRUE(settings.ecrit_enreg_ini(LumarIni::kMotDePasse, *password).ok());
+
+    QFile file(work.path() + "/Lumar.ini");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.size(), 208);
+    EXPECT_FALSE(bytes.contains("ancien"));
+    EXPECT_EQ(bytes.mid(158, 50), QByteArray(50, ' '));
+    EXPECT_EQ(store.read(settings.passwordKey())->value_or(QString()), "ancien");
+    EXPECT_EQ(*settings.lit_enreg_ini(LumarIni::kMotDePasse), "ancien");
+}
+
+}  // namespace
+}  // namespace kestrane::exchange
