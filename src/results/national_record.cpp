@@ -21,10 +21,10 @@ store::Status damaged() {
     return failure(QStringLiteral("Le fichier des résultats nationaux NATIONAL.DBF est absent, illisible ou endommagé."));
 }
 
-// Indexes of the live records, in table order.
+// Indexes of the first three live records, in table order.
 std::optional<QList<qint64>> liveRecords(dbase::DbfTable& file) {
     QList<qint64> live;
-    for (qint64 index = 0; index < file.recordCount(); ++index) {
+    for (qint64 index = 0; index < file.recordCount() && live.size() < kTrimesterRows; ++index) {
         const std::optional<bool> deleted = file.isDeleted(index, nullptr);
         if (!deleted) {
             return std::nullopt;
