@@ -35,9 +35,9 @@ Form3::Form3(shell::ModuleVariables& variables, QWidget* parent)
     ListView1->setRootIsDecorated(false);
     ListView1->setSortingEnabled(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->header()->resizeSection(0, 170);
-    ListView1->header()->resizeSection(1, 140);
-    ListView1->header()->resizeSection(2, 80);
+    // Each column as wide as its texts; a long folder scrolls rather than being cut.
+    ListView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ListView1->header()->setStretchLastSection(false);
 
     VideoSoftElastic1 = new QPushButton(QStringLiteral("Valider"), this);
     VideoSoftElastic1->setObjectName(QStringLiteral("VideoSoftElastic1"));

@@ -23,6 +23,8 @@ namespace {
 const QString kInitialCaption = QStringLiteral("88,88");
 
 constexpr int kProgressMaximum = 39;
+// Narrow margins in the weak-results frames leave their captions the width.
+constexpr int kFrameMargin = 4;
 
 QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -129,13 +131,19 @@ QWidget* ResultsPane::buildPerformancePage() {
 QWidget* ResultsPane::buildPerformanceFrame(int level) {
     auto* frame = new QGroupBox(QStringLiteral("Niveau de performance %1").arg(levelName(level)));
     auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(kFrameMargin, kFrameMargin, kFrameMargin, kFrameMargin);
+    grid->setHorizontalSpacing(kFrameMargin);
+    grid->setColumnStretch(0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Nb."), frame), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("%"), frame), 0, 2);
     const QString rows[] = {QStringLiteral("Aucun résultat faible"), QStringLiteral("1 Résultat faible"),
                             QStringLiteral("2 Résultats faibles"), QStringLiteral("3 Résultats faibles"),
                             QStringLiteral("TOTAL")};
     for (int r = 0; r < 5; ++r) {
-        grid->addWidget(new QLabel(rows[r], frame), r + 1, 0);
+        // A caption wraps rather than being cut when the frame is narrow.
+        auto* caption = new QLabel(rows[r], frame);
+        caption->setWordWrap(true);
+        grid->addWidget(caption, r + 1, 0);
         for (int c = 0; c < 2; ++c) {
             const int i = 10 * level + 2 * r + c;
             Label35.at(static_cast<std::size_t>(i)) = namedLabel(QStringLiteral("Label35_%1").arg(i), kInitialCaption, frame);
@@ -182,10 +190,13 @@ QWidget* ResultsPane::buildChoiceColumn() {
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, kProgressMaximum);
     ProgressBar1->setValue(0);
+    // The column is as wide as its captions: its width goes to the grids.
+    ProgressBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(ProgressBar1);
     Command3 = new QPushButton(QStringLiteral("Rapport"), column);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setEnabled(false);
+    Command3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(Command3, &QPushButton::clicked, this, &ResultsPane::onCommand3Clicked);
     layout->addWidget(Command3);
     return column;

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "file_checks.h"
 #include "school_set_steps.h"
+#include "text_fit.h"
 
 #include "dbase/dbf_table.h"
 #include "platform/common_helpers.h"
@@ -293,6 +294,17 @@ const QMap<QString, Handler>& handlers() {
          }},
         {"expect-unchecked", [](const Step& s, SetupTargets&, QString& e) {
              return stateCheck(s, e, "unchecked", controlChecked, false);
+         }},
+        {"expect-uncut", [](const Step& s, SetupTargets&, QString& e) {
+             return withControl(s, e, [&](QObject* c) {
+                 auto* widget = qobject_cast<QWidget*>(c);
+                 const QStringList cut = widget ? cutTexts(widget) : QStringList();
+                 if (cut.isEmpty()) {
+                     return true;
+                 }
+                 e = QStringLiteral("cut texts: %1").arg(cut.join(QStringLiteral(", ")));
+                 return false;
+             });
          }},
         {"expect-hidden", [](const Step& s, SetupTargets&, QString& e) {
              QObject* control = findControl(s.args.value(0));

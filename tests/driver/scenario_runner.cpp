@@ -38,6 +38,17 @@ QString boxText(QWidget* dialog) {
     return qobject_cast<QInputDialog*>(dialog)->labelText();
 }
 
+// An input box's title bar shows its whole title, in a bold title font a
+// quarter wider than the dialog's, beside an icon and three buttons.
+bool titleFits(const QWidget* dialog) {
+    if (!qobject_cast<const QInputDialog*>(dialog)) {
+        return true;
+    }
+    constexpr int kIconAndButtons = 120;
+    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dialog->windowTitle());
+    return title * 5 / 4 + kIconAndButtons <= dialog->width();
+}
+
 QMessageBox::StandardButton buttonNamed(const QString& name) {
     static const QMap<QString, QMessageBox::StandardButton> buttons = {
         {"OK", QMessageBox::Ok}, {"Cancel", QMessageBox::Cancel}, {"Yes", QMessageBox::Yes},
@@ -288,6 +299,11 @@ bool ScenarioRunner::eventFilter(QObject* watched, QEvent* event) {
 void ScenarioRunner::answerDialog(QWidget* dialog) {
     const QString title = dialog->windowTitle();
     const QString text = boxText(dialog);
+    if (!failed_ && !titleFits(dialog) && !answers_.isEmpty()) {
+        qobject_cast<QDialog*>(dialog)->reject();
+        fail(answers_.front().step, QStringLiteral("the box is too narrow for its title \"%1\"").arg(title));
+        return;
+    }
     if (failed_ || answers_.isEmpty() || answers_.front().title != title || answers_.front().text != text) {
         const QString expected = answers_.isEmpty()
             ? QStringLiteral("no message")

@@ -1,6 +1,9 @@
 #include "shell/common/message_box.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <utility>
@@ -35,6 +38,14 @@ std::vector<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttonsOf(MsgButt
     return {{QMessageBox::Ok, MsgAnswer::Ok}};
 }
 
+// The width at which a title bar shows the whole title: the text in a title
+// font that may be bold and larger, beside the window's icon and buttons.
+int titleBarWidth(const QString& title) {
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    constexpr int kIconAndButtonsInLines = 8;
+    return metrics.horizontalAdvance(title) * 3 / 2 + kIconAndButtonsInLines * metrics.height();
+}
+
 }  // namespace
 
 MsgAnswer MsgBox(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
@@ -66,6 +77,11 @@ std::optional<QString> InputBox(QWidget* parent, const QString& title, const QSt
     dialog.setLabelText(prompt);
     dialog.setTextValue(initialText);
     dialog.setInputMode(QInputDialog::TextInput);
+    // The dialog's layout sets its size from its contents: the prompt's label
+    // makes room for the title.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setMinimumWidth(titleBarWidth(title));
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
