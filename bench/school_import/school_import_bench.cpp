@@ -32,7 +32,7 @@ bool copyDelivered(const QString& work) {
             return false;
         }
     }
-    store::Result<std::shared_ptr<store::Database>> bdd = store::Database::open(QDir(work).filePath("BDD.MDB"));
+    Result<std::shared_ptr<store::Database>> bdd = store::Database::open(QDir(work).filePath("BDD.MDB"));
     return bdd && (*bdd)->connection()
                       .executeScript("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE, DATE) VALUES (1, 'District', '2005-11-20');")
                       .ok();

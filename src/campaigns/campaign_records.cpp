@@ -8,21 +8,21 @@ namespace kestrane::campaigns {
 
 namespace {
 
-store::Status runDeletions(store::Database& database, const QStringList& queries, const QString& parameter,
+Status runDeletions(store::Database& database, const QStringList& queries, const QString& parameter,
                            const QString& value) {
     store::Transaction transaction(database);
     if (!transaction.started()) {
         return transaction.started();
     }
     for (const QString& name : queries) {
-        store::Result<store::QueryDef> query = database.queryDef(name);
+        Result<store::QueryDef> query = database.queryDef(name);
         if (!query) {
             return query.status();
         }
-        if (store::Status set = query->setParameter(parameter, value); !set) {
+        if (Status set = query->setParameter(parameter, value); !set) {
             return set;
         }
-        if (store::Result<qint64> done = query->execute(); !done) {
+        if (Result<qint64> done = query->execute(); !done) {
             return done.status();
         }
     }
@@ -31,60 +31,60 @@ store::Status runDeletions(store::Database& database, const QStringList& queries
 
 }  // namespace
 
-store::Result<bool> labelTaken(store::Database& database, const QString& label, qint64 exceptNumber) {
-    store::Result<store::CompiledQuery> query = database.compile(
+Result<bool> labelTaken(store::Database& database, const QString& label, qint64 exceptNumber) {
+    Result<store::CompiledQuery> query = database.compile(
         QStringLiteral("SELECT COUNT(*) AS N FROM CAMPAGNE WHERE LIBELLE = [X_LIB] AND NO_CAMP <> [X_NUM]"),
         {{QStringLiteral("X_LIB"), store::ParameterType::Text},
          {QStringLiteral("X_NUM"), store::ParameterType::Integer}});
     if (!query) {
         return query.status();
     }
-    store::Result<std::unique_ptr<store::Recordset>> rows =
+    Result<std::unique_ptr<store::Recordset>> rows =
         database.openQuery(*query, {{QStringLiteral("X_LIB"), label}, {QStringLiteral("X_NUM"), exceptNumber}});
     if (!rows) {
         return rows.status();
     }
-    store::Result<QVariant> count = (*rows)->field(QStringLiteral("N"));
+    Result<QVariant> count = (*rows)->field(QStringLiteral("N"));
     if (!count) {
         return count.status();
     }
     return count->toLongLong() > 0;
 }
 
-store::Result<qint64> nextCampaignNumber(store::DataSource& CAMPAGNE, store::DataSource& RQU_LIBRE) {
+Result<qint64> nextCampaignNumber(store::DataSource& CAMPAGNE, store::DataSource& RQU_LIBRE) {
     store::Recordset* campaigns = CAMPAGNE.recordset();
     if (!campaigns) {
-        return store::Status::failure(QStringLiteral("La table CAMPAGNE n'est pas ouverte."));
+        return Status::failure(QStringLiteral("La table CAMPAGNE n'est pas ouverte."));
     }
-    store::Result<qint64> count = campaigns->recordCount();
+    Result<qint64> count = campaigns->recordCount();
     if (!count) {
         return count.status();
     }
     if (*count == 0) {
         return qint64(1);
     }
-    if (store::Status removed = store::sup_requete(RQU_LIBRE, QStringLiteral("RQU_LIBRE")); !removed) {
+    if (Status removed = store::sup_requete(RQU_LIBRE, QStringLiteral("RQU_LIBRE")); !removed) {
         return removed;
     }
-    store::Status built = store::DonneRequete(
+    Status built = store::DonneRequete(
         RQU_LIBRE, QStringLiteral("RQU_LIBRE"),
         QStringLiteral("SELECT DISTINCTROW Max(CAMPAGNE.NO_CAMP) AS Max_champ FROM CAMPAGNE;"));
     if (!built) {
         return built;
     }
-    store::Result<QVariant> largest = RQU_LIBRE.recordset()->field(QStringLiteral("Max_champ"));
+    Result<QVariant> largest = RQU_LIBRE.recordset()->field(QStringLiteral("Max_champ"));
     if (!largest) {
         return largest.status();
     }
     return largest->toLongLong() + 1;
 }
 
-store::Status addCampaign(store::DataSource& CAMPAGNE, qint64 number, const QDate& day, const QString& label) {
+Status addCampaign(store::DataSource& CAMPAGNE, qint64 number, const QDate& day, const QString& label) {
     store::Recordset* rows = CAMPAGNE.recordset();
     if (!rows) {
-        return store::Status::failure(QStringLiteral("La table CAMPAGNE n'est pas ouverte."));
+        return Status::failure(QStringLiteral("La table CAMPAGNE n'est pas ouverte."));
     }
-    for (store::Status step : {rows->addNew(), rows->setField(QStringLiteral("NO_CAMP"), number),
+    for (Status step : {rows->addNew(), rows->setField(QStringLiteral("NO_CAMP"), number),
                                rows->setField(QStringLiteral("DATE"), day),
                                rows->setField(QStringLiteral("LIBELLE"), label), rows->update()}) {
         if (!step) {
@@ -92,20 +92,20 @@ store::Status addCampaign(store::DataSource& CAMPAGNE, qint64 number, const QDat
             return step;
         }
     }
-    if (store::Result<bool> first = rows->moveFirst(); !first) {
+    if (Result<bool> first = rows->moveFirst(); !first) {
         return first.status();
     }
-    store::Result<bool> last = rows->moveLast();
-    return last ? store::Status::success() : last.status();
+    Result<bool> last = rows->moveLast();
+    return last ? Status::success() : last.status();
 }
 
-store::Status deleteCampaignRows(store::Database& database, const QString& number) {
+Status deleteCampaignRows(store::Database& database, const QString& number) {
     return runDeletions(database,
                         {"VIDE_ECOLE", "VIDE_CLASSE", "VIDE_ELEVE", "VIDE_ITEM", "VIDE_VALITEM", "VIDE_CAMP", "VIDE_OPER"},
                         QStringLiteral("NUM_CAMP"), number);
 }
 
-store::Status deleteOperationRows(store::Database& database, const QString& number) {
+Status deleteOperationRows(store::Database& database, const QString& number) {
     return runDeletions(database,
                         {"SUPOPER_ECO", "SUPOPER_CLA", "SUPOPER_ELV", "SUPOPER_ITM", "SUPOPER_VIT", "SUPOPER_OPE"},
                         QStringLiteral("NUM_OPER"), number);

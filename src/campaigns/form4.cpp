@@ -68,7 +68,7 @@ void Form4::valider() {
     case LabelFault::None:
         break;
     }
-    const store::Result<bool> taken = actions_.labelTaken(label);
+    const Result<bool> taken = actions_.labelTaken(label);
     if (!taken) {
         MsgBox(this, QStringLiteral("Attention"), taken.message(), MsgIcon::Critical);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QDialog>
 
@@ -17,7 +17,7 @@ public:
     struct Actions {
         // True when another campaign bears the label, compared without regard
         // to case; a failure when the campaigns cannot be read.
-        std::function<store::Result<bool>(const QString& label)> labelTaken;
+        std::function<Result<bool>(const QString& label)> labelTaken;
         // Creates the campaign; an empty text on success, else the error to show.
         std::function<QString(const QString& label)> create;
     };

@@ -6,8 +6,6 @@
 
 namespace kestrane::exchange {
 
-using store::Result;
-using store::Status;
 
 namespace {
 

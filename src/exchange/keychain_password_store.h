@@ -9,8 +9,8 @@ namespace kestrane::exchange {
 // its answer while letting other events run.
 class KeychainPasswordStore : public PasswordStore {
 public:
-    store::Result<std::optional<QString>> read(const QString& key) override;
-    store::Status write(const QString& key, const QString& password) override;
+    Result<std::optional<QString>> read(const QString& key) override;
+    Status write(const QString& key, const QString& password) override;
 };
 
 }  // namespace kestrane::exchange

@@ -9,8 +9,6 @@
 
 namespace kestrane::exchange {
 
-using store::Result;
-using store::Status;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,12 +28,12 @@ public:
     // Reads the file at `path`; a missing file reads as four empty records.
     // Fails with a message naming the file when it is not a regular file,
     // is larger than four records or cannot be read.
-    static store::Result<LumarIni> read(const QString& path);
+    static Result<LumarIni> read(const QString& path);
 
     // Writes the records to `path` through a temporary file, so that a failed
     // write leaves the previous file whole. Records beyond the last one ever
     // written are left out; those before it that were never written hold bytes 0.
-    store::Status write(const QString& path) const;
+    Status write(const QString& path) const;
 
     // The text of `record` (1 to 4) up to its first byte 0, without its
     // leading and trailing blanks.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QString>
 
@@ -16,11 +16,11 @@ public:
 
     // The password kept under `key`; nullopt when none is kept there. Fails
     // with a message for the user when the storage cannot be reached.
-    virtual store::Result<std::optional<QString>> read(const QString& key) = 0;
+    virtual Result<std::optional<QString>> read(const QString& key) = 0;
 
     // Keeps `password` under `key`. Fails with a message for the user when
     // the storage cannot be reached or refuses it.
-    virtual store::Status write(const QString& key, const QString& password) = 0;
+    virtual Status write(const QString& key, const QString& password) = 0;
 };
 
 }  // namespace kestrane::exchange

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/password_store.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QString>
 
@@ -26,20 +26,20 @@ public:
     // the clear by an earlier version); and when the storage cannot be
     // reached and the record is blank, the installation's password.
     // Fails with a message naming the file when it cannot be read.
-    store::Result<QString> lit_enreg_ini(int record) const;
+    Result<QString> lit_enreg_ini(int record) const;
 
     // Writes `text` as record `record`, creating the file when it is missing.
     // Record 4 goes to the password storage and the file gets 50 blanks. When
     // the storage cannot be reached, nothing is written in the clear (a
     // password that the file already held in the clear is left as it was) and
     // the failure says that the password was not saved.
-    store::Status ecrit_enreg_ini(int record, const QString& text);
+    Status ecrit_enreg_ini(int record, const QString& text);
 
     // The storage entry of this work folder's password.
     QString passwordKey() const;
 
 private:
-    store::Status writePassword(const QString& password);
+    Status writePassword(const QString& password);
 
     QString path_;
     PasswordStore& passwords_;

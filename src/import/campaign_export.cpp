@@ -47,10 +47,10 @@ private:
 
 // Moves every file of `staging` into `folder`. The files they replace go to a
 // folder inside `staging` first, so that a failing move puts them back.
-store::Status moveSetInto(const QString& staging, const QString& folder) {
+Status moveSetInto(const QString& staging, const QString& folder) {
     const QString previous = staging + QStringLiteral("/previous");
     if (!QDir().mkdir(previous)) {
-        return store::Status::failure(QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(previous));
+        return Status::failure(QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(previous));
     }
     Renames renames;
     for (const QString& name : QDir(staging).entryList(QDir::Files | QDir::Hidden)) {
@@ -60,24 +60,24 @@ store::Status moveSetInto(const QString& staging, const QString& folder) {
         }
         if (!moved || !renames.rename(staging + u'/' + name, folder + u'/' + name)) {
             renames.undo();
-            return store::Status::failure(
+            return Status::failure(
                 QStringLiteral("Le fichier %1 ne peut pas être remplacé dans %2.").arg(name, folder));
         }
     }
-    return store::Status::success();
+    return Status::success();
 }
 
-store::Status writeSet(store::DataSource& RQU_LIBRE, const CampaignExport& what, const QString& staging) {
+Status writeSet(store::DataSource& RQU_LIBRE, const CampaignExport& what, const QString& staging) {
     QString error;
     if (!writeCampaignDescriptor(staging, what.label, what.district, what.day, what.rep_travail, &error)) {
-        return store::Status::failure(error);
+        return Status::failure(error);
     }
     for (const QString& table : campaignSetTables()) {
-        if (store::Status written = exporte_fichier(RQU_LIBRE, what.campaignNumber, table, staging); !written) {
+        if (Status written = exporte_fichier(RQU_LIBRE, what.campaignNumber, table, staging); !written) {
             return written;
         }
     }
-    return store::Status::success();
+    return Status::success();
 }
 
 }  // namespace
@@ -87,40 +87,40 @@ QStringList campaignSetTables() {
             QStringLiteral("valitem")};
 }
 
-store::Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumber, const QString& ftable,
+Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumber, const QString& ftable,
                               const QString& folder) {
     if (!platform::removeNoCase(folder, ftable + QStringLiteral(".dbf"))) {
-        return store::Status::failure(
+        return Status::failure(
             QStringLiteral("Le fichier %1.dbf de %2 ne peut pas être supprimé.").arg(ftable, folder));
     }
-    if (store::Status removed = store::sup_requete(RQU_LIBRE, QStringLiteral("RQU_LIBRE")); !removed) {
+    if (Status removed = store::sup_requete(RQU_LIBRE, QStringLiteral("RQU_LIBRE")); !removed) {
         return removed;
     }
-    const store::Result<std::shared_ptr<store::Database>> database = RQU_LIBRE.database();
+    const Result<std::shared_ptr<store::Database>> database = RQU_LIBRE.database();
     if (!database) {
         return database.status();
     }
     const QString table = QStringLiteral("C_") + ftable.toUpper();
     const QString selection = QStringLiteral("SELECT %1.* From %1 WHERE ((%1.NO_CAMP=[NUM_CAMP]));").arg(table);
-    store::Result<store::QueryDef> stored =
+    Result<store::QueryDef> stored =
         (*database)->createQueryDef(QStringLiteral("RQU_LIBRE"), selection, QStringLiteral("NUM_CAMP Long"));
     if (!stored) {
         return stored.status();
     }
     const store::MakeTableTarget target{store::MakeTableTarget::Format::DBaseIV, folder, ftable};
-    store::Result<qint64> written =
+    Result<qint64> written =
         store::exportMakeTable(**database, QStringLiteral("SELECT RQU_LIBRE.* FROM RQU_LIBRE;"),
                                {{QStringLiteral("NUM_CAMP"), campaignNumber}}, target);
-    return written ? store::Status::success() : written.status();
+    return written ? Status::success() : written.status();
 }
 
-store::Status exportCampaignSet(store::DataSource& RQU_LIBRE, const CampaignExport& what) {
+Status exportCampaignSet(store::DataSource& RQU_LIBRE, const CampaignExport& what) {
     QTemporaryDir staging(platform::withTrailingSlash(what.folder) + QStringLiteral(".kestrane-export-XXXXXX"));
     if (!staging.isValid()) {
-        return store::Status::failure(
+        return Status::failure(
             QStringLiteral("Le dossier %1 ne peut pas recevoir l'export : %2").arg(what.folder, staging.errorString()));
     }
-    if (store::Status written = writeSet(RQU_LIBRE, what, staging.path()); !written) {
+    if (Status written = writeSet(RQU_LIBRE, what, staging.path()); !written) {
         return written;
     }
     return moveSetInto(staging.path(), QDir::cleanPath(what.folder));

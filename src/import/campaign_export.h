@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/data_source.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QDate>
 #include <QString>
@@ -19,7 +19,7 @@ QStringList campaignSetTables();
 // case. The selection is kept as the stored query RQU_LIBRE of the database
 // of `RQU_LIBRE`, the campaign number a bound parameter; the folder is an
 // argument, never SQL text.
-store::Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumber, const QString& ftable,
+Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumber, const QString& ftable,
                               const QString& folder);
 
 // What a campaign export writes, and where.
@@ -37,6 +37,6 @@ struct CampaignExport {
 // when every file is written moves them in, replacing the files of the same
 // names in any case; other files of the folder are left alone. On failure the
 // folder holds what it held before and the message says what went wrong.
-store::Status exportCampaignSet(store::DataSource& RQU_LIBRE, const CampaignExport& what);
+Status exportCampaignSet(store::DataSource& RQU_LIBRE, const CampaignExport& what);
 
 }  // namespace kestrane::import

@@ -98,14 +98,14 @@ CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& source, con
         }
     }
     main_.trace(QStringLiteral("Ouverture de la Bdd"));
-    if (store::Status opened = main_.open_dbf(); !opened) {
+    if (Status opened = main_.open_dbf(); !opened) {
         return fail(QString(), opened.message());
     }
     if (main_.variables().dbf_remplace) {
         hourglass_.reset();
         return abandon();
     }
-    if (store::Status merged = fusionne_campagne(main_, descriptors_.desc_nom[1], today); !merged) {
+    if (Status merged = fusionne_campagne(main_, descriptors_.desc_nom[1], today); !merged) {
         return fail(QString(), merged.message());
     }
     main_.trace(QStringLiteral("Fin de la procédure !"));

@@ -23,17 +23,17 @@ constexpr MergedTable kMergedTables[] = {
 
 // Runs `sql` (SQLite, values bound in order) and returns the first column of
 // its first row; a null value or no row gives 0.
-store::Result<qint64> wholeNumber(store::Database& database, const QString& sql, const QVariantList& values = {}) {
-    store::Result<store::Statement> statement = database.connection().prepare(sql);
+Result<qint64> wholeNumber(store::Database& database, const QString& sql, const QVariantList& values = {}) {
+    Result<store::Statement> statement = database.connection().prepare(sql);
     if (!statement) {
         return statement.status();
     }
     for (int i = 0; i < values.size(); ++i) {
-        if (store::Status bound = statement->bind(i + 1, values[i]); !bound) {
+        if (Status bound = statement->bind(i + 1, values[i]); !bound) {
             return bound;
         }
     }
-    store::Status status;
+    Status status;
     const qint64 value = statement->step(&status) ? statement->value(0).toLongLong() : 0;
     if (!status) {
         return status;
@@ -41,12 +41,12 @@ store::Result<qint64> wholeNumber(store::Database& database, const QString& sql,
     return value;
 }
 
-store::Status run(store::Database& database, const QString& sql, const QVariantList& values = {}) {
-    store::Result<qint64> ran = wholeNumber(database, sql, values);
-    return ran ? store::Status::success() : ran.status();
+Status run(store::Database& database, const QString& sql, const QVariantList& values = {}) {
+    Result<qint64> ran = wholeNumber(database, sql, values);
+    return ran ? Status::success() : ran.status();
 }
 
-store::Status addOperation(store::Database& database, qint64 campaign, const CampaignMerge& merge,
+Status addOperation(store::Database& database, qint64 campaign, const CampaignMerge& merge,
                            const QString& setName, const QDate& today) {
     return run(
         database,
@@ -58,19 +58,19 @@ store::Status addOperation(store::Database& database, qint64 campaign, const Cam
 // query, then gives the appended rows, and those only, their numbers. Rows
 // appended to a table without INTEGER PRIMARY KEY take rowids above every
 // existing one, which is how they are told apart.
-store::Status appendAndRenumber(store::Database& database, const MergedTable& table, qint64 campaign,
+Status appendAndRenumber(store::Database& database, const MergedTable& table, qint64 campaign,
                                 const CampaignMerge& merge) {
     const QString target = QLatin1String(table.campaignTable);
-    store::Result<qint64> lastRow = wholeNumber(database, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(target));
+    Result<qint64> lastRow = wholeNumber(database, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(target));
     if (!lastRow) {
         return lastRow.status();
     }
-    store::Result<store::QueryDef> append =
+    Result<store::QueryDef> append =
         database.queryDef(QStringLiteral("AJOUT_") + QLatin1String(table.importTable));
     if (!append) {
         return append.status();
     }
-    if (store::Result<qint64> appended = append->execute(); !appended) {
+    if (Result<qint64> appended = append->execute(); !appended) {
         return appended.status();
     }
     const QString school = QLatin1String(table.schoolColumn);
@@ -80,12 +80,12 @@ store::Status appendAndRenumber(store::Database& database, const MergedTable& ta
         {campaign, merge.schoolOffset, merge.operation, *lastRow});
 }
 
-store::Result<CampaignMerge> numbersOf(store::Database& database, qint64 campaign) {
-    store::Result<qint64> lastSchool =
+Result<CampaignMerge> numbersOf(store::Database& database, qint64 campaign) {
+    Result<qint64> lastSchool =
         wholeNumber(database, QStringLiteral("SELECT MAX(NO_ECOLE) FROM C_ECOLE WHERE NO_CAMP = ?1"), {campaign});
-    store::Result<qint64> lastOperation = wholeNumber(database, QStringLiteral("SELECT MAX(NO_OPER) FROM OPERATION"));
-    store::Result<qint64> pupils = wholeNumber(database, QStringLiteral("SELECT COUNT(*) FROM ELEVE"));
-    for (const store::Result<qint64>* read : {&lastSchool, &lastOperation, &pupils}) {
+    Result<qint64> lastOperation = wholeNumber(database, QStringLiteral("SELECT MAX(NO_OPER) FROM OPERATION"));
+    Result<qint64> pupils = wholeNumber(database, QStringLiteral("SELECT COUNT(*) FROM ELEVE"));
+    for (const Result<qint64>* read : {&lastSchool, &lastOperation, &pupils}) {
         if (!*read) {
             return read->status();
         }
@@ -99,50 +99,50 @@ QString mergeOperationLabel(const QString& setName) {
     return QStringLiteral("Campagne : ") + platform::sup_blancs(setName);
 }
 
-store::Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
+Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
                                               const QDate& today) {
     store::Transaction transaction(database);
     if (!transaction.started()) {
         return transaction.started();
     }
-    store::Result<CampaignMerge> merge = numbersOf(database, campaign);
+    Result<CampaignMerge> merge = numbersOf(database, campaign);
     if (!merge) {
         return merge.status();
     }
-    if (store::Status added = addOperation(database, campaign, *merge, setName, today); !added) {
+    if (Status added = addOperation(database, campaign, *merge, setName, today); !added) {
         return added;
     }
     for (const MergedTable& table : kMergedTables) {
         const QString update =
             QStringLiteral("UPDATE %1 SET NO_CAMP = 0 WHERE NO_CAMP <> 0").arg(QLatin1String(table.importTable));
-        if (store::Status cleared = run(database, update); !cleared) {
+        if (Status cleared = run(database, update); !cleared) {
             return cleared;
         }
     }
     for (const MergedTable& table : kMergedTables) {
-        if (store::Status appended = appendAndRenumber(database, table, campaign, *merge); !appended) {
+        if (Status appended = appendAndRenumber(database, table, campaign, *merge); !appended) {
             return appended;
         }
     }
-    if (store::Status committed = transaction.commit(); !committed) {
+    if (Status committed = transaction.commit(); !committed) {
         return committed;
     }
     return merge;
 }
 
-store::Status fusionne_campagne(shell::MainWindowProcedures& main, const QString& setName, const QDate& today) {
+Status fusionne_campagne(shell::MainWindowProcedures& main, const QString& setName, const QDate& today) {
     main.trace(QStringLiteral("Mise à jour de la Bdd"));
     store::DataSources& sources = main.dataSources();
-    const store::Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();
+    const Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();
     if (!database) {
         return database.status();
     }
     bool numbered = false;
     const qint64 campaign = platform::sup_blancs(main.selectedCampaignNumber()).toLongLong(&numbered);
     if (!numbered) {
-        return store::Status::failure(QStringLiteral("Aucune campagne n'est sélectionnée."));
+        return Status::failure(QStringLiteral("Aucune campagne n'est sélectionnée."));
     }
-    store::Result<CampaignMerge> merged = mergeCampaignSet(**database, campaign, setName, today);
+    Result<CampaignMerge> merged = mergeCampaignSet(**database, campaign, setName, today);
     for (const char* name : {"OPERATION", "C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"}) {
         sources.get(QLatin1String(name)).refresh(sources.engine());
     }
@@ -155,7 +155,7 @@ store::Status fusionne_campagne(shell::MainWindowProcedures& main, const QString
     main.maj_resu(main.selectedCampaignLabel());
     main.MajListOper();
     main.variables().campagne_modifiee = true;
-    return store::Status::success();
+    return Status::success();
 }
 
 }  // namespace kestrane::import

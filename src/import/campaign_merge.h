@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/database.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QDate>
 #include <QString>
@@ -31,7 +31,7 @@ QString mergeOperationLabel(const QString& setName);
 // whatever NO_CAMP and NO_OPER the set carries. The import tables are left
 // with NO_CAMP 0 in every row. All in one transaction: on failure the
 // campaign tables and OPERATION are as they were.
-store::Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
+Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
                                               const QDate& today);
 
 // fusionne_campagne: merges the import tables into the selected campaign of
@@ -39,6 +39,6 @@ store::Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 
 // sources, the selection and the operation list, and sets campagne_modifiee.
 // Writes "Mise à jour de la Bdd" to the import report first. Failure, with
 // nothing merged, when no campaign is selected or the merge fails.
-store::Status fusionne_campagne(shell::MainWindowProcedures& main, const QString& setName, const QDate& today);
+Status fusionne_campagne(shell::MainWindowProcedures& main, const QString& setName, const QDate& today);
 
 }  // namespace kestrane::import

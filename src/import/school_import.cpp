@@ -129,7 +129,7 @@ bool SchoolImport::importSchool(int h) {
                                                   "logiciel de l'lumarel."),
                                    maxLength, calls_.ask, calls_.message);
         };
-        store::Result<SchoolRow> row = completeSchoolRow(window_.dataSources().get(QStringLiteral("ECOLE")), provideName);
+        Result<SchoolRow> row = completeSchoolRow(window_.dataSources().get(QStringLiteral("ECOLE")), provideName);
         if (!row) {
             abandonSchool(row.message(), row.message());
         } else {
@@ -168,7 +168,7 @@ bool SchoolImport::copyFiles(int h) {
         }
     }
     window_.trace(QStringLiteral("Ouverture de la Bdd"));
-    const store::Status opened = window_.open_dbf();
+    const Status opened = window_.open_dbf();
     if (!opened) {
         abandonSchool(opened.message(), opened.message());
         return false;
@@ -184,7 +184,7 @@ bool SchoolImport::checkImportTables(int h) {
         return false;
     }
     store::Recordset* pupils = window_.dataSources().get(QStringLiteral("ELEVE")).recordset();
-    const store::Result<qint64> count = pupils ? pupils->recordCount() : store::Result<qint64>(qint64(0));
+    const Result<qint64> count = pupils ? pupils->recordCount() : Result<qint64>(qint64(0));
     if (!count || *count == 0) {
         const QString school = QStringLiteral("L'école : %1\ndu répertoire : %2\n").arg(nameOf(h), tables_.desc_rep[h]);
         abandonSchool(school + QStringLiteral("n'a pas d'élèves !"), school + QStringLiteral("n'a pas d'élève !"));
@@ -196,12 +196,12 @@ bool SchoolImport::checkImportTables(int h) {
 // Steps 11 to 15: the refusal of a school already present, else its rows.
 void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
     store::DataSources& sources = window_.dataSources();
-    const store::Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();
+    const Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();
     if (!database) {
         return abandonSchool(database.message(), database.message());
     }
     store::Database& bdd = **database;
-    const store::Result<bool> present = schoolPresent(bdd, campaign, row.name);
+    const Result<bool> present = schoolPresent(bdd, campaign, row.name);
     if (present && *present) {
         calls_.busyPointer(false);
         calls_.message(QStringLiteral("ATTENTION"), QStringLiteral("L'Ecole : ") + row.name +
@@ -212,9 +212,9 @@ void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
         window_.trace(QString(45, u'-'));
         return;
     }
-    const store::Result<SchoolNumbers> recorded =
+    const Result<SchoolNumbers> recorded =
         present ? recordSchool(bdd, campaign, calls_.today(), QStringLiteral("Ecole : ") + tables_.desc_nom[h])
-                : store::Result<SchoolNumbers>(present.status());
+                : Result<SchoolNumbers>(present.status());
     for (const QString& name : kCampaignSources) {
         sources.get(name).refresh(sources.engine());
     }

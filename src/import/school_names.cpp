@@ -25,22 +25,22 @@ int nameWidth(const store::Database& database) {
 
 }  // namespace
 
-store::Result<SchoolRow> completeSchoolRow(store::DataSource& ECOLE, const ProvideName& provideName) {
-    const store::Result<std::shared_ptr<store::Database>> database = ECOLE.database();
+Result<SchoolRow> completeSchoolRow(store::DataSource& ECOLE, const ProvideName& provideName) {
+    const Result<std::shared_ptr<store::Database>> database = ECOLE.database();
     if (!database) {
         return database.status();
     }
     store::Recordset* rows = ECOLE.recordset();
     if (!rows) {
-        return store::Status::failure(QStringLiteral("La table ECOLE n'est pas ouverte."));
+        return Status::failure(QStringLiteral("La table ECOLE n'est pas ouverte."));
     }
-    if (store::Result<bool> first = rows->moveFirst(); !first || !*first) {
-        return first ? store::Status::failure(QStringLiteral("La table ECOLE ne contient aucune école."))
+    if (Result<bool> first = rows->moveFirst(); !first || !*first) {
+        return first ? Status::failure(QStringLiteral("La table ECOLE ne contient aucune école."))
                      : first.status();
     }
     QVariantMap values;
     for (const char* name : {"NOM_ECOLE", "NOM_COMM", "NOM_COLL", "NOM_COMC"}) {
-        store::Result<QVariant> value = rows->field(QLatin1String(name));
+        Result<QVariant> value = rows->field(QLatin1String(name));
         if (!value) {
             return value.status();
         }
@@ -58,7 +58,7 @@ store::Result<SchoolRow> completeSchoolRow(store::DataSource& ECOLE, const Provi
             values[QLatin1String(name)] = kNotGiven;
         }
     }
-    store::Status saved = rows->edit();
+    Status saved = rows->edit();
     for (auto it = values.cbegin(); saved && it != values.cend(); ++it) {
         saved = rows->setField(it.key(), it.value());
     }

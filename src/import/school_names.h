@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/data_source.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QString>
 
@@ -28,6 +28,6 @@ using ProvideName = std::function<QString(int maxLength)>;
 // apostrophes, an empty NOM_COMM, NOM_COLL or NOM_COMC becomes
 // "Non renseigné". Failure when the table is not open, has no row, or
 // cannot be written.
-store::Result<SchoolRow> completeSchoolRow(store::DataSource& ECOLE, const ProvideName& provideName);
+Result<SchoolRow> completeSchoolRow(store::DataSource& ECOLE, const ProvideName& provideName);
 
 }  // namespace kestrane::import

@@ -25,17 +25,17 @@ constexpr std::array<CampaignTable, 5> kCampaignTables = {{
 }};
 
 // The first column of the first row of `sql` run with `values` bound in order.
-store::Result<QVariant> scalar(store::Database& bdd, const QString& sql, const QVariantList& values = {}) {
-    store::Result<store::Statement> statement = bdd.connection().prepare(sql);
+Result<QVariant> scalar(store::Database& bdd, const QString& sql, const QVariantList& values = {}) {
+    Result<store::Statement> statement = bdd.connection().prepare(sql);
     if (!statement) {
         return statement.status();
     }
     for (int index = 0; index < values.size(); ++index) {
-        if (store::Status bound = statement->bind(index + 1, values[index]); !bound) {
+        if (Status bound = statement->bind(index + 1, values[index]); !bound) {
             return bound;
         }
     }
-    store::Status status;
+    Status status;
     const bool row = statement->step(&status);
     if (!status) {
         return status;
@@ -43,9 +43,9 @@ store::Result<QVariant> scalar(store::Database& bdd, const QString& sql, const Q
     return row ? statement->value(0) : QVariant();
 }
 
-store::Status run(store::Database& bdd, const QString& sql, const QVariantList& values) {
-    store::Result<QVariant> done = scalar(bdd, sql, values);
-    return done ? store::Status::success() : done.status();
+Status run(store::Database& bdd, const QString& sql, const QVariantList& values) {
+    Result<QVariant> done = scalar(bdd, sql, values);
+    return done ? Status::success() : done.status();
 }
 
 // The rows appended after the largest rowid each table held before are the
@@ -55,10 +55,10 @@ struct AppendMarks {
     std::array<qint64, kCampaignTables.size()> lastRow{};
 };
 
-store::Result<AppendMarks> markTables(store::Database& bdd) {
+Result<AppendMarks> markTables(store::Database& bdd) {
     AppendMarks marks;
     for (std::size_t index = 0; index < kCampaignTables.size(); ++index) {
-        store::Result<QVariant> last = scalar(
+        Result<QVariant> last = scalar(
             bdd, QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(QLatin1String(kCampaignTables[index].name)));
         if (!last) {
             return last.status();
@@ -68,25 +68,25 @@ store::Result<AppendMarks> markTables(store::Database& bdd) {
     return marks;
 }
 
-store::Status appendImportTables(store::Database& bdd) {
+Status appendImportTables(store::Database& bdd) {
     for (const CampaignTable& table : kCampaignTables) {
-        store::Result<store::QueryDef> query = bdd.queryDef(QLatin1String(table.append));
+        Result<store::QueryDef> query = bdd.queryDef(QLatin1String(table.append));
         if (!query) {
             return query.status();
         }
-        if (store::Result<qint64> appended = query->execute(); !appended) {
+        if (Result<qint64> appended = query->execute(); !appended) {
             return appended.status();
         }
     }
-    return store::Status::success();
+    return Status::success();
 }
 
-store::Status renumber(store::Database& bdd, const AppendMarks& marks, qint64 campaign, const SchoolNumbers& numbers) {
+Status renumber(store::Database& bdd, const AppendMarks& marks, qint64 campaign, const SchoolNumbers& numbers) {
     for (std::size_t index = 0; index < kCampaignTables.size(); ++index) {
         const CampaignTable& table = kCampaignTables[index];
         const QString sql = QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = ?2, NO_OPER = ?3 WHERE rowid > ?4")
                                 .arg(QLatin1String(table.name), QLatin1String(table.schoolColumn));
-        if (store::Status done = run(bdd, sql, {campaign, numbers.school, numbers.operation, marks.lastRow[index]});
+        if (Status done = run(bdd, sql, {campaign, numbers.school, numbers.operation, marks.lastRow[index]});
             !done) {
             return done;
         }
@@ -96,12 +96,12 @@ store::Status renumber(store::Database& bdd, const AppendMarks& marks, qint64 ca
                {marks.lastRow[kPupils]});
 }
 
-store::Result<SchoolNumbers> numbersFor(store::Database& bdd, qint64 campaign) {
+Result<SchoolNumbers> numbersFor(store::Database& bdd, qint64 campaign) {
     SchoolNumbers numbers;
-    store::Result<QVariant> operation = scalar(bdd, QStringLiteral("SELECT COALESCE(MAX(NO_OPER), 0) FROM OPERATION"));
-    store::Result<QVariant> school =
+    Result<QVariant> operation = scalar(bdd, QStringLiteral("SELECT COALESCE(MAX(NO_OPER), 0) FROM OPERATION"));
+    Result<QVariant> school =
         scalar(bdd, QStringLiteral("SELECT COALESCE(MAX(NO_ECOLE), 0) FROM C_ECOLE WHERE NO_CAMP = ?1"), {campaign});
-    store::Result<QVariant> pupils = scalar(bdd, QStringLiteral("SELECT COUNT(*) FROM ELEVE"));
+    Result<QVariant> pupils = scalar(bdd, QStringLiteral("SELECT COUNT(*) FROM ELEVE"));
     for (const auto* value : {&operation, &school, &pupils}) {
         if (!*value) {
             return value->status();
@@ -115,8 +115,8 @@ store::Result<SchoolNumbers> numbersFor(store::Database& bdd, qint64 campaign) {
 
 }  // namespace
 
-store::Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const QString& name) {
-    store::Result<QVariant> found =
+Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const QString& name) {
+    Result<QVariant> found =
         scalar(bdd, QStringLiteral("SELECT 1 FROM C_ECOLE WHERE NO_CAMP = ?1 AND NOM_ECOLE = ?2 LIMIT 1"), {campaign, name});
     if (!found) {
         return found.status();
@@ -124,21 +124,21 @@ store::Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const Q
     return !found->isNull();
 }
 
-store::Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const QDate& day,
+Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const QDate& day,
                                           const QString& label) {
     store::Transaction transaction(bdd);
     if (!transaction.started()) {
         return transaction.started();
     }
-    store::Result<SchoolNumbers> numbers = numbersFor(bdd, campaign);
+    Result<SchoolNumbers> numbers = numbersFor(bdd, campaign);
     if (!numbers) {
         return numbers;
     }
-    store::Status done = run(bdd,
+    Status done = run(bdd,
                              QStringLiteral("INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) "
                                             "VALUES (?1, ?2, ?3, ?4, ?5)"),
                              {campaign, numbers->operation, day, numbers->pupils, label});
-    store::Result<AppendMarks> marks = done ? markTables(bdd) : store::Result<AppendMarks>(done);
+    Result<AppendMarks> marks = done ? markTables(bdd) : Result<AppendMarks>(done);
     if (!marks) {
         return marks.status();
     }
@@ -149,7 +149,7 @@ store::Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign,
     if (done) {
         done = transaction.commit();
     }
-    return done ? numbers : store::Result<SchoolNumbers>(done);
+    return done ? numbers : Result<SchoolNumbers>(done);
 }
 
 }  // namespace kestrane::import

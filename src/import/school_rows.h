@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/database.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QDate>
 #include <QString>
@@ -17,7 +17,7 @@ struct SchoolNumbers {
 
 // True when campaign `campaign` already holds a school named `name`,
 // compared without regard to case (é = É).
-store::Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const QString& name);
+Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const QString& name);
 
 // Records the school of the import tables ECOLE … VALITEM in campaign
 // `campaign`, as one transaction: the OPERATION row (dated `day`, labelled
@@ -28,7 +28,7 @@ store::Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const Q
 // without a name. Only the rows this call appends are renumbered or removed;
 // rows already stored, whatever their numbers, are left alone. On failure
 // nothing at all is changed.
-store::Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const QDate& day,
+Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const QDate& day,
                                           const QString& label);
 
 }  // namespace kestrane::import

@@ -44,26 +44,26 @@ QString failureReason(const QSaveFile& file, const QString& path) {
     }
 }
 
-store::Status saveWith(const QString& path, const std::function<bool(QSaveFile&)>& write) {
+Status saveWith(const QString& path, const std::function<bool(QSaveFile&)>& write) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && write(file) && file.commit()) {
-        return store::Status::success();
+        return Status::success();
     }
     file.cancelWriting();
-    return store::Status::failure(QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.")
+    return Status::failure(QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.")
                                       .arg(QDir::toNativeSeparators(path), failureReason(file, path)));
 }
 
 }  // namespace
 
-store::Status saveRtf(const Document& document, const QString& path) {
+Status saveRtf(const Document& document, const QString& path) {
     return saveWith(path, [&document](QSaveFile& file) {
         const QByteArray bytes = toRtf(document);
         return file.write(bytes) == bytes.size();
     });
 }
 
-store::Status savePdf(const Document& document, const QString& path, const QString& title) {
+Status savePdf(const Document& document, const QString& path, const QString& title) {
     return saveWith(path, [&document, &title](QSaveFile& file) {
         QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/document.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QString>
 
@@ -10,10 +10,10 @@ namespace kestrane::printing {
 // Writes the document as RTF to `path`. An older file is replaced only once
 // the new one is complete; on failure it is left as it was and the Status
 // says, in French, which file and why.
-[[nodiscard]] store::Status saveRtf(const Document& document, const QString& path);
+[[nodiscard]] Status saveRtf(const Document& document, const QString& path);
 
 // Writes the document as a PDF file to `path`, with `title` as its title,
 // on the same terms.
-[[nodiscard]] store::Status savePdf(const Document& document, const QString& path, const QString& title);
+[[nodiscard]] Status savePdf(const Document& document, const QString& path, const QString& title);
 
 }  // namespace kestrane::printing

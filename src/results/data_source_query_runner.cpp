@@ -11,7 +11,7 @@ namespace {
 
 const QString kScratchQuery = QStringLiteral("RQU_LIBRE");
 
-store::Result<QueryRows> readAll(store::Recordset& recordset) {
+Result<QueryRows> readAll(store::Recordset& recordset) {
     QueryRows rows;
     rows.columns = recordset.fieldNames();
     auto more = recordset.moveFirst();
@@ -37,13 +37,13 @@ store::Result<QueryRows> readAll(store::Recordset& recordset) {
 
 DataSourceQueryRunner::DataSourceQueryRunner(store::DataSource& RQU_LIBRE) : RQU_LIBRE_(RQU_LIBRE) {}
 
-store::Result<QueryRows> DataSourceQueryRunner::run(const QString& jetSql, const QVariant& campaign,
+Result<QueryRows> DataSourceQueryRunner::run(const QString& jetSql, const QVariant& campaign,
                                                     const QString& level) {
-    if (store::Status deleted = store::sup_requete(RQU_LIBRE_, kScratchQuery); !deleted) {
+    if (Status deleted = store::sup_requete(RQU_LIBRE_, kScratchQuery); !deleted) {
         return deleted;
     }
     const QString param = QStringLiteral("NUM_CAMP");
-    const store::Status created =
+    const Status created =
         level.isEmpty()
             ? store::DonneRequeteAvecParam(RQU_LIBRE_, kScratchQuery, jetSql, param, campaign)
             : store::DonneRequeteAvecParam2(RQU_LIBRE_, kScratchQuery, jetSql, param, campaign,
@@ -54,21 +54,21 @@ store::Result<QueryRows> DataSourceQueryRunner::run(const QString& jetSql, const
     RQU_LIBRE_.setEnabled(true);
     store::Recordset* recordset = RQU_LIBRE_.recordset();
     if (!recordset) {
-        return store::Status::failure(QStringLiteral("La requête %1 n'a pas de résultat.").arg(kScratchQuery));
+        return Status::failure(QStringLiteral("La requête %1 n'a pas de résultat.").arg(kScratchQuery));
     }
     return readAll(*recordset);
 }
 
-store::Status DataSourceQueryRunner::runTogether(const std::function<store::Status()>& work) {
-    store::Result<std::shared_ptr<store::Database>> database = RQU_LIBRE_.database();
+Status DataSourceQueryRunner::runTogether(const std::function<Status()>& work) {
+    Result<std::shared_ptr<store::Database>> database = RQU_LIBRE_.database();
     if (!database) {
         return database.status();
     }
     store::Transaction transaction(**database);
-    if (store::Status started = transaction.started(); !started) {
+    if (Status started = transaction.started(); !started) {
         return started;
     }
-    if (store::Status done = work(); !done) {
+    if (Status done = work(); !done) {
         return done;
     }
     return transaction.commit();

@@ -17,10 +17,10 @@ public:
     // `RQU_LIBRE` must be open (its database set) and outlive the runner.
     explicit DataSourceQueryRunner(store::DataSource& RQU_LIBRE);
 
-    store::Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
+    Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
                                  const QString& level = QString()) override;
     // Runs `work` in one transaction: the scratch query is written once.
-    store::Status runTogether(const std::function<store::Status()>& work) override;
+    Status runTogether(const std::function<Status()>& work) override;
 
 private:
     store::DataSource& RQU_LIBRE_;

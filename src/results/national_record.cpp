@@ -13,11 +13,11 @@ const char* const kShareSuffixes[kCategoryGroups] = {"C1", "C2", "C3", "C4", "NF
 const char* const kCommentFields[] = {"COMM_GLOB", "COMM_VIT", "COMM_PERF"};
 constexpr int kTrimesterRows = 3;
 
-store::Status failure(const QString& cause) {
-    return store::Status::failure(cause + QStringLiteral("\nLes résultats nationaux ne peuvent pas être affichés."));
+Status failure(const QString& cause) {
+    return Status::failure(cause + QStringLiteral("\nLes résultats nationaux ne peuvent pas être affichés."));
 }
 
-store::Status damaged() {
+Status damaged() {
     return failure(QStringLiteral("Le fichier des résultats nationaux NATIONAL.DBF est absent, illisible ou endommagé."));
 }
 
@@ -43,7 +43,7 @@ public:
         : file_(file), row_(row), trimsel_(trimsel) {}
 
     bool ok() const { return status_.ok(); }
-    const store::Status& status() const { return status_; }
+    const Status& status() const { return status_; }
 
     double number(const QString& name) {
         const QVariant value = field(name);
@@ -92,7 +92,7 @@ private:
     const dbase::DbfTable& file_;
     const dbase::DbfRecord& row_;
     int trimsel_;
-    store::Status status_;
+    Status status_;
 };
 
 NationalRecord readValues(RowReader& reader) {
@@ -121,7 +121,7 @@ NationalRecord readValues(RowReader& reader) {
 
 }  // namespace
 
-store::Result<NationalRecord> readNationalRecord(const QString& path, int trimsel) {
+Result<NationalRecord> readNationalRecord(const QString& path, int trimsel) {
     if (trimsel < 1 || trimsel > kTrimesterRows) {
         return failure(QStringLiteral("Trimestre %1 inconnu.").arg(trimsel));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "results/trimester_results.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QStringList>
 
@@ -29,6 +29,6 @@ struct NationalRecord {
 // dBase table of at least three rows (records marked deleted not counted),
 // holding every field of the record, a number in each figure and a whole
 // number in each count. Failure, with a message for the user, otherwise.
-store::Result<NationalRecord> readNationalRecord(const QString& path, int trimsel);
+Result<NationalRecord> readNationalRecord(const QString& path, int trimsel);
 
 }  // namespace kestrane::results

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QList>
 #include <QString>
@@ -29,13 +29,13 @@ public:
 
     // Runs `jetSql` with the parameter NUM_CAMP = `campaign` and, when `level`
     // is not empty, X_NIV = `level`; returns every row of the result.
-    virtual store::Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
+    virtual Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
                                          const QString& level = QString()) = 0;
 
     // Runs `work`, a series of run() calls, so that the changes they make to
     // the database are written once, at the end, and not at all when it
     // fails.
-    virtual store::Status runTogether(const std::function<store::Status()>& work) { return work(); }
+    virtual Status runTogether(const std::function<Status()>& work) { return work(); }
 };
 
 }  // namespace kestrane::results

@@ -27,8 +27,8 @@ QString notStored(ResultTable table, int trimsel) {
         .arg(tableFile(table));
 }
 
-store::Status failure(ResultTable table, int trimsel, const QString& cause) {
-    return store::Status::failure(cause + u'\n' + notStored(table, trimsel));
+Status failure(ResultTable table, int trimsel, const QString& cause) {
+    return Status::failure(cause + u'\n' + notStored(table, trimsel));
 }
 
 QString levelTestPrefix(int level, int test) {
@@ -59,7 +59,7 @@ struct Change {
 // Checks every value against its field; the changes in the order they are
 // written, memos first so that nothing is overwritten before the memo file
 // has grown.
-store::Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable table, int trimsel,
+Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable table, int trimsel,
                                             const RecordValues& values) {
     QList<Change> memos;
     QList<Change> numbers;
@@ -134,7 +134,7 @@ RecordValues resultRecordValues(qint64 annee, const TrimesterRecord& record, con
     return values;
 }
 
-store::Status writeResultRecord(const QString& path, ResultTable table, int trimsel, const RecordValues& values) {
+Status writeResultRecord(const QString& path, ResultTable table, int trimsel, const RecordValues& values) {
     QString ignored;
     std::optional<dbase::DbfTable> file = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadWrite, &ignored);
     if (!file) {
@@ -146,7 +146,7 @@ store::Status writeResultRecord(const QString& path, ResultTable table, int trim
         return failure(table, trimsel,
                        QStringLiteral("Le fichier %1 n'a pas de ligne pour le trimestre %2.").arg(tableFile(table)).arg(trimsel));
     }
-    const store::Result<QList<Change>> changes = checkedChanges(*file, table, trimsel, values);
+    const Result<QList<Change>> changes = checkedChanges(*file, table, trimsel, values);
     if (!changes) {
         return changes.status();
     }
@@ -155,10 +155,10 @@ store::Status writeResultRecord(const QString& path, ResultTable table, int trim
             return failure(table, trimsel, QStringLiteral("L'écriture du fichier %1 a échoué.").arg(tableFile(table)));
         }
     }
-    return store::Status::success();
+    return Status::success();
 }
 
-store::Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
+Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
                                    const QStringList& comments) {
     const ResultTable table = host.export_en_cours() ? ResultTable::KRP : ResultTable::NATIONAL;
     const QString path = platform::findNoCase(host.rep_importe(), tableFile(table));

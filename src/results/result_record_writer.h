@@ -1,7 +1,7 @@
 #pragma once
 
 #include "results/trimester_results.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QDate>
 #include <QList>
@@ -41,13 +41,13 @@ RecordValues resultRecordValues(qint64 annee, const TrimesterRecord& record, con
 // is written, so that a refused value leaves the row as it was. Failure, with
 // a message for the user, when the file cannot be read or written, has no
 // such row, or refuses a value.
-store::Status writeResultRecord(const QString& path, ResultTable table, int trimsel, const RecordValues& values);
+Status writeResultRecord(const QString& path, ResultTable table, int trimsel, const RecordValues& values);
 
 // Stores a complete computation of trimester `trimsel` of the results tab:
 // into krp.dbf of the import folder while an export is being prepared, else
 // into national.dbf with the campaign's three comments; ANNEE from the
 // host's date.
-store::Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
+Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
                                    const QStringList& comments);
 
 }  // namespace kestrane::results

@@ -98,7 +98,7 @@ void ResultsPane::showFirstPage() {
     VideoSoftIndexTab3->setCurrentIndex(0);
 }
 
-store::Status ResultsPane::Edit_rapport(bool traitnat, int trimsel) {
+Status ResultsPane::Edit_rapport(bool traitnat, int trimsel) {
     ProgressBar1->setValue(0);
     const bool recordMode = (traitnat && host_.presence_national()) || host_.export_en_cours();
     const auto results = computation_.compute(
@@ -113,22 +113,22 @@ store::Status ResultsPane::Edit_rapport(bool traitnat, int trimsel) {
     if (!results->complete) {
         // A caller of record mode sends the record next: it must know that
         // this trimester's row was not written.
-        return recordMode ? store::Status::failure(stoppedRecordMessage(trimsel)) : store::Status::success();
+        return recordMode ? Status::failure(stoppedRecordMessage(trimsel)) : Status::success();
     }
     if (recordMode) {
-        if (store::Status status = writeRecord(traitnat, trimsel, results->record); !status) {
+        if (Status status = writeRecord(traitnat, trimsel, results->record); !status) {
             ProgressBar1->setValue(0);
             return status;
         }
     }
     ProgressBar1->setValue(0);
-    return store::Status::success();
+    return Status::success();
 }
 
-store::Status ResultsPane::Edit_rapport_nat(int trimsel) {
+Status ResultsPane::Edit_rapport_nat(int trimsel) {
     ProgressBar1->setValue(0);
     const QString file = platform::findNoCase(host_.rep_importe(), QStringLiteral("NATIONAL.DBF"));
-    const store::Result<NationalRecord> record = readNationalRecord(file, trimsel);
+    const Result<NationalRecord> record = readNationalRecord(file, trimsel);
     const std::array<QPlainTextEdit*, 3> boxes = {Text7, Text8, Text9};
     for (std::size_t c = 0; c < boxes.size(); ++c) {
         boxes.at(c)->setPlainText(record ? record->comments.value(static_cast<qsizetype>(c)) : QString());
@@ -152,9 +152,9 @@ void ResultsPane::progressStep(TrimesterComputation::Progress kind, bool traitna
     }
 }
 
-store::Status ResultsPane::writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record) {
+Status ResultsPane::writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record) {
     if (!recordWriter_) {
-        return store::Status::failure(QStringLiteral("Les résultats du trimestre %1 n'ont pas pu être enregistrés.")
+        return Status::failure(QStringLiteral("Les résultats du trimestre %1 n'ont pas pu être enregistrés.")
                                           .arg(trimsel));
     }
     return recordWriter_(traitnat, trimsel, record,
@@ -195,7 +195,7 @@ void ResultsPane::onOptionClicked(int index) {
 }
 
 void ResultsPane::showTrimester(int index) {
-    store::Status status;
+    Status status;
     {
         shell::Hourglass hourglass;
         trim_rapport_ = QString::number(index + 1);

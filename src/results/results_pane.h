@@ -5,7 +5,7 @@
 #include "results/result_query_texts.h"
 #include "results/trimester_computation.h"
 #include "results/trimester_results.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QWidget>
 
@@ -43,7 +43,7 @@ class ResultsPane : public QWidget {
 public:
     // Stores a complete computation's record: the trimester, its values and
     // the campaign comments as the tab shows them (Text2, Text5, Text6).
-    using RecordWriter = std::function<store::Status(bool traitnat, int trimsel, const TrimesterRecord& record,
+    using RecordWriter = std::function<Status(bool traitnat, int trimsel, const TrimesterRecord& record,
                                                      const QStringList& comments)>;
 
     // `host` and the data sources must outlive the pane. The result queries
@@ -61,7 +61,7 @@ public:
     // the charts and grids it did not reach are cleared and nothing is
     // recorded: in record mode that is a failure, so that no caller sends a
     // row that was not written. On failure every chart and grid is cleared.
-    [[nodiscard]] store::Status Edit_rapport(bool traitnat, int trimsel);
+    [[nodiscard]] Status Edit_rapport(bool traitnat, int trimsel);
 
     // Shows national trimester trimsel (1 to 3), read afresh from
     // national.dbf of the import folder: the charts keep their look and get
@@ -69,7 +69,7 @@ public:
     // comments. A file that cannot be shown (missing, damaged, short of rows
     // or fields, a figure that is no number) leaves an empty display and
     // empty national comments, and is a failure that says why.
-    store::Status Edit_rapport_nat(int trimsel);
+    Status Edit_rapport_nat(int trimsel);
 
     // The place of the trimester record's writer (KRP or NATIONAL rows).
     void setRecordWriter(RecordWriter writer) { recordWriter_ = std::move(writer); }
@@ -118,7 +118,7 @@ private:
     void showTrimester(int index);
     void showResults(const TrimesterResults& results);
     void progressStep(TrimesterComputation::Progress kind, bool traitnat);
-    store::Status writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record);
+    Status writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record);
 
     ResultsHost& host_;
     ResultQueryTexts texts_;

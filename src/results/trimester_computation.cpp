@@ -33,48 +33,48 @@ TrimesterComputation::TrimesterComputation(ResultQueryRunner& runner, const Resu
                                            const QLocale& locale)
     : runner_(runner), texts_(texts), locale_(locale) {}
 
-store::Result<TrimesterResults> TrimesterComputation::compute(const QVariant& campaign, int trimsel,
+Result<TrimesterResults> TrimesterComputation::compute(const QVariant& campaign, int trimsel,
                                                               const ProgressFn& progress) const {
     if (trimsel < 1 || trimsel > 3) {
-        return store::Status::failure(QStringLiteral("Trimestre %1 inconnu.").arg(trimsel));
+        return Status::failure(QStringLiteral("Trimestre %1 inconnu.").arg(trimsel));
     }
     Run run{campaign, trimesterPrefix(trimsel), trimesterLabel(trimsel), progress, clearedResults()};
 
-    const store::Status status = runner_.runTogether([this, &run] { return sections(run); });
+    const Status status = runner_.runTogether([this, &run] { return sections(run); });
     if (!status) {
         return status;
     }
     return run.results;
 }
 
-store::Status TrimesterComputation::sections(Run& run) const {
-    if (store::Status status = meansSection(run); !status) {
+Status TrimesterComputation::sections(Run& run) const {
+    if (Status status = meansSection(run); !status) {
         return status;
     }
-    const store::Result<bool> reachedEnd = distributionSection(run);
+    const Result<bool> reachedEnd = distributionSection(run);
     if (!reachedEnd) {
         return reachedEnd.status();
     }
     if (!*reachedEnd) {
         run.step(Progress::Stopped);
-        return store::Status::success();
+        return Status::success();
     }
-    if (store::Status status = speedSection(run); !status) {
+    if (Status status = speedSection(run); !status) {
         return status;
     }
-    if (store::Status status = weakSection(run); !status) {
+    if (Status status = weakSection(run); !status) {
         return status;
     }
     run.results.complete = true;
-    return store::Status::success();
+    return Status::success();
 }
 
-store::Result<QueryRows> TrimesterComputation::query(const Run& run, const QString& jetSql,
+Result<QueryRows> TrimesterComputation::query(const Run& run, const QString& jetSql,
                                                      const QString& level) const {
     return runner_.run(jetSql, run.campaign, level);
 }
 
-store::Status TrimesterComputation::meansSection(Run& run) const {
+Status TrimesterComputation::meansSection(Run& run) const {
     for (int l = 0; l < kLevelCount; ++l) {
         std::array<double, kTestCount> means{};
         for (int t = 0; t < kTestCount; ++t) {
@@ -89,10 +89,10 @@ store::Status TrimesterComputation::meansSection(Run& run) const {
         run.results.meansCharts.at(at(l)) = meansChartFigures(l, means, run.label, locale_);
         run.step(Progress::Step);
     }
-    return store::Status::success();
+    return Status::success();
 }
 
-store::Result<bool> TrimesterComputation::distributionSection(Run& run) const {
+Result<bool> TrimesterComputation::distributionSection(Run& run) const {
     for (int v = 0; v < kDistributionChartCount; ++v) {
         const auto rows = query(run, transRqu3(texts_.requetes_rapport(v + 4), run.prefix));
         if (!rows) {
@@ -109,7 +109,7 @@ store::Result<bool> TrimesterComputation::distributionSection(Run& run) const {
     return true;
 }
 
-store::Status TrimesterComputation::speedSection(Run& run) const {
+Status TrimesterComputation::speedSection(Run& run) const {
     std::array<qint64, kDistributionChartCount> eleves_vitesse{};
     for (int k = 1; k <= kDistributionChartCount; ++k) {
         const auto rows = query(run, transRqu3(texts_.requetes_vitesse(18 + k), run.prefix));
@@ -134,10 +134,10 @@ store::Status TrimesterComputation::speedSection(Run& run) const {
             counted ? static_cast<double>(count) * 100.0 / static_cast<double>(total) : 0.0;
         run.step(Progress::CappedStep);
     }
-    return store::Status::success();
+    return Status::success();
 }
 
-store::Status TrimesterComputation::weakSection(Run& run) const {
+Status TrimesterComputation::weakSection(Run& run) const {
     for (int l = 0; l < kLevelCount; ++l) {
         const auto rows = query(run, transRqu3(texts_.requete_faibles(), run.prefix), levelName(l));
         if (!rows) {
@@ -155,7 +155,7 @@ store::Status TrimesterComputation::weakSection(Run& run) const {
         }
         run.results.weakCells.at(at(b + 8)) = QString::number(weak.sum);
     }
-    return store::Status::success();
+    return Status::success();
 }
 
 }  // namespace kestrane::results

@@ -33,18 +33,18 @@ public:
     // its first distribution chart: the result is then not complete and what
     // was not reached is cleared. Failure when a query fails or trimsel is
     // outside 1 to 3.
-    store::Result<TrimesterResults> compute(const QVariant& campaign, int trimsel,
+    Result<TrimesterResults> compute(const QVariant& campaign, int trimsel,
                                             const ProgressFn& progress = {}) const;
 
 private:
     struct Run;
 
-    store::Status sections(Run& run) const;
-    store::Status meansSection(Run& run) const;
-    store::Result<bool> distributionSection(Run& run) const;
-    store::Status speedSection(Run& run) const;
-    store::Status weakSection(Run& run) const;
-    store::Result<QueryRows> query(const Run& run, const QString& jetSql, const QString& level = QString()) const;
+    Status sections(Run& run) const;
+    Status meansSection(Run& run) const;
+    Result<bool> distributionSection(Run& run) const;
+    Status speedSection(Run& run) const;
+    Status weakSection(Run& run) const;
+    Result<QueryRows> query(const Run& run, const QString& jetSql, const QString& level = QString()) const;
 
     ResultQueryRunner& runner_;
     const ResultQueryTexts& texts_;

@@ -138,7 +138,7 @@ void Form1::activation() {
 
 void Form1::activationRefresh() {
     Hourglass hourglass;
-    const store::Status opened = sources_.open_bdd(variables_.rep_travail, [this] {
+    const Status opened = sources_.open_bdd(variables_.rep_travail, [this] {
         init_liaison();
         return open_dbf();
     });
@@ -170,13 +170,13 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-store::Status Form1::init_liaison() {
+Status Form1::init_liaison() {
     return importTables_.init_liaison();
 }
 
-store::Status Form1::open_dbf() {
+Status Form1::open_dbf() {
     QString year = Label41->text();
-    const store::Status opened = importTables_.open_dbf(year);
+    const Status opened = importTables_.open_dbf(year);
     Label41->setText(year);
     return opened;
 }

@@ -57,8 +57,8 @@ public:
     QString selectedCampaignLabel() const override;
     void trace(const QString& chaine) override;
     void close_dbf() override;
-    store::Status open_dbf() override;
-    store::Status init_liaison() override;
+    Status open_dbf() override;
+    Status init_liaison() override;
 
     QString selectedCampaign() const override { return selectedCampaignNumber(); }
     bool presence_national() const override { return variables_.presence_national; }
@@ -104,7 +104,7 @@ private:
     // True when CAMPAGNE has no row (or cannot be read).
     bool campaignTableEmpty();
     bool noCampaignRow();
-    void showStoreError(const store::Status& status);
+    void showStoreError(const Status& status);
     // The database for a command that needs it; null, after telling the user,
     // while it is not open.
     std::shared_ptr<store::Database> commandDatabase();

@@ -25,7 +25,7 @@ namespace {
 const QString kNoCampaign = QStringLiteral("Vous devez avoir au moins une campagne pour réaliser cette opération !");
 
 QString fieldText(store::Recordset& rows, const QString& field) {
-    store::Result<QVariant> value = rows.field(field);
+    Result<QVariant> value = rows.field(field);
     return value ? platform::displayText(*value) : QString();
 }
 
@@ -67,7 +67,7 @@ void Form1::maj_resu(const QString& no_camp) {
         setSelection({}, {}, {});
         return;
     }
-    store::Result<bool> found = campaigns->findFirst(QStringLiteral("LIBELLE = ?"), {no_camp});
+    Result<bool> found = campaigns->findFirst(QStringLiteral("LIBELLE = ?"), {no_camp});
     if (!found || !*found) {
         return;
     }
@@ -80,7 +80,7 @@ void Form1::maj_resu(const QString& no_camp) {
         level = niveau.isEmpty() ? level : niveau;
     }
     const QString number = platform::sup_blancs(Text1[0]->text());
-    store::Status filtered = store::DonneFiltre2(sources_.get(QStringLiteral("VIEW_CAMP")), QStringLiteral("VIEW_CAMP"),
+    Status filtered = store::DonneFiltre2(sources_.get(QStringLiteral("VIEW_CAMP")), QStringLiteral("VIEW_CAMP"),
                                                  QStringLiteral("NUM_CAMP"), number, QStringLiteral("X_NIV"), level);
     if (filtered) {
         filtered = store::DonneFiltre(sources_.get(QStringLiteral("VIEW_OPER")), QStringLiteral("VIEW_OPER"),
@@ -119,7 +119,7 @@ bool Form1::campaignTableEmpty() {
     if (!campaigns) {
         return true;
     }
-    const store::Result<qint64> count = campaigns->recordCount();
+    const Result<qint64> count = campaigns->recordCount();
     return !count || *count == 0;
 }
 
@@ -178,14 +178,14 @@ void Form1::campaignLabelEdited(int row, const QString& newText) {
         return;
     }
     const qint64 number = rows->field(QStringLiteral("NO_CAMP")).value().toLongLong();
-    store::Result<bool> taken = campaigns::labelTaken(*database, newText, number);
+    Result<bool> taken = campaigns::labelTaken(*database, newText, number);
     if (!taken || *taken) {
         return taken ? refuse(campaigns::labelTakenMessage()) : showStoreError(taken.status());
     }
     if (platform::sup_blancs(Text1[2]->text()).isEmpty()) {
         return;
     }
-    store::Status saved = rows->edit();
+    Status saved = rows->edit();
     if (saved) {
         saved = rows->setField(QStringLiteral("LIBELLE"), newText);
     }
@@ -232,16 +232,16 @@ void Form1::nouvelle_campagne() {
     store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
     source.refresh(sources_.engine());
     campaigns::Form4::Actions actions;
-    actions.labelTaken = [&](const QString& label) -> store::Result<bool> {
-        const store::Result<std::shared_ptr<store::Database>> database = source.database();
+    actions.labelTaken = [&](const QString& label) -> Result<bool> {
+        const Result<std::shared_ptr<store::Database>> database = source.database();
         if (!database) {
             return database.status();
         }
         return campaigns::labelTaken(**database, label);
     };
     actions.create = [&](const QString& label) {
-        store::Result<qint64> number = campaigns::nextCampaignNumber(source, sources_.get(QStringLiteral("RQU_LIBRE")));
-        const store::Status added =
+        Result<qint64> number = campaigns::nextCampaignNumber(source, sources_.get(QStringLiteral("RQU_LIBRE")));
+        const Status added =
             number ? campaigns::addCampaign(source, *number, clock_.today(), label) : number.status();
         return added ? QString() : added.message();
     };
@@ -269,7 +269,7 @@ void Form1::supprime_campagne() {
     }
     Hourglass hourglass;
     store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
-    if (store::Status deleted = campaigns::deleteCampaignRows(*database, Text1[0]->text()); !deleted) {
+    if (Status deleted = campaigns::deleteCampaignRows(*database, Text1[0]->text()); !deleted) {
         showStoreError(deleted);
     }
     for (const char* name : {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM", "CAMPAGNE", "OPERATION"}) {
@@ -303,7 +303,7 @@ void Form1::supprime_operation() {
         return;
     }
     Hourglass hourglass;
-    if (store::Status deleted = campaigns::deleteOperationRows(*database, platform::sup_blancs(operation.number));
+    if (Status deleted = campaigns::deleteOperationRows(*database, platform::sup_blancs(operation.number));
         !deleted) {
         showStoreError(deleted);
     }
@@ -318,7 +318,7 @@ void Form1::supprime_operation() {
 }
 
 std::shared_ptr<store::Database> Form1::commandDatabase() {
-    store::Result<std::shared_ptr<store::Database>> database = sources_.get(QStringLiteral("CAMPAGNE")).database();
+    Result<std::shared_ptr<store::Database>> database = sources_.get(QStringLiteral("CAMPAGNE")).database();
     if (!database) {
         showStoreError(database.status());
         return nullptr;
@@ -326,7 +326,7 @@ std::shared_ptr<store::Database> Form1::commandDatabase() {
     return *database;
 }
 
-void Form1::showStoreError(const store::Status& status) {
+void Form1::showStoreError(const Status& status) {
     MsgBox(this, QStringLiteral("ATTENTION"), status.message(), MsgIcon::Critical);
 }
 

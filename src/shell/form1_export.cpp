@@ -83,7 +83,7 @@ void Form1::exportSelectedCampaign() {
         return abandonTransfer();
     }
     std::optional<Hourglass> hourglass(std::in_place);
-    const store::Status exported = import::exportCampaignSet(
+    const Status exported = import::exportCampaignSet(
         sources_.get(QStringLiteral("RQU_LIBRE")),
         {variables_.rep_choisi, Text1[0]->text(), Text1[2]->text(), *district, clock_.today(), variables_.rep_travail});
     hourglass.reset();

@@ -41,7 +41,7 @@ void Form1::mouseOverTabs() {
     if (!pupils) {
         return;
     }
-    store::Result<qint64> count = pupils->recordCount();
+    Result<qint64> count = pupils->recordCount();
     if (!count) {
         return;
     }

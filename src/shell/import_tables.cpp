@@ -21,16 +21,16 @@ QString databasePath(const ModuleVariables& variables) {
 }
 
 // "20052006" → "2005-2006"; empty unless NATIONAL holds three rows and a year.
-store::Result<QString> nationalYearLabel(store::Recordset& national) {
-    store::Result<qint64> count = national.recordCount();
+Result<QString> nationalYearLabel(store::Recordset& national) {
+    Result<qint64> count = national.recordCount();
     if (!count) {
         return count.status();
     }
-    store::Result<bool> first = national.moveFirst();
+    Result<bool> first = national.moveFirst();
     if (!first) {
         return first.status();
     }
-    store::Result<QVariant> year = national.field(QStringLiteral("ANNEE"));
+    Result<QVariant> year = national.field(QStringLiteral("ANNEE"));
     if (!year) {
         return year.status();
     }
@@ -56,32 +56,32 @@ QList<ImportTables::Table> ImportTables::tablesInOrder() const {
     return tables;
 }
 
-store::Status ImportTables::attachAll(store::Database& database) {
+Status ImportTables::attachAll(store::Database& database) {
     for (const char* name : {"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "NATIONAL", "KRP"}) {
-        if (store::Status detached = database.detachDbaseTable(QLatin1String(name)); !detached) {
+        if (Status detached = database.detachDbaseTable(QLatin1String(name)); !detached) {
             return detached;
         }
     }
     for (const Table& table : tablesInOrder()) {
         const QString file = table.name.toLower() + QStringLiteral(".dbf");
-        const store::Status attached = database.attachDbaseTable(table.name, variables_.rep_importe, file);
+        const Status attached = database.attachDbaseTable(table.name, variables_.rep_importe, file);
         // A damaged file is left to open_dbf, which replaces it and names it;
         // only a missing one fails the attachment.
         if (!attached && !platform::existsNoCase(variables_.rep_importe, file)) {
             return attached;
         }
     }
-    return store::Status::success();
+    return Status::success();
 }
 
-store::Status ImportTables::init_liaison() {
-    store::Result<std::shared_ptr<store::Database>> database = sources_.engine().openDatabase(databasePath(variables_));
+Status ImportTables::init_liaison() {
+    Result<std::shared_ptr<store::Database>> database = sources_.engine().openDatabase(databasePath(variables_));
     if (!database) {
         return database.status();
     }
     bdd_liaison_ = *database;
     if (attachAll(*bdd_liaison_)) {
-        return store::Status::success();
+        return Status::success();
     }
     copie_fichiers_dbf(variables_.rep_travail);
     inform_(kInformation, QStringLiteral("Un des fichiers d'importation présentait un défaut. "
@@ -89,32 +89,32 @@ store::Status ImportTables::init_liaison() {
     return attachAll(*bdd_liaison_);
 }
 
-store::Status ImportTables::openTable(const Table& table, QString& nationalYear) {
+Status ImportTables::openTable(const Table& table, QString& nationalYear) {
     store::DataSource& source = sources_.get(table.name);
     source.setDatabaseName(databasePath(variables_));
     source.setEnabled(true);
-    store::Result<std::shared_ptr<store::Database>> database = sources_.engine().openDatabase(databasePath(variables_));
+    Result<std::shared_ptr<store::Database>> database = sources_.engine().openDatabase(databasePath(variables_));
     if (!database) {
         return database.status();
     }
     const QString file = table.name.toLower() + QStringLiteral(".dbf");
-    if (store::Status attached = (*database)->attachDbaseTable(table.name, variables_.rep_importe, file); !attached) {
+    if (Status attached = (*database)->attachDbaseTable(table.name, variables_.rep_importe, file); !attached) {
         return attached;
     }
-    if (store::Status opened = source.refresh(sources_.engine()); !opened) {
+    if (Status opened = source.refresh(sources_.engine()); !opened) {
         return opened;
     }
     if (table.name == u"NATIONAL") {
-        store::Result<QString> year = nationalYearLabel(*source.recordset());
+        Result<QString> year = nationalYearLabel(*source.recordset());
         if (!year) {
             return year.status();
         }
         nationalYear = *year;
     }
-    return store::Status::success();
+    return Status::success();
 }
 
-store::Status ImportTables::open_dbf(QString& nationalYear) {
+Status ImportTables::open_dbf(QString& nationalYear) {
     variables_.dbf_remplace = false;
     if (!variables_.presence_national) {
         nationalYear.clear();
@@ -127,11 +127,11 @@ store::Status ImportTables::open_dbf(QString& nationalYear) {
             inform_(kInformation, QStringLiteral("Le fichier %1 présentait un défaut. "
                                                  "Il a été remplacé par un fichier standard.")
                                       .arg(tables[k].fileName));
-            return store::Status::success();
+            return Status::success();
         }
     }
     nationalYear = year;
-    return store::Status::success();
+    return Status::success();
 }
 
 void ImportTables::repair(int failed) {

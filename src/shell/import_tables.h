@@ -22,7 +22,7 @@ public:
     // presence_national). When one fails, the missing files are restored from
     // their templates, the user is told, and the attachments are made once
     // more; a second failure is returned.
-    store::Status init_liaison();
+    Status init_liaison();
 
     // Opens the data sources of the import tables in their order, the tables
     // attached afresh so that replaced files are read as they now are. When
@@ -31,13 +31,13 @@ public:
     // dbf_remplace set and the user told which file it was.
     // `nationalYear` receives the national year label ("2005-2006" or empty),
     // left as it was after a repair.
-    store::Status open_dbf(QString& nationalYear);
+    Status open_dbf(QString& nationalYear);
 
 private:
     struct Table;
     QList<Table> tablesInOrder() const;
-    store::Status attachAll(store::Database& database);
-    store::Status openTable(const Table& table, QString& nationalYear);
+    Status attachAll(store::Database& database);
+    Status openTable(const Table& table, QString& nationalYear);
     void repair(int failed);
 
     store::DataSources& sources_;

@@ -3,7 +3,7 @@
 #include "dbase/dbf_attachments.h"
 #include "store/query_parameter.h"
 #include "store/sqlite_handles.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QHash>
 #include <QString>

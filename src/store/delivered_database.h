@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QString>
 

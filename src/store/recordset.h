@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/sqlite_handles.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QList>
 #include <QString>

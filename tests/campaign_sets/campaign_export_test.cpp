@@ -39,7 +39,7 @@ TEST(CampaignExport, FailureLeavesThePreviousSetUntouched) {
     RQU_LIBRE.setEnabled(true);
     ASSERT_TRUE(RQU_LIBRE.refresh(engine));
 
-    const store::Status exported =
+    const Status exported =
         exportCampaignSet(RQU_LIBRE, {target, "1", "Nord", "Évry", QDate(2005, 11, 20), set.folder()});
 
     EXPECT_FALSE(exported);

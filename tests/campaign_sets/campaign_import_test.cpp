@@ -26,11 +26,11 @@ public:
     QString selectedCampaignLabel() const override { return QStringLiteral("Est"); }
     void trace(const QString& chaine) override { lines << chaine; }
     void close_dbf() override { ++closed; }
-    store::Status open_dbf() override {
+    Status open_dbf() override {
         ++opened;
-        return store::Status::success();
+        return Status::success();
     }
-    store::Status init_liaison() override { return store::Status::success(); }
+    Status init_liaison() override { return Status::success(); }
 
     QStringList lines;
     int closed = 0;

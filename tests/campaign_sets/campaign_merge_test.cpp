@@ -45,7 +45,7 @@ TEST(CampaignMerge, NumbersSchoolsAfterTheCampaignsLargestAndOperationsAfterAll)
         SetFixture set;
         ASSERT_TRUE(set.sql(QString::fromUtf8(c.existing)));
         ASSERT_TRUE(set.writeAndAttachSet({1, 2}, 0, 0));
-        store::Result<CampaignMerge> merged = mergeCampaignSet(set.db(), c.campaign, QStringLiteral("  Nord "), kToday);
+        Result<CampaignMerge> merged = mergeCampaignSet(set.db(), c.campaign, QStringLiteral("  Nord "), kToday);
         ASSERT_TRUE(merged) << merged.message().toStdString();
         EXPECT_EQ(merged->operation, c.operation);
         EXPECT_EQ(merged->pupils, 2);
@@ -116,7 +116,7 @@ TEST(CampaignMerge, SetWithoutPupilsIsMergedWithNoPupilCount) {
     ASSERT_TRUE(set.writeAndAttachSet({1}, 0, 0));
     ASSERT_TRUE(SetFixture::writeSetTable(set.importFolder(), QStringLiteral("eleve2"), {}));
     ASSERT_TRUE(set.db().attachDbaseTable(QStringLiteral("ELEVE"), set.importFolder(), QStringLiteral("eleve2.dbf")));
-    store::Result<CampaignMerge> merged = mergeCampaignSet(set.db(), 1, QStringLiteral("Vide"), kToday);
+    Result<CampaignMerge> merged = mergeCampaignSet(set.db(), 1, QStringLiteral("Vide"), kToday);
     ASSERT_TRUE(merged);
     EXPECT_EQ(merged->pupils, 0);
     EXPECT_EQ(set.text("SELECT NB_ELEVE || ' ' || LIBELLE FROM OPERATION"), QStringLiteral("0 Campagne : Vide"));

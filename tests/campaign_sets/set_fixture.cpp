@@ -30,7 +30,7 @@ QVariantMap with(QVariantMap row, const QVariantMap& more) {
 SetFixture::SetFixture() {
     QDir(folder()).mkdir(QStringLiteral("importe"));
     if (store::ensureWorkDatabase(folder())) {
-        store::Result<std::shared_ptr<store::Database>> opened =
+        Result<std::shared_ptr<store::Database>> opened =
             store::Database::open(folder() + QStringLiteral("BDD.MDB"));
         db_ = opened ? *opened : nullptr;
     }
@@ -41,7 +41,7 @@ bool SetFixture::sql(const QString& text) {
 }
 
 QString SetFixture::text(const QString& query) {
-    store::Result<store::Statement> statement = db_->connection().prepare(query);
+    Result<store::Statement> statement = db_->connection().prepare(query);
     if (!statement || !statement->step(nullptr)) {
         return QString();
     }

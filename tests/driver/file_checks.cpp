@@ -46,12 +46,12 @@ QString normalValue(const QVariant& value) {
 }
 
 bool queryText(const QString& databasePath, const QString& query, QString& text, QString& error) {
-    store::Result<std::shared_ptr<store::Database>> database = store::Database::open(databasePath);
+    Result<std::shared_ptr<store::Database>> database = store::Database::open(databasePath);
     if (!database) {
         error = database.message();
         return false;
     }
-    store::Result<store::Statement> statement = (*database)->connection().prepare(query);
+    Result<store::Statement> statement = (*database)->connection().prepare(query);
     if (!statement) {
         error = statement.message();
         return false;
@@ -61,7 +61,7 @@ bool queryText(const QString& databasePath, const QString& query, QString& text,
         names << statement->columnName(i);
     }
     text = names.join(u'\t') + u'\n';
-    store::Status status;
+    Status status;
     while (statement->step(&status)) {
         QStringList values;
         for (int i = 0; i < statement->columnCount(); ++i) {

@@ -72,7 +72,7 @@ bool copyTree(const QString& source, const QString& target, QString& error) {
 
 // Opens the work folder's BDD.MDB beside the program's own connection.
 std::shared_ptr<store::Database> openDatabase(const SetupTargets& targets, QString& error) {
-    store::Result<std::shared_ptr<store::Database>> database =
+    Result<std::shared_ptr<store::Database>> database =
         store::Database::open(targets.folders.work + QStringLiteral("BDD.MDB"));
     if (!database) {
         error = database.message();
@@ -86,7 +86,7 @@ bool runSql(const Step& step, SetupTargets& targets, QString& error) {
     if (!database) {
         return false;
     }
-    const store::Status done = database->connection().executeScript(step.args.value(0));
+    const Status done = database->connection().executeScript(step.args.value(0));
     error = done.message();
     return done.ok();
 }
@@ -96,12 +96,12 @@ bool expectSql(const Step& step, SetupTargets& targets, QString& error) {
     if (!database) {
         return false;
     }
-    store::Result<store::Statement> query = database->connection().prepare(step.args.value(0));
+    Result<store::Statement> query = database->connection().prepare(step.args.value(0));
     if (!query) {
         error = query.message();
         return false;
     }
-    store::Status status;
+    Status status;
     const QString found = query->step(&status) ? platform::displayText(query->value(0)) : QString();
     if (!status) {
         error = status.message();

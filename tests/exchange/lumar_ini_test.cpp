@@ -34,7 +34,7 @@ protected:
     }
 
     LumarIni readFile() const {
-        store::Result<LumarIni> ini = LumarIni::read(path());
+        Result<LumarIni> ini = LumarIni::read(path());
         EXPECT_TRUE(ini.ok()) << ini.message().toStdString();
         return ini ? *ini : LumarIni();
     }
@@ -93,7 +93,7 @@ TEST_F(LumarIniTest, RewritingOneRecordKeepsTheOthers) {
 
 TEST_F(LumarIniTest, DamagedOrUnwritableFileIsRefusedWithItsName) {
     writeFile(QByteArray(209, 'x'));
-    store::Result<LumarIni> tooLong = LumarIni::read(path());
+    Result<LumarIni> tooLong = LumarIni::read(path());
     ASSERT_FALSE(tooLong.ok());
     EXPECT_TRUE(tooLong.message().contains(path()));
 
@@ -101,7 +101,7 @@ TEST_F(LumarIniTest, DamagedOrUnwritableFileIsRefusedWithItsName) {
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_FALSE(LumarIni::read(folder).ok());
 
-    const store::Status unwritable = LumarIni().write(path() + "/Lumar.ini");
+    const Status unwritable = LumarIni().write(path() + "/Lumar.ini");
     ASSERT_FALSE(unwritable.ok());
     EXPECT_TRUE(unwritable.message().contains("ne peut pas être enregistré"));
     EXPECT_EQ(fileBytes(), QByteArray(209, 'x')) << "a refused file is left as it was";

@@ -12,19 +12,19 @@ public:
     bool reachable = true;
     QMap<QString, QString> entries;
 
-    store::Result<std::optional<QString>> read(const QString& key) override {
+    Result<std::optional<QString>> read(const QString& key) override {
         if (!reachable) {
-            return store::Status::failure("Le trousseau de mots de passe de la session n'est pas accessible.");
+            return Status::failure("Le trousseau de mots de passe de la session n'est pas accessible.");
         }
         return entries.contains(key) ? std::optional<QString>(entries[key]) : std::optional<QString>();
     }
 
-    store::Status write(const QString& key, const QString& password) override {
+    Status write(const QString& key, const QString& password) override {
         if (!reachable) {
-            return store::Status::failure("Le trousseau de mots de passe de la session n'est pas accessible.");
+            return Status::failure("Le trousseau de mots de passe de la session n'est pas accessible.");
         }
         entries[key] = password;
-        return store::Status::success();
+        return Status::success();
     }
 };
 

@@ -30,7 +30,7 @@ protected:
     }
 
     QString read(const SettingsFile& settings, int record) const {
-        const store::Result<QString> text = settings.lit_enreg_ini(record);
+        const Result<QString> text = settings.lit_enreg_ini(record);
         EXPECT_TRUE(text.ok()) << text.message().toStdString();
         return text ? *text : QString();
     }
@@ -63,7 +63,7 @@ TEST_F(SettingsFileTest, ClearPasswordOfAnEarlierFileIsReadThenMovedAtTheNextSav
 TEST_F(SettingsFileTest, UnreachableStorageSavesNothingInTheClear) {
     passwords_.reachable = false;
     SettingsFile settings(dir_.path(), passwords_, "defaut");
-    const store::Status saved = settings.ecrit_enreg_ini(LumarIni::kMotDePasse, "nouveau");
+    const Status saved = settings.ecrit_enreg_ini(LumarIni::kMotDePasse, "nouveau");
     ASSERT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains("n'a pas été enregistré"));
     EXPECT_EQ(passwordRecordText(), QByteArray(50, ' '));

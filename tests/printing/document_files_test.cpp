@@ -49,7 +49,7 @@ TEST(DocumentFiles, FileThatCannotBeWrittenIsNamedWithItsReason) {
         QTemporaryDir folder;
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Rapport.pdf")));
         const QString path = folder.filePath(c.target);
-        for (const store::Status& status : {savePdf(twoPages(), path, QString()), saveRtf(twoPages(), path)}) {
+        for (const Status& status : {savePdf(twoPages(), path, QString()), saveRtf(twoPages(), path)}) {
             ASSERT_FALSE(status.ok());
             EXPECT_TRUE(status.message().startsWith(QStringLiteral("Le fichier %1 n'a pas pu être écrit")
                                                         .arg(QDir::toNativeSeparators(path))));

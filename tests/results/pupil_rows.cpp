@@ -40,13 +40,13 @@ QVariant drawn(Sequence& sequence, int bound) {
     return sequence.next(40) == 0 ? QVariant() : QVariant(sequence.next(bound));
 }
 
-store::Status run(store::Database& database, const QString& sql, const QVariantList& values) {
+Status run(store::Database& database, const QString& sql, const QVariantList& values) {
     auto statement = database.connection().prepare(sql);
     if (!statement) {
         return statement.status();
     }
     for (int i = 0; i < values.size(); ++i) {
-        if (store::Status bound = statement->bind(i + 1, values.at(i)); !bound) {
+        if (Status bound = statement->bind(i + 1, values.at(i)); !bound) {
             return bound;
         }
     }
@@ -89,7 +89,7 @@ QList<Pupil> generatedPupils(int campaign, int count, const QList<int>& levels, 
     return pupils;
 }
 
-store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool,
+Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool,
                            int firstSchool) {
     store::Transaction transaction(database);
     if (!transaction.started()) {
@@ -115,7 +115,7 @@ store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils
         for (int v = 0; v < values.size(); ++v) {
             insert->bind(v + 1, values.at(v));
         }
-        if (store::Status ran = insert->run(); !ran) {
+        if (Status ran = insert->run(); !ran) {
             return ran;
         }
         insert->reset();
@@ -124,7 +124,7 @@ store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils
         classes.insert({pupil.campaign, school, classe});
     }
     for (const int campaign : campaigns) {
-        if (store::Status ran = run(database, QStringLiteral("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE) SELECT ?, ? WHERE NOT EXISTS "
+        if (Status ran = run(database, QStringLiteral("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE) SELECT ?, ? WHERE NOT EXISTS "
                                                    "(SELECT 1 FROM CAMPAGNE WHERE NO_CAMP = ?)"),
                                     {campaign, QStringLiteral("Campagne %1").arg(campaign), campaign});
             !ran) {
@@ -132,14 +132,14 @@ store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils
         }
     }
     for (const auto& [campaign, school] : schools) {
-        if (store::Status ran = run(database, QStringLiteral("INSERT INTO C_ECOLE (NO_CAMP, NO_ECOLE) VALUES (?, ?)"),
+        if (Status ran = run(database, QStringLiteral("INSERT INTO C_ECOLE (NO_CAMP, NO_ECOLE) VALUES (?, ?)"),
                                     {campaign, school});
             !ran) {
             return ran;
         }
     }
     for (const auto& [campaign, school, classe] : classes) {
-        if (store::Status ran = run(database,
+        if (Status ran = run(database,
                                     QStringLiteral("INSERT INTO C_CLASSE (NO_CAMP, NO_ECOLE, NOCLASSE, NIVEAU) "
                                                    "VALUES (?, ?, ?, ?)"),
                                     {campaign, school, classe, QString::fromLatin1(kLevelNames[classe - 1])});
@@ -174,7 +174,7 @@ std::shared_ptr<store::Database> newDatabase(store::Engine& engine, const QStrin
     return opened ? *opened : nullptr;
 }
 
-store::Status openDataSource(store::Engine& engine, store::DataSource& source, const QString& folder) {
+Status openDataSource(store::Engine& engine, store::DataSource& source, const QString& folder) {
     source.setDatabaseName(folder + QStringLiteral("BDD.MDB"));
     source.setEnabled(true);
     return source.refresh(engine);

@@ -32,7 +32,7 @@ QList<Pupil> generatedPupils(int campaign, int count, const QList<int>& levels, 
 // (one class per level in each school of `pupilsPerSchool` pupils, schools
 // numbered from `firstSchool`), in one transaction. The campaign row is added
 // when missing.
-store::Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool = 60,
+Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool = 60,
                            int firstSchool = 1);
 
 // Trimester 1 edge cases: CE2 with 10 slow and 30 acceptable narrative
@@ -46,7 +46,7 @@ QList<Pupil> edgeCasePupils(int campaign);
 std::shared_ptr<store::Database> newDatabase(store::Engine& engine, const QString& folder);
 
 // Switches `source` on and opens it on BDD.MDB of `folder` through `engine`.
-store::Status openDataSource(store::Engine& engine, store::DataSource& source, const QString& folder);
+Status openDataSource(store::Engine& engine, store::DataSource& source, const QString& folder);
 
 // Writes a result table as delivered (KRP, or NATIONAL with its memo file):
 // `rows` rows, every number 0, ANNEE blank, no comment. False on failure.

@@ -202,7 +202,7 @@ TEST(ResultRecordWriter, RefusalsWriteNothing) {
         const bool national = c.table == ResultTable::NATIONAL;
         const QString path = newResultTable(dir.filePath(national ? "national.dbf" : "krp.dbf"), national);
         const QList<QVariantList> before = tableRows(path);
-        const store::Status status = writeResultRecord(path, c.table, c.trimsel, c.values);
+        const Status status = writeResultRecord(path, c.table, c.trimsel, c.values);
         ASSERT_FALSE(status);
         EXPECT_TRUE(status.message().contains(QString::fromUtf8(c.message))) << status.message().toStdString();
         EXPECT_TRUE(status.message().contains("n'ont pas été enregistrés")) << status.message().toStdString();
@@ -222,7 +222,7 @@ TEST(ResultRecordWriter, UnusableFiles) {
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("this is not a dBase table");
     garbage.close();
-    const store::Status damaged = writeResultRecord(garbage.fileName(), ResultTable::KRP, 1, values);
+    const Status damaged = writeResultRecord(garbage.fileName(), ResultTable::KRP, 1, values);
     EXPECT_EQ(damaged.message(), "Le fichier KRP.DBF est absent, illisible ou endommagé.\n"
                                  "Les résultats du trimestre 1 n'ont pas été enregistrés dans le fichier KRP.DBF.");
     EXPECT_FALSE(writeResultRecord(dir.filePath("missing.dbf"), ResultTable::KRP, 1, values));
@@ -234,7 +234,7 @@ TEST(ResultRecordWriter, UnusableFiles) {
     ASSERT_TRUE(lacking);
     QVariantList zeros(fields.size(), QVariant(0));
     ASSERT_TRUE(lacking->appendRecord(zeros, &error));
-    const store::Status missingField = writeResultRecord(dir.filePath("lacking.dbf"), ResultTable::KRP, 1, values);
+    const Status missingField = writeResultRecord(dir.filePath("lacking.dbf"), ResultTable::KRP, 1, values);
     EXPECT_TRUE(missingField.message().startsWith("Le champ CM2_3FB manque au fichier KRP.DBF.")) << missingField.message().toStdString();
 }
 

@@ -260,7 +260,7 @@ TEST_F(ResultsPaneTest, RecordModeHandsTheCompleteRecordToTheWriter) {
         written << trimsel;
         record = values;
         EXPECT_EQ(comments.size(), 3);
-        return store::Status::success();
+        return Status::success();
     });
     bar3.setValue(0);
     ASSERT_TRUE(pane_->Edit_rapport(true, 1));
@@ -273,7 +273,7 @@ TEST_F(ResultsPaneTest, RecordModeHandsTheCompleteRecordToTheWriter) {
     host_.exporting = false;
     host_.national = true;
     host_.campaign = QStringLiteral("5");
-    const store::Status stopped = pane_->Edit_rapport(true, 2);
+    const Status stopped = pane_->Edit_rapport(true, 2);
     EXPECT_EQ(stopped.message(), "Le calcul du trimestre 2 s'est arrêté : un niveau de la campagne n'a aucun élève. "
                                  "Les résultats de ce trimestre n'ont pas été enregistrés.");
     EXPECT_EQ(written, QList<int>{1});  // a stopped computation records nothing

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(testing::writePupilsCsv(csv_, pupils));
     }
 
-    store::Result<TrimesterResults> compute(const QVariant& campaign, int trimester, QList<int>* steps = nullptr) {
+    Result<TrimesterResults> compute(const QVariant& campaign, int trimester, QList<int>* steps = nullptr) {
         DataSourceQueryRunner runner(RQU_LIBRE_);
         const ResultQueryTexts texts;
         TrimesterComputation computation(runner, texts, kFrench);

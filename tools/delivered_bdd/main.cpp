@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     }
     const QString path = QFile::decodeName(argv[1]);
     QFile::remove(path);
-    const kestrane::store::Status created = kestrane::store::createDatabase(path);
+    const kestrane::Status created = kestrane::store::createDatabase(path);
     if (!created) {
         std::fprintf(stderr, "%s\n", qPrintable(created.message()));
         return 1;

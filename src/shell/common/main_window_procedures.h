@@ -2,7 +2,7 @@
 
 #include "shell/common/module_variables.h"
 #include "store/data_sources.h"
-#include "store/status.h"
+#include "platform/status.h"
 
 #include <QString>
 
@@ -41,9 +41,9 @@ public:
     virtual void close_dbf() = 0;
     // Attaches and opens the import tables again, repairing them from their
     // templates (with its message) when one fails; sets dbf_remplace.
-    virtual store::Status open_dbf() = 0;
+    virtual Status open_dbf() = 0;
     // Re-creates the attachments of the import tables.
-    virtual store::Status init_liaison() = 0;
+    virtual Status init_liaison() = 0;
 };
 
 }  // namespace kestrane::shell

@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
-namespace kestrane::store {
+namespace kestrane {
 
-// Outcome of a store operation: success, or a failure with a message written
+// Outcome of an operation: success, or a failure with a message written
 // for the user (the window that called decides whether and how to show it).
 class Status {
 public:
@@ -56,4 +56,4 @@ private:
     Status status_;
 };
 
-}  // namespace kestrane::store
+}  // namespace kestrane
