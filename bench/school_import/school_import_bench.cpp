@@ -39,7 +39,7 @@ bool copyDelivered(const QString& work) {
 }
 
 import::SchoolImportCalls scriptedCalls(shell::Form1& window, const QString& archive) {
-    shell::ModuleVariables& variables = window.variables();
+    program::ModuleVariables& variables = window.variables();
     import::SchoolImportCalls calls;
     calls.chooseArchive = [&variables, archive] {
         variables.rep_choisi = QFileInfo(archive).absolutePath();

@@ -2,7 +2,7 @@
 
 #include "campaigns/campaign_label.h"
 #include "platform/common_helpers.h"
-#include "shell/common/message_box.h"
+#include "widgets/message_box.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,8 +13,8 @@
 
 namespace kestrane::campaigns {
 
-using shell::MsgBox;
-using shell::MsgIcon;
+using widgets::MsgBox;
+using widgets::MsgIcon;
 
 QString labelTakenMessage() {
     return QStringLiteral("Une autre campagne porte déjà ce libellé.");

@@ -3,8 +3,8 @@
 #include "import/campaign_merge.h"
 #include "import/descriptor.h"
 #include "platform/nocase_files.h"
-#include "shell/common/hourglass.h"
-#include "shell/common/main_window_procedures.h"
+#include "widgets/hourglass.h"
+#include "program/main_window_procedures.h"
 
 #include <QFileInfo>
 
@@ -27,7 +27,7 @@ bool isNationalFile(const QString& name) {
 
 class CampaignImport {
 public:
-    CampaignImport(shell::MainWindowProcedures& main, const CampaignImportDialogue& dialogue)
+    CampaignImport(program::MainWindowProcedures& main, const CampaignImportDialogue& dialogue)
         : main_(main), dialogue_(dialogue) {}
 
     CampaignImportOutcome run(const QString& source, const QDate& today);
@@ -39,10 +39,10 @@ private:
     CampaignImportOutcome fail(const QString& name, const QString& why);
     void reopenImportTables();
 
-    shell::MainWindowProcedures& main_;
+    program::MainWindowProcedures& main_;
     const CampaignImportDialogue& dialogue_;
     DescriptorTables descriptors_;
-    std::optional<shell::Hourglass> hourglass_;
+    std::optional<widgets::Hourglass> hourglass_;
 };
 
 CampaignImportOutcome CampaignImport::run(const QString& source, const QDate& today) {
@@ -140,7 +140,7 @@ void CampaignImport::reopenImportTables() {
 
 }  // namespace
 
-CampaignImportOutcome importCampaignFolder(shell::MainWindowProcedures& main, const QString& rep_choisi,
+CampaignImportOutcome importCampaignFolder(program::MainWindowProcedures& main, const QString& rep_choisi,
                                            const QDate& today, const CampaignImportDialogue& dialogue) {
     return CampaignImport(main, dialogue).run(rep_choisi, today);
 }

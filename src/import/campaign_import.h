@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace kestrane::shell {
+namespace kestrane::program {
 class MainWindowProcedures;
 }
 
@@ -30,7 +30,7 @@ enum class CampaignImportOutcome { Merged, Abandoned, Failed };
 // (fusionne_campagne). Every step is written to the import report; the
 // messages go through `dialogue`. Every way out leaves the import tables open;
 // a failure merges nothing.
-CampaignImportOutcome importCampaignFolder(shell::MainWindowProcedures& main, const QString& rep_choisi,
+CampaignImportOutcome importCampaignFolder(program::MainWindowProcedures& main, const QString& rep_choisi,
                                            const QDate& today, const CampaignImportDialogue& dialogue);
 
 }  // namespace kestrane::import

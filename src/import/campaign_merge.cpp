@@ -1,7 +1,7 @@
 #include "import/campaign_merge.h"
 
 #include "platform/common_helpers.h"
-#include "shell/common/main_window_procedures.h"
+#include "program/main_window_procedures.h"
 #include "store/query_def.h"
 #include "store/recordset.h"
 
@@ -130,7 +130,7 @@ Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaig
     return merge;
 }
 
-Status fusionne_campagne(shell::MainWindowProcedures& main, const QString& setName, const QDate& today) {
+Status fusionne_campagne(program::MainWindowProcedures& main, const QString& setName, const QDate& today) {
     main.trace(QStringLiteral("Mise à jour de la Bdd"));
     store::DataSources& sources = main.dataSources();
     const Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QString>
 
-namespace kestrane::shell {
+namespace kestrane::program {
 class MainWindowProcedures;
 }
 
@@ -39,6 +39,6 @@ Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaig
 // sources, the selection and the operation list, and sets campagne_modifiee.
 // Writes "Mise à jour de la Bdd" to the import report first. Failure, with
 // nothing merged, when no campaign is selected or the merge fails.
-Status fusionne_campagne(shell::MainWindowProcedures& main, const QString& setName, const QDate& today);
+Status fusionne_campagne(program::MainWindowProcedures& main, const QString& setName, const QDate& today);
 
 }  // namespace kestrane::import

@@ -1,7 +1,7 @@
 #include "import/form10.h"
 
 #include "platform/common_helpers.h"
-#include "shell/common/message_box.h"
+#include "widgets/message_box.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -27,7 +27,7 @@ T* named(T* widget, const QString& name) {
 
 }  // namespace
 
-Form10::Form10(shell::ModuleVariables& variables, const QDate& today, QWidget* parent)
+Form10::Form10(program::ModuleVariables& variables, const QDate& today, QWidget* parent)
     : QDialog(parent), variables_(variables) {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Sélection de l'année et du trimestre"));
@@ -74,9 +74,9 @@ void Form10::yearChanged(int year) {
 
 void Form10::valider() {
     if (!Option1[0]->isChecked() && !Option1[1]->isChecked() && !Option1[2]->isChecked()) {
-        shell::MsgBox(this, QStringLiteral("ATTENTION"),
+        widgets::MsgBox(this, QStringLiteral("ATTENTION"),
                       QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"),
-                      shell::MsgIcon::Exclamation);
+                      widgets::MsgIcon::Exclamation);
         return;
     }
     const QString suffix = Option1[2]->isChecked()   ? QStringLiteral("_3")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/common/module_variables.h"
+#include "program/module_variables.h"
 
 #include <QDate>
 #include <QDialog>
@@ -20,14 +20,14 @@ namespace kestrane::import {
 class Form10 : public QDialog {
     Q_OBJECT
 public:
-    Form10(shell::ModuleVariables& variables, const QDate& today, QWidget* parent = nullptr);
+    Form10(program::ModuleVariables& variables, const QDate& today, QWidget* parent = nullptr);
 
 private:
     void buildControls();
     void yearChanged(int year);
     void valider();
 
-    shell::ModuleVariables& variables_;
+    program::ModuleVariables& variables_;
     QSpinBox* UpDown1 = nullptr;
     QLabel* Label1_2 = nullptr;
     QRadioButton* Option1[3] = {};

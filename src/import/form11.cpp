@@ -16,7 +16,7 @@ namespace {
 // 9345 x 2715 twips at 15 twips a pixel.
 constexpr QSize kDesignSize(623, 181);
 
-Form11::Mode modeOf(const shell::ModuleVariables& variables) {
+Form11::Mode modeOf(const program::ModuleVariables& variables) {
     if (variables.choix_rep_export) {
         return Form11::Mode::ExportFolder;
     }
@@ -34,7 +34,7 @@ QString captionOf(Form11::Mode mode) {
 
 }  // namespace
 
-Form11::Form11(shell::ModuleVariables& variables, const QString& disketteFolder, QWidget* parent)
+Form11::Form11(program::ModuleVariables& variables, const QString& disketteFolder, QWidget* parent)
     : QDialog(parent),
       variables_(variables),
       mode_(modeOf(variables)),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "import/chooser_drives.h"
-#include "shell/common/module_variables.h"
+#include "program/module_variables.h"
 
 #include <QDialog>
 
@@ -22,7 +22,7 @@ public:
     enum class Mode { SchoolArchive, CampaignFolder, ExportFolder };
 
     // `disketteFolder` is the folder shown as the drive "A:".
-    Form11(shell::ModuleVariables& variables, const QString& disketteFolder,
+    Form11(program::ModuleVariables& variables, const QString& disketteFolder,
            QWidget* parent = nullptr);
 
     Mode mode() const { return mode_; }
@@ -39,7 +39,7 @@ private:
     void validate();
     bool fileSelected() const;
 
-    shell::ModuleVariables& variables_;
+    program::ModuleVariables& variables_;
     Mode mode_;
     QString pattern_;
     QList<ChooserDrive> drives_;

@@ -19,7 +19,7 @@ constexpr QSize kDesignSize(530, 336);
 
 }  // namespace
 
-Form3::Form3(shell::ModuleVariables& variables, QWidget* parent)
+Form3::Form3(program::ModuleVariables& variables, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       variables_(variables) {
     setObjectName(QStringLiteral("Form3"));

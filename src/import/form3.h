@@ -1,7 +1,7 @@
 #pragma once
 
 #include "import/descriptor.h"
-#include "shell/common/module_variables.h"
+#include "program/module_variables.h"
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ namespace kestrane::import {
 class Form3 : public QDialog {
     Q_OBJECT
 public:
-    explicit Form3(shell::ModuleVariables& variables, QWidget* parent = nullptr);
+    explicit Form3(program::ModuleVariables& variables, QWidget* parent = nullptr);
 
     // Adds the line of descriptor entry `n` (1..50) as the next line of the
     // list; its key is "<n>_<name>" and its tag n. Null when `n` is out of range.
@@ -35,7 +35,7 @@ protected:
 private:
     void validate();
 
-    shell::ModuleVariables& variables_;
+    program::ModuleVariables& variables_;
     QTreeWidget* ListView1 = nullptr;
     QPushButton* VideoSoftElastic1 = nullptr;
     QPushButton* VideoSoftElastic2 = nullptr;

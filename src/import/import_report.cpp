@@ -1,6 +1,6 @@
 #include "import/import_report.h"
 
-#include "shell/common/message_box.h"
+#include "widgets/message_box.h"
 
 #include <QCoreApplication>
 #include <QAbstractItemDelegate>
@@ -93,15 +93,15 @@ bool ImportReport::print(QPrinter& printer, const QDate& today) {
 void ImportReport::printOnDefaultPrinter(const QDate& today) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        shell::MsgBox(window(), QStringLiteral("Message"),
+        widgets::MsgBox(window(), QStringLiteral("Message"),
                       QStringLiteral("Aucune imprimante n'est installée : le compte-rendu ne peut pas "
-                                     "être imprimé."), shell::MsgIcon::Exclamation);
+                                     "être imprimé."), widgets::MsgIcon::Exclamation);
         return;
     }
     QPrinter printer(info);
     if (!print(printer, today)) {
-        shell::MsgBox(window(), QStringLiteral("Message"),
-                      QStringLiteral("L'impression du compte-rendu a échoué."), shell::MsgIcon::Exclamation);
+        widgets::MsgBox(window(), QStringLiteral("Message"),
+                      QStringLiteral("L'impression du compte-rendu a échoué."), widgets::MsgIcon::Exclamation);
     }
 }
 

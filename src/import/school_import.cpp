@@ -24,7 +24,7 @@ const QStringList kCampaignSources = {"OPERATION", "C_ECOLE", "C_CLASSE", "C_ELE
 
 class SchoolImport {
 public:
-    SchoolImport(shell::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls)
+    SchoolImport(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls)
         : window_(window), variables_(window.variables()), tables_(tables), calls_(calls) {}
 
     void run();
@@ -42,8 +42,8 @@ private:
     QString extractionFolder() const { return variables_.rep_travail + QStringLiteral("Dezip"); }
     QString nameOf(int h) const { return platform::sup_blancs(tables_.desc_nom[h]); }
 
-    shell::MainWindowProcedures& window_;
-    shell::ModuleVariables& variables_;
+    program::MainWindowProcedures& window_;
+    program::ModuleVariables& variables_;
     DescriptorTables& tables_;
     const SchoolImportCalls& calls_;
 };
@@ -255,7 +255,7 @@ void SchoolImport::schoolEnd() {
 
 }  // namespace
 
-void importe_ecoles(shell::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls) {
+void importe_ecoles(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls) {
     SchoolImport(window, tables, calls).run();
 }
 

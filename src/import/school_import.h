@@ -3,7 +3,7 @@
 #include "import/archive_extraction.h"
 #include "import/descriptor.h"
 #include "import/name_prompt.h"
-#include "shell/common/main_window_procedures.h"
+#include "program/main_window_procedures.h"
 
 #include <QDate>
 
@@ -43,6 +43,6 @@ struct SchoolImportCalls {
 // step is written to the import report through `window.trace`. A school that
 // fails is abandoned with a message and the next one follows; nothing stored
 // before is changed by a bad archive or a bad school.
-void importe_ecoles(shell::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls);
+void importe_ecoles(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls);
 
 }  // namespace kestrane::import

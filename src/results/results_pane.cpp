@@ -7,9 +7,9 @@
 #include "results/national_figures.h"
 #include "results/result_cells.h"
 #include "results/results_host.h"
-#include "shell/common/hourglass.h"
-#include "shell/common/index_tab.h"
-#include "shell/common/message_box.h"
+#include "widgets/hourglass.h"
+#include "widgets/index_tab.h"
+#include "widgets/message_box.h"
 #include "store/data_source.h"
 
 #include <QLabel>
@@ -197,7 +197,7 @@ void ResultsPane::onOptionClicked(int index) {
 void ResultsPane::showTrimester(int index) {
     Status status;
     {
-        shell::Hourglass hourglass;
+        widgets::Hourglass hourglass;
         trim_rapport_ = QString::number(index + 1);
         if (index < 3) {
             status = Edit_rapport(false, index + 1);
@@ -207,12 +207,12 @@ void ResultsPane::showTrimester(int index) {
     }
     Command3->setEnabled(status.ok() && reportAvailable_);
     if (!status) {
-        shell::MsgBox(this, QStringLiteral("Attention"), status.message(), shell::MsgIcon::Exclamation);
+        widgets::MsgBox(this, QStringLiteral("Attention"), status.message(), widgets::MsgIcon::Exclamation);
     }
 }
 
 void ResultsPane::onCommand3Clicked() {
-    shell::Hourglass hourglass;
+    widgets::Hourglass hourglass;
     emit reportRequested();
 }
 

@@ -23,7 +23,7 @@ class QRadioButton;
 namespace kestrane::chartstate {
 class DIAG;
 }
-namespace kestrane::shell {
+namespace kestrane::widgets {
 class IndexTab;
 }
 namespace kestrane::store {
@@ -130,7 +130,7 @@ private:
     bool vue_nationale_ = false;
     QString trim_rapport_;
 
-    shell::IndexTab* VideoSoftIndexTab3 = nullptr;
+    widgets::IndexTab* VideoSoftIndexTab3 = nullptr;
     std::array<chartstate::DIAG*, kLevelCount> DIAG1_{};
     std::array<chartstate::DIAG*, kDistributionChartCount> DIAG2_{};
     std::array<QLabel*, kSpeedCellCount> Label32{};

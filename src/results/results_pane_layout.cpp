@@ -3,7 +3,7 @@
 
 #include "chartstate/diag/diag.h"
 #include "chartstate/diag/initial_states.h"
-#include "shell/common/index_tab.h"
+#include "widgets/index_tab.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,7 +45,7 @@ chartstate::DIAG* initialChart(const QString& name, int index, int stateIndex, Q
 
 void ResultsPane::buildLayout() {
     auto* layout = new QHBoxLayout(this);
-    VideoSoftIndexTab3 = new shell::IndexTab(QStringLiteral("VideoSoftIndexTab3"), this);
+    VideoSoftIndexTab3 = new widgets::IndexTab(QStringLiteral("VideoSoftIndexTab3"), this);
     VideoSoftIndexTab3->addPane(buildGlobalPage());
     VideoSoftIndexTab3->addPane(buildPerformancePage());
     VideoSoftIndexTab3->addPane(buildDistributionPage());

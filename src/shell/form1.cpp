@@ -3,14 +3,14 @@
 #include "campaigns/campaign_pane.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
-#include "shell/common/bound_label.h"
-#include "shell/common/command_guard.h"
-#include "shell/common/hourglass.h"
+#include "widgets/bound_label.h"
+#include "widgets/command_guard.h"
+#include "widgets/hourglass.h"
 #include "import/import_report.h"
 #include "results/results_pane.h"
-#include "shell/common/index_tab.h"
+#include "widgets/index_tab.h"
 #include "shell/import_pane.h"
-#include "shell/common/message_box.h"
+#include "widgets/message_box.h"
 #include "shell/import_files.h"
 #include "shell/national_marker.h"
 #include "shell/version.h"
@@ -36,14 +36,14 @@ Form1::Form1(const platform::InstallationSettings& settings, platform::Clock& cl
       settings_(settings),
       clock_(clock),
       importTables_(sources_, variables_, [this](const QString& title, const QString& text) {
-          MsgBox(this, title, text, MsgIcon::Information);
+          widgets::MsgBox(this, title, text, widgets::MsgIcon::Information);
       }) {
-    commandGuard_ = new CommandGuard(this);
+    commandGuard_ = new widgets::CommandGuard(this);
     buildWindow();
     connectCampaignViews();
     connectCampaignTransfers();
-    connect(VideoSoftIndexTab1, &IndexTab::switched, this, &Form1::afterTabSwitch);
-    connect(VideoSoftIndexTab1, &IndexTab::mouseMovedOverTabs, this, &Form1::mouseOverTabs);
+    connect(VideoSoftIndexTab1, &widgets::IndexTab::switched, this, &Form1::afterTabSwitch);
+    connect(VideoSoftIndexTab1, &widgets::IndexTab::mouseMovedOverTabs, this, &Form1::mouseOverTabs);
     VideoSoftIndexTab1->setSwitchGuard([this](int from, int to) { return beforeTabSwitch(from, to); });
     qApp->installEventFilter(this);
     startUp();
@@ -63,7 +63,7 @@ QString Form1::versionText() {
 }
 
 void Form1::startUp() {
-    Hourglass hourglass;
+    widgets::Hourglass hourglass;
     QDir().mkpath(settings_.exchange_folder);
     VideoSoftIndexTab1->setCurrentIndex(0);
     variables_.rep_travail = platform::withTrailingSlash(QDir::currentPath());
@@ -78,7 +78,7 @@ void Form1::startUp() {
         databaseFailureShown_ = true;
         showStoreError(database.usable);
     } else if (!database.notice.isEmpty()) {
-        MsgBox(this, QStringLiteral("ATTENTION"), database.notice, MsgIcon::Exclamation);
+        widgets::MsgBox(this, QStringLiteral("ATTENTION"), database.notice, widgets::MsgIcon::Exclamation);
     }
     init_appli(variables_.rep_travail);
 }
@@ -137,7 +137,7 @@ void Form1::activation() {
 }
 
 void Form1::activationRefresh() {
-    Hourglass hourglass;
+    widgets::Hourglass hourglass;
     const Status opened = sources_.open_bdd(variables_.rep_travail, [this] {
         init_liaison();
         return open_dbf();

@@ -3,8 +3,8 @@
 #include "import/descriptor.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
-#include "shell/common/main_window_procedures.h"
-#include "shell/common/module_variables.h"
+#include "program/main_window_procedures.h"
+#include "program/module_variables.h"
 #include "shell/import_tables.h"
 #include "results/results_host.h"
 #include "store/data_sources.h"
@@ -28,15 +28,18 @@ class CampaignPane;
 class OperationsPanel;
 }  // namespace kestrane::campaigns
 
-namespace kestrane::shell {
-
+namespace kestrane::widgets {
 class BoundLabel;
 class CommandGuard;
-class ImportPane;
 class IndexTab;
+}  // namespace kestrane::widgets
+
+namespace kestrane::shell {
+
+class ImportPane;
 
 // Form1: the main window, "Compilation niveau Circonscription", with its tabs.
-class Form1 : public QMainWindow, public MainWindowProcedures, public results::ResultsHost {
+class Form1 : public QMainWindow, public program::MainWindowProcedures, public results::ResultsHost {
     Q_OBJECT
 public:
     // Runs the start-up sequence in the current folder, the work folder.
@@ -46,7 +49,7 @@ public:
     // The version label's text for the program's three version numbers.
     static QString versionText();
 
-    ModuleVariables& variables() override { return variables_; }
+    program::ModuleVariables& variables() override { return variables_; }
     store::DataSources& dataSources() override { return sources_; }
     QWidget* window() override { return this; }
     void maj_resu(const QString& label) override;
@@ -112,7 +115,7 @@ private:
 
     // Campaign export and import of a complete campaign (form1_export.cpp).
     void connectCampaignTransfers();
-    void chooseFolder(bool ModuleVariables::*mode);
+    void chooseFolder(bool program::ModuleVariables::*mode);
     void abandonTransfer();
     std::optional<QString> askDistrictName();
     void exporte_campagne_disquette();
@@ -124,18 +127,18 @@ private:
 
     platform::InstallationSettings settings_;
     platform::Clock& clock_;
-    ModuleVariables variables_;
+    program::ModuleVariables variables_;
     store::DataSources sources_;
     ImportTables importTables_;
-    std::vector<std::unique_ptr<BoundLabel>> boundLabels_;
+    std::vector<std::unique_ptr<widgets::BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;
     // The start-up already told that the database cannot be opened.
     bool databaseFailureShown_ = false;
     import::DescriptorTables descriptorTables_;
-    CommandGuard* commandGuard_ = nullptr;
+    widgets::CommandGuard* commandGuard_ = nullptr;
 
-    IndexTab* VideoSoftIndexTab1 = nullptr;
-    IndexTab* VideoSoftIndexTab4 = nullptr;
+    widgets::IndexTab* VideoSoftIndexTab1 = nullptr;
+    widgets::IndexTab* VideoSoftIndexTab4 = nullptr;
     campaigns::CampaignPane* campaignPane_ = nullptr;
     campaigns::OperationsPanel* operationsPanel_ = nullptr;
     ImportPane* importPane_ = nullptr;

@@ -9,9 +9,9 @@
 #include "campaigns/operations_panel.h"
 #include "platform/common_helpers.h"
 #include "results/results_pane.h"
-#include "shell/common/bound_label.h"
-#include "shell/common/hourglass.h"
-#include "shell/common/message_box.h"
+#include "widgets/bound_label.h"
+#include "widgets/hourglass.h"
+#include "widgets/message_box.h"
 #include "store/query_helpers.h"
 #include "store/recordset.h"
 
@@ -43,7 +43,7 @@ void Form1::connectCampaignViews() {
     const std::pair<const char*, const char*> detail[] = {
         {"Label22", "NO_OPER"}, {"Label24", "DATE"}, {"Label26", "LIBELLE"}, {"Label28", "NB_ELEVE"}};
     for (const auto& [label, field] : detail) {
-        boundLabels_.push_back(std::make_unique<BoundLabel>(operationsPanel_->findChild<QLabel*>(label), field));
+        boundLabels_.push_back(std::make_unique<widgets::BoundLabel>(operationsPanel_->findChild<QLabel*>(label), field));
         sources_.get(QStringLiteral("VIEW_OPER")).bind(boundLabels_.back().get());
     }
 }
@@ -149,7 +149,7 @@ void Form1::MajListOper() {
 }
 
 void Form1::campaignClicked(const QString& label) {
-    Hourglass hourglass;
+    widgets::Hourglass hourglass;
     resultsPane_->showFirstPage();
     maj_resu(label);
     MajListOper();
@@ -158,7 +158,7 @@ void Form1::campaignClicked(const QString& label) {
 
 void Form1::campaignLabelEdited(int row, const QString& newText) {
     const auto refuse = [&](const QString& text) {
-        MsgBox(this, QStringLiteral("Attention"), text, MsgIcon::Exclamation);
+        widgets::MsgBox(this, QStringLiteral("Attention"), text, widgets::MsgIcon::Exclamation);
     };
     switch (campaigns::checkCampaignLabel(newText)) {
     case campaigns::LabelFault::Empty:
@@ -223,7 +223,7 @@ void Form1::toolbarButton(int index) {
 bool Form1::noCampaignRow() {
     const bool none = campaignTableEmpty();
     if (none) {
-        MsgBox(this, QStringLiteral("ATTENTION"), kNoCampaign, MsgIcon::Exclamation);
+        widgets::MsgBox(this, QStringLiteral("ATTENTION"), kNoCampaign, widgets::MsgIcon::Exclamation);
     }
     return none;
 }
@@ -259,15 +259,15 @@ void Form1::supprime_campagne() {
     if (noCampaignRow()) {
         return;
     }
-    if (MsgBox(this, QStringLiteral("Importation"), QStringLiteral("Voulez vous supprimer la campagne :\n") + Text1[2]->text(),
-               MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) {
+    if (widgets::MsgBox(this, QStringLiteral("Importation"), QStringLiteral("Voulez vous supprimer la campagne :\n") + Text1[2]->text(),
+               widgets::MsgIcon::Question, widgets::MsgButtons::YesNo, widgets::MsgAnswer::No) != widgets::MsgAnswer::Yes) {
         return;
     }
     const std::shared_ptr<store::Database> database = commandDatabase();
     if (!database) {
         return;
     }
-    Hourglass hourglass;
+    widgets::Hourglass hourglass;
     store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
     if (Status deleted = campaigns::deleteCampaignRows(*database, Text1[0]->text()); !deleted) {
         showStoreError(deleted);
@@ -296,13 +296,13 @@ void Form1::supprime_operation() {
         return;
     }
     const campaigns::OperationItem operation = operationsPanel_->detail();
-    if (MsgBox(this, QStringLiteral("Suppression d'une importation"),
+    if (widgets::MsgBox(this, QStringLiteral("Suppression d'une importation"),
                QStringLiteral("Voulez vous supprimer l'opération N° ") + operation.number + u'\n' +
                    platform::sup_blancs(operation.label),
-               MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) {
+               widgets::MsgIcon::Question, widgets::MsgButtons::YesNo, widgets::MsgAnswer::No) != widgets::MsgAnswer::Yes) {
         return;
     }
-    Hourglass hourglass;
+    widgets::Hourglass hourglass;
     if (Status deleted = campaigns::deleteOperationRows(*database, platform::sup_blancs(operation.number));
         !deleted) {
         showStoreError(deleted);
@@ -327,7 +327,7 @@ std::shared_ptr<store::Database> Form1::commandDatabase() {
 }
 
 void Form1::showStoreError(const Status& status) {
-    MsgBox(this, QStringLiteral("ATTENTION"), status.message(), MsgIcon::Critical);
+    widgets::MsgBox(this, QStringLiteral("ATTENTION"), status.message(), widgets::MsgIcon::Critical);
 }
 
 }  // namespace kestrane::shell

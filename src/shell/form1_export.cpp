@@ -8,9 +8,9 @@
 #include "import/form11.h"
 #include "import/import_report.h"
 #include "platform/common_helpers.h"
-#include "shell/common/command_guard.h"
-#include "shell/common/hourglass.h"
-#include "shell/common/message_box.h"
+#include "widgets/command_guard.h"
+#include "widgets/hourglass.h"
+#include "widgets/message_box.h"
 #include "shell/import_files.h"
 #include "shell/import_pane.h"
 
@@ -37,7 +37,7 @@ void Form1::connectCampaignTransfers() {
 
 // Shows the file chooser in the mode the flag selects; rep_choisi and
 // fichier_choisi hold the answer afterwards.
-void Form1::chooseFolder(bool ModuleVariables::*mode) {
+void Form1::chooseFolder(bool program::ModuleVariables::*mode) {
     variables_.lecteur_source = QStringLiteral("a:");
     variables_.*mode = true;
     import::Form11 chooser(variables_, settings_.diskette_folder, this);
@@ -47,19 +47,19 @@ void Form1::chooseFolder(bool ModuleVariables::*mode) {
 
 void Form1::abandonTransfer() {
     trace(kAbandonLine);
-    MsgBox(this, QStringLiteral("Message"), kAbandonMessage);
+    widgets::MsgBox(this, QStringLiteral("Message"), kAbandonMessage);
 }
 
 // Asks until a name other than blanks is typed; the name is kept as typed.
 // nullopt when the user cancels the prompt.
 std::optional<QString> Form1::askDistrictName() {
     for (;;) {
-        std::optional<QString> name = InputBox(this, QStringLiteral("Identification de l'expéditeur"),
+        std::optional<QString> name = widgets::InputBox(this, QStringLiteral("Identification de l'expéditeur"),
                                                QStringLiteral("Donnez le nom de votre circonscription !"));
         if (!name || !platform::sup_blancs(*name).isEmpty()) {
             return name;
         }
-        MsgBox(this, QStringLiteral("Message"), QStringLiteral("Vous devez saisir le nom de votre circonscription !"));
+        widgets::MsgBox(this, QStringLiteral("Message"), QStringLiteral("Vous devez saisir le nom de votre circonscription !"));
     }
 }
 
@@ -68,33 +68,33 @@ void Form1::exporte_campagne_disquette() {
 }
 
 void Form1::exportSelectedCampaign() {
-    chooseFolder(&ModuleVariables::choix_rep_export);
+    chooseFolder(&program::ModuleVariables::choix_rep_export);
     if (variables_.rep_choisi.isEmpty()) {
         return abandonTransfer();
     }
     if (variables_.lecteur_source.toUpper() == u"A:" &&
-        MsgBox(this, QStringLiteral("Importation"),
-               QStringLiteral("Insérez une disquette vierge et formatée dans le lecteur A:"), MsgIcon::Question,
-               MsgButtons::YesNo) != MsgAnswer::Yes) {
+        widgets::MsgBox(this, QStringLiteral("Importation"),
+               QStringLiteral("Insérez une disquette vierge et formatée dans le lecteur A:"), widgets::MsgIcon::Question,
+               widgets::MsgButtons::YesNo) != widgets::MsgAnswer::Yes) {
         return abandonTransfer();
     }
     const std::optional<QString> district = askDistrictName();
     if (!district) {
         return abandonTransfer();
     }
-    std::optional<Hourglass> hourglass(std::in_place);
+    std::optional<widgets::Hourglass> hourglass(std::in_place);
     const Status exported = import::exportCampaignSet(
         sources_.get(QStringLiteral("RQU_LIBRE")),
         {variables_.rep_choisi, Text1[0]->text(), Text1[2]->text(), *district, clock_.today(), variables_.rep_travail});
     hourglass.reset();
     if (!exported) {
         trace(kAbandonLine);
-        MsgBox(this, QStringLiteral("Message"),
-               QStringLiteral("L'exportation de la campagne a échoué :\n") + exported.message(), MsgIcon::Critical);
+        widgets::MsgBox(this, QStringLiteral("Message"),
+               QStringLiteral("L'exportation de la campagne a échoué :\n") + exported.message(), widgets::MsgIcon::Critical);
         return;
     }
     trace(QStringLiteral("Fin de la procédure exportation campagne!"));
-    MsgBox(this, QStringLiteral("Message"), QStringLiteral("La procédure s'est déroulée avec succès !"));
+    widgets::MsgBox(this, QStringLiteral("Message"), QStringLiteral("La procédure s'est déroulée avec succès !"));
 }
 
 void Form1::importe_campagne_complete() {
@@ -105,14 +105,14 @@ void Form1::importe_campagne_complete() {
 
 void Form1::importCompleteCampaign() {
     importPane_->report()->clear();
-    chooseFolder(&ModuleVariables::choix_rep_campagne);
+    chooseFolder(&program::ModuleVariables::choix_rep_campagne);
     if (variables_.fichier_choisi.isEmpty()) {
         return abandonTransfer();
     }
     import::CampaignImportDialogue dialogue;
-    dialogue.tell = [this](const QString& title, const QString& text) { MsgBox(this, title, text); };
+    dialogue.tell = [this](const QString& title, const QString& text) { widgets::MsgBox(this, title, text); };
     dialogue.confirm = [this](const QString& title, const QString& text) {
-        return MsgBox(this, title, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+        return widgets::MsgBox(this, title, text, widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) == widgets::MsgAnswer::Yes;
     };
     dialogue.copie_fichiers_dbf = [this] { copie_fichiers_dbf(variables_.rep_travail); };
     import::importCampaignFolder(*this, variables_.rep_choisi, clock_.today(), dialogue);

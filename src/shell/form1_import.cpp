@@ -5,9 +5,9 @@
 #include "import/form3.h"
 #include "import/import_report.h"
 #include "import/school_import.h"
-#include "shell/common/command_guard.h"
-#include "shell/common/hourglass.h"
-#include "shell/common/message_box.h"
+#include "widgets/command_guard.h"
+#include "widgets/hourglass.h"
+#include "widgets/message_box.h"
 #include "shell/import_files.h"
 #include "shell/import_pane.h"
 
@@ -20,7 +20,7 @@ void Form1::importe_ecoles() {
         return;
     }
     commandGuard_->run([this] {
-        std::optional<Hourglass> pointer;
+        std::optional<widgets::Hourglass> pointer;
         import::SchoolImportCalls calls;
         calls.chooseArchive = [this] {
             import::Form11 chooser(variables_, settings_.diskette_folder, this);
@@ -33,8 +33,8 @@ void Form1::importe_ecoles() {
             }
             selection.exec();
         };
-        calls.ask = [this](const QString& title, const QString& prompt) { return InputBox(this, title, prompt); };
-        calls.message = [this](const QString& title, const QString& text) { MsgBox(this, title, text); };
+        calls.ask = [this](const QString& title, const QString& prompt) { return widgets::InputBox(this, title, prompt); };
+        calls.message = [this](const QString& title, const QString& text) { widgets::MsgBox(this, title, text); };
         calls.clearReport = [this] { importPane_->report()->clear(); };
         calls.busyPointer = [&pointer](bool busy) {
             if (!busy) {

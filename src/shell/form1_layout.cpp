@@ -6,7 +6,7 @@
 #include "import/import_report.h"
 #include "results/result_record_writer.h"
 #include "results/results_pane.h"
-#include "shell/common/index_tab.h"
+#include "widgets/index_tab.h"
 #include "shell/import_pane.h"
 
 #include <QLabel>
@@ -39,7 +39,7 @@ void Form1::buildWindow() {
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    VideoSoftIndexTab1 = new IndexTab(QStringLiteral("VideoSoftIndexTab1"), central);
+    VideoSoftIndexTab1 = new widgets::IndexTab(QStringLiteral("VideoSoftIndexTab1"), central);
     campaignPane_ = new campaigns::CampaignPane;
     QWidget* panes[] = {campaignPane_, buildImportPane(), new QWidget, buildResultsPane(), buildInternetPane()};
     for (int index = 0; index < 5; ++index) {
@@ -84,7 +84,7 @@ QWidget* Form1::buildResultsPane() {
 
 QWidget* Form1::buildInternetPane() {
     auto* pane = new QWidget;
-    VideoSoftIndexTab4 = new IndexTab(QStringLiteral("VideoSoftIndexTab4"), pane);
+    VideoSoftIndexTab4 = new widgets::IndexTab(QStringLiteral("VideoSoftIndexTab4"), pane);
     auto* imports = new QWidget;
     imports->setObjectName(QStringLiteral("VideoSoftElastic4_0"));
     VideoSoftIndexTab4->addPane(imports);

@@ -2,9 +2,9 @@
 #include "shell/form1.h"
 
 #include "results/results_pane.h"
-#include "shell/common/hourglass.h"
-#include "shell/common/index_tab.h"
-#include "shell/common/message_box.h"
+#include "widgets/hourglass.h"
+#include "widgets/index_tab.h"
+#include "widgets/message_box.h"
 #include "store/recordset.h"
 
 #include <QLineEdit>
@@ -15,20 +15,20 @@ bool Form1::beforeTabSwitch(int, int to) {
     bool allowed = true;
     if (Text1[0]->text().toDouble() < 1 && to != 0) {
         allowed = false;
-        MsgBox(this, QStringLiteral("Message"), QStringLiteral("Vous devez créer une campagne !"));
+        widgets::MsgBox(this, QStringLiteral("Message"), QStringLiteral("Vous devez créer une campagne !"));
     }
     if (to == 4) {
-        allowed = MsgBox(this, QStringLiteral("Message"),
+        allowed = widgets::MsgBox(this, QStringLiteral("Message"),
                          QStringLiteral("Vous devez être connecté à Internet avant de sélectionner cet Onglet.\n"
                                         "Voulez-vous continuer ?"),
-                         MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+                         widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) == widgets::MsgAnswer::Yes;
     }
     return allowed;
 }
 
 void Form1::afterTabSwitch(int index) {
     if (index == 3 && variables_.campagne_modifiee) {
-        Hourglass hourglass;
+        widgets::Hourglass hourglass;
         resultsPane_->forgetCampaignTrimester();
         variables_.campagne_modifiee = false;
     }

@@ -16,7 +16,7 @@ namespace {
 
 const QString kInformation = QStringLiteral("Information");
 
-QString databasePath(const ModuleVariables& variables) {
+QString databasePath(const program::ModuleVariables& variables) {
     return variables.rep_travail + QStringLiteral("BDD.MDB");
 }
 
@@ -43,7 +43,7 @@ Result<QString> nationalYearLabel(store::Recordset& national) {
 
 }  // namespace
 
-ImportTables::ImportTables(store::DataSources& sources, ModuleVariables& variables, Inform inform)
+ImportTables::ImportTables(store::DataSources& sources, program::ModuleVariables& variables, Inform inform)
     : sources_(sources), variables_(variables), inform_(std::move(inform)) {}
 
 QList<ImportTables::Table> ImportTables::tablesInOrder() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/common/module_variables.h"
+#include "program/module_variables.h"
 #include "store/data_sources.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ public:
     // Shows an information message to the user (title, text).
     using Inform = std::function<void(const QString& title, const QString& text)>;
 
-    ImportTables(store::DataSources& sources, ModuleVariables& variables, Inform inform);
+    ImportTables(store::DataSources& sources, program::ModuleVariables& variables, Inform inform);
 
     // Re-creates the attachments of ECOLE … KRP (and NATIONAL while
     // presence_national). When one fails, the missing files are restored from
@@ -41,7 +41,7 @@ private:
     void repair(int failed);
 
     store::DataSources& sources_;
-    ModuleVariables& variables_;
+    program::ModuleVariables& variables_;
     Inform inform_;
     std::shared_ptr<store::Database> bdd_liaison_;
 };

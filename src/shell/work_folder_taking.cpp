@@ -1,6 +1,6 @@
 #include "shell/work_folder_taking.h"
 
-#include "shell/common/message_box.h"
+#include "widgets/message_box.h"
 
 namespace kestrane::shell {
 
@@ -9,7 +9,7 @@ std::unique_ptr<platform::WorkFolderLock> takeWorkFolder(const QString& workFold
     if (lock->tryLock()) {
         return lock;
     }
-    MsgBox(nullptr, QStringLiteral("Kestrane"), lock->problem(), MsgIcon::Critical);
+    widgets::MsgBox(nullptr, QStringLiteral("Kestrane"), lock->problem(), widgets::MsgIcon::Critical);
     return nullptr;
 }
 

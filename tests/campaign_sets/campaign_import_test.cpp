@@ -1,7 +1,7 @@
 #include "import/campaign_import.h"
 
 #include "import/descriptor.h"
-#include "shell/common/main_window_procedures.h"
+#include "program/main_window_procedures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ namespace kestrane::import {
 namespace {
 
 // The main window as the import sees it, recording what it is asked to do.
-class RecordingMain : public shell::MainWindowProcedures {
+class RecordingMain : public program::MainWindowProcedures {
 public:
-    shell::ModuleVariables& variables() override { return variables_; }
+    program::ModuleVariables& variables() override { return variables_; }
     store::DataSources& dataSources() override { return sources_; }
     QWidget* window() override { return nullptr; }
     void maj_resu(const QString&) override {}
@@ -37,7 +37,7 @@ public:
     int opened = 0;
 
 private:
-    shell::ModuleVariables variables_;
+    program::ModuleVariables variables_;
     store::DataSources sources_;
 };
 

@@ -32,7 +32,7 @@ TEST(Form10, OpensOnTheSchoolYearOfToday) {
                  {QDate(2005, 9, 1), 2005, "20052006", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
-        shell::ModuleVariables variables;
+        program::ModuleVariables variables;
         Form10 dialog(variables, c.today);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Sélection de l'année et du trimestre"));
         EXPECT_EQ(control<QSpinBox>(dialog, "UpDown1")->value(), c.year);
@@ -46,7 +46,7 @@ TEST(Form10, OpensOnTheSchoolYearOfToday) {
 }
 
 TEST(Form10, YearStaysWithinItsBoundsAndSetsTheSchoolYear) {
-    shell::ModuleVariables variables;
+    program::ModuleVariables variables;
     Form10 dialog(variables, QDate(2005, 10, 3));
     auto* year = control<QSpinBox>(dialog, "UpDown1");
     const struct {
@@ -65,7 +65,7 @@ TEST(Form10, YearStaysWithinItsBoundsAndSetsTheSchoolYear) {
 }
 
 TEST(Form10, ValiderWithoutTrimesterWarnsAndStaysOpen) {
-    shell::ModuleVariables variables;
+    program::ModuleVariables variables;
     Form10 dialog(variables, QDate(2005, 10, 3));
     dialog.show();
     QString shown;
@@ -88,7 +88,7 @@ TEST(Form10, ValiderLeavesTheYearFolderName) {
     } cases[] = {{"Option1_0", "20052006_1"}, {"Option1_1", "20052006_2"}, {"Option1_2", "20052006_3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
-        shell::ModuleVariables variables;
+        program::ModuleVariables variables;
         Form10 dialog(variables, QDate(2006, 3, 1));
         dialog.show();
         control<QSpinBox>(dialog, "UpDown1")->setValue(2005);
@@ -100,7 +100,7 @@ TEST(Form10, ValiderLeavesTheYearFolderName) {
 }
 
 TEST(Form10, ClosingLeavesTheAnswerUnchanged) {
-    shell::ModuleVariables variables;
+    program::ModuleVariables variables;
     variables.annee_trimestre = QStringLiteral("20042005_3");
     Form10 dialog(variables, QDate(2005, 10, 3));
     dialog.show();

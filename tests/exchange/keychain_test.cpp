@@ -14,11 +14,11 @@ namespace {
 
 TEST(KeychainPasswordStore, KeepsAndGivesBackAPassword) {
     KeychainPasswordStore store;
-    const store::Result<std::optional<QString>> absent = store.read("ftp:/nulle/part/Lumar.ini");
+    const Result<std::optional<QString>> absent = store.read("ftp:/nulle/part/Lumar.ini");
     ASSERT_TRUE(absent.ok()) << absent.message().toStdString();
     EXPECT_FALSE(absent->has_value());
     ASSERT_TRUE(store.write("ftp:/ici/Lumar.ini", "mot de passé").ok());
-    const store::Result<std::optional<QString>> kept = store.read("ftp:/ici/Lumar.ini");
+    const Result<std::optional<QString>> kept = store.read("ftp:/ici/Lumar.ini");
     ASSERT_TRUE(kept.ok());
     EXPECT_EQ(kept->value_or(QString()), "mot de passé");
 }
@@ -32,7 +32,7 @@ TEST(KeychainPasswordStore, ClearPasswordOfAnEarlierFileMovesToTheKeyring) {
 
     KeychainPasswordStore store;
     SettingsFile settings(work.path(), store, "defaut");
-    store::Result<QString> password = settings.lit_enreg_ini(LumarIni::kMotDePasse);
+    Result<QString> password = settings.lit_enreg_ini(LumarIni::kMotDePasse);
     ASSERT_TRUE(password.ok());
     EXPECT_EQ(*password, "ancien");
     ASSERT_TRUE(settings.ecrit_enreg_ini(LumarIni::kMotDePasse, *password).ok());

@@ -54,7 +54,7 @@ protected:
     QString archives_ = base_.filePath("archives");
     QString diskette_ = base_.filePath("disquette");
     QString previous_;
-    shell::ModuleVariables variables_;
+    program::ModuleVariables variables_;
     QComboBox* drive_ = nullptr;
     FolderList* dir_ = nullptr;
     QListWidget* files_ = nullptr;

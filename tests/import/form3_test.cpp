@@ -41,7 +41,7 @@ protected:
         form_.findChild<QPushButton*>(button)->click();
     }
 
-    shell::ModuleVariables variables_;
+    program::ModuleVariables variables_;
     DescriptorTables tables_ = threeSchools();
     Form3 form_{variables_};
     QTreeWidget* list_ = nullptr;

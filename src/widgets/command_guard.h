@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 
 // Keeps the user's commands away from a window while one of its long
 // procedures runs and lets other events run: the user's input to the
@@ -39,4 +39,4 @@ private:
     bool closeDeferred_ = false;
 };
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

@@ -1,8 +1,8 @@
-#include "shell/common/hourglass.h"
+#include "widgets/hourglass.h"
 
 #include <QApplication>
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 
 Hourglass::Hourglass() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -12,4 +12,4 @@ Hourglass::~Hourglass() {
     QApplication::restoreOverrideCursor();
 }
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

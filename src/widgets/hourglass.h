@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 
 // Shows the busy pointer for as long as it lives; restored on every way out.
 class Hourglass {
@@ -11,4 +11,4 @@ public:
     Hourglass& operator=(const Hourglass&) = delete;
 };
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

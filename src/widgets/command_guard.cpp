@@ -1,10 +1,10 @@
-#include "shell/common/command_guard.h"
+#include "widgets/command_guard.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 
 namespace {
 
@@ -69,4 +69,4 @@ bool CommandGuard::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

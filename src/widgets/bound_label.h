@@ -4,7 +4,7 @@
 
 class QLabel;
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 
 // A label that shows one field of a data source's current row.
 class BoundLabel : public store::BoundField {
@@ -22,4 +22,4 @@ private:
     QString fieldName_;
 };
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 
 // A tab set whose tabs are named by one caption, the titles separated by '|'.
 // Its panes exist for the whole run; setting a shorter caption hides the last
@@ -51,4 +51,4 @@ private:
     bool quiet_ = false;
 };
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

@@ -1,4 +1,4 @@
-#include "shell/common/message_box.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::optional<QString> InputBox(QWidget* parent, const QString& title, const QSt
     return dialog.textValue();
 }
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

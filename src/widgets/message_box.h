@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
@@ -26,4 +26,4 @@ MsgAnswer MsgBox(QWidget* parent, const QString& title, const QString& text,
 std::optional<QString> InputBox(QWidget* parent, const QString& title, const QString& prompt,
                                 const QString& initialText = {});
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

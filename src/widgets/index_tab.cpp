@@ -1,10 +1,10 @@
-#include "shell/common/index_tab.h"
+#include "widgets/index_tab.h"
 
 #include <QEvent>
 #include <QStringList>
 #include <QTabBar>
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 
 IndexTab::IndexTab(const QString& objectName, QWidget* parent) : QTabWidget(parent) {
     setObjectName(objectName);
@@ -72,4 +72,4 @@ bool IndexTab::eventFilter(QObject* watched, QEvent* event) {
     return QTabWidget::eventFilter(watched, event);
 }
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

@@ -1,4 +1,4 @@
-#include "shell/common/command_guard.h"
+#include "widgets/command_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 namespace {
 
 // A window with a command button, and a second window standing for a dialog
@@ -57,4 +57,4 @@ TEST(CommandGuard, IdleWindowTakesInputAndClosesAtOnce) {
 }
 
 }  // namespace
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets

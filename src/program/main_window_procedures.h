@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/common/module_variables.h"
+#include "program/module_variables.h"
 #include "store/data_sources.h"
 #include "platform/status.h"
 
@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace kestrane::shell {
+namespace kestrane::program {
 
 // The main window's procedures that the other windows and subsystems call:
 // the selected campaign, the campaign views and the import tables. The main
@@ -46,4 +46,4 @@ public:
     virtual Status init_liaison() = 0;
 };
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::program

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace kestrane::shell {
+namespace kestrane::program {
 
 // The state that outlives one event handler, owned by the main window and
 // handed to every window and procedure that reads or writes it.
@@ -33,4 +33,4 @@ struct ModuleVariables {
     QString annee_trimestre;  // annee_scolaire then "_1", "_2" or "_3"; empty until answered
 };
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::program

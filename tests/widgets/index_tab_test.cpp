@@ -1,4 +1,4 @@
-#include "shell/common/index_tab.h"
+#include "widgets/index_tab.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QTabBar>
 #include <QTest>
 
-namespace kestrane::shell {
+namespace kestrane::widgets {
 namespace {
 
 // While the guard decides (and shows its message), the old page stays in
@@ -42,4 +42,4 @@ TEST(IndexTab, TheOldPageStaysInFrontWhileTheGuardDecides) {
 }
 
 }  // namespace
-}  // namespace kestrane::shell
+}  // namespace kestrane::widgets
