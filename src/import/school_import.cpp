@@ -142,7 +142,7 @@ bool SchoolImport::importSchool(int h) {
     return true;
 }
 
-// Steps 3 to 6: the import folder gets the school's files and is opened again.
+// The import folder gets the school's files in place of the previous ones and is opened again.
 bool SchoolImport::copyFiles(int h) {
     window_.trace(QStringLiteral("Fermeture de la Bdd"));
     window_.close_dbf();
@@ -176,7 +176,7 @@ bool SchoolImport::copyFiles(int h) {
     return true;
 }
 
-// Steps 7 and 8: files the import tables could not read, or a school without pupils.
+// Refuses a school whose files the import tables could not read, or that has no pupils.
 bool SchoolImport::checkImportTables(int h) {
     const QString where = QStringLiteral("Les données de l'école : %1\ndu répertoire : %2\n").arg(nameOf(h), tables_.desc_rep[h]);
     if (variables_.dbf_remplace) {
@@ -193,7 +193,8 @@ bool SchoolImport::checkImportTables(int h) {
     return true;
 }
 
-// Steps 11 to 15: the refusal of a school already present, else its rows.
+// Refuses a school already present in the campaign, else records its rows; the
+// campaign views are read again either way.
 void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
     store::DataSources& sources = window_.dataSources();
     const Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();
@@ -241,7 +242,7 @@ void SchoolImport::abandonImport() {
     say(QStringLiteral("La procédure est abandonnées !"));
 }
 
-// Step 16: the selected campaign and its operations are shown again.
+// Shows the selected campaign and its operations again.
 void SchoolImport::schoolEnd() {
     QString label;
     if (store::Recordset* campaigns = window_.dataSources().get(QStringLiteral("CAMPAGNE")).recordset();

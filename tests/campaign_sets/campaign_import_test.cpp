@@ -58,7 +58,7 @@ struct AbandonCase {
 
 // Every way the import stops before merging: what the user reads, and that the
 // import tables are closed only once the user confirmed, and always reopened.
-TEST(CampaignImport, AbandonsWithThePartsMessagesAndLeavesTheTablesOpen) {
+TEST(CampaignImport, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
     const QByteArray descriptor = descriptorBytes({"Nord", " Évry ", "20/11/2005", "/travail/"});
     const QString abandon = QStringLiteral("Message|La procédure est abandonnées");
     const AbandonCase cases[] = {
