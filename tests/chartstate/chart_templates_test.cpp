@@ -42,7 +42,11 @@ TEST(ChartTemplates, DeliveredTemplatesHoldTheDescribedLook) {
         EXPECT_FALSE(model.AxisAutoAxis(1));
         EXPECT_EQ(model.realAt(ListProperty::AxisMin, 1), 0);
         EXPECT_EQ(model.realAt(ListProperty::AxisMax, 1), t.yMax);
-        EXPECT_LE(model.integer(SingleProperty::SLegendFontSize), 6);
+        // Texts of 8 points at least.
+        EXPECT_GE(model.integer(SingleProperty::SLegendFontSize), 8);
+        EXPECT_GE(model.integerAt(ListProperty::TitleFontSize, 0), 8);
+        EXPECT_GE(model.integerAt(ListProperty::AxisLabelFontSize, 0), 8);
+        EXPECT_GE(model.integerAt(ListProperty::AxisLabelFontSize, 1), 8);
     }
 }
 

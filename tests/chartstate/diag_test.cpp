@@ -79,6 +79,64 @@ TEST(Diag, BarsAndLegendShowTheGroupColours) {
     }
 }
 
+void fillMeans(DIAG& chart, const QList<double>& means) {
+    QList<double> x;
+    QList<double> y(9, 0.0);
+    for (int g = 0; g < 3; ++g) {
+        x.append(g + 1);
+        y[4 * g] = means.at(g);
+    }
+    chart.model().setSLegendStrings(QStringLiteral("2,6\r3,0\r1,8"));
+    ASSERT_TRUE(chart.model().DefineGroupDataSet(0, QStringLiteral("First"), x + x + x, y, 3, 3));
+    chart.model().setTitleString(0, QStringLiteral("CM2 trim 3"));
+    chart.UpdateGraph();
+}
+
+struct ResultChart {
+    const char* name;
+    const char* file;
+    void (*fill)(DIAG&);
+    QStringList texts;
+};
+
+// Filled as the results computation fills them, at the sizes they take on the
+// results tab of the 800 x 600 window and larger, the result charts draw
+// every text whole, at 8 points at least, inside the chart and apart from each
+// other: the value axis up to its top, every category, every legend entry and
+// the title.
+TEST(Diag, ResultChartsDrawEveryTextWholeAndLegible) {
+    const ResultChart charts[] = {
+        {"means", "NarDocAri.ser", [](DIAG& chart) { fillMeans(chart, {2.6, 3.0, 1.8}); },
+         {"CM2 trim 3", "0", "2", "4", "NAR", "DOC", "ARI", "2,6", "3,0", "1,8"}},
+        {"distribution", "Categ.ser", [](DIAG& chart) { fillDistribution(chart, {10, 20, 30, 40, 50}); },
+         {"CE2 Nar trim 1", "0", "50", "100", "Cat. 1", "Cat. 2", "Cat. 3", "Cat. 4", "Non pass\u00e9", "10%", "20%",
+          "30%", "40%", "50%"}},
+    };
+    for (const ResultChart& look : charts) {
+        for (const QSize size : {QSize(195, 127), QSize(215, 150)}) {
+            SCOPED_TRACE(std::string(look.name) + " " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            DIAG chart(0);
+            ASSERT_TRUE(chart.SerializeLoadFile(kDelivered + QLatin1String(look.file)));
+            look.fill(chart);
+            const QList<DrawnText> texts = chart.drawnTexts(size);
+            QStringList shown;
+            for (const DrawnText& text : texts) {
+                shown.append(text.text);
+                EXPECT_GE(text.font.pointSizeF(), 8.0) << text.text.toStdString();
+                EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(text.place)) << text.text.toStdString();
+                for (const DrawnText& other : texts) {
+                    EXPECT_TRUE(&other == &text || !text.place.intersects(other.place))
+                        << text.text.toStdString() << " over " << other.text.toStdString();
+                }
+            }
+            EXPECT_EQ(shown.size(), look.texts.size()) << shown.join(u'|').toStdString();
+            for (const QString& expected : look.texts) {
+                EXPECT_TRUE(shown.contains(expected)) << expected.toStdString() << " not in " << shown.join(u'|').toStdString();
+            }
+        }
+    }
+}
+
 TEST(Diag, DrawsAnyStateItCanRead) {
     ChartModel odd = testing::stateAwayFromDefaults();
     odd.setExtent(-1, 2147483647);

@@ -10,26 +10,26 @@ using SP = SingleProperty;
 constexpr int kX = 0;
 constexpr int kY = 1;
 
-// Small charts (about 45 x 28 mm): plot area on the left, legend on the right,
-// bold title, small fonts, horizontal grid lines.
+// Small charts (about 45 x 28 mm): bold title on top, plot area on the left,
+// legend on the right, texts of 8 and 9 points, horizontal grid lines.
 ChartModel smallChart(qint32 width, qint32 height) {
     ChartModel model;
     model.setExtent(width, height);
-    model.setSingle(SP::LeftPlotArea, 0.22);
-    model.setSingle(SP::RightPlotArea, 0.70);
+    model.setSingle(SP::LeftPlotArea, 0.12);
+    model.setSingle(SP::RightPlotArea, 0.72);
     model.setSingle(SP::TopPlotArea, 0.17);
-    model.setSingle(SP::BottomPlotArea, 0.85);
+    model.setSingle(SP::BottomPlotArea, 0.82);
     model.setSingle(SP::SLegendEnable, truthValue(true));
-    model.setSingle(SP::SLegendLeft, 0.72);
+    model.setSingle(SP::SLegendLeft, 0.74);
     model.setSingle(SP::SLegendRight, 0.99);
-    model.setSingle(SP::SLegendTop, 0.1);
+    model.setSingle(SP::SLegendTop, 0.17);
     model.setSingle(SP::SLegendBottom, 0.97);
-    model.setSingle(SP::SLegendFontSize, 5);
+    model.setSingle(SP::SLegendFontSize, 8);
     model.setIntegerAt(LP::TitlePos, 0, 1);
-    model.setIntegerAt(LP::TitleFontSize, 0, 6);
+    model.setIntegerAt(LP::TitleFontSize, 0, 9);
     model.setIntegerAt(LP::TitleFontStyle, 0, 1);
-    model.setIntegerAt(LP::AxisLabelFontSize, kX, 5);
-    model.setIntegerAt(LP::AxisLabelFontSize, kY, 5);
+    model.setIntegerAt(LP::AxisLabelFontSize, kX, 8);
+    model.setIntegerAt(LP::AxisLabelFontSize, kY, 8);
     model.setIntegerAt(LP::AxisGridEnable, kY, 1);
     model.setRealAt(LP::GPlotBarWidth, 0, 0.6);
     return model;
@@ -92,10 +92,12 @@ ChartModel categLook() {
             {QStringLiteral("Cat. 1"), QStringLiteral("Cat. 2"), QStringLiteral("Cat. 3"),
              QStringLiteral("Cat. 4"), QStringLiteral("Non passé")},
             100, 50);
-    model.setIntegerAt(LP::AxisLabelFontSize, kX, 4);
-    model.setSingle(SP::SLegendFontSize, 4);
-    model.setSingle(SP::SLegendTop, 0.03);
     setGroupColours(model, {kGreen, kCyan, kRed, kYellow, kBlue});
+    // Room under the plot for the category labels, upright.
+    model.setSingle(SP::LeftPlotArea, 0.13);
+    model.setSingle(SP::RightPlotArea, 0.70);
+    model.setSingle(SP::TopPlotArea, 0.15);
+    model.setSingle(SP::BottomPlotArea, 0.55);
     return model;
 }
 

@@ -6,8 +6,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
@@ -31,6 +32,7 @@ constexpr int kValueAxis = 1;
 // Bounds that keep a state read from a file drawable in reasonable time.
 constexpr qsizetype kMaxDrawnPoints = 1000;
 constexpr int kMaxLineWidth = 20;
+constexpr double kMaxTicks = 50;
 
 double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -79,11 +81,8 @@ QStringList categoryLabels(const ChartModel& model, const QList<double>& x) {
 void styleAxis(QAbstractAxis* axis, const ChartModel& model, int a) {
     axis->setLineVisible(model.integerAt(LP::AxisEnable, a) != 0);
     axis->setLinePen(penOf(model.integerAt(LP::AxisColor, a), model.integerAt(LP::AxisLineWidth, a)));
-    axis->setLabelsVisible(model.integerAt(LP::AxisLabelsEnable, a) != 0);
-    axis->setLabelsFont(chartFont(model.textAt(LP::AxisLabelFont, a),
-                                  model.integerAt(LP::AxisLabelFontSize, a),
-                                  model.integerAt(LP::AxisLabelFontStyle, a)));
-    axis->setLabelsColor(fromColorRef(model.integerAt(LP::AxisLabelColor, a)));
+    // The overlay draws the labels, each one whole.
+    axis->setLabelsVisible(false);
     axis->setGridLineVisible(model.integerAt(LP::AxisGridEnable, a) != 0);
     axis->setGridLinePen(penOf(model.integerAt(LP::AxisGridColor, a),
                                model.integerAt(LP::AxisGridLineWidth, a)));
@@ -96,24 +95,29 @@ void styleAxis(QAbstractAxis* axis, const ChartModel& model, int a) {
     axis->setTitleBrush(fromColorRef(model.integerAt(LP::AxisTitleColor, a)));
 }
 
-// Fixed range of the value axis, or the data's range rounded to nice numbers.
-void setValueRange(QValueAxis* axis, const ChartModel& model, double dataMin, double dataMax) {
+// The model's fixed range of the value axis with its major tick interval, or
+// the data's range rounded to nice numbers by the axis.
+ValueScale valueScale(QValueAxis* axis, const ChartModel& model, double dataMin, double dataMax) {
     const double low = model.realAt(LP::AxisMin, kValueAxis);
     const double high = model.realAt(LP::AxisMax, kValueAxis);
     const bool fixed = !model.AxisAutoAxis(kValueAxis) && std::isfinite(low) &&
-                       std::isfinite(high) && high > low;
+                       std::isfinite(high) && std::isfinite(high - low) && high > low;
     if (!fixed) {
         const double bottom = std::min(0.0, dataMin);
         axis->setRange(bottom, std::max(dataMax, bottom + 1));
         axis->applyNiceNumbers();
-        return;
+        return {axis->min(), axis->max(), (axis->max() - axis->min()) / std::max(1, axis->tickCount() - 1)};
     }
-    axis->setRange(low, high);
     const double interval = model.realAt(LP::AxisMajorTickInterval, kValueAxis);
-    if (interval > 0 && std::isfinite(interval) && std::isfinite(high - low)) {
-        const double ticks = std::floor((high - low) / interval + 1e-9) + 1;
-        axis->setTickCount(static_cast<int>(std::clamp(ticks, 2.0, 51.0)));
-    }
+    const bool usable = interval > 0 && std::isfinite(interval) && (high - low) / interval <= kMaxTicks;
+    return {low, high, usable ? interval : high - low};
+}
+
+ChartOverlay::TextLook labelLook(const ChartModel& model, int a) {
+    return {model.integerAt(LP::AxisLabelsEnable, a) != 0,
+            chartFont(model.textAt(LP::AxisLabelFont, a), model.integerAt(LP::AxisLabelFontSize, a),
+                      model.integerAt(LP::AxisLabelFontStyle, a)),
+            fromColorRef(model.integerAt(LP::AxisLabelColor, a))};
 }
 
 QRectF scaled(const QRectF& fractions, const QSizeF& size) {
@@ -135,6 +139,7 @@ ChartScene::ChartScene() = default;
 ChartScene::~ChartScene() = default;
 
 void ChartScene::rebuild(const ChartModel& model) {
+    overlay_.forget();
     scene_.clear();
     chart_ = new QChart;
     chart_->setAnimationOptions(QChart::NoAnimation);
@@ -170,6 +175,7 @@ void ChartScene::buildFrame(const ChartModel& model) {
 
 void ChartScene::buildSeries(const ChartModel& model) {
     categories_.clear();
+    legendEntries_.clear();
     QStringList legend = model.SLegendStrings().remove(QLatin1Char('\n')).split(QLatin1Char('\r'));
     bool first = true;
     for (int d = 0; d < kDataSetCount; ++d) {
@@ -184,8 +190,11 @@ void ChartScene::buildSeries(const ChartModel& model) {
         auto* series = new QStackedBarSeries;
         series->setBarWidth(std::clamp(finiteOr(model.realAt(LP::GPlotBarWidth, d, 0.6), 0.6), 0.05, 1.0));
         for (int g = 0; g < groups; ++g) {
-            auto* set = new QBarSet(first ? legend.value(g) : QString());
+            auto* set = new QBarSet(QString());
             const QColor colour = fromColorRef(model.GPlotLineColor(d, g));
+            if (first) {
+                legendEntries_.append({legend.value(g), colour});
+            }
             set->setColor(colour);
             set->setBorderColor(colour);
             for (qsizetype p = 0; p < points; ++p) {
@@ -196,9 +205,6 @@ void ChartScene::buildSeries(const ChartModel& model) {
         chart_->addSeries(series);
         if (first) {
             categories_ = categoryLabels(model, x.first(points));
-        }
-        for (QLegendMarker* marker : chart_->legend()->markers(series)) {
-            marker->setVisible(first);
         }
         first = false;
     }
@@ -211,7 +217,6 @@ void ChartScene::buildAxes(const ChartModel& model) {
     styleAxis(categoryAxis, model, kCategoryAxis);
     styleAxis(valueAxis, model, kValueAxis);
     const int decimals = std::clamp(model.integerAt(LP::AxisLabelDecs, kValueAxis), 0, 6);
-    valueAxis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
     double dataMin = std::numeric_limits<double>::infinity();
     double dataMax = -dataMin;
     chart_->addAxis(categoryAxis, Qt::AlignBottom);
@@ -229,40 +234,67 @@ void ChartScene::buildAxes(const ChartModel& model) {
     if (dataMin > dataMax) {
         dataMin = dataMax = 0;
     }
-    setValueRange(valueAxis, model, dataMin, dataMax);
+    const ValueScale scale = valueScale(valueAxis, model, dataMin, dataMax);
+    valueAxis->setRange(scale.low, scale.high);
+    valueAxis->setTickType(QValueAxis::TicksDynamic);
+    valueAxis->setTickAnchor(scale.low);
+    valueAxis->setTickInterval(scale.interval);
+    overlay_.setCategories(categories_, labelLook(model, kCategoryAxis));
+    overlay_.setValues(scale, decimals, labelLook(model, kValueAxis));
 }
 
 void ChartScene::buildLegend(const ChartModel& model) {
-    QLegend* legend = chart_->legend();
-    legend->setVisible(model.truth(SP::SLegendEnable));
-    legend->detachFromChart();
-    legend->setAlignment(model.truth(SP::SLegendOrientation) ? Qt::AlignTop : Qt::AlignLeft);
-    legend->setMarkerShape(QLegend::MarkerShapeRectangle);
-    legend->setFont(chartFont(model.text(SP::SLegendFont), model.integer(SP::SLegendFontSize),
-                              model.integer(SP::SLegendFontStyle)));
-    legend->setLabelColor(fromColorRef(model.integer(SP::SLegendFontColor)));
-    legend->setBackgroundVisible(true);
-    legend->setBrush(fromColorRef(model.integer(SP::SLegendBackgroundColor)));
-    legend->setPen(penOf(model.integer(SP::SLegendBorderColor), model.integer(SP::SLegendBorderThickness)));
-    legendFractions_ = fractionRect(model.real(SP::SLegendLeft), model.real(SP::SLegendTop),
-                                    model.real(SP::SLegendRight), model.real(SP::SLegendBottom));
+    chart_->legend()->setVisible(false);
+    ChartOverlay::LegendLook look;
+    look.visible = model.truth(SP::SLegendEnable);
+    look.horizontal = model.truth(SP::SLegendOrientation);
+    look.font = chartFont(model.text(SP::SLegendFont), model.integer(SP::SLegendFontSize),
+                          model.integer(SP::SLegendFontStyle));
+    look.colour = fromColorRef(model.integer(SP::SLegendFontColor));
+    look.background = fromColorRef(model.integer(SP::SLegendBackgroundColor));
+    look.border = penOf(model.integer(SP::SLegendBorderColor), model.integer(SP::SLegendBorderThickness));
+    look.box = fractionRect(model.real(SP::SLegendLeft), model.real(SP::SLegendTop), model.real(SP::SLegendRight),
+                            model.real(SP::SLegendBottom));
+    overlay_.setLegend(legendEntries_, look);
+}
+
+void ChartScene::layOut(const QSizeF& size) {
+    chart_->setGeometry(QRectF(QPointF(0, 0), size));
+    const QRectF plot = scaled(plotFractions_, size);
+    chart_->setPlotArea(plot);
+    if (chart_->layout() != nullptr) {
+        chart_->layout()->invalidate();
+        chart_->layout()->activate();
+    }
+    overlay_.place(scene_, size, plot);
+    scene_.setSceneRect(QRectF(QPointF(0, 0), size));
 }
 
 void ChartScene::render(QPainter& painter, const QRectF& target) {
     if (chart_ == nullptr) {
         return;
     }
-    const QSizeF size = target.size();
-    chart_->setGeometry(QRectF(QPointF(0, 0), size));
-    chart_->setPlotArea(scaled(plotFractions_, size));
-    chart_->legend()->setGeometry(scaled(legendFractions_, size));
-    chart_->legend()->update();
-    if (chart_->layout() != nullptr) {
-        chart_->layout()->invalidate();
-        chart_->layout()->activate();
-    }
-    scene_.setSceneRect(QRectF(QPointF(0, 0), size));
+    layOut(target.size());
     scene_.render(&painter, target, scene_.sceneRect());
+}
+
+QList<DrawnText> ChartScene::drawnTexts(const QSizeF& size) {
+    QList<DrawnText> texts;
+    if (chart_ == nullptr) {
+        return texts;
+    }
+    layOut(size);
+    for (QGraphicsItem* item : scene_.items(Qt::AscendingOrder)) {
+        if (!item->isVisible()) {
+            continue;
+        }
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && !text->toPlainText().isEmpty()) {
+            texts.append({text->toPlainText(), text->font(), text->sceneBoundingRect()});
+        } else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item); simple && !simple->text().isEmpty()) {
+            texts.append({simple->text(), simple->font(), simple->sceneBoundingRect()});
+        }
+    }
+    return texts;
 }
 
 }  // namespace kestrane::chartstate

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "chartstate/chart_model.h"
+#include "chartstate/diag/chart_overlay.h"
+#include "chartstate/diag/drawn_text.h"
 
 #include <QGraphicsScene>
+#include <QList>
 #include <QRectF>
 
 class QChart;
@@ -29,20 +32,27 @@ public:
     void rebuild(const ChartModel& model);
 
     // Lays the chart out at the target's size (plot area and legend placed by
-    // the model's fractions of the window) and paints it into target.
+    // the model's fractions of the window, axis labels and legend drawn by the
+    // overlay) and paints it into target.
     void render(QPainter& painter, const QRectF& target);
+
+    // The texts drawn when the chart is laid out at size (title, axis labels,
+    // legend entries), as they are drawn: shortened, or absent when dropped.
+    QList<DrawnText> drawnTexts(const QSizeF& size);
 
 private:
     void buildSeries(const ChartModel& model);
     void buildAxes(const ChartModel& model);
     void buildLegend(const ChartModel& model);
     void buildFrame(const ChartModel& model);
+    void layOut(const QSizeF& size);
 
     QGraphicsScene scene_;
     QChart* chart_ = nullptr;  // owned by scene_
     QRectF plotFractions_;
-    QRectF legendFractions_;
     QStringList categories_;
+    QList<ChartOverlay::LegendEntry> legendEntries_;
+    ChartOverlay overlay_;
 };
 
 }  // namespace kestrane::chartstate

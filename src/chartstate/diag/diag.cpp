@@ -77,6 +77,10 @@ QImage DIAG::renderImage(QSize size) const {
     return image;
 }
 
+QList<DrawnText> DIAG::drawnTexts(QSize size) const {
+    return scene_->drawnTexts(QSizeF(size.isEmpty() ? this->size() : size));
+}
+
 QSize DIAG::sizeHint() const {
     const bool usable = model_.extentWidth() > 0 && model_.extentHeight() > 0 &&
                         model_.extentWidth() <= kMaxExtent && model_.extentHeight() <= kMaxExtent;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "chartstate/chart_model.h"
+#include "chartstate/diag/drawn_text.h"
 
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -46,6 +48,10 @@ public:
     // The chart drawn into a new image of the given size; an empty size means
     // the control's size on screen.
     QImage renderImage(QSize size = QSize()) const;
+
+    // The texts the chart draws at the given size (an empty size: the
+    // control's size on screen).
+    QList<DrawnText> drawnTexts(QSize size = QSize()) const;
 
     // The extent, in pixels of this screen.
     QSize sizeHint() const override;
