@@ -3,6 +3,7 @@
 #include "dbase/dbf_table.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
+#include "platform/number_format.h"
 #include "results/results_host.h"
 
 #include <QLocale>
@@ -51,6 +52,18 @@ std::optional<qint64> liveRow(dbase::DbfTable& file, int trimsel) {
     return std::nullopt;
 }
 
+// A figure rounded to `decimals` as the results tab rounds it (half away from
+// zero on its decimal value), so that the record keeps the figure the user
+// saw: 23 pupils of 160 are 14.38 %, where the nearest binary value,
+// 14.37499…, would give 14.37. Whole numbers pass unchanged.
+QVariant roundedAsShown(const QVariant& value, int decimals) {
+    if (value.typeId() != QMetaType::Double) {
+        return value;
+    }
+    const QString pattern = decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
+    return platform::formatNumber(value.toDouble(), pattern, QLocale::c());
+}
+
 struct Change {
     int field;
     QVariant value;
@@ -86,15 +99,16 @@ Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable ta
             memos.append({field, value});
             continue;
         }
+        const QVariant stored = roundedAsShown(value, descriptor.decimals);
         QByteArray bytes;
         QString ignored;
-        if (!dbase::encodeCell(descriptor, value, file.codePage(), &bytes, &ignored)) {
+        if (!dbase::encodeCell(descriptor, stored, file.codePage(), &bytes, &ignored)) {
             return failure(table, trimsel,
                            QStringLiteral("La valeur %1 ne tient pas dans le champ %2 du fichier %3.")
                                .arg(QLocale().toString(value.toDouble(), 'f', descriptor.decimals), name,
                                     tableFile(table)));
         }
-        numbers.append({field, value});
+        numbers.append({field, stored});
     }
     return memos + numbers;
 }

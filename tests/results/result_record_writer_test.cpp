@@ -160,6 +160,26 @@ TEST_F(ResultRecordWriterTest, RowTwoAloneIsWrittenWithTheSchoolYearOfItsDay) {
     EXPECT_NE(after[1], before[1]);
 }
 
+// The record keeps the figures the results tab shows, ties included.
+TEST(ResultRecordWriter, FiguresAreRoundedAsTheTabShowsThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = newResultTable(dir.filePath("krp.dbf"), false);
+    TrimesterRecord record;
+    record.means[0][0] = 2.675;                                   // shown 2,68 with two decimals
+    record.shares[0] = std::array<double, 5>{23.0 / 160.0 * 100.0, 41.0 / 160.0 * 100.0, 0, 0, 0};
+    record.speedShares[0] = 87.0 / 160.0 * 100.0;
+    ASSERT_TRUE(writeResultRecord(path, ResultTable::KRP, 1, resultRecordValues(20052006, record)));
+    const QVariantList row = tableRows(path).value(0);
+    QString error;
+    const auto table = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadOnly, &error);
+    ASSERT_TRUE(table);
+    EXPECT_DOUBLE_EQ(row[table->fieldIndex("NAR_CE2M")].toDouble(), 2.68);
+    EXPECT_DOUBLE_EQ(row[table->fieldIndex("NAR_CE2C1")].toDouble(), 14.38);  // "14,38%" on the tab
+    EXPECT_DOUBLE_EQ(row[table->fieldIndex("NAR_CE2C2")].toDouble(), 25.63);
+    EXPECT_DOUBLE_EQ(row[table->fieldIndex("NAR_CE2V")].toDouble(), 54.38);
+}
+
 TEST(SchoolYearNumber, ChangesOnTheFirstOfSeptember) {
     EXPECT_EQ(schoolYearNumber(QDate(2005, 9, 1)), 20052006);
     EXPECT_EQ(schoolYearNumber(QDate(2005, 10, 12)), 20052006);
