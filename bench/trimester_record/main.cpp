@@ -20,12 +20,12 @@ namespace {
 
 constexpr int kPupils = 1000000;
 constexpr int kBatch = 100000;
-const QStringList kComments = {QStringLiteral("Résultats nationaux du trimestre"),
-                               QStringLiteral("Vitesse de lecture"), QStringLiteral("Niveaux de performance")};
+const QStringList kComments = {QStringLiteral("Résultats nationaux du trimestre"), QStringLiteral("Vitesse de lecture"),
+                               QStringLiteral("Niveaux de performance")};
 
 QString recordBenchFolder() {
-    const QString root = qEnvironmentVariableIsSet("KESTRANE_BENCH_DIR") ? qEnvironmentVariable("KESTRANE_BENCH_DIR")
-                                                                           : QDir::tempPath();
+    const QString root =
+        qEnvironmentVariableIsSet("KESTRANE_BENCH_DIR") ? qEnvironmentVariable("KESTRANE_BENCH_DIR") : QDir::tempPath();
     return root + QStringLiteral("/kestrane_record_bench/");
 }
 
@@ -42,7 +42,8 @@ QString preparedFolder() {
     store::Engine engine;
     std::shared_ptr<store::Database> database = results::testing::newDatabase(engine, folder);
     for (int first = 0; database && first < kPupils; first += kBatch) {
-        const auto pupils = results::testing::generatedPupils(1, kBatch, {0, 1, 2}, static_cast<std::uint32_t>(first + 17));
+        const auto pupils =
+            results::testing::generatedPupils(1, kBatch, {0, 1, 2}, static_cast<std::uint32_t>(first + 17));
         if (!results::testing::insertPupils(*database, pupils, 75, 1 + first / 75)) {
             return QString();
         }
@@ -73,9 +74,9 @@ void threeTrimesters(benchmark::State& state, bool record) {
                 state.SkipWithError("the computation failed");
                 return;
             }
-            if (record && !results::writeResultRecord(folder + QStringLiteral("national.dbf"),
-                                                      results::ResultTable::NATIONAL, trimsel,
-                                                      results::resultRecordValues(20052006, figures->record, kComments))) {
+            if (record && !results::writeResultRecord(
+                              folder + QStringLiteral("national.dbf"), results::ResultTable::NATIONAL, trimsel,
+                              results::resultRecordValues(20052006, figures->record, kComments))) {
                 state.SkipWithError("the record could not be stored");
                 return;
             }
@@ -83,13 +84,9 @@ void threeTrimesters(benchmark::State& state, bool record) {
     }
 }
 
-void BM_ThreeTrimesters(benchmark::State& state) {
-    threeTrimesters(state, false);
-}
+void BM_ThreeTrimesters(benchmark::State& state) { threeTrimesters(state, false); }
 
-void BM_ThreeTrimestersRecorded(benchmark::State& state) {
-    threeTrimesters(state, true);
-}
+void BM_ThreeTrimestersRecorded(benchmark::State& state) { threeTrimesters(state, true); }
 
 // One row stored on its own: what recording adds to each computation.
 void BM_StoreOneRow(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "results/national_record.h"
 
 #include "dbase/dbf_table.h"
+#include "results/result_record_fields.h"
 
 #include <cmath>
 #include <optional>
@@ -9,8 +10,6 @@ namespace kestrane::results {
 
 namespace {
 
-const char* const kShareSuffixes[kCategoryGroups] = {"C1", "C2", "C3", "C4", "NF"};
-const char* const kCommentFields[] = {"COMM_GLOB", "COMM_VIT", "COMM_PERF"};
 constexpr int kTrimesterRows = 3;
 
 Status failure(const QString& cause) {
@@ -18,7 +17,8 @@ Status failure(const QString& cause) {
 }
 
 Status damaged() {
-    return failure(QStringLiteral("Le fichier des résultats nationaux NATIONAL.DBF est absent, illisible ou endommagé."));
+    return failure(
+        QStringLiteral("Le fichier des résultats nationaux NATIONAL.DBF est absent, illisible ou endommagé."));
 }
 
 // Indexes of the first three live records, in table order.
@@ -99,22 +99,21 @@ NationalRecord readValues(RowReader& reader) {
     NationalRecord record;
     for (int l = 0; l < kLevelCount; ++l) {
         for (int t = 0; t < kTestCount; ++t) {
-            const QString prefix = testName(t).toUpper() + u'_' + levelName(l);
             const auto lt = static_cast<std::size_t>(3 * l + t);
-            record.means.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(t)) = reader.number(prefix + u'M');
+            record.means.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(t)) =
+                reader.number(meanFieldName(l, t));
             for (int g = 0; g < kCategoryGroups; ++g) {
-                record.shares.at(lt).at(static_cast<std::size_t>(g)) =
-                    reader.number(prefix + QLatin1String(kShareSuffixes[g]));
+                record.shares.at(lt).at(static_cast<std::size_t>(g)) = reader.number(shareFieldName(l, t, g));
             }
-            record.speedShares.at(lt) = reader.number(prefix + u'V');
+            record.speedShares.at(lt) = reader.number(speedFieldName(l, t));
         }
         for (int r = 0; r < 4; ++r) {
             record.weakCounts.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(r)) =
-                reader.count(levelName(l) + QStringLiteral("_%1FB").arg(r));
+                reader.count(weakCountFieldName(l, r));
         }
     }
-    for (const char* comment : kCommentFields) {
-        record.comments.append(reader.text(QLatin1String(comment)));
+    for (const QString& comment : commentFieldNames()) {
+        record.comments.append(reader.text(comment));
     }
     return record;
 }
@@ -135,8 +134,9 @@ Result<NationalRecord> readNationalRecord(const QString& path, int trimsel) {
         return damaged();
     }
     if (live->size() < kTrimesterRows) {
-        return failure(QStringLiteral("Le fichier des résultats nationaux NATIONAL.DBF ne contient pas "
-                                      "les trois trimestres."));
+        return failure(
+            QStringLiteral("Le fichier des résultats nationaux NATIONAL.DBF ne contient pas "
+                           "les trois trimestres."));
     }
     const std::optional<dbase::DbfRecord> row = file->readRecord(live->at(trimsel - 1), nullptr);
     if (!row) {

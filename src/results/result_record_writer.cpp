@@ -4,6 +4,7 @@
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "platform/number_format.h"
+#include "results/result_record_fields.h"
 #include "results/results_host.h"
 
 #include <QLocale>
@@ -13,10 +14,6 @@
 namespace kestrane::results {
 
 namespace {
-
-const QStringList kCommentFields = {QStringLiteral("COMM_GLOB"), QStringLiteral("COMM_VIT"),
-                                    QStringLiteral("COMM_PERF")};
-const char* const kShareSuffixes[kCategoryGroups] = {"C1", "C2", "C3", "C4", "NF"};
 
 QString tableFile(ResultTable table) {
     return table == ResultTable::KRP ? QStringLiteral("KRP.DBF") : QStringLiteral("NATIONAL.DBF");
@@ -30,10 +27,6 @@ QString notStored(ResultTable table, int trimsel) {
 
 Status failure(ResultTable table, int trimsel, const QString& cause) {
     return Status::failure(cause + u'\n' + notStored(table, trimsel));
-}
-
-QString levelTestPrefix(int level, int test) {
-    return testName(test).toUpper() + u'_' + levelName(level);
 }
 
 // Index of the live record that is row `trimsel`, or nullopt.
@@ -73,20 +66,22 @@ struct Change {
 // written, memos first so that nothing is overwritten before the memo file
 // has grown.
 Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable table, int trimsel,
-                                            const RecordValues& values) {
+                                     const RecordValues& values) {
     QList<Change> memos;
     QList<Change> numbers;
     for (const auto& [name, value] : values) {
         const int field = file.fieldIndex(name);
         if (field < 0) {
-            return failure(table, trimsel, QStringLiteral("Le champ %1 manque au fichier %2.").arg(name, tableFile(table)));
+            return failure(table, trimsel,
+                           QStringLiteral("Le champ %1 manque au fichier %2.").arg(name, tableFile(table)));
         }
         const dbase::DbfField& descriptor = file.fields().at(field);
         const bool memo = value.typeId() == QMetaType::QString;
         const bool typeFits = memo ? descriptor.type == 'M' : descriptor.type == 'N' || descriptor.type == 'F';
         if (!typeFits) {
-            return failure(table, trimsel,
-                           QStringLiteral("Le champ %1 du fichier %2 n'a pas le type attendu.").arg(name, tableFile(table)));
+            return failure(
+                table, trimsel,
+                QStringLiteral("Le champ %1 du fichier %2 n'a pas le type attendu.").arg(name, tableFile(table)));
         }
         if (memo) {
             const QString text = value.toString();
@@ -103,10 +98,10 @@ Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable ta
         QByteArray bytes;
         QString ignored;
         if (!dbase::encodeCell(descriptor, stored, file.codePage(), &bytes, &ignored)) {
-            return failure(table, trimsel,
-                           QStringLiteral("La valeur %1 ne tient pas dans le champ %2 du fichier %3.")
-                               .arg(QLocale().toString(value.toDouble(), 'f', descriptor.decimals), name,
-                                    tableFile(table)));
+            return failure(
+                table, trimsel,
+                QStringLiteral("La valeur %1 ne tient pas dans le champ %2 du fichier %3.")
+                    .arg(QLocale().toString(value.toDouble(), 'f', descriptor.decimals), name, tableFile(table)));
         }
         numbers.append({field, stored});
     }
@@ -124,26 +119,25 @@ RecordValues resultRecordValues(qint64 annee, const TrimesterRecord& record, con
     RecordValues values = {{QStringLiteral("ANNEE"), QVariant::fromValue<qlonglong>(annee)}};
     for (int t = 0; t < kTestCount; ++t) {
         for (int l = 0; l < kLevelCount; ++l) {
-            const QString prefix = levelTestPrefix(l, t);
             const auto lt = static_cast<std::size_t>(3 * l + t);
-            values.append({prefix + u'M', record.means.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(t))});
+            values.append(
+                {meanFieldName(l, t), record.means.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(t))});
             const auto& shares = record.shares.at(lt);
             for (int g = 0; g < kCategoryGroups; ++g) {
-                values.append({prefix + QLatin1String(kShareSuffixes[g]),
-                               shares ? shares->at(static_cast<std::size_t>(g)) : 0.0});
+                values.append({shareFieldName(l, t, g), shares ? shares->at(static_cast<std::size_t>(g)) : 0.0});
             }
-            values.append({prefix + u'V', record.speedShares.at(lt)});
+            values.append({speedFieldName(l, t), record.speedShares.at(lt)});
         }
     }
     for (int l = 0; l < kLevelCount; ++l) {
         for (int r = 0; r < 4; ++r) {
-            values.append({levelName(l) + QStringLiteral("_%1FB").arg(r),
+            values.append({weakCountFieldName(l, r),
                            QVariant::fromValue<qlonglong>(
                                record.weakCounts.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(r)))});
         }
     }
-    for (int c = 0; c < comments.size() && c < kCommentFields.size(); ++c) {
-        values.append({kCommentFields.at(c), comments.at(c)});
+    for (int c = 0; c < comments.size() && c < commentFieldNames().size(); ++c) {
+        values.append({commentFieldNames().at(c), comments.at(c)});
     }
     return values;
 }
@@ -157,8 +151,9 @@ Status writeResultRecord(const QString& path, ResultTable table, int trimsel, co
     }
     const std::optional<qint64> row = liveRow(*file, trimsel);
     if (!row) {
-        return failure(table, trimsel,
-                       QStringLiteral("Le fichier %1 n'a pas de ligne pour le trimestre %2.").arg(tableFile(table)).arg(trimsel));
+        return failure(
+            table, trimsel,
+            QStringLiteral("Le fichier %1 n'a pas de ligne pour le trimestre %2.").arg(tableFile(table)).arg(trimsel));
     }
     const Result<QList<Change>> changes = checkedChanges(*file, table, trimsel, values);
     if (!changes) {
@@ -173,12 +168,13 @@ Status writeResultRecord(const QString& path, ResultTable table, int trimsel, co
 }
 
 Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
-                                   const QStringList& comments) {
+                            const QStringList& comments) {
     const ResultTable table = host.export_en_cours() ? ResultTable::KRP : ResultTable::NATIONAL;
     const QString path = platform::findNoCase(host.rep_importe(), tableFile(table));
     const qint64 annee = schoolYearNumber(host.today());
-    return writeResultRecord(path.isEmpty() ? host.rep_importe() + tableFile(table).toLower() : path, table, trimsel,
-                             resultRecordValues(annee, record, table == ResultTable::NATIONAL ? comments : QStringList()));
+    return writeResultRecord(
+        path.isEmpty() ? host.rep_importe() + tableFile(table).toLower() : path, table, trimsel,
+        resultRecordValues(annee, record, table == ResultTable::NATIONAL ? comments : QStringList()));
 }
 
 }  // namespace kestrane::results

@@ -120,7 +120,8 @@ TEST(NationalRecord, DamagedFilesAreRefusedWithAClearMessage) {
         {"district table without comments", [&] { return withValue("NAR_CE2M", 1.0, false); },
          "Le champ COMM_GLOB manque au fichier des résultats nationaux NATIONAL.DBF."},
         {"blank figure", [&] { return withValue("DOC_CM1C3", QVariant()); },
-         "Le champ DOC_CM1C3 du trimestre 2 du fichier des résultats nationaux NATIONAL.DBF ne contient pas un nombre."},
+         "Le champ DOC_CM1C3 du trimestre 2 du fichier des résultats nationaux NATIONAL.DBF ne contient pas un "
+         "nombre."},
         {"text figure", [&] { return withValue("ARI_CM2V", QStringLiteral("beaucoup")); },
          "Le champ ARI_CM2V du trimestre 2 du fichier des résultats nationaux NATIONAL.DBF ne contient pas un nombre."},
         {"count of text", [&] { return withValue("CM1_2FB", QStringLiteral("12")); },
@@ -144,13 +145,15 @@ TEST(NationalRecord, ACountMustBeAWholeNumber) {
     auto table = dbase::DbfTable::create(dir.filePath("n.dbf"), fields, nullptr);
     for (int row = 0; row < 3; ++row) {
         QVariantList values;
-        for (const dbase::DbfField& f : fields) values.append(f.type == 'M' ? QVariant() : QVariant(f.name == u"CE2_1FB" ? 2.5 : 0));
+        for (const dbase::DbfField& f : fields)
+            values.append(f.type == 'M' ? QVariant() : QVariant(f.name == u"CE2_1FB" ? 2.5 : 0));
         ASSERT_TRUE(table->appendRecord(values, nullptr));
     }
     const auto record = readNationalRecord(dir.filePath("n.dbf"), 1);
     ASSERT_FALSE(record);
-    EXPECT_TRUE(record.message().startsWith("Le champ CE2_1FB du trimestre 1 du fichier des résultats nationaux "
-                                            "NATIONAL.DBF ne contient pas un nombre entier."));
+    EXPECT_TRUE(
+        record.message().startsWith("Le champ CE2_1FB du trimestre 1 du fichier des résultats nationaux "
+                                    "NATIONAL.DBF ne contient pas un nombre entier."));
 }
 
 // What the program writes, it shows again.
@@ -229,15 +232,15 @@ TEST(NationalFigures, ChartsKeepTheirLookAndShowTheRecord) {
 
 TEST(NationalFigures, GridsShowTheRecordCellByCell) {
     const TrimesterResults results = nationalResults(handRecord(), 1, kFrench);
-    const QStringList speed = {"25,0 %", "100,0 %", "_",       "75,0 %",  "_",       "100,0 %",
-                               "66,7 %", "100,0 %", "100,0 %", "33,3 %",  "_",       "_",
-                               "100,0 %", "100,0 %", "37,5 %", "_",       "_",       "62,5 %"};
+    const QStringList speed = {"25,0 %",  "100,0 %", "_",       "75,0 %", "_", "100,0 %",
+                               "66,7 %",  "100,0 %", "100,0 %", "33,3 %", "_", "_",
+                               "100,0 %", "100,0 %", "37,5 %",  "_",      "_", "62,5 %"};
     for (int i = 0; i < 18; ++i) {
         EXPECT_EQ(results.speedCells[i], speed[i]) << "Label32_" << i;
     }
-    const QStringList weak = {"10", "25,6 %", "9", "23,1 %", "0", "0,0 %", "20", "51,3 %", "39", "",
-                              "0",  "_",      "0", "_",      "0", "_",     "0",  "_",      "0",  "",
-                              "0",  "0,0 %",  "6", "100,0 %", "0", "0,0 %", "0", "0,0 %", "6",  ""};
+    const QStringList weak = {"10", "25,6 %", "9", "23,1 %",  "0", "0,0 %", "20", "51,3 %", "39", "",
+                              "0",  "_",      "0", "_",       "0", "_",     "0",  "_",      "0",  "",
+                              "0",  "0,0 %",  "6", "100,0 %", "0", "0,0 %", "0",  "0,0 %",  "6",  ""};
     for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(results.weakCells[i], weak[i]) << "Label35_" << i;
     }

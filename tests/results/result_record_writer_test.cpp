@@ -1,7 +1,7 @@
+#include "results/result_record_writer.h"
 #include "dbase/dbf_table.h"
 #include "pupil_rows.h"
 #include "results/data_source_query_runner.h"
-#include "results/result_record_writer.h"
 #include "results/trimester_computation.h"
 #include "store/export_set_layout.h"
 
@@ -36,10 +36,10 @@ QJsonArray dbfreadRows(const QString& path) {
 
 QJsonObject oracleRecord(const QString& csv, int campaign, int trimester, qint64 annee) {
     QProcess python;
-    python.start(QStringLiteral(KESTRANE_SYSTEM_PYTHON),
-                 {QStringLiteral(KESTRANE_SOURCE_DIR "/tests/results/results_oracle.py"), csv,
-                  QString::number(campaign), QString::number(trimester), QStringLiteral("--record"),
-                  QString::number(annee)});
+    python.start(
+        QStringLiteral(KESTRANE_SYSTEM_PYTHON),
+        {QStringLiteral(KESTRANE_SOURCE_DIR "/tests/results/results_oracle.py"), csv, QString::number(campaign),
+         QString::number(trimester), QStringLiteral("--record"), QString::number(annee)});
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -108,7 +108,8 @@ TEST_F(ResultRecordWriterTest, TwoTrimestersReadBackByAnIndependentReader) {
                                   QStringLiteral("Vitesse à œuvrer\r\nsur deux lignes"), QString()};
     for (int trimester : {1, 2}) {
         const RecordValues values = resultRecordValues(20052006, compute(3, trimester), comments);
-        ASSERT_TRUE(writeResultRecord(krp, ResultTable::KRP, trimester, resultRecordValues(20052006, compute(3, trimester))));
+        ASSERT_TRUE(
+            writeResultRecord(krp, ResultTable::KRP, trimester, resultRecordValues(20052006, compute(3, trimester))));
         ASSERT_TRUE(writeResultRecord(national, ResultTable::NATIONAL, trimester, values));
     }
     const QJsonArray krpRows = dbfreadRows(krp);
@@ -166,7 +167,7 @@ TEST(ResultRecordWriter, FiguresAreRoundedAsTheTabShowsThem) {
     ASSERT_TRUE(dir.isValid());
     const QString path = newResultTable(dir.filePath("krp.dbf"), false);
     TrimesterRecord record;
-    record.means[0][0] = 2.675;                                   // shown 2,68 with two decimals
+    record.means[0][0] = 2.675;  // shown 2,68 with two decimals
     record.shares[0] = std::array<double, 5>{23.0 / 160.0 * 100.0, 41.0 / 160.0 * 100.0, 0, 0, 0};
     record.speedShares[0] = 87.0 / 160.0 * 100.0;
     ASSERT_TRUE(writeResultRecord(path, ResultTable::KRP, 1, resultRecordValues(20052006, record)));
@@ -243,8 +244,9 @@ TEST(ResultRecordWriter, UnusableFiles) {
     garbage.write("this is not a dBase table");
     garbage.close();
     const Status damaged = writeResultRecord(garbage.fileName(), ResultTable::KRP, 1, values);
-    EXPECT_EQ(damaged.message(), "Le fichier KRP.DBF est absent, illisible ou endommagé.\n"
-                                 "Les résultats du trimestre 1 n'ont pas été enregistrés dans le fichier KRP.DBF.");
+    EXPECT_EQ(damaged.message(),
+              "Le fichier KRP.DBF est absent, illisible ou endommagé.\n"
+              "Les résultats du trimestre 1 n'ont pas été enregistrés dans le fichier KRP.DBF.");
     EXPECT_FALSE(writeResultRecord(dir.filePath("missing.dbf"), ResultTable::KRP, 1, values));
 
     QList<dbase::DbfField> fields = store::resultRecordFields(false);
@@ -255,7 +257,8 @@ TEST(ResultRecordWriter, UnusableFiles) {
     QVariantList zeros(fields.size(), QVariant(0));
     ASSERT_TRUE(lacking->appendRecord(zeros, &error));
     const Status missingField = writeResultRecord(dir.filePath("lacking.dbf"), ResultTable::KRP, 1, values);
-    EXPECT_TRUE(missingField.message().startsWith("Le champ CM2_3FB manque au fichier KRP.DBF.")) << missingField.message().toStdString();
+    EXPECT_TRUE(missingField.message().startsWith("Le champ CM2_3FB manque au fichier KRP.DBF."))
+        << missingField.message().toStdString();
 }
 
 }  // namespace
