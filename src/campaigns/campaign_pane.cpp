@@ -1,6 +1,7 @@
 #include "campaigns/campaign_pane.h"
 
 #include "campaigns/label_edit_delegate.h"
+#include "campaigns/wide_column.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -44,11 +45,7 @@ CampaignPane::CampaignPane(QWidget* parent) : QWidget(parent) {
     ListView1->setHeaderLabels({QStringLiteral("Libellé"), QStringLiteral("N°"), QStringLiteral("Date")});
     ListView1->setRootIsDecorated(false);
     ListView1->setToolTip(QStringLiteral("Pour modificer le libellé d'une campagne cliquez une fois sur celui-ci"));
-    // The label takes the width; the number and the date only what they need.
-    ListView1->header()->setStretchLastSection(false);
-    ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    ListView1->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    ListView1->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    labelColumn_ = new WideColumn(ListView1, 0);
     auto* delegate = new LabelEditDelegate(ListView1);
     ListView1->setItemDelegateForColumn(0, delegate);
     setLabelEditing(false);
@@ -106,6 +103,7 @@ void CampaignPane::setCampaigns(const QList<CampaignItem>& campaigns) {
         item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
+    labelColumn_->fit();
 }
 
 bool CampaignPane::selectCampaign(const QString& number) {
@@ -125,6 +123,7 @@ void CampaignPane::setLabelOfRow(int row, const QString& label) {
     if (QTreeWidgetItem* item = ListView1->topLevelItem(row)) {
         item->setText(0, label);
     }
+    labelColumn_->fit();
 }
 
 QString CampaignPane::labelOfRow(int row) const {

@@ -10,6 +10,8 @@ class QTreeWidgetItem;
 
 namespace kestrane::campaigns {
 
+class WideColumn;
+
 // One line of the campaign list.
 struct CampaignItem {
     QString number;
@@ -47,6 +49,7 @@ private:
     void buildToolbar();
 
     QTreeWidget* ListView1 = nullptr;
+    WideColumn* labelColumn_ = nullptr;  // owned by ListView1
     QToolBar* Toolbar1 = nullptr;
     QLabel* Label44 = nullptr;
     QProgressBar* ProgressBar3 = nullptr;

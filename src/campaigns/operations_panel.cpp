@@ -1,5 +1,7 @@
 #include "campaigns/operations_panel.h"
 
+#include "campaigns/wide_column.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,7 +30,7 @@ OperationsPanel::OperationsPanel(QWidget* parent) : QWidget(parent) {
     ListView2->setHeaderLabels({QStringLiteral("N°"), QStringLiteral("Date"), QStringLiteral("Nb. élèves"),
                                 QStringLiteral("Libellé")});
     ListView2->setRootIsDecorated(false);
-    ListView2->header()->setStretchLastSection(true);
+    labelColumn_ = new WideColumn(ListView2, 3);
     connect(ListView2, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { emit operationClicked(item->data(0, Qt::UserRole).toString()); });
 
@@ -70,6 +72,7 @@ void OperationsPanel::setOperations(const QList<OperationItem>& operations) {
         items.append(item);
     }
     ListView2->addTopLevelItems(items);
+    labelColumn_->fit();
 }
 
 void OperationsPanel::clearOperations() {

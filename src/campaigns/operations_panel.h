@@ -8,6 +8,8 @@ class QTreeWidget;
 
 namespace kestrane::campaigns {
 
+class WideColumn;
+
 // One line of the operation list.
 struct OperationItem {
     QString number;
@@ -38,6 +40,7 @@ signals:
 
 private:
     QTreeWidget* ListView2 = nullptr;
+    WideColumn* labelColumn_ = nullptr;  // owned by ListView2
     QLabel* Label22 = nullptr;
     QLabel* Label24 = nullptr;
     QLabel* Label26 = nullptr;
