@@ -1,5 +1,6 @@
 #include "import/campaign_merge.h"
 
+#include "import/import_table_checks.h"
 #include "platform/common_helpers.h"
 #include "program/main_window_procedures.h"
 #include "store/query_def.h"
@@ -61,7 +62,12 @@ Status addOperation(store::Database& database, qint64 campaign, const CampaignMe
 Status appendAndRenumber(store::Database& database, const MergedTable& table, qint64 campaign,
                                 const CampaignMerge& merge) {
     const QString target = QLatin1String(table.campaignTable);
-    Result<qint64> lastRow = wholeNumber(database, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(target));
+    const Result<QString> rowId = database.rowIdName(target);
+    if (!rowId) {
+        return rowId.status();
+    }
+    Result<qint64> lastRow =
+        wholeNumber(database, QStringLiteral("SELECT MAX(%1) FROM %2").arg(*rowId, target));
     if (!lastRow) {
         return lastRow.status();
     }
@@ -76,7 +82,7 @@ Status appendAndRenumber(store::Database& database, const MergedTable& table, qi
     const QString school = QLatin1String(table.schoolColumn);
     return run(
         database,
-        QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = %2 + ?2, NO_OPER = ?3 WHERE rowid > ?4").arg(target, school),
+        QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = %2 + ?2, NO_OPER = ?3 WHERE %3 > ?4").arg(target, school, *rowId),
         {campaign, merge.schoolOffset, merge.operation, *lastRow});
 }
 
@@ -101,6 +107,9 @@ QString mergeOperationLabel(const QString& setName) {
 
 Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
                                               const QDate& today) {
+    if (Status checked = checkImportTables(database); !checked) {
+        return checked;
+    }
     store::Transaction transaction(database);
     if (!transaction.started()) {
         return transaction.started();

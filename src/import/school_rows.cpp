@@ -1,5 +1,6 @@
 #include "import/school_rows.h"
 
+#include "import/import_table_checks.h"
 #include "store/query_def.h"
 
 #include <array>
@@ -52,17 +53,23 @@ Status run(store::Database& bdd, const QString& sql, const QVariantList& values)
 // import's own: earlier rows keep their numbers even when they carry the
 // zero marker of an append.
 struct AppendMarks {
+    std::array<QString, kCampaignTables.size()> rowId;
     std::array<qint64, kCampaignTables.size()> lastRow{};
 };
 
 Result<AppendMarks> markTables(store::Database& bdd) {
     AppendMarks marks;
     for (std::size_t index = 0; index < kCampaignTables.size(); ++index) {
-        Result<QVariant> last = scalar(
-            bdd, QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(QLatin1String(kCampaignTables[index].name)));
+        const QString table = QLatin1String(kCampaignTables[index].name);
+        const Result<QString> rowId = bdd.rowIdName(table);
+        if (!rowId) {
+            return rowId.status();
+        }
+        Result<QVariant> last = scalar(bdd, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(*rowId, table));
         if (!last) {
             return last.status();
         }
+        marks.rowId[index] = *rowId;
         marks.lastRow[index] = last->toLongLong();
     }
     return marks;
@@ -84,15 +91,16 @@ Status appendImportTables(store::Database& bdd) {
 Status renumber(store::Database& bdd, const AppendMarks& marks, qint64 campaign, const SchoolNumbers& numbers) {
     for (std::size_t index = 0; index < kCampaignTables.size(); ++index) {
         const CampaignTable& table = kCampaignTables[index];
-        const QString sql = QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = ?2, NO_OPER = ?3 WHERE rowid > ?4")
-                                .arg(QLatin1String(table.name), QLatin1String(table.schoolColumn));
+        const QString sql = QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = ?2, NO_OPER = ?3 WHERE %3 > ?4")
+                                .arg(QLatin1String(table.name), QLatin1String(table.schoolColumn), marks.rowId[index]);
         if (Status done = run(bdd, sql, {campaign, numbers.school, numbers.operation, marks.lastRow[index]});
             !done) {
             return done;
         }
     }
     constexpr std::size_t kPupils = 2;
-    return run(bdd, QStringLiteral("DELETE FROM C_ELEVE WHERE rowid > ?1 AND (NOM IS NULL OR NOM = '')"),
+    return run(bdd,
+               QStringLiteral("DELETE FROM C_ELEVE WHERE %1 > ?1 AND (NOM IS NULL OR NOM = '')").arg(marks.rowId[kPupils]),
                {marks.lastRow[kPupils]});
 }
 
@@ -126,6 +134,9 @@ Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const QString&
 
 Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const QDate& day,
                                           const QString& label) {
+    if (Status checked = checkImportTables(bdd); !checked) {
+        return checked;
+    }
     store::Transaction transaction(bdd);
     if (!transaction.started()) {
         return transaction.started();

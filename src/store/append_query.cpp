@@ -12,9 +12,16 @@ namespace kestrane::store {
 
 namespace {
 
+// At most this many columns unknown to the target are added by one append:
+// more is no set of the schools' program, whose columns are known.
+constexpr int kMaxNewColumns = 20;
+
+// A dBase field name (a letter, then letters, digits or '_', ten at most)
+// that names no row id of SQLite.
 bool isPlainName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,9}$"));
+    static const QStringList rowIds = {QStringLiteral("rowid"), QStringLiteral("oid"), QStringLiteral("_rowid_")};
+    return pattern.match(name).hasMatch() && !rowIds.contains(name.toLower());
 }
 
 // The declaration of a new target column: the source's declared type (only
@@ -23,7 +30,9 @@ bool isPlainName(const QString& name) {
 Result<QString> columnDeclaration(const QString& name, const QString& sourceType) {
     static const QRegularExpression typePattern(QStringLiteral("^[A-Za-z0-9_ (),]*$"));
     if (!isPlainName(name) || !typePattern.match(sourceType).hasMatch()) {
-        return Status::failure(QStringLiteral("Colonne inattendue dans la table importée : %1 %2").arg(name, sourceType));
+        return Status::failure(QStringLiteral("La table importée a une colonne inattendue « %1 » (%2) : ce n'est pas "
+                                              "un nom de colonne dBase ordinaire. Rien n'a été importé.")
+                                   .arg(name, sourceType));
     }
     const QString upper = sourceType.toUpper();
     const bool text = upper.contains(u"CHAR") || upper.contains(u"TEXT") || upper.contains(u"CLOB") ||
@@ -78,8 +87,17 @@ Result<qint64> appendByColumnName(Database& database, const AppendAll& append) {
     const auto dbaseFields = database.attachedFields(append.source);
     QStringList columns;
     QStringList values;
+    int newColumns = 0;
     for (const auto& [name, type] : database.tableColumns(append.source)) {
         if (!targetNames.contains(name.toUpper())) {
+            if (++newColumns > kMaxNewColumns) {
+                return Status::failure(QStringLiteral("La table importée %1 a plus de %2 colonnes que la table %3 ne "
+                                                      "connaît pas : ce n'est pas un lot du logiciel des écoles. Rien "
+                                                      "n'a été importé.")
+                                           .arg(append.source)
+                                           .arg(kMaxNewColumns)
+                                           .arg(append.target));
+            }
             QString sourceType = type;
             for (const dbase::DbfField& field : dbaseFields.value_or(QList<dbase::DbfField>())) {
                 if (field.name.compare(name, Qt::CaseInsensitive) == 0) {

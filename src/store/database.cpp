@@ -146,6 +146,21 @@ QList<QPair<QString, QString>> Database::tableColumns(const QString& table) cons
     return columns;
 }
 
+Result<QString> Database::rowIdName(const QString& table) const {
+    QStringList columns;
+    for (const auto& column : tableColumns(table)) {
+        columns << column.first.toLower();
+    }
+    for (const char* name : {"rowid", "oid", "_rowid_"}) {
+        if (!columns.contains(QLatin1String(name))) {
+            return QString::fromLatin1(name);
+        }
+    }
+    return Status::failure(QStringLiteral("La table %1 a des colonnes nommées rowid, oid et _rowid_ : Kestrane ne peut "
+                                          "plus y distinguer ses lignes.")
+                               .arg(table));
+}
+
 QStringList Database::queryDefNames() const {
     QStringList names;
     Result<Statement> query =

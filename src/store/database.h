@@ -87,6 +87,10 @@ public:
 
     // True when a table (or attached table) of that name exists (case ignored).
     bool tableExists(const QString& name) const;
+    // The name under which SQL reaches the row id of `table`: rowid, else oid,
+    // else _rowid_, the first that no column of the table shadows. Failure
+    // when columns bear all three names.
+    Result<QString> rowIdName(const QString& table) const;
     // Declared columns of a table: names and declared types, in order.
     QList<QPair<QString, QString>> tableColumns(const QString& table) const;
 

@@ -7,13 +7,17 @@ Result<std::unique_ptr<Recordset>> TableRecordset::open(std::shared_ptr<Database
     if (!database->tableExists(table)) {
         return Status::failure(QStringLiteral("La table « %1 » n'existe pas.").arg(table));
     }
-    std::unique_ptr<TableRecordset> recordset(new TableRecordset(database, quoteIdentifier(table)));
+    const Result<QString> rowId = database->rowIdName(table);
+    if (!rowId) {
+        return rowId.status();
+    }
+    std::unique_ptr<TableRecordset> recordset(new TableRecordset(database, quoteIdentifier(table), *rowId));
     Result<Statement> probe = database->connection().prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(recordset->table_));
     return openOnFirstRow(std::move(recordset), std::move(probe));
 }
 
 Result<std::optional<Recordset::Row>> TableRecordset::fetchOne(const QString& tail, const QVariantList& values) {
-    Result<Statement> query = database_->connection().prepare(QStringLiteral("SELECT rowid, * FROM %1 %2").arg(table_, tail));
+    Result<Statement> query = database_->connection().prepare(QStringLiteral("SELECT %1, * FROM %2 %3").arg(rowId_, table_, tail));
     if (!query) {
         return query.status();
     }
@@ -37,26 +41,27 @@ Result<std::optional<Recordset::Row>> TableRecordset::fetchOne(const QString& ta
 }
 
 Result<std::optional<Recordset::Row>> TableRecordset::fetchEnd(Direction direction) {
-    return fetchOne(direction == Direction::Forward ? QStringLiteral("ORDER BY rowid LIMIT 1")
-                                                    : QStringLiteral("ORDER BY rowid DESC LIMIT 1"),
+    return fetchOne(direction == Direction::Forward ? QStringLiteral("ORDER BY %1 LIMIT 1").arg(rowId_)
+                                                    : QStringLiteral("ORDER BY %1 DESC LIMIT 1").arg(rowId_),
                     {});
 }
 
 Result<std::optional<Recordset::Row>> TableRecordset::fetchFrom(const QVariant& key, int distance, Direction direction) {
-    const QString tail = direction == Direction::Forward ? QStringLiteral("WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET ?")
-                                                         : QStringLiteral("WHERE rowid < ? ORDER BY rowid DESC LIMIT 1 OFFSET ?");
+    const QString tail = direction == Direction::Forward
+        ? QStringLiteral("WHERE %1 > ? ORDER BY %1 LIMIT 1 OFFSET ?").arg(rowId_)
+        : QStringLiteral("WHERE %1 < ? ORDER BY %1 DESC LIMIT 1 OFFSET ?").arg(rowId_);
     return fetchOne(tail, {key, distance - 1});
 }
 
 Result<std::optional<Recordset::Row>> TableRecordset::fetchMatch(const QString& condition, const QVariantList& values,
                                                                  Direction direction) {
-    const QString tail = QStringLiteral("WHERE (%1) ORDER BY rowid %2 LIMIT 1")
-                             .arg(condition, direction == Direction::Forward ? QString() : QStringLiteral("DESC"));
+    const QString tail = QStringLiteral("WHERE (%1) ORDER BY %2 %3 LIMIT 1")
+                             .arg(condition, rowId_, direction == Direction::Forward ? QString() : QStringLiteral("DESC"));
     return fetchOne(tail, values);
 }
 
 Result<std::optional<Recordset::Row>> TableRecordset::fetchKey(const QVariant& key) {
-    return fetchOne(QStringLiteral("WHERE rowid = ?"), {key});
+    return fetchOne(QStringLiteral("WHERE %1 = ?").arg(rowId_), {key});
 }
 
 Result<qint64> TableRecordset::countRows() {
@@ -88,7 +93,7 @@ Status TableRecordset::writeRow(const std::optional<QVariant>& key, const QVaria
         for (const QString& column : columns) {
             assignments << column + QStringLiteral(" = ?");
         }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table_, assignments.join(QStringLiteral(", ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table_, assignments.join(QStringLiteral(", ")), rowId_);
         bound << *key;
     } else if (columns.isEmpty()) {
         sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_);

@@ -25,13 +25,14 @@ protected:
                     const std::set<int>& fields) override;
 
 private:
-    TableRecordset(std::shared_ptr<Database> database, QString table)
-        : database_(std::move(database)), table_(std::move(table)) {}
+    TableRecordset(std::shared_ptr<Database> database, QString table, QString rowId)
+        : database_(std::move(database)), table_(std::move(table)), rowId_(std::move(rowId)) {}
 
     Result<std::optional<Row>> fetchOne(const QString& tail, const QVariantList& values);
 
     std::shared_ptr<Database> database_;
     QString table_;  // quoted
+    QString rowId_;  // the row id's name that no column shadows
 };
 
 }  // namespace kestrane::store

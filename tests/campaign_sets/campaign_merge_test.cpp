@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 namespace kestrane::import {
 namespace {
 
@@ -114,8 +116,10 @@ TEST(CampaignMerge, FailureLeavesTheCampaignAsItWas) {
 TEST(CampaignMerge, SetWithoutPupilsIsMergedWithNoPupilCount) {
     SetFixture set;
     ASSERT_TRUE(set.writeAndAttachSet({1}, 0, 0));
-    ASSERT_TRUE(SetFixture::writeSetTable(set.importFolder(), QStringLiteral("eleve2"), {}));
-    ASSERT_TRUE(set.db().attachDbaseTable(QStringLiteral("ELEVE"), set.importFolder(), QStringLiteral("eleve2.dbf")));
+    const QString empty = set.folder() + QStringLiteral("vide/");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_TRUE(SetFixture::writeSetTable(empty, QStringLiteral("eleve"), {}));
+    ASSERT_TRUE(set.db().attachDbaseTable(QStringLiteral("ELEVE"), empty, QStringLiteral("eleve.dbf")));
     Result<CampaignMerge> merged = mergeCampaignSet(set.db(), 1, QStringLiteral("Vide"), kToday);
     ASSERT_TRUE(merged);
     EXPECT_EQ(merged->pupils, 0);

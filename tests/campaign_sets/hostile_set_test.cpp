@@ -1,0 +1,132 @@
+#include "import/campaign_merge.h"
+#include "import/school_rows.h"
+
+#include "set_fixture.h"
+
+#include "dbase/dbf_table.h"
+#include "store/export_set_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace kestrane::import {
+namespace {
+
+using testing::SetFixture;
+
+const QDate kToday(2005, 11, 20);
+
+// One table of a set, replaced by a hostile variant: its fields and one row.
+struct HostileTable {
+    const char* name;
+    QList<dbase::DbfField> fields;
+    QVariantMap row;
+};
+
+bool replaceAndAttach(SetFixture& set, const HostileTable& table) {
+    const QString name = QString::fromLatin1(table.name);
+    QFile::remove(set.importFolder() + name + QStringLiteral(".dbf"));
+    std::optional<dbase::DbfTable> written =
+        dbase::DbfTable::create(set.importFolder() + name + QStringLiteral(".dbf"), table.fields, nullptr);
+    QVariantList values;
+    for (const dbase::DbfField& field : table.fields) {
+        values << table.row.value(field.name);
+    }
+    return written && written->appendRecord(values, nullptr) &&
+           set.db().attachDbaseTable(name.toUpper(), set.importFolder(), name + QStringLiteral(".dbf"));
+}
+
+QList<dbase::DbfField> withField(QList<dbase::DbfField> fields, const dbase::DbfField& extra) {
+    fields.append(extra);
+    return fields;
+}
+
+QList<dbase::DbfField> replacing(QList<dbase::DbfField> fields, const dbase::DbfField& field) {
+    for (dbase::DbfField& existing : fields) {
+        if (existing.name == field.name) {
+            existing = field;
+        }
+    }
+    return fields;
+}
+
+QList<dbase::DbfField> withoutField(QList<dbase::DbfField> fields, const char* name) {
+    fields.removeIf([name](const dbase::DbfField& field) { return field.name == QLatin1String(name); });
+    return fields;
+}
+
+QList<dbase::DbfField> withManyColumns(int count) {
+    QList<dbase::DbfField> fields = store::ecoleFields();
+    for (int n = 1; n <= count; ++n) {
+        fields.append({QStringLiteral("X%1").arg(n, 2, 10, QLatin1Char('0')), 'N', 1, 0});
+    }
+    return fields;
+}
+
+struct HostileCase {
+    const char* what;
+    HostileTable table;
+    const char* message;  // a part of the refusal
+};
+
+// Each set is refused with a message before anything is written.
+TEST(HostileSet, IsRefusedBeforeAnythingIsWritten) {
+    const QVariantMap school{{"NO_ECOLE", 1}, {"NOM_ECOLE", "Ecole"}};
+    const QString longName(50, u'N');
+    const HostileCase cases[] = {
+        {"a rowid column", {"ecole", withField(store::ecoleFields(), {"ROWID", 'N', 4, 0}), school}, "ROWID"},
+        {"an oid column", {"ecole", withField(store::ecoleFields(), {"OID", 'N', 4, 0}), school}, "OID"},
+        {"pupils without NOM", {"eleve", withoutField(store::eleveFields(), "NOM"), {{"NOECOLE", 1}}}, "NOM"},
+        {"a text school number",
+         {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "abc"}}}, "« abc »"},
+        {"a half number",
+         {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "12ab"}}}, "« 12ab »"},
+        {"an exponent",
+         {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "1e10"}}}, "« 1e10 »"},
+        {"an over-long school name",
+         {"ecole", replacing(store::ecoleFields(), {"NOM_ECOLE", 'C', 60, 0}), {{"NO_ECOLE", 1}, {"NOM_ECOLE", longName}}},
+         "50 caractères"},
+        {"too many unknown columns", {"ecole", withManyColumns(21), school}, "plus de 20 colonnes"},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool wholeSet : {true, false}) {
+            SetFixture set;
+            ASSERT_TRUE(set.writeAndAttachSet({1}, 0, 0));
+            ASSERT_TRUE(replaceAndAttach(set, c.table));
+            const QString columnsBefore = set.text("SELECT GROUP_CONCAT(name) FROM pragma_table_info('C_ECOLE')");
+            const Status refused =
+                wholeSet ? mergeCampaignSet(set.db(), 1, QStringLiteral("Nord"), kToday).status()
+                         : recordSchool(set.db(), 1, kToday, QStringLiteral("Ecole : 1")).status();
+            ASSERT_FALSE(refused) << (wholeSet ? "merge" : "school import");
+            EXPECT_TRUE(refused.message().contains(QString::fromUtf8(c.message))) << refused.message().toStdString();
+            EXPECT_EQ(set.text("SELECT (SELECT COUNT(*) FROM OPERATION) + (SELECT COUNT(*) FROM C_ECOLE) + "
+                               "(SELECT COUNT(*) FROM C_ELEVE)"),
+                      "0");
+            EXPECT_EQ(set.text("SELECT GROUP_CONCAT(name) FROM pragma_table_info('C_ECOLE')"), columnsBefore);
+        }
+    }
+}
+
+// A database that an earlier version let a set give a rowid column keeps
+// numbering only the rows each import appends.
+TEST(HostileSet, AShadowedRowIdNoLongerMisnumbersLaterImports) {
+    SetFixture set;
+    ASSERT_TRUE(set.sql("ALTER TABLE C_ECOLE ADD COLUMN ROWID NUMERIC(4,0);"
+                        "ALTER TABLE C_ELEVE ADD COLUMN rowid NUMERIC(4,0);"
+                        "INSERT INTO OPERATION (NO_CAMP, NO_OPER) VALUES (5, 1);"
+                        "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE, ROWID) VALUES (5, 1, 1, 7000);"
+                        "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE, NOM, rowid) VALUES (5, 1, 1, 'Ancien', 7000);"));
+    ASSERT_TRUE(set.writeAndAttachSet({1, 2}, 0, 0));
+    Result<CampaignMerge> merged = mergeCampaignSet(set.db(), 1, QStringLiteral("Nord"), kToday);
+    ASSERT_TRUE(merged) << merged.message().toStdString();
+    EXPECT_EQ(set.text("SELECT GROUP_CONCAT(x) FROM (SELECT NO_CAMP || ':' || NO_ECOLE AS x FROM C_ECOLE ORDER BY x)"),
+              "1:2,1:3,5:1");
+    EXPECT_EQ(set.text("SELECT GROUP_CONCAT(x) FROM (SELECT NO_CAMP || ':' || NOECOLE || ':' || NOM AS x FROM C_ELEVE "
+                       "ORDER BY x)"),
+              "1:2:Nom,1:3:Nom,5:1:Ancien");
+}
+
+}  // namespace
+}  // namespace kestrane::import
