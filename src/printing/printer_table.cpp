@@ -9,7 +9,7 @@ namespace kestrane::printing {
 
 namespace {
 
-constexpr double kCellPaddingX = 60;
+constexpr double kCellPaddingX = 40;
 constexpr double kCellPaddingY = 30;
 
 bool validCell(const std::vector<std::vector<RichText>>& cells, int row, int column) {

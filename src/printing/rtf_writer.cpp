@@ -10,7 +10,7 @@ namespace kestrane::printing {
 
 namespace {
 
-constexpr int kCellGap = 60;
+constexpr int kCellGap = 40;
 constexpr int kHexBytesPerLine = 64;
 
 QByteArray number(double twips) {

@@ -211,8 +211,9 @@ void ResultsPane::showTrimester(int index) {
     }
 }
 
+// The preview shows the busy pointer itself while it builds the report, and
+// not while the user reads it.
 void ResultsPane::onCommand3Clicked() {
-    widgets::Hourglass hourglass;
     emit reportRequested();
 }
 

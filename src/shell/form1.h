@@ -124,6 +124,8 @@ private:
     void importCompleteCampaign();
     // School import (form1_import.cpp).
     void importe_ecoles();
+    // The results report's preview (form1_report.cpp).
+    void showReport();
 
     platform::InstallationSettings settings_;
     platform::Clock& clock_;

@@ -79,6 +79,8 @@ QWidget* Form1::buildResultsPane() {
             return results::storeTrimesterRecord(*this, trimsel, record, comments);
         });
     Label41 = resultsPane_->findChild<QLabel*>(QStringLiteral("Label41"));
+    resultsPane_->setReportAvailable(true);
+    connect(resultsPane_, &results::ResultsPane::reportRequested, this, &Form1::showReport);
     return resultsPane_;
 }
 

@@ -78,6 +78,25 @@ bool differ(QString& error, const QString& what, const QString& expected, const 
     return false;
 }
 
+// Runs a reader of documents and looks for each expected text in what it writes.
+bool expectReadText(const QString& program, const QStringList& arguments, bool windows1252,
+                    const QStringList& expected, QString& error) {
+    QProcess reader;
+    reader.start(program, arguments);
+    if (!reader.waitForFinished(60'000) || reader.exitCode() != 0) {
+        error = QStringLiteral("%1 failed on %2").arg(program, arguments.join(u' '));
+        return false;
+    }
+    const QByteArray output = reader.readAllStandardOutput();
+    const QString text = windows1252 ? platform::fromWindows1252(output) : QString::fromUtf8(output);
+    for (const QString& wanted : expected) {
+        if (!text.contains(wanted)) {
+            return differ(error, arguments.join(u' '), wanted, text);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool expectFileBytes(const QString& path, const QString& expected, const QString& workFolder, QString& error) {
@@ -113,6 +132,17 @@ bool expectDbfread(const QString& path, const QString& databasePath, const QStri
         return false;
     }
     return found == wanted || differ(error, path, wanted, found);
+}
+
+bool expectPdfText(const QString& path, const QStringList& expected, QString& error) {
+    return expectReadText(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                                                 QStringLiteral("-")},
+                          false, expected, error);
+}
+
+bool expectRtfText(const QString& path, const QStringList& expected, QString& error) {
+    return expectReadText(QStringLiteral("/usr/bin/unrtf"), {QStringLiteral("--nopict"), QStringLiteral("--text"), path},
+                          true, expected, error);
 }
 
 }  // namespace kestrane::driver

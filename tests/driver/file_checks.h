@@ -21,4 +21,10 @@ bool expectEntries(const QString& folder, const QStringList& expected, QString& 
 // written YYYY-MM-DD and null and blank numbers are empty.
 bool expectDbfread(const QString& path, const QString& databasePath, const QString& query, QString& error);
 
+// Every text of `expected` occurs in the text of the PDF file read by
+// pdftotext (poppler) or of the RTF file read by unrtf (which writes runs of
+// blanks as one and leaves headers and footers out).
+bool expectPdfText(const QString& path, const QStringList& expected, QString& error);
+bool expectRtfText(const QString& path, const QStringList& expected, QString& error);
+
 }  // namespace kestrane::driver

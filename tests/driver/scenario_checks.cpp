@@ -214,6 +214,12 @@ const QMap<QString, Handler>& handlers() {
         {"expect-dbfread", [](const Step& s, SetupTargets& t, QString& e) {
              return expectDbfread(workPath(t, s.args.value(0)), t.folders.work + QStringLiteral("BDD.MDB"), s.args.value(1), e);
          }},
+        {"expect-pdf-text", [](const Step& s, SetupTargets& t, QString& e) {
+             return expectPdfText(workPath(t, s.args.value(0)), s.args.mid(1), e);
+         }},
+        {"expect-rtf-text", [](const Step& s, SetupTargets& t, QString& e) {
+             return expectRtfText(workPath(t, s.args.value(0)), s.args.mid(1), e);
+         }},
         {"write-result-table", writeResultTable},
         {"screenshot", [](const Step& s, SetupTargets& t, QString& e) {
              auto* window = qobject_cast<QWidget*>(findControl(s.args.value(1, QStringLiteral("Form1"))));

@@ -2,6 +2,7 @@
 
 #include "platform/windows1252.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -9,8 +10,10 @@ namespace kestrane::printing::testing {
 
 namespace {
 
-QByteArray run(const QString& program, const QStringList& arguments) {
+// Runs in the folder of the file read: unrtf writes the pictures it finds there.
+QByteArray run(const QString& program, const QStringList& arguments, const QString& file) {
     QProcess process;
+    process.setWorkingDirectory(QFileInfo(file).absolutePath());
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         return QByteArray();
@@ -25,17 +28,17 @@ QString pdfText(const QString& path, bool layout) {
     if (layout) {
         arguments << QStringLiteral("-layout");
     }
-    return QString::fromUtf8(run(QStringLiteral("/usr/bin/pdftotext"), arguments << path << QStringLiteral("-")));
+    return QString::fromUtf8(run(QStringLiteral("/usr/bin/pdftotext"), arguments << path << QStringLiteral("-"), path));
 }
 
 int pdfPages(const QString& path) {
     static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption);
-    return pages.match(QString::fromUtf8(run(QStringLiteral("/usr/bin/pdfinfo"), {path}))).captured(1).toInt();
+    return pages.match(QString::fromUtf8(run(QStringLiteral("/usr/bin/pdfinfo"), {path}, path))).captured(1).toInt();
 }
 
 QString rtfText(const QString& path) {
     // unrtf writes the document's code page, Windows-1252 here.
-    const QString output = platform::fromWindows1252(run(QStringLiteral("/usr/bin/unrtf"), {QStringLiteral("--text"), path}));
+    const QString output = platform::fromWindows1252(run(QStringLiteral("/usr/bin/unrtf"), {QStringLiteral("--text"), path}, path));
     QStringList lines;
     for (const QString& line : output.split(u'\n')) {
         if (!line.startsWith(QStringLiteral("###"))) {

@@ -81,6 +81,19 @@ QList<DrawnText> DIAG::drawnTexts(QSize size) const {
     return scene_->drawnTexts(QSizeF(size.isEmpty() ? this->size() : size));
 }
 
+QImage DIAG::renderImage(QSize size, qreal pixelRatio) const {
+    if (size.isEmpty() || pixelRatio <= 0) {
+        return QImage();
+    }
+    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene_->render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
 QSize DIAG::sizeHint() const {
     const bool usable = model_.extentWidth() > 0 && model_.extentHeight() > 0 &&
                         model_.extentWidth() <= kMaxExtent && model_.extentHeight() <= kMaxExtent;

@@ -48,6 +48,9 @@ public:
     // The chart drawn into a new image of the given size; an empty size means
     // the control's size on screen.
     QImage renderImage(QSize size = QSize()) const;
+    // The chart drawn as at `size` on screen into an image `pixelRatio`
+    // times as fine (for print); null for an empty size or a ratio not above 0.
+    QImage renderImage(QSize size, qreal pixelRatio) const;
 
     // The texts the chart draws at the given size (an empty size: the
     // control's size on screen).

@@ -1,0 +1,206 @@
+#include "reports/form8.h"
+
+#include "printing/document_files.h"
+#include "printing/page_painter.h"
+#include "reports/document_preview.h"
+#include "reports/report_names.h"
+#include "reports/results_report.h"
+#include "widgets/hourglass.h"
+#include "widgets/message_box.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kestrane::reports {
+
+namespace {
+
+// The preview never gets lower than 1000 twips.
+constexpr double kMinimumPreviewTwips = 1000;
+
+struct ToolbarButton {
+    int index;
+    const char* tooltip;
+    const char* icon;
+    QStyle::StandardPixmap fallback;
+};
+
+const ToolbarButton kButtons[] = {
+    {1, "Imprime le rapport", "document-print", QStyle::SP_FileIcon},
+    {2, "Imprime la page en cours", "document-print-preview", QStyle::SP_FileDialogDetailedView},
+    {4, "Configuration de l'imprimante", "document-properties", QStyle::SP_FileDialogInfoView},
+    {5, "Créer un fichier Acrobat Reader (.pdf)", "document-save-as", QStyle::SP_DialogSaveButton},
+    {7, "Quitter", "application-exit", QStyle::SP_DialogCloseButton},
+};
+
+}  // namespace
+
+Form8::Form8(program::ModuleVariables& variables, const platform::Clock& clock, const ReportSource* source,
+             QSizeF paper, QWidget* parent)
+    : QDialog(parent), variables_(variables), clock_(clock), source_(source), printer_(paper) {
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Prévisualisation du Rapport"));
+    setWindowState(Qt::WindowMaximized);
+    widgets::Hourglass hourglass;
+    buildToolbar();
+    preview_ = new DocumentPreview(printer_.document(), this);
+    preview_->setMinimumHeight(qRound(kMinimumPreviewTwips * logicalDpiY() / printing::kTwipsPerInch));
+    buildStatusBar();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Toolbar1);
+    layout->addWidget(preview_, 1);
+    layout->addWidget(StatusBar1);
+    showPage(1);
+    if (variables_.impression_tri) {
+        variables_.impression_tri = false;
+    } else {
+        visu_rapport2();
+    }
+}
+
+Form8::~Form8() = default;
+
+void Form8::buildToolbar() {
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    for (const ToolbarButton& button : kButtons) {
+        if (button.index == 4 || button.index == 7) {
+            Toolbar1->addSeparator();
+        }
+        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(button.icon), style()->standardIcon(button.fallback));
+        QAction* action = Toolbar1->addAction(icon, QString::fromUtf8(button.tooltip));
+        action->setObjectName(QStringLiteral("Toolbar1_%1").arg(button.index));
+        action->setToolTip(QString::fromUtf8(button.tooltip));
+        const int index = button.index;
+        connect(action, &QAction::triggered, this, [this, index] { toolbarButton(index); });
+    }
+    // The printer's own settings are reached through the print dialog.
+    Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_4"))->setEnabled(false);
+}
+
+void Form8::buildStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const QString panels[] = {QStringLiteral("Rapport"),
+                              QStringLiteral("Pour changer de page cliquez sur les flèches ci-contre à gauche"),
+                              QStringLiteral("2 Pages")};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(panels[i], StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        StatusBar1->addWidget(panel, i == 1 ? 1 : 0);
+    }
+}
+
+void Form8::showPage(int number) {
+    preview_->setCurrentPage(number);
+}
+
+int Form8::currentPage() const {
+    return preview_->currentPage();
+}
+
+void Form8::visu_rapport2() {
+    const ReportOutcome outcome = reports::visu_rapport2(printer_, *source_, variables_.rep_travail, clock_.now());
+    variables_.nom_document = outcome.nom_document;
+    showPage(1);
+    if (!outcome.rtf) {
+        widgets::MsgBox(parentWidget(), QStringLiteral("Attention"),
+                      QStringLiteral("La copie RTF du rapport n'a pas pu être créée.\n") + outcome.rtf.message(),
+                      widgets::MsgIcon::Exclamation);
+    }
+}
+
+void Form8::toolbarButton(int index) {
+    switch (index) {
+        case 1:
+            printPages(1, preview_->pageCount());
+            break;
+        case 2:
+            printPages(currentPage(), currentPage());
+            break;
+        case 5:
+            writePdf();
+            break;
+        case 7:
+            close();
+            break;
+        default:
+            break;
+    }
+}
+
+QSizeF Form8::defaultPaper() {
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    const QPageSize size = printer.isNull() ? QPageSize() : printer.defaultPageSize();
+    if (!size.isValid()) {
+        return printing::kA4Twips;
+    }
+    return size.size(QPageSize::Point) * printing::kTwipsPerPoint;
+}
+
+// The orientation and paper are set on this print job only, never on the
+// printer's own settings.
+void Form8::printPages(int first, int last) {
+    const printing::Document& document = printer_.document();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(variables_.nom_document);
+    printer.setPageLayout(QPageLayout(QPageSize(document.paper / printing::kTwipsPerPoint, QPageSize::Point),
+                                      document.orientation == printing::Orientation::Portrait
+                                          ? QPageLayout::Portrait
+                                          : QPageLayout::Landscape,
+                                      QMarginsF()));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(first, last);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, preview_->pageCount());
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    bool printed = false;
+    {
+        widgets::Hourglass hourglass;
+        printed = printing::renderPages(document, printer, range ? printer.fromPage() : 1,
+                                        range ? printer.toPage() : preview_->pageCount());
+    }
+    if (!printed) {
+        widgets::MsgBox(this, QStringLiteral("Attention"),
+                      QStringLiteral("L'impression n'a pas pu être faite : l'imprimante n'est pas disponible."),
+                      widgets::MsgIcon::Exclamation);
+    }
+}
+
+void Form8::writePdf() {
+    const QString fileName = documentFileName(variables_.nom_document, QStringLiteral(".pdf"));
+    Status status;
+    {
+        widgets::Hourglass hourglass;
+        StatusBar1->showMessage(QStringLiteral("Création : ") + fileName);
+        StatusBar1->repaint();
+        status = printing::savePdf(printer_.document(), variables_.rep_travail + fileName, variables_.nom_document);
+        StatusBar1->clearMessage();
+    }
+    if (status) {
+        widgets::MsgBox(this, QStringLiteral("Message"),
+                      QStringLiteral("La création du fichier a réussi : ") + fileName +
+                          QStringLiteral("\nIl se trouve dans le répertoire : ") + variables_.rep_travail);
+    } else {
+        widgets::MsgBox(this, QStringLiteral("Attention"),
+                      QStringLiteral("La création du fichier a échoué : ") + fileName + u'\n' + status.message(),
+                      widgets::MsgIcon::Exclamation);
+    }
+}
+
+}  // namespace kestrane::reports

@@ -1,0 +1,60 @@
+#include "shell/results_report_source.h"
+
+#include "chartstate/diag/diag.h"
+#include "results/results_pane.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace kestrane::shell {
+
+ResultsReportSource::ResultsReportSource(const results::ResultsPane& pane, const QLabel& campaignPanel,
+                                         const QLabel& Label41)
+    : pane_(pane), campaignPanel_(campaignPanel), Label41_(Label41) {}
+
+bool ResultsReportSource::campaignTrimesterSelected() const {
+    for (int index = 0; index < 3; ++index) {
+        const auto* option = pane_.findChild<QRadioButton*>(QStringLiteral("Option6_%1").arg(index));
+        if (option && option->isChecked()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ResultsReportSource::trim_rapport() const {
+    return pane_.trim_rapport();
+}
+
+bool ResultsReportSource::vue_nationale() const {
+    return pane_.vue_nationale();
+}
+
+// The charts are drawn straight into pictures: the clipboard stays the user's.
+QImage ResultsReportSource::meansChart(int level, QSize size, qreal pixelRatio) const {
+    return pane_.DIAG1(level)->renderImage(size, pixelRatio);
+}
+
+QImage ResultsReportSource::distributionChart(int index, QSize size, qreal pixelRatio) const {
+    return pane_.DIAG2(index)->renderImage(size, pixelRatio);
+}
+
+QString ResultsReportSource::speedCaption(int index) const {
+    return caption(QStringLiteral("Label32_%1").arg(index));
+}
+
+QString ResultsReportSource::weakCaption(int index) const {
+    return caption(QStringLiteral("Label35_%1").arg(index));
+}
+
+QString ResultsReportSource::commentText(int number) const {
+    const auto* box = pane_.findChild<QPlainTextEdit*>(QStringLiteral("Text%1").arg(number));
+    return box ? box->toPlainText() : QString();
+}
+
+QString ResultsReportSource::caption(const QString& name) const {
+    const auto* label = pane_.findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+}
+
+}  // namespace kestrane::shell

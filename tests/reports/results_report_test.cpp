@@ -1,0 +1,229 @@
+#include "document_readers.h"
+#include "printing/document_files.h"
+#include "printing/rtf_writer.h"
+#include "reports/results_report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kestrane::reports {
+namespace {
+
+const QDateTime kMoment(QDate(2006, 3, 5), QTime(14, 7, 9));
+
+// A results tab with a distinct caption in every cell.
+class TabShown : public ReportSource {
+public:
+    bool campaign = true;
+    QString label = QStringLiteral("Nord");
+    QString year = QStringLiteral("2005-2006");
+    QString trimester = QStringLiteral("2");
+    std::map<int, QString> comments = {
+        {2, QStringLiteral("  Commentaire général : élèves très à l'aise\nseconde ligne")},
+        {5, QStringLiteral("  Vous pouvez porter ici vos commentaires  ")},
+        {6, QStringLiteral("{\\rtf1 }\\par \\\\")},
+        {7, QStringLiteral("Commentaire national global")},
+        {8, QStringLiteral("Commentaire national vitesse")},
+        {9, QStringLiteral("Commentaire national performances")},
+    };
+    int chartWithoutPicture = -1;  // a distribution chart that gives no picture
+
+    bool campaignTrimesterSelected() const override { return campaign; }
+    QString campaignLabel() const override { return label; }
+    QString nationalYear() const override { return year; }
+    QString trim_rapport() const override { return trimester; }
+    bool vue_nationale() const override { return !campaign; }
+    QImage meansChart(int /*level*/, QSize size, qreal /*pixelRatio*/) const override { return picture(size); }
+    QImage distributionChart(int index, QSize size, qreal /*pixelRatio*/) const override {
+        return index == chartWithoutPicture ? QImage() : picture(size);
+    }
+    QString speedCaption(int index) const override { return speed(index); }
+    QString weakCaption(int index) const override { return weak(index); }
+    QString commentText(int number) const override { return comments.at(number); }
+
+    static QString speed(int index) { return QStringLiteral("%1,%2 %").arg(10 + index).arg(index % 10); }
+    static QString weak(int index) {
+        if (index % 10 == 9) {
+            return QStringLiteral("_");
+        }
+        return index % 2 == 0 ? QString::number(200 + index) : QStringLiteral("%1,5 %").arg(40 + index);
+    }
+
+private:
+    static QImage picture(QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return image;
+    }
+};
+
+struct Built {
+    printing::Printer printer;
+    ReportOutcome outcome;
+};
+
+std::unique_ptr<Built> build(const TabShown& tab, const QString& folder) {
+    auto built = std::make_unique<Built>();
+    built->outcome = visu_rapport2(built->printer, tab, folder + u'/', kMoment);
+    return built;
+}
+
+QStringList gridCaptions() {
+    QStringList captions;
+    for (int i = 0; i < 18; ++i) {
+        captions << TabShown::speed(i);
+    }
+    for (int i = 0; i < 30; ++i) {
+        if (i % 10 != 9) {
+            captions << TabShown::weak(i);
+        }
+    }
+    return captions;
+}
+
+const QStringList kPageOneTexts = {
+    QStringLiteral("1 Résultats globaux"), QStringLiteral("Moyennes :"),
+    QStringLiteral("Les résultats de chaque classe sont à considérer par rapport à cet ensemble."),
+    QStringLiteral("Vitesse :"), QStringLiteral("pourcentage d'\"acceptables\" et de \"faibles\""),
+    QStringLiteral("CE2"), QStringLiteral("CM1"), QStringLiteral("CM2"), QStringLiteral("NAR"), QStringLiteral("DOC"),
+    QStringLiteral("ARI"), QStringLiteral("Acc."), QStringLiteral("Fai."), QStringLiteral("2 Niveaux de performances"),
+    QStringLiteral("(On ne prend en compte que les élèves qui ont passé les trois épreuves)"), QStringLiteral("nb"),
+    QStringLiteral("Aucun résultat faible"), QStringLiteral("1 résultat faible"),
+    QStringLiteral("2 résultats faibles"), QStringLiteral("3 résultats faibles"), QStringLiteral("TOTAL"),
+    QStringLiteral("Rapport du : 05-03-2006"), QStringLiteral("14:07:09"), QStringLiteral("-1-")};
+
+void expectAll(const QString& text, const QStringList& expected) {
+    for (const QString& item : expected) {
+        EXPECT_TRUE(text.contains(item)) << "missing: " << item.toStdString();
+    }
+}
+
+TEST(ResultsReport, CampaignReportPrintsWhatTheTabShows) {
+    QTemporaryDir folder;
+    TabShown tab;
+    const auto built = build(tab, folder.path());
+    EXPECT_EQ(built->outcome.nom_document, QStringLiteral("Nord_2"));
+    const QString pdf = folder.filePath(QStringLiteral("Nord_2.pdf"));
+    ASSERT_TRUE(printing::savePdf(built->printer.document(), pdf, built->outcome.nom_document).ok());
+    EXPECT_EQ(printing::testing::pdfPages(pdf), 2);
+    const QStringList pages = printing::testing::pdfText(pdf).split(u'\f');
+    ASSERT_GE(pages.size(), 2);
+    expectAll(pages[0], kPageOneTexts + gridCaptions() +
+                            QStringList{QStringLiteral("Nord"), QStringLiteral("Commentaire général : élèves très à l'aise"),
+                                        QStringLiteral("seconde ligne"), QStringLiteral("{\\rtf1 }\\par \\\\")});
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Vous pouvez porter")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("national")));
+    expectAll(pages[1], {QStringLiteral("Nord"), QStringLiteral("3 Distribution des résultats"), QStringLiteral("-2-")});
+    // The comment keeps its leading blanks.
+    EXPECT_TRUE(printing::testing::pdfText(pdf, true).contains(
+        QRegularExpression(QStringLiteral("\\n {2,}Commentaire général"))));
+}
+
+TEST(ResultsReport, NationalReportTakesTheNationalYearAndComments) {
+    QTemporaryDir folder;
+    TabShown tab;
+    tab.campaign = false;
+    tab.trimester = QStringLiteral("6");
+    const auto built = build(tab, folder.path());
+    EXPECT_EQ(built->outcome.nom_document, QStringLiteral("RappNat_2005-2006_3"));
+    EXPECT_EQ(built->outcome.rtfPath, folder.filePath(QStringLiteral("RappNat_2005-2006_3.rtf")));
+    const QString pdf = folder.filePath(QStringLiteral("r.pdf"));
+    ASSERT_TRUE(printing::savePdf(built->printer.document(), pdf, QString()).ok());
+    const QString text = printing::testing::pdfText(pdf);
+    expectAll(text, kPageOneTexts + gridCaptions() +
+                        QStringList{QStringLiteral("Résultat National - Année : 2005-2006"),
+                                    QStringLiteral("Commentaire national global"),
+                                    QStringLiteral("Commentaire national vitesse"),
+                                    QStringLiteral("Commentaire national performances")});
+    EXPECT_EQ(text.count(QStringLiteral("Résultat National - Année : 2005-2006")), 2);
+    EXPECT_FALSE(text.contains(QStringLiteral("Commentaire général")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Nord")));
+}
+
+TEST(ResultsReport, RtfCopyReadsBackWithTheSameTexts) {
+    QTemporaryDir folder;
+    TabShown tab;
+    tab.label = QStringLiteral("Essai.2005");
+    const auto built = build(tab, folder.path());
+    ASSERT_TRUE(built->outcome.rtf.ok()) << built->outcome.rtf.message().toStdString();
+    const QString path = folder.filePath(QStringLiteral("Essai2005_2.rtf"));
+    EXPECT_EQ(built->outcome.rtfPath, path);
+    // The reader writes a run of blanks as one, puts tabs where it sees
+    // table cells, and leaves headers and footers out.
+    const QString text = printing::testing::rtfText(path).remove(u'\t');
+    QStringList pageOne = kPageOneTexts;
+    for (const QString& footer : {QStringLiteral("Rapport du : 05-03-2006"), QStringLiteral("14:07:09"),
+                                  QStringLiteral("-1-")}) {
+        pageOne.removeAll(footer);
+    }
+    expectAll(text, pageOne + gridCaptions() +
+                        QStringList{QStringLiteral("Essai.2005"), QStringLiteral("3 Distribution des résultats"),
+                                    QStringLiteral("Commentaire général : élèves très à l'aise"),
+                                    QStringLiteral("seconde ligne"), QStringLiteral("{\\rtf1 }\\par \\\\")});
+    EXPECT_EQ(text.count(QStringLiteral("pict")), 12);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    EXPECT_TRUE(rtf.contains("{\\footer"));
+    EXPECT_TRUE(rtf.contains("{\\fs16 Rapport du : 05-03-2006   \\'e0 14:07:09}\\tab -\\chpgn -"));
+}
+
+TEST(ResultsReport, ChartsTakeTheirPlacesAndOneWithoutPictureLeavesItEmpty) {
+    QTemporaryDir folder;
+    TabShown tab;
+    tab.chartWithoutPicture = 4;
+    const auto built = build(tab, folder.path());
+    const printing::Document& document = built->printer.document();
+    ASSERT_EQ(document.pages.size(), 2U);
+    std::vector<QRectF> rects[2];
+    for (std::size_t page = 0; page < 2; ++page) {
+        for (const auto& item : document.pages[page].items) {
+            if (const auto* picture = std::get_if<printing::PlacedPicture>(&item)) {
+                rects[page].push_back(picture->rect);
+            }
+        }
+    }
+    const double w = printing::kA4Twips.width() / 100;
+    const double h = printing::kA4Twips.height() / 100;
+    ASSERT_EQ(rects[0].size(), 3U);
+    EXPECT_EQ(rects[0][1], QRectF(35 * w, 20 * h, 25 * w, 15 * h));
+    ASSERT_EQ(rects[1].size(), 8U);
+    EXPECT_EQ(rects[1][0], QRectF(5 * w, 20 * h, 27 * w, 10 * h));
+    EXPECT_EQ(rects[1][3], QRectF(5 * w, 45 * h, 27 * w, 10 * h));
+    EXPECT_EQ(rects[1][4], QRectF(65 * w, 45 * h, 27 * w, 10 * h));
+    EXPECT_EQ(rects[1][7], QRectF(65 * w, 70 * h, 27 * w, 10 * h));
+}
+
+TEST(ResultsReport, RtfCopyThatCannotBeWrittenLeavesTheReportWhole) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Nord_2.rtf")));
+    TabShown tab;
+    const auto built = build(tab, folder.path());
+    EXPECT_FALSE(built->outcome.rtf.ok());
+    EXPECT_TRUE(built->outcome.rtf.message().contains(QStringLiteral("un dossier porte déjà ce nom")));
+    EXPECT_EQ(built->printer.document().pages.size(), 2U);
+}
+
+TEST(ResultsReport, BuildingAgainReplacesTheRtfWithTheSameDocument) {
+    QTemporaryDir folder;
+    TabShown tab;
+    const auto first = build(tab, folder.path());
+    QFile file(first->outcome.rtfPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    auto second = std::make_unique<Built>();
+    second->outcome = visu_rapport2(second->printer, tab, folder.path() + u'/', kMoment.addSecs(3600));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray after = file.readAll();
+    EXPECT_TRUE(after.contains("15:07:09"));
+    EXPECT_EQ(after.replace("15:07:09", "14:07:09"), before);
+}
+
+}  // namespace
+}  // namespace kestrane::reports
