@@ -60,13 +60,32 @@ void Printer::Paragraph(const RichText& text) {
     const double room = PageWidth() - margins_.right() - left;
     document_.flow.emplace_back(FlowParagraph{text, font_, alignment_, left});
     for (const LaidLine& line : layoutText(text, font_, fontFamily_, room)) {
+        const double x = left + alignedOffset(alignment_, room, line.width);
+        if (line.width > 0) {
+            currentY_ = belowPictures(QRectF(x, currentY_, line.width, line.height));
+        }
         if (currentY_ + line.height > bottomLimit() && currentY_ > margins_.top()) {
             newPage(false);
         }
-        placeLine(page(), line, left + alignedOffset(alignment_, room, line.width), currentY_);
+        placeLine(page(), line, x, currentY_);
         currentY_ += line.height;
         paragraphBottom_ = std::max(paragraphBottom_, currentY_);
     }
+}
+
+double Printer::belowPictures(QRectF line) {
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (const PageItem& item : page().items) {
+            const auto* picture = std::get_if<PlacedPicture>(&item);
+            if (picture && picture->rect.intersects(line)) {
+                line.moveTop(picture->rect.bottom());
+                moved = true;
+            }
+        }
+    }
+    return line.top();
 }
 
 void Printer::Action(DocumentAction action) {

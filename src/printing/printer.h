@@ -64,7 +64,8 @@ public:
     const TextFont& font() const { return font_; }
 
     // Prints a paragraph at the text position between the margins, then
-    // moves the text position below it; an empty text gives an empty line.
+    // moves the text position below it; an empty text gives an empty line. A
+    // line of text that would cross a picture of the page goes below it.
     void Paragraph(const RichText& text);
 
     // Repeated on every page, in the top and the bottom margin.
@@ -112,6 +113,8 @@ private:
     void ensureStarted();
     Page& page() { return document_.pages.back(); }
     double bottomLimit() const { return PageHeight() - margins_.bottom(); }
+    // The top of `line` moved down below every picture of the page it crosses.
+    double belowPictures(QRectF line);
     void placeBand(Page& target, const PageBand& band, int pageNumber, double top, double height) const;
     void resizeCells();
     // The row's height; draws it on the current page from `top` when asked.

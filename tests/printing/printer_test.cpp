@@ -155,6 +155,22 @@ TEST(Printer, SideBySideTablesStartAtTheSamePosition) {
     EXPECT_EQ(tops, std::vector<double>(3, 7676));
 }
 
+TEST(Printer, TextGoesBelowAPictureItWouldCrossButEmptyLinesDoNot) {
+    Printer printer;
+    printer.Action(DocumentAction::StartDoc);
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ajoute_image_simple(printer, 5, 10, 25, 15, picture);
+    const double pictureBottom = printer.Y2();
+    printer.Paragraph(QString());
+    EXPECT_LT(printer.CurrentY(), pictureBottom);
+    printer.Paragraph(QStringLiteral("commentaire"));
+    const auto placed = texts(printer.document().pages.at(0));
+    ASSERT_EQ(placed.size(), 1U);
+    EXPECT_GE(placed[0].baseline.y(), pictureBottom);
+    EXPECT_GT(printer.CurrentY(), pictureBottom);
+}
+
 TEST(Printer, PictureWithoutImageLeavesItsPlaceEmpty) {
     Printer printer;
     printer.Action(DocumentAction::StartDoc);
