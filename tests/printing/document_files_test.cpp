@@ -1,9 +1,11 @@
 #include "document_readers.h"
 #include "printing/document_files.h"
+#include "printing/page_painter.h"
 #include "printing/printer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,6 +34,19 @@ TEST(DocumentFiles, PdfHoldsEveryPageAndText) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("pied")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Seconde page")));
     EXPECT_TRUE(pages[1].contains(u'2'));
+}
+
+TEST(DocumentFiles, RenderingPrintsTheAskedPagesOnly) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page2.pdf"));
+    {
+        QPdfWriter writer(path);
+        ASSERT_TRUE(renderPages(twoPages(), writer, 2, 2));
+    }
+    EXPECT_EQ(testing::pdfPages(path), 1);
+    const QString text = testing::pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Seconde page")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Première")));
 }
 
 TEST(DocumentFiles, FileThatCannotBeWrittenIsNamedWithItsReason) {

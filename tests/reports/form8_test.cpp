@@ -1,0 +1,38 @@
+#include "reports/form8.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+namespace kestrane::reports {
+namespace {
+
+// A caller that builds its own document (the flat-sort page) finds an empty
+// preview: the load builds nothing and clears impression_tri.
+TEST(Form8, CallerBuildsItsOwnDocument) {
+    program::ModuleVariables variables;
+    variables.impression_tri = true;
+    variables.nom_document = QStringLiteral("TriAPlat");
+    platform::Clock clock;
+    Form8 form(variables, clock, nullptr, printing::kA4Twips);
+    EXPECT_FALSE(variables.impression_tri);
+    EXPECT_EQ(variables.nom_document, QStringLiteral("TriAPlat"));
+    EXPECT_TRUE(form.VSPrinter1().document().pages.empty());
+    EXPECT_EQ(form.currentPage(), 0);
+
+    form.VSPrinter1().setOrientation(printing::Orientation::Landscape);
+    form.VSPrinter1().Action(printing::DocumentAction::StartDoc);
+    form.VSPrinter1().Paragraph(QStringLiteral("Tri à plat"));
+    form.VSPrinter1().Action(printing::DocumentAction::EndDoc);
+    form.showPage(1);
+    EXPECT_EQ(form.currentPage(), 1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Prévisualisation du Rapport"));
+
+    // However small the window, the preview keeps 1000 twips of height.
+    auto* preview = form.findChild<QWidget*>(QStringLiteral("VSPrinter1"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->minimumHeight(), qRound(1000.0 * preview->logicalDpiY() / 1440));
+}
+
+}  // namespace
+}  // namespace kestrane::reports
