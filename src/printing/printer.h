@@ -23,7 +23,6 @@ public:
 
     // Set before the document starts; a landscape page is laid out across.
     void setOrientation(Orientation orientation);
-    Orientation orientation() const { return orientation_; }
 
     double PageWidth() const;
     double PageHeight() const;
@@ -61,7 +60,6 @@ public:
     void setFontBold(bool bold) { font_.bold = bold; }
     void setEmphasis(bool emphasis) { font_.emphasis = emphasis; }
     void setTextAlign(Alignment alignment) { alignment_ = alignment; }
-    const TextFont& font() const { return font_; }
 
     // Prints a paragraph at the text position between the margins, then
     // moves the text position below it; an empty text gives an empty line. A

@@ -32,14 +32,6 @@ bool RichText::isEmpty() const {
                        [](const TextRun& run) { return run.text.isEmpty() && !run.pageNumber; });
 }
 
-QString RichText::plainText(int pageNumber) const {
-    QString text;
-    for (const TextRun& run : runs_) {
-        text += run.pageNumber ? QString::number(pageNumber) : run.text;
-    }
-    return text;
-}
-
 RichText RichText::withPageNumber(int number) const {
     RichText result = *this;
     for (TextRun& run : result.runs_) {

@@ -37,8 +37,6 @@ public:
 
     const std::vector<TextRun>& runs() const { return runs_; }
     bool isEmpty() const;
-    // The characters of every run, the page number written as its number.
-    QString plainText(int pageNumber = 0) const;
     // The same text with each page-number run replaced by `number`.
     RichText withPageNumber(int number) const;
 

@@ -91,8 +91,8 @@ TEST(PageHelpers, TableTakesWidthsAlignmentsCellsAndSpans) {
         EXPECT_TRUE(table.bordered);
         EXPECT_EQ(table.spans[0], c.firstRow);
         EXPECT_EQ(table.spans[1], std::vector<int>(7, 1));
-        EXPECT_EQ(table.cells[0][1].plainText(), QStringLiteral("a"));
-        EXPECT_EQ(table.cells[1][0].plainText(), QStringLiteral("b"));
+        EXPECT_EQ(table.cells[0][1].runs().at(0).text, QStringLiteral("a"));
+        EXPECT_EQ(table.cells[1][0].runs().at(0).text, QStringLiteral("b"));
         EXPECT_TRUE(table.cells[1][6].isEmpty());
     }
 }
