@@ -3,11 +3,15 @@
 #include "chartstate/chart_state_format.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kestrane::chartstate {
 
 namespace {
+
+// Far above any chart's state: a larger file is no chart state.
+constexpr qint64 kMaxStateBytes = 16 * 1024 * 1024;
 
 bool failWith(QString* error, const QString& cause) {
     if (error != nullptr) {
@@ -20,11 +24,22 @@ bool failWith(QString* error, const QString& cause) {
 
 bool SerializeLoadFile(ChartModel& model, const QString& sFilename, QString* error) {
     model.discardDataSets();
+    // Checked before opening: a pipe or a device would block or never end.
+    const QFileInfo info(sFilename);
+    if (!info.isFile()) {
+        return failWith(error, sFilename + QStringLiteral(": ce n'est pas un fichier ordinaire"));
+    }
+    if (info.size() > kMaxStateBytes) {
+        return failWith(error, sFilename + QStringLiteral(": fichier trop grand pour un état de graphique"));
+    }
     QFile file(sFilename);
     if (!file.open(QIODevice::ReadOnly)) {
         return failWith(error, sFilename + QStringLiteral(": ") + file.errorString());
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaxStateBytes + 1);
+    if (bytes.size() > kMaxStateBytes) {
+        return failWith(error, sFilename + QStringLiteral(": fichier trop grand pour un état de graphique"));
+    }
     ChartStateReader reader;
     if (!reader.read(bytes, model)) {
         return failWith(error, sFilename + QStringLiteral(": ") + reader.errorString());

@@ -94,6 +94,12 @@ ExtractionResult runUnzip(const QString& copy, const QString& archive, const QSt
 }  // namespace
 
 void clearFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.isSymLink()) {
+        // The link goes, never what it points to.
+        QFile::remove(info.absoluteFilePath());
+        return;
+    }
     QDir dir(folder);
     for (const QFileInfo& entry : entriesOf(dir)) {
         removeEntry(dir, entry);

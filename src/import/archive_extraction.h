@@ -23,7 +23,8 @@ struct ExtractionResult {
 };
 
 // Removes every entry of `folder` (files, links, sub-folders), ignoring those
-// that cannot be removed.
+// that cannot be removed. Links are removed, never followed: when `folder`
+// itself is a link, the link alone goes.
 void clearFolder(const QString& folder);
 
 // Extracts every entry of the zip archive `zipPath` into `folder` under its bare

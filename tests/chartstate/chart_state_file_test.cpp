@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace kestrane::chartstate {
 namespace {
 
@@ -29,6 +31,24 @@ protected:
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
     QTemporaryDir dir_;
 };
+
+// A pipe would block the reading, a device never end it, a huge file freeze
+// the program: none is opened.
+TEST_F(ChartStateFile, OnlyARegularFileOfSaneSizeIsRead) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.ser")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.ser")));
+    QFile huge(path("huge.ser"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(3) * 1024 * 1024 * 1024));
+    huge.close();
+    for (const char* name : {"pipe.ser", "zero.ser", "huge.ser"}) {
+        ChartModel model = filledChart();
+        QString error;
+        EXPECT_FALSE(SerializeLoadFile(model, path(name), &error)) << name;
+        EXPECT_TRUE(error.startsWith(path(name))) << error.toStdString();
+        EXPECT_EQ(model.TitleString(0), QStringLiteral("CM1 trim 2"));
+    }
+}
 
 TEST_F(ChartStateFile, MissingFileDiscardsDataSetsAndKeepsTheRest) {
     ChartModel model = filledChart();

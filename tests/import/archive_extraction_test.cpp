@@ -118,6 +118,16 @@ TEST_F(ArchiveExtraction, ClearFolderRemovesFilesLinksAndFolders) {
     EXPECT_TRUE(QFileInfo::exists(work_.filePath("keep.txt")));
 }
 
+TEST_F(ArchiveExtraction, ClearingAFolderThatIsALinkLeavesItsTargetAlone) {
+    const QString elsewhere = work_.filePath("elsewhere");
+    QDir().mkpath(elsewhere);
+    writeFile(elsewhere + "/precious.txt", "keep");
+    ASSERT_TRUE(QFile::link(elsewhere, dezip_));
+    clearFolder(dezip_);
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "/precious.txt"));
+    EXPECT_FALSE(QFileInfo(dezip_).isSymLink());
+}
+
 TEST_F(ArchiveExtraction, DescriptorScanFillsFiftyEntriesAndSkipsUnreadableOnes) {
     QDir().mkpath(dezip_);
     writeFile(dezip_ + "/ecole.i00", "only one line\r\n");
