@@ -121,34 +121,52 @@ Status ImportTables::open_dbf(QString& nationalYear) {
     }
     const QList<Table> tables = tablesInOrder();
     QString year = nationalYear;
+    QList<int> failed;
     for (int k = 0; k < tables.size(); ++k) {
         if (!openTable(tables[k], year)) {
-            repair(k);
-            inform_(kInformation, QStringLiteral("Le fichier %1 présentait un défaut. "
-                                                 "Il a été remplacé par un fichier standard.")
-                                      .arg(tables[k].fileName));
-            return Status::success();
+            failed.append(k);
         }
     }
+    if (failed.isEmpty()) {
+        nationalYear = year;
+        return Status::success();
+    }
+    repair(failed, year);
     nationalYear = year;
+    QStringList names;
+    for (int k : failed) {
+        names.append(tables[k].fileName);
+    }
+    inform_(kInformation, names.size() == 1
+                              ? QStringLiteral("Le fichier %1 présentait un défaut. "
+                                               "Il a été remplacé par un fichier standard.")
+                                    .arg(names.first())
+                              : QStringLiteral("Les fichiers %1 présentaient un défaut. "
+                                               "Ils ont été remplacés par des fichiers standard.")
+                                    .arg(names.join(QStringLiteral(", "))));
     return Status::success();
 }
 
-void ImportTables::repair(int failed) {
+void ImportTables::repair(const QList<int>& failed, QString& nationalYear) {
     const QList<Table> tables = tablesInOrder();
-    for (int k = 0; k < failed; ++k) {
-        sources_.get(tables[k].name).setEnabled(false);
-    }
-    for (int k = 0; k < failed; ++k) {
-        sources_.get(tables[k].name).close();
-    }
-    efface_copie_fichiers_dbf(variables_.rep_travail, {.krp = tables[failed].name == u"KRP",
-                                                       .national = tables[failed].name == u"NATIONAL"});
-    QString ignoredYear;
     for (const Table& table : tables) {
-        openTable(table, ignoredYear);
+        sources_.get(table.name).setEnabled(false);
     }
+    for (const Table& table : tables) {
+        sources_.get(table.name).close();
+    }
+    ResultTablesToReplace replaced;
+    for (int k : failed) {
+        replaced.krp = replaced.krp || tables[k].name == u"KRP";
+        replaced.national = replaced.national || tables[k].name == u"NATIONAL";
+    }
+    efface_copie_fichiers_dbf(variables_.rep_travail, replaced);
     variables_.dbf_remplace = true;
+    // A table that still cannot be opened is met by the import's own checks
+    // of its files, which name the school concerned.
+    for (const Table& table : tables) {
+        static_cast<void>(openTable(table, nationalYear));
+    }
 }
 
 }  // namespace kestrane::shell

@@ -26,11 +26,11 @@ public:
 
     // Opens the data sources of the import tables in their order, the tables
     // attached afresh so that replaced files are read as they now are. When
-    // one fails, the school tables (and the failing result table itself,
+    // some fail, the school tables (and the failing result tables themselves,
     // never another) are replaced by their templates, the sources reopened,
-    // dbf_remplace set and the user told which file it was.
+    // dbf_remplace set and the user told which files they were.
     // `nationalYear` receives the national year label ("2005-2006" or empty),
-    // left as it was after a repair.
+    // read again after a repair.
     Status open_dbf(QString& nationalYear);
 
 private:
@@ -38,7 +38,7 @@ private:
     QList<Table> tablesInOrder() const;
     Status attachAll(store::Database& database);
     Status openTable(const Table& table, QString& nationalYear);
-    void repair(int failed);
+    void repair(const QList<int>& failed, QString& nationalYear);
 
     store::DataSources& sources_;
     program::ModuleVariables& variables_;
