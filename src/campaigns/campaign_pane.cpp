@@ -126,6 +126,11 @@ void CampaignPane::setLabelOfRow(int row, const QString& label) {
     labelColumn_->fit();
 }
 
+QString CampaignPane::numberOfRow(int row) const {
+    QTreeWidgetItem* item = ListView1->topLevelItem(row);
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
 QString CampaignPane::labelOfRow(int row) const {
     QTreeWidgetItem* item = ListView1->topLevelItem(row);
     return item ? item->text(0) : QString();

@@ -32,6 +32,8 @@ public:
     // `number`; false when there is none.
     bool selectCampaign(const QString& number);
     void setLabelOfRow(int row, const QString& label);
+    // The campaign number of the item at `row`; empty when there is none.
+    QString numberOfRow(int row) const;
     QString labelOfRow(int row) const;
     void setLabelEditing(bool allowed);
     // Enables or disables the toolbar button of that index (1, 2, 4, 5, 7).

@@ -174,10 +174,18 @@ void Form1::campaignLabelEdited(int row, const QString& newText) {
     }
     store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
     store::Recordset* rows = source.recordset();
-    if (!rows || !rows->hasCurrent()) {
+    bool numbered = false;
+    const qint64 number = platform::sup_blancs(campaignPane_->numberOfRow(row)).toLongLong(&numbered);
+    if (!rows || !numbered) {
         return;
     }
-    const qint64 number = rows->field(QStringLiteral("NO_CAMP")).value().toLongLong();
+    // The edited item's campaign, which a keyboard user may have reached
+    // without selecting it.
+    const Result<bool> found = rows->findFirst(QStringLiteral("NO_CAMP = ?"), {number});
+    if (!found || !*found) {
+        return showStoreError(found ? Status::failure(QStringLiteral("La campagne n° %1 est introuvable.").arg(number))
+                                    : found.status());
+    }
     Result<bool> taken = campaigns::labelTaken(*database, newText, number);
     if (!taken || *taken) {
         return taken ? refuse(campaigns::labelTakenMessage()) : showStoreError(taken.status());
