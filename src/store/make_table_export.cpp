@@ -1,6 +1,7 @@
 #include "store/make_table_export.h"
 
 #include "store/dbase_types.h"
+#include "store/excel_workbook.h"
 
 #include "dbase/dbf_table.h"
 #include "platform/nocase_files.h"
@@ -81,17 +82,22 @@ Status checkTarget(const MakeTableTarget& target, const QString& fileName) {
     return Status::success();
 }
 
+// The export's query, compiled and with its parameters bound.
+Result<Statement> preparedQuery(Database& database, const QString& jetSql, const ParameterValues& values) {
+    Result<CompiledQuery> compiled = database.compile(jetSql);
+    if (!compiled) {
+        return compiled.status();
+    }
+    return database.prepareBound(*compiled, values);
+}
+
 Result<qint64> exportDbase(Database& database, const QString& jetSql, const ParameterValues& values,
                            const MakeTableTarget& target) {
     const QString fileName = target.name + QStringLiteral(".dbf");
     if (Status checked = checkTarget(target, fileName); !checked) {
         return checked;
     }
-    Result<CompiledQuery> compiled = database.compile(jetSql);
-    if (!compiled) {
-        return compiled.status();
-    }
-    Result<Statement> statement = database.prepareBound(*compiled, values);
+    Result<Statement> statement = preparedQuery(database, jetSql, values);
     if (!statement) {
         return statement.status();
     }
@@ -121,6 +127,68 @@ Result<qint64> exportDbase(Database& database, const QString& jetSql, const Para
     return written;
 }
 
+// The name of a result column. SQLite renames the columns of a stored query
+// that share a name ("NO_CAMP:1"); such a column gets back its own name.
+QString plainColumnName(const Statement& statement, int column) {
+    const QString name = statement.columnName(column);
+    const QString origin = statement.columnOriginName(column);
+    const qsizetype colon = name.lastIndexOf(u':');
+    if (colon > 0 && name.left(colon).compare(origin, Qt::CaseInsensitive) == 0) {
+        bool number = false;
+        name.mid(colon + 1).toInt(&number);
+        if (number) {
+            return name.left(colon);
+        }
+    }
+    return name;
+}
+
+// The result's column names; a name that several columns share is qualified
+// by the table it comes from (C_ELEVE.NO_CAMP).
+QStringList excelColumnNames(const Statement& statement) {
+    QStringList names;
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        names << plainColumnName(statement, i);
+    }
+    QStringList qualified;
+    for (int i = 0; i < names.size(); ++i) {
+        const bool shared = names.count(names[i]) > 1;
+        const QString table = statement.columnOriginTable(i);
+        qualified << (shared && !table.isEmpty() ? table + u'.' + names[i] : names[i]);
+    }
+    return qualified;
+}
+
+Result<qint64> exportExcel(Database& database, const QString& jetSql, const ParameterValues& values,
+                           const MakeTableTarget& target) {
+    Result<Statement> statement = preparedQuery(database, jetSql, values);
+    if (!statement) {
+        return statement.status();
+    }
+    ExcelTable table;
+    table.columns = excelColumnNames(*statement);
+    Status status;
+    while (statement->step(&status)) {
+        if (table.rows.size() >= kExcelMaxRows) {
+            break;  // already too many: checkExcelLimits refuses the table
+        }
+        QVariantList row;
+        for (int i = 0; i < statement->columnCount(); ++i) {
+            row << statement->value(i);
+        }
+        table.rows << row;
+    }
+    if (!status) {
+        return status;
+    }
+    const ExcelVersion version =
+        target.format == MakeTableTarget::Format::Excel40 ? ExcelVersion::Excel40 : ExcelVersion::Excel50;
+    if (Status written = writeExcelWorkbook(target.location, version, target.name, table); !written) {
+        return written;
+    }
+    return static_cast<qint64>(table.rows.size());
+}
+
 }  // namespace
 
 Result<qint64> exportMakeTable(Database& database, const QString& jetSql, const ParameterValues& values,
@@ -129,9 +197,8 @@ Result<qint64> exportMakeTable(Database& database, const QString& jetSql, const 
     case MakeTableTarget::Format::DBaseIV:
         return exportDbase(database, jetSql, values, target);
     case MakeTableTarget::Format::Excel40:
-        return Status::failure(QStringLiteral("L'export vers un classeur Excel 4.0 n'est pas encore disponible."));
     case MakeTableTarget::Format::Excel50:
-        return Status::failure(QStringLiteral("L'export vers un classeur Excel 5.0 n'est pas encore disponible."));
+        return exportExcel(database, jetSql, values, target);
     }
     return Status::failure(QStringLiteral("Format d'export inconnu."));
 }

@@ -116,12 +116,6 @@ TEST_F(DbaseLink, MakeTableExportWritesTheCampaignTableAsDbase) {
     EXPECT_EQ(first[9].toDate(), QDate(2005, 10, 3));
 
     EXPECT_FALSE(exportMakeTable(*db_, "SELECT RQU_LIBRE.* FROM RQU_LIBRE;", {}, target)) << "the table exists";
-    for (auto format : {MakeTableTarget::Format::Excel40, MakeTableTarget::Format::Excel50}) {
-        auto excel = exportMakeTable(*db_, "SELECT RQU_LIBRE.* FROM RQU_LIBRE;", {},
-                                     {format, exportFolder + "/export4.xls", "Tri_plat"});
-        EXPECT_FALSE(excel);
-        EXPECT_TRUE(excel.message().contains("pas encore disponible"));
-    }
     EXPECT_EQ(QDir(exportFolder).entryList(QDir::Files), QStringList{"ecole.dbf"});
 }
 

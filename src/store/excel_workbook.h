@@ -1,0 +1,19 @@
+#pragma once
+
+#include "store/excel_table.h"
+
+#include <QString>
+
+namespace kestrane::store {
+
+enum class ExcelVersion { Excel40, Excel50 };
+
+// Writes `table` to the workbook `path`: an Excel 4.0 worksheet, or an Excel
+// 5.0 workbook (a compound file) with the one sheet `sheetName`. A table that
+// does not fit a sheet, or a sheet name Excel refuses, fails before anything
+// is written. The file is written under a temporary name and then renamed, so
+// that a failure leaves a previous workbook of that name whole.
+Status writeExcelWorkbook(const QString& path, ExcelVersion version, const QString& sheetName,
+                          const ExcelTable& table);
+
+}  // namespace kestrane::store
