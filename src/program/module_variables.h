@@ -28,6 +28,10 @@ struct ModuleVariables {
     std::array<bool, 51> ecoles_choisies{};  // entries 1..50: school line k was selected
     bool abandon_dialogue = false;    // the last dialog reporting here was abandoned
 
+    // The last flat sort.
+    QString niveau_tri;       // its level, "CE2", "CM1" or "CM2"; empty until a criterion was sorted
+    int critere_courant = 0;  // List1's current item plus one after it; 0 when the list had none
+
     // The school year and trimester of the district results to merge.
     QString annee_scolaire;   // eight digits, the first year then the next ("20052006")
     QString annee_trimestre;  // annee_scolaire then "_1", "_2" or "_3"; empty until answered

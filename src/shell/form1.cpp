@@ -1,5 +1,6 @@
 #include "shell/form1.h"
 
+#include "analyses/analyses_pane.h"
 #include "campaigns/campaign_pane.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
@@ -151,6 +152,7 @@ void Form1::activationRefresh() {
         label = campaigns->field(QStringLiteral("LIBELLE")).value().toString();
     }
     maj_resu(label);
+    analysesPane_->activationRefresh();
     majListView();
     campaignPane_->setLabelEditing(true);
     MajListOper();

@@ -20,6 +20,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace kestrane::analyses {
+class AnalysesPane;
+}
 namespace kestrane::results {
 class ResultsPane;
 }
@@ -79,6 +82,7 @@ private:
     // Layout (form1_layout.cpp).
     void buildWindow();
     QWidget* buildImportPane();
+    QWidget* buildAnalysesPane();
     QWidget* buildResultsPane();
     QWidget* buildInternetPane();
     void buildStatusBar();
@@ -144,6 +148,7 @@ private:
     campaigns::CampaignPane* campaignPane_ = nullptr;
     campaigns::OperationsPanel* operationsPanel_ = nullptr;
     ImportPane* importPane_ = nullptr;
+    analyses::AnalysesPane* analysesPane_ = nullptr;
     results::ResultsPane* resultsPane_ = nullptr;
     QLineEdit* Text1[3] = {};
     QLabel* StatusBar1Panel1 = nullptr;

@@ -1,11 +1,13 @@
 // The main window's controls: tab panes, hidden campaign fields, status bar.
 #include "shell/form1.h"
 
+#include "analyses/analyses_pane.h"
 #include "campaigns/campaign_pane.h"
 #include "campaigns/operations_panel.h"
 #include "import/import_report.h"
 #include "results/result_record_writer.h"
 #include "results/results_pane.h"
+#include "widgets/command_guard.h"
 #include "widgets/index_tab.h"
 #include "shell/import_pane.h"
 
@@ -41,7 +43,7 @@ void Form1::buildWindow() {
     auto* layout = new QVBoxLayout(central);
     VideoSoftIndexTab1 = new widgets::IndexTab(QStringLiteral("VideoSoftIndexTab1"), central);
     campaignPane_ = new campaigns::CampaignPane;
-    QWidget* panes[] = {campaignPane_, buildImportPane(), new QWidget, buildResultsPane(), buildInternetPane()};
+    QWidget* panes[] = {campaignPane_, buildImportPane(), buildAnalysesPane(), buildResultsPane(), buildInternetPane()};
     for (int index = 0; index < 5; ++index) {
         panes[index]->setObjectName(QStringLiteral("VideoSoftElastic1_%1").arg(index));
         VideoSoftIndexTab1->addPane(panes[index]);
@@ -69,6 +71,13 @@ QWidget* Form1::buildImportPane() {
     importPane_->schoolImportButton()->setEnabled(true);
     connect(importPane_->schoolImportButton(), &QPushButton::clicked, this, &Form1::importe_ecoles);
     return importPane_;
+}
+
+QWidget* Form1::buildAnalysesPane() {
+    analysesPane_ = new analyses::AnalysesPane(variables_, sources_.get(QStringLiteral("RQU_LIBRE")),
+                                               [this] { return selectedCampaignNumber(); });
+    analysesPane_->setGuard([this](const std::function<void()>& procedure) { commandGuard_->run(procedure); });
+    return analysesPane_;
 }
 
 QWidget* Form1::buildResultsPane() {

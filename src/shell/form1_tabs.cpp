@@ -1,6 +1,7 @@
 // The guards of the main tab set.
 #include "shell/form1.h"
 
+#include "analyses/analyses_pane.h"
 #include "results/results_pane.h"
 #include "widgets/hourglass.h"
 #include "widgets/index_tab.h"
@@ -27,6 +28,9 @@ bool Form1::beforeTabSwitch(int, int to) {
 }
 
 void Form1::afterTabSwitch(int index) {
+    if (index == 2) {
+        analysesPane_->enterTab();
+    }
     if (index == 3 && variables_.campagne_modifiee) {
         widgets::Hourglass hourglass;
         resultsPane_->forgetCampaignTrimester();

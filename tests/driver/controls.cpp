@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "graph_reading.h"
+
 #include "chartstate/diag/diag.h"
 
 #include <QAbstractButton>
@@ -91,6 +93,7 @@ QObject* findControl(const QString& name) {
 }
 
 QString controlText(QObject* control) {
+    if (std::optional<QString> data = graphDataText(control)) return *data;
     if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
     if (auto* line = qobject_cast<QLineEdit*>(control)) return line->text();
     if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
@@ -110,6 +113,7 @@ QString controlText(QObject* control) {
 }
 
 QStringList controlItems(QObject* control) {
+    if (std::optional<QStringList> legend = graphLegend(control)) return *legend;
     if (auto* chart = qobject_cast<chartstate::DIAG*>(control)) {
         return chart->model().SLegendStrings().split(u'\r');
     }

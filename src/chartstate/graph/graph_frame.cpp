@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kShadePerSet = 12;
 constexpr int kMaxShade = 260;
+// A point label shrinks to fit its place, down to this size.
+constexpr int kSmallestFitPixels = 7;
 
 }  // namespace
 
@@ -72,11 +74,20 @@ void drawValueAxis(QPainter& painter, const GraphFrame& frame, const QRectF& plo
 
 void drawCategoryText(QPainter& painter, const QFont& font, const QRectF& box, const QString& text,
                       Qt::Alignment alignment) {
+    const int flags = static_cast<int>(alignment) | Qt::TextWordWrap;
+    QFont fitting = font;
+    for (int size = font.pixelSize(); size > kSmallestFitPixels; --size) {
+        fitting.setPixelSize(size);
+        const QRectF needed = QFontMetricsF(fitting).boundingRect(box, flags, text);
+        if (needed.width() <= box.width() + 0.5 && needed.height() <= box.height() + 0.5) {
+            break;
+        }
+    }
     painter.save();
-    painter.setFont(font);
+    painter.setFont(fitting);
     painter.setPen(Qt::black);
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawText(box, static_cast<int>(alignment) | Qt::TextWordWrap, text);
+    painter.drawText(box, flags, text);
     painter.restore();
 }
 

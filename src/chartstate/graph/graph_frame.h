@@ -45,8 +45,8 @@ double tickTextWidth(const GraphFrame& frame, const ValueScale& scale, bool perc
 void drawValueAxis(QPainter& painter, const GraphFrame& frame, const QRectF& plot, const ValueScale& scale,
                    bool vertical, bool percent, const QPointF& textShift = QPointF());
 
-// Writes a point label or set number centred in `box`, wrapped on words and
-// cut to the box.
+// Writes a point label or set number in `box`, wrapped on words, in a
+// smaller size when it would not fit, and cut to the box.
 void drawCategoryText(QPainter& painter, const QFont& font, const QRectF& box, const QString& text,
                       Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignTop);
 

@@ -13,14 +13,18 @@ namespace kestrane::graph {
 namespace {
 
 // Normal text height, as a share of the graph's height, and the smallest
-// height any text gets whatever its FontSize.
-constexpr double kNormalText = 1.0 / 28;
-constexpr double kSmallestText = 1.0 / 50;
+// height any text gets whatever its FontSize; on a small graph, the pixel
+// sizes that stay legible on screen.
+constexpr double kNormalText = 1.0 / 32;
+constexpr double kSmallestText = 1.0 / 45;
+constexpr double kNormalPixels = 11.0;
+constexpr double kSmallestPixels = 9.0;
 
 QFont sizedFont(const QRectF& area, int percent) {
     QFont font(QStringLiteral("DejaVu Sans"));
-    const double normal = std::max(6.0, area.height() * kNormalText);
-    font.setPixelSize(std::max(1, qRound(std::max(normal * percent / 100.0, area.height() * kSmallestText))));
+    const double normal = std::max(kNormalPixels, area.height() * kNormalText);
+    const double smallest = std::max(kSmallestPixels, area.height() * kSmallestText);
+    font.setPixelSize(qRound(std::max(normal * percent / 100.0, smallest)));
     return font;
 }
 

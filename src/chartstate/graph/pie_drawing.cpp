@@ -21,6 +21,7 @@ namespace {
 constexpr double kTilt = 0.55;         // height to width of a tilted pie
 constexpr double kThickness = 0.16;    // extrusion, as a share of the radius
 constexpr double kStartAngle = 90.0;   // the first slice starts at the top
+constexpr int kSmallestLabelPixels = 7;
 
 struct Slice {
     int point = 0;
@@ -77,8 +78,8 @@ QString sliceText(const GraphData& data, const Slice& slice, bool shares) {
     return shares ? platform::formatNumber(slice.share, u"##0.#%") : data.label(slice.point);
 }
 
-void drawLabel(QPainter& painter, const GraphFrame& frame, const QRectF& pie, const Slice& slice, const QString& text,
-               int style, const QColor& colour, double drop) {
+void drawLabel(QPainter& painter, const GraphFrame& frame, const QRectF& cell, const QRectF& pie, const Slice& slice,
+               const QString& text, int style, const QColor& colour, double drop) {
     if (text.isEmpty()) {
         return;
     }
@@ -94,10 +95,15 @@ void drawLabel(QPainter& painter, const GraphFrame& frame, const QRectF& pie, co
         painter.setPen(QPen(Qt::black, 0));
         painter.drawLine(rim, anchor);
     }
-    painter.setFont(frame.labelFont);
-    const QFontMetricsF metrics(frame.labelFont);
-    const double width = std::min(metrics.horizontalAdvance(text) + 4, frame.plot.width() * 0.4);
     const bool right = anchor.x() >= pie.center().x();
+    const double room = std::max(8.0, right ? cell.right() - anchor.x() - 2 : anchor.x() - cell.left() - 2);
+    QFont font = frame.labelFont;
+    while (font.pixelSize() > kSmallestLabelPixels && QFontMetricsF(font).horizontalAdvance(text) + 4 > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double width = std::min(metrics.horizontalAdvance(text) + 4, room);
     QRectF box(right ? anchor.x() + 2 : anchor.x() - width - 2, anchor.y() - metrics.height() / 2, width,
                metrics.height());
     if (coloured) {
@@ -144,7 +150,7 @@ void drawOnePie(QPainter& painter, const GraphFrame& frame, int set, const QRect
     painter.restore();
     const int style = data.GraphStyle();
     for (const Slice& slice : slices) {
-        drawLabel(painter, frame, pie, slice, sliceText(data, slice, (style & 4) != 0), style,
+        drawLabel(painter, frame, cell, pie, slice, sliceText(data, slice, (style & 4) != 0), style,
                   pointColour(data, set, slice.point), thickness);
     }
 }

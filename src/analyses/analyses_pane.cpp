@@ -1,0 +1,184 @@
+#include "analyses/analyses_pane.h"
+
+#include "analyses/flat_sort.h"
+#include "analyses/flat_sort_graph.h"
+#include "chartstate/graph/graph.h"
+#include "widgets/hourglass.h"
+#include "widgets/message_box.h"
+#include "program/module_variables.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace kestrane::analyses {
+
+namespace {
+
+constexpr int kActivationTypeOption = 3;
+
+}  // namespace
+
+AnalysesPane::AnalysesPane(program::ModuleVariables& variables, store::DataSource& RQU_LIBRE,
+                           CampaignNumber campaignNumber, QWidget* parent)
+    : QWidget(parent),
+      variables_(variables),
+      campaignNumber_(std::move(campaignNumber)),
+      tables_(FlatSortTables::filled()),
+      runner_(RQU_LIBRE) {
+    buildLayout();
+    connectControls();
+}
+
+AnalysesPane::~AnalysesPane() = default;
+
+void AnalysesPane::connectControls() {
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!selectingInCode_) {
+            scheduleFlatSort();
+        }
+    });
+    for (QRadioButton* option : Option3) {
+        connect(option, &QRadioButton::clicked, this, &AnalysesPane::List1_Click);
+    }
+    for (int i = 0; i < kGraphTypeCount; ++i) {
+        connect(Option1[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    }
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &AnalysesPane::Combo1_Click);
+}
+
+// A change of selection runs the flat sort once its event is over, when the
+// list's current item has followed it too; changes made together (a click
+// that clears and selects) give one flat sort.
+void AnalysesPane::scheduleFlatSort() {
+    if (flatSortScheduled_) {
+        return;
+    }
+    flatSortScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            flatSortScheduled_ = false;
+            List1_Click();
+        },
+        Qt::QueuedConnection);
+}
+
+// A flat sort asked for while one runs (the window repaints between two
+// criteria) runs once the first has ended.
+void AnalysesPane::List1_Click() {
+    if (sorting_) {
+        sortAgain_ = true;
+        return;
+    }
+    sorting_ = true;
+    do {
+        sortAgain_ = false;
+        if (guard_) {
+            guard_([this] { runFlatSort(); });
+        } else {
+            runFlatSort();
+        }
+    } while (sortAgain_);
+    sorting_ = false;
+}
+
+void AnalysesPane::runFlatSort() {
+    Status status;
+    {
+        widgets::Hourglass hourglass;
+        const QList<int> criteria = selectedCriteria();
+        if (!criteria.isEmpty()) {
+            variables_.niveau_tri = chosenLevel();
+        }
+        bool numeric = false;
+        const double campaign = campaignNumber_().trimmed().toDouble(&numeric);
+        FlatSortGraph graph(*Graph1_, tables_);
+        FlatSort flatSort(runner_, graph, tables_);
+        // Between two criteria the window repaints; the command guard keeps
+        // the user's commands away meanwhile.
+        status = flatSort.run(criteria, numeric ? campaign : 0.0, variables_.niveau_tri,
+                              [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        variables_.critere_courant = List1->currentRow() + 1;
+    }
+    if (!status) {
+        widgets::MsgBox(this, QStringLiteral("Attention"),
+                      QStringLiteral("Le tri à plat n'a pas pu être établi.\n") + status.message(),
+                      widgets::MsgIcon::Exclamation);
+    }
+}
+
+QList<int> AnalysesPane::selectedCriteria() const {
+    QList<int> criteria;
+    for (int row = 0; row < List1->count(); ++row) {
+        if (List1->item(row)->isSelected()) {
+            criteria.append(row + 1);
+        }
+    }
+    return criteria;
+}
+
+QString AnalysesPane::chosenLevel() const {
+    const QString levels[] = {QStringLiteral("CE2"), QStringLiteral("CM1"), QStringLiteral("CM2")};
+    for (std::size_t i = 0; i < Option3.size(); ++i) {
+        if (Option3[i]->isChecked()) {
+            return levels[i];
+        }
+    }
+    return QString();
+}
+
+void AnalysesPane::maj_style(int index) {
+    const auto& names = tables_.styles_graphe[static_cast<std::size_t>(index)];
+    {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->clear();
+        for (const QString& name : names) {
+            if (name == kEndOfStyles) {
+                break;
+            }
+            Combo1->addItem(name);
+        }
+        if (Graph1_->GraphStyle() > Combo1->count() - 1) {
+            Graph1_->setGraphStyle(0);
+        }
+        Combo1->setCurrentIndex(-1);
+    }
+    Combo1->setCurrentIndex(Graph1_->GraphStyle());
+}
+
+void AnalysesPane::Option1_Click(int index) {
+    maj_style(index);
+    Graph1_->setGraphType(index + 1);
+    Graph1_->setDrawMode(graph::Graph::kDraw);
+}
+
+void AnalysesPane::Combo1_Click() {
+    if (Combo1->currentIndex() < 0) {
+        return;
+    }
+    Graph1_->setGraphStyle(Combo1->currentIndex());
+    Graph1_->setDrawMode(graph::Graph::kDraw);
+}
+
+void AnalysesPane::selectFirstItem() {
+    selectingInCode_ = true;
+    List1->item(0)->setSelected(true);
+    selectingInCode_ = false;
+}
+
+void AnalysesPane::activationRefresh() {
+    maj_style(kActivationTypeOption);
+    selectFirstItem();
+    List1_Click();
+}
+
+void AnalysesPane::enterTab() {
+    if (List1->currentRow() == 0) {
+        selectFirstItem();
+        List1_Click();
+    }
+}
+
+}  // namespace kestrane::analyses
