@@ -3,9 +3,10 @@
 #include "analyses/flat_sort.h"
 #include "analyses/flat_sort_graph.h"
 #include "chartstate/graph/graph.h"
+#include "program/module_variables.h"
+#include "store/data_source.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
-#include "program/module_variables.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ AnalysesPane::AnalysesPane(program::ModuleVariables& variables, store::DataSourc
       variables_(variables),
       campaignNumber_(std::move(campaignNumber)),
       tables_(FlatSortTables::filled()),
+      RQU_LIBRE_(RQU_LIBRE),
       runner_(RQU_LIBRE) {
     buildLayout();
     connectControls();
@@ -171,7 +173,10 @@ void AnalysesPane::selectFirstItem() {
 void AnalysesPane::activationRefresh() {
     maj_style(kActivationTypeOption);
     selectFirstItem();
-    List1_Click();
+    // Without a database the activation has told the user already.
+    if (RQU_LIBRE_.database()) {
+        List1_Click();
+    }
 }
 
 void AnalysesPane::enterTab() {

@@ -59,7 +59,8 @@ public:
     void maj_style(int index);
 
     // At each activation of the main window: the style list of option 3,
-    // then item 0 of List1 selected (the others stay) and the flat sort.
+    // then item 0 of List1 selected (the others stay) and the flat sort,
+    // unless the database is not open.
     void activationRefresh();
     // On entering the tab: when item 0 is List1's current item, selects it
     // and runs the flat sort.
@@ -85,6 +86,7 @@ private:
     CampaignNumber campaignNumber_;
     Guard guard_;
     const FlatSortTables tables_;
+    store::DataSource& RQU_LIBRE_;
     results::DataSourceQueryRunner runner_;
     bool flatSortScheduled_ = false;
     bool sorting_ = false;
