@@ -3,62 +3,20 @@
 // pupils in a database of 4,000,000. The databases are built once into
 // $KESTRANE_BENCH_DIR (default: the system's temporary folder) and kept.
 #include "../../tests/results/pupil_rows.h"
+#include "campaign_database.h"
 #include "results/data_source_query_runner.h"
 #include "results/trimester_computation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-
-#include <cstdio>
 
 using namespace kestrane;
 
 namespace {
 
-constexpr int kChunk = 100000;
-
-QString benchFolder(const QString& name) {
-    const QString root = qEnvironmentVariableIsSet("KESTRANE_BENCH_DIR") ? qEnvironmentVariable("KESTRANE_BENCH_DIR")
-                                                                           : QDir::tempPath();
-    return root + QStringLiteral("/kestrane_results_bench/") + name + u'/';
-}
-
-// The database of `campaigns` campaigns of `pupils` pupils each, built when
-// missing (a marker file tells that a build finished).
-// Returns the database's folder, empty on failure.
-QString campaignDatabase(const QString& name, int campaigns, int pupils) {
-    const QString folder = benchFolder(name);
-    const QString marker = folder + QStringLiteral("complete");
-    if (!QFileInfo::exists(marker)) {
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        store::Engine engine;
-        auto database = results::testing::newDatabase(engine, folder);
-        int school = 1;
-        for (int campaign = 1; database && campaign <= campaigns; ++campaign) {
-            for (int done = 0; done < pupils; done += kChunk) {
-                const int count = qMin(kChunk, pupils - done);
-                const auto rows = results::testing::generatedPupils(campaign, count, {0, 1, 2},
-                                                                    static_cast<std::uint32_t>(campaign * 7919 + done));
-                if (!results::testing::insertPupils(*database, rows, 75, school)) {
-                    return QString();
-                }
-                school += (count + 74) / 75;
-            }
-        }
-        QFile file(marker);
-        if (!database || !file.open(QIODevice::WriteOnly)) {
-            return QString();
-        }
-    }
-    return folder;
-}
-
 void computeTrimester(benchmark::State& state, const QString& name, int campaigns, int pupils) {
-    const QString folder = campaignDatabase(name, campaigns, pupils);
+    const QString folder = bench::campaignDatabase(name, campaigns, pupils);
     store::Engine engine;
     store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
     if (folder.isEmpty() || !results::testing::openDataSource(engine, RQU_LIBRE, folder)) {

@@ -1,5 +1,7 @@
 #include "store/query_recordset.h"
 
+#include <QRegularExpression>
+
 namespace kestrane::store {
 
 namespace {
@@ -8,6 +10,36 @@ constexpr qint64 kPageRows = 512;
 constexpr std::size_t kPagesKept = 8;
 
 }  // namespace
+
+bool groupsAtTopLevel(const QString& sql) {
+    QString outer;
+    int depth = 0;
+    QChar closing;
+    for (const QChar c : sql) {
+        if (!closing.isNull()) {
+            closing = c == closing ? QChar() : closing;
+        } else if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            closing = c == u'[' ? QChar(u']') : c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0) {
+            outer += c;
+            continue;
+        }
+        outer += u' ';
+    }
+    static const QRegularExpression groupBy(QStringLiteral("\\bGROUP\\s+BY\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return groupBy.match(outer).hasMatch();
+}
+
+QueryRecordset::QueryRecordset(std::shared_ptr<Database> database, CompiledQuery query, ParameterValues values)
+    : database_(std::move(database)),
+      query_(std::move(query)),
+      values_(std::move(values)),
+      grouped_(groupsAtTopLevel(query_.sql)) {}
 
 Result<std::unique_ptr<Recordset>> QueryRecordset::open(std::shared_ptr<Database> database, const CompiledQuery& query,
                                                         const ParameterValues& values) {
@@ -55,7 +87,9 @@ Result<QueryRecordset::Page> QueryRecordset::readPage(qint64 page, qint64 rows) 
 
 // A recordset is mostly opened to show its first row (a view re-run after each
 // change of the selection): that row is read alone, and the whole page only
-// when another row of it is wanted.
+// when another row of it is wanted. A grouped query computes its whole result
+// before its first row, so its first page is read whole at once rather than
+// computed a second time for its second row.
 Result<std::optional<Recordset::Row>> QueryRecordset::rowAt(qint64 position) {
     if (position < 0) {
         return std::optional<Row>();
@@ -64,7 +98,7 @@ Result<std::optional<Recordset::Row>> QueryRecordset::rowAt(qint64 position) {
     const auto index = static_cast<std::size_t>(position % kPageRows);
     auto cached = pages_.find(page);
     if (cached == pages_.end() || (index >= cached->second.rows.size() && !cached->second.complete)) {
-        const bool firstRowOnly = position == 0 && cached == pages_.end();
+        const bool firstRowOnly = position == 0 && cached == pages_.end() && !grouped_;
         Result<Page> read = readPage(page, firstRowOnly ? 1 : kPageRows);
         if (!read) {
             return read.status();

@@ -30,8 +30,7 @@ protected:
                     const std::set<int>& fields) override;
 
 private:
-    QueryRecordset(std::shared_ptr<Database> database, CompiledQuery query, ParameterValues values)
-        : database_(std::move(database)), query_(std::move(query)), values_(std::move(values)) {}
+    QueryRecordset(std::shared_ptr<Database> database, CompiledQuery query, ParameterValues values);
 
     // Rows read from one page of the result; `complete` when every row of the
     // page is there (a page read for its first row alone is not).
@@ -49,6 +48,12 @@ private:
     ParameterValues values_;
     std::map<qint64, Page> pages_;
     std::optional<qint64> count_;
+    // The query groups its rows: its first row costs the whole result.
+    bool grouped_ = false;
 };
+
+// True when the outermost SELECT of `sql` (SQLite SQL) has a GROUP BY, one
+// inside parentheses or quotes not counting.
+bool groupsAtTopLevel(const QString& sql);
 
 }  // namespace kestrane::store

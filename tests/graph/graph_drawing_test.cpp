@@ -1,5 +1,6 @@
 #include "chartstate/graph/graph.h"
 #include "chartstate/graph/graph_palette.h"
+#include "chartstate/graph/line_style.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,32 @@ TEST(GraphDrawing, PictureGoesToTheClipboardAndIntoPdf) {
     }
     EXPECT_TRUE(pdf.data().startsWith("%PDF"));
     EXPECT_GT(pdf.data().size(), 2000);
+}
+
+TEST(GraphDrawing, EachPointOwnsTheLineHalfwayToItsNeighbours) {
+    const std::vector<QPointF> points = {{0, 0}, {2, 0}, {4, 2}};
+    for (bool smooth : {false, true}) {
+        for (bool closed : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("smooth %1 closed %2").arg(smooth).arg(closed).toStdString());
+            const std::vector<QPainterPath> pieces = linePieces(points, smooth, closed);
+            ASSERT_EQ(pieces.size(), points.size());
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                int starts = 0;
+                for (int e = 0; e < pieces[i].elementCount(); ++e) {
+                    const QPainterPath::Element element = pieces[i].elementAt(e);
+                    if (element.isMoveTo()) {
+                        EXPECT_EQ(QPointF(element), points[i]) << "piece " << i;
+                        ++starts;
+                    }
+                }
+                // The first and last points of an open line have one neighbour.
+                EXPECT_EQ(starts, closed || (i > 0 && i + 1 < pieces.size()) ? 2 : 1) << "piece " << i;
+            }
+            if (!smooth && !closed) {
+                EXPECT_EQ(pieces[0].currentPosition(), QPointF(1, 0));
+            }
+        }
+    }
 }
 
 }  // namespace

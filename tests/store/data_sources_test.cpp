@@ -209,5 +209,20 @@ TEST_F(DataSourcesTest, QueryRecordsetWalksFromItsFirstRowAcrossPages) {
     }
 }
 
+// A grouped query's first page is read whole when it opens: the rows after
+// the first are those of that one computation.
+TEST_F(DataSourcesTest, GroupedQueryIsReadOnceWhenItOpens) {
+    sql(QStringLiteral("DELETE FROM C_ELEVE; INSERT INTO C_ELEVE (NO_CAMP, NOELEVE, CSP) VALUES (1, 1, 0), (1, 2, 3), "
+                       "(1, 3, 3);"));
+    ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
+    ASSERT_TRUE(DonneRequete(rqu(), "RQU_LIBRE",
+                             "SELECT C_ELEVE.CSP AS ITEM, Count(C_ELEVE.CSP) AS nb_item FROM C_ELEVE GROUP BY C_ELEVE.CSP"));
+    sql(QStringLiteral("DELETE FROM C_ELEVE WHERE CSP = 3;"));
+    Recordset& rs = *rqu().recordset();
+    ASSERT_TRUE(*rs.moveNext());
+    EXPECT_EQ(rs.field("ITEM")->toInt(), 3);
+    EXPECT_EQ(rs.field("nb_item")->toInt(), 2);
+}
+
 }  // namespace
 }  // namespace kestrane::store

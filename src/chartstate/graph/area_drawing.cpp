@@ -82,11 +82,6 @@ void drawAreas(QPainter& painter, const GraphFrame& frame) {
                          QRectF(x(point) - width / 2, plot.bottom() + 4, width, frame.plot.bottom() - plot.bottom() - 4),
                          data.label(point));
     }
-    const auto bandOf = [&](int point) {
-        QPainterPath path;
-        path.addRect(QRectF(x(point) - step / 2, plot.top(), step, plot.height()));
-        return path;
-    };
     painter.setClipRect(plot);
     for (int set = data.NumSets(); set >= 1; --set) {
         const auto& low = bands.low[static_cast<std::size_t>(set - 1)];
@@ -104,7 +99,13 @@ void drawAreas(QPainter& painter, const GraphFrame& frame) {
         QPainterPath path;
         path.addPolygon(shape);
         path.closeSubpath();
-        fillByPointBands(painter, path, set, data, bandOf);
+        // Each point colours the band of the area that runs halfway to its neighbours.
+        for (int point = 1; point <= data.pointCount(set); ++point) {
+            painter.save();
+            painter.setClipRect(QRectF(x(point) - step / 2, plot.top(), step, plot.height()), Qt::IntersectClip);
+            painter.fillPath(path, pointColour(data, set, point));
+            painter.restore();
+        }
         painter.setPen(QPen(outlineColour(), 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);

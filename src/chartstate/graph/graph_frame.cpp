@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -89,16 +88,6 @@ void drawCategoryText(QPainter& painter, const QFont& font, const QRectF& box, c
     painter.setClipRect(box, Qt::IntersectClip);
     painter.drawText(box, flags, text);
     painter.restore();
-}
-
-void fillByPointBands(QPainter& painter, const QPainterPath& shape, int set, const GraphData& data,
-                      const std::function<QPainterPath(int point)>& bandOf) {
-    for (int point = 1; point <= data.pointCount(set); ++point) {
-        painter.save();
-        painter.setClipPath(bandOf(point), Qt::IntersectClip);
-        painter.fillPath(shape, pointColour(data, set, point));
-        painter.restore();
-    }
 }
 
 void drawBox(QPainter& painter, const QRectF& front, const QPointF& depth, const QColor& colour) {

@@ -8,10 +8,7 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
-
 class QPainter;
-class QPainterPath;
 
 namespace kestrane::graph {
 
@@ -49,12 +46,6 @@ void drawValueAxis(QPainter& painter, const GraphFrame& frame, const QRectF& plo
 // smaller size when it would not fit, and cut to the box.
 void drawCategoryText(QPainter& painter, const QFont& font, const QRectF& box, const QString& text,
                       Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignTop);
-
-// Fills, for every point of a set, the part of `shape` that falls in that
-// point's band with the point's colour: the band of point p runs halfway
-// to its neighbours. `bandOf` gives a point's band.
-void fillByPointBands(QPainter& painter, const QPainterPath& shape, int set, const GraphData& data,
-                      const std::function<QPainterPath(int point)>& bandOf);
 
 // Draws a three-dimensional box: the front rectangle, its top and its right
 // side pushed back by `depth`.

@@ -39,38 +39,18 @@ struct PointAxes {
     QPointF at(int point, double value) const {
         return {plot.left() + band * (point - 0.5), plot.bottom() - scale.fraction(value) * plot.height()};
     }
-    QPainterPath bandOf(int point) const {
-        QPainterPath path;
-        path.addRect(QRectF(plot.left() + band * (point - 1), plot.top() - plot.height(), band, plot.height() * 3));
-        return path;
-    }
 };
 
 // Lines, sticks and symbols of every set in the point colours.
 void drawSets(QPainter& painter, const GraphData& data, const PointAxes& axes, const LineStyle& style, double pen) {
+    const double base = axes.plot.bottom() - axes.scale.fraction(0.0) * axes.plot.height();
     for (int set = data.NumSets(); set >= 1; --set) {
         std::vector<QPointF> points;
         for (int point = 1; point <= data.pointCount(set); ++point) {
             points.push_back(axes.at(point, data.value(set, point)));
         }
-        const auto bandOf = [&axes](int point) { return axes.bandOf(point); };
-        if (style.lines) {
-            fillByPointBands(painter, strokeShape(linePath(points, style.smooth), pen), set, data, bandOf);
-        }
-        if (style.sticks) {
-            const double base = axes.plot.bottom() - axes.scale.fraction(0.0) * axes.plot.height();
-            QPainterPath sticks;
-            for (const QPointF& point : points) {
-                sticks.moveTo(point.x(), base);
-                sticks.lineTo(point);
-            }
-            fillByPointBands(painter, strokeShape(sticks, pen), set, data, bandOf);
-        }
-        if (style.symbols || (!style.lines && !style.sticks)) {
-            for (int point = 1; point <= data.pointCount(set); ++point) {
-                drawSymbol(painter, points[static_cast<std::size_t>(point - 1)], pen * 3, pointColour(data, set, point));
-            }
-        }
+        drawLineSet(painter, data, set, points, style, pen, false,
+                    [base](const QPointF& point) { return QPointF(point.x(), base); });
     }
 }
 

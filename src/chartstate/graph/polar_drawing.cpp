@@ -78,37 +78,12 @@ void drawPolar(QPainter& painter, const GraphFrame& frame) {
 
     const LineStyle style = lineStyle(data.GraphStyle());
     const double pen = std::max(2.0, frame.plot.height() / 150);
-    const auto bandOf = [&](int point) {
-        QPainterPath wedge;
-        const double degrees = 90.0 - 360.0 * (point - 1) / points;
-        const double half = 180.0 / points;
-        const QRectF box(centre.x() - radius * 3, centre.y() - radius * 3, radius * 6, radius * 6);
-        wedge.moveTo(centre);
-        wedge.arcTo(box, degrees - half, 2 * half);
-        wedge.closeSubpath();
-        return wedge;
-    };
     for (int set = data.NumSets(); set >= 1; --set) {
         std::vector<QPointF> at;
         for (int point = 1; point <= data.pointCount(set); ++point) {
             at.push_back(polarPoint(centre, scale.fraction(data.value(set, point)) * radius, angleOf(point, points)));
         }
-        if (style.lines) {
-            fillByPointBands(painter, strokeShape(linePath(at, style.smooth, true), pen), set, data, bandOf);
-        }
-        if (style.sticks) {
-            QPainterPath sticks;
-            for (const QPointF& point : at) {
-                sticks.moveTo(centre);
-                sticks.lineTo(point);
-            }
-            fillByPointBands(painter, strokeShape(sticks, pen), set, data, bandOf);
-        }
-        if (style.symbols) {
-            for (int point = 1; point <= data.pointCount(set); ++point) {
-                drawSymbol(painter, at[static_cast<std::size_t>(point - 1)], pen * 3, pointColour(data, set, point));
-            }
-        }
+        drawLineSet(painter, data, set, at, style, pen, true, [centre](const QPointF&) { return centre; });
     }
     painter.restore();
 }
