@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -61,32 +62,101 @@ QString exitMessage(const QString& archive, int code, const QByteArray& output) 
     return detail.isEmpty() ? text : text + u'\n' + detail.left(500);
 }
 
-ExtractionResult runUnzip(const QString& copy, const QString& archive, const QString& folder,
-                          const UnzipOptions& options) {
-    QProcess unzip;
+// Starts `options.program` with `arguments`, without a shell, standard input or
+// terminal, and waits for it within the time limit; an empty text when it
+// finished, else the message for the user.
+QString runProgram(QProcess& unzip, const QStringList& arguments, const QString& archive,
+                   const UnzipOptions& options) {
     unzip.setProgram(options.program);
-    unzip.setArguments({QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), copy,
-                        QStringLiteral("-d"), folder});
+    unzip.setArguments(arguments);
     unzip.setStandardInputFile(QProcess::nullDevice());
     unzip.setProcessChannelMode(QProcess::MergedChannels);
     // A new session has no terminal, so unzip cannot stop to ask for a password.
     unzip.setChildProcessModifier([] { ::setsid(); });
     unzip.start();
     if (!unzip.waitForStarted()) {
-        return failure(QStringLiteral("Le programme de décompression %1 ne peut pas être lancé : %2")
-                           .arg(options.program, unzip.errorString()));
+        return QStringLiteral("Le programme de décompression %1 ne peut pas être lancé : %2")
+            .arg(options.program, unzip.errorString());
     }
     if (!unzip.waitForFinished(options.timeoutMs)) {
         unzip.kill();
         unzip.waitForFinished();
-        return failure(QStringLiteral("La décompression de l'archive %1 a dépassé %2 secondes ; "
-                                      "elle est interrompue.").arg(archive).arg(options.timeoutMs / 1000));
+        return QStringLiteral("La décompression de l'archive %1 a dépassé %2 secondes ; "
+                              "elle est interrompue.").arg(archive).arg(options.timeoutMs / 1000);
     }
-    // Code 1 means warnings only: every readable entry was extracted.
-    if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() > 1) {
-        ExtractionResult unreadable = failure(exitMessage(archive, unzip.exitCode(), unzip.readAll()));
+    return {};
+}
+
+// The program ran but refused the archive (code 1 means warnings only).
+std::optional<ExtractionResult> refusal(const QProcess& unzip, const QString& archive,
+                                         const QByteArray& output) {
+    if (unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() <= 1) {
+        return std::nullopt;
+    }
+    ExtractionResult unreadable = failure(exitMessage(archive, unzip.exitCode(), output));
+    unreadable.archiveUnreadable = true;
+    return unreadable;
+}
+
+// The total size of the entries once extracted, from the totals line of the
+// archive's listing ("2 files, 3010 bytes uncompressed, ..."); nullopt when no
+// such line is found or its figure does not fit.
+std::optional<qint64> declaredTotal(const QByteArray& listing) {
+    static const QRegularExpression totals(QStringLiteral("^\\d+ files?, (\\d+) bytes uncompressed,"),
+                                           QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = totals.match(QString::fromLatin1(listing));
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    bool fits = false;
+    const qint64 total = match.captured(1).toLongLong(&fits);
+    return fits ? std::optional<qint64>(total) : std::nullopt;
+}
+
+// Refuses an archive whose entries would take more than the limit once extracted.
+std::optional<ExtractionResult> checkDeclaredSize(const QString& copy, const QString& archive,
+                                                  const UnzipOptions& options) {
+    QProcess unzip;
+    const QString error = runProgram(unzip, {QStringLiteral("-Zt"), copy}, archive, options);
+    if (!error.isEmpty()) {
+        return failure(error);
+    }
+    const QByteArray listing = unzip.readAll();
+    if (auto refused = refusal(unzip, archive, listing)) {
+        return refused;
+    }
+    const std::optional<qint64> total = declaredTotal(listing);
+    if (!total) {
+        ExtractionResult unreadable = failure(
+            QStringLiteral("La taille des fichiers de l'archive %1 ne peut pas être lue ; elle n'est pas "
+                           "décompressée.").arg(archive));
         unreadable.archiveUnreadable = true;
         return unreadable;
+    }
+    if (*total > options.maxExtractedBytes) {
+        return failure(QStringLiteral("L'archive %1 n'est pas décompressée : ses fichiers occuperaient "
+                                      "plus de %2 Mo, bien plus que les données d'une école. Vérifiez "
+                                      "qu'il s'agit de l'archive exportée par l'école.")
+                           .arg(archive).arg(options.maxExtractedBytes / (1024 * 1024)));
+    }
+    return std::nullopt;
+}
+
+ExtractionResult runUnzip(const QString& copy, const QString& archive, const QString& folder,
+                          const UnzipOptions& options) {
+    if (auto refused = checkDeclaredSize(copy, archive, options)) {
+        return *refused;
+    }
+    QProcess unzip;
+    const QString error = runProgram(unzip,
+                                     {QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), copy,
+                                      QStringLiteral("-d"), folder},
+                                     archive, options);
+    if (!error.isEmpty()) {
+        return failure(error);
+    }
+    if (auto refused = refusal(unzip, archive, unzip.readAll())) {
+        return *refused;
     }
     return {true, {}, {}, false};
 }

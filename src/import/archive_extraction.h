@@ -7,10 +7,17 @@
 
 namespace kestrane::import {
 
-// How the archive program is run; tests point `program` elsewhere.
+// The largest total size of the entries of a school archive, once extracted.
+// A school's dBase files take a few megabytes; 256 MiB leaves ample room while
+// keeping an archive that would fill the disk from ever being extracted.
+inline constexpr qint64 kMaxExtractedBytes = qint64{256} * 1024 * 1024;
+
+// How the archive program is run; tests point `program` elsewhere and lower
+// the size limit.
 struct UnzipOptions {
     QString program = QStringLiteral("/usr/bin/unzip");
     int timeoutMs = 120'000;
+    qint64 maxExtractedBytes = kMaxExtractedBytes;
 };
 
 // Outcome of an extraction: on success, the names of the regular files now in
@@ -31,9 +38,11 @@ void clearFolder(const QString& folder);
 // file name (folder names inside the archive are dropped), replacing files of
 // the same name. The unzip program runs without a shell, without standard
 // input or terminal, and is stopped after `options.timeoutMs`. Afterwards only
-// regular files stay: links and special entries are removed. Fails with a
-// clear message when the program is missing, the archive cannot be read, or
-// the time limit is reached.
+// regular files stay: links and special entries are removed. The total size
+// the archive declares for its entries is read first: above
+// `options.maxExtractedBytes` nothing is extracted. Fails with a clear message
+// when the program is missing, the archive cannot be read, is too large once
+// extracted, or the time limit is reached.
 ExtractionResult extractArchive(const QString& zipPath, const QString& folder,
                                 const UnzipOptions& options = {});
 

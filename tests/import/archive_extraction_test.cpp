@@ -108,6 +108,51 @@ TEST_F(ArchiveExtraction, ArchiveNameWithWildcardCharactersIsReadAsIs) {
     EXPECT_EQ(result.files, QStringList{"ECOLE.i07"});
 }
 
+// The archive of `zip` with the uncompressed size its central directory gives
+// to its first entry replaced by `declared`.
+QByteArray withDeclaredSize(const tools::ZipWriter& zip, quint32 declared) {
+    QByteArray bytes = zip.finish();
+    const qsizetype central = bytes.indexOf(QByteArrayLiteral("PK\x01\x02"));
+    for (int byte = 0; byte < 4; ++byte) {
+        bytes[central + 24 + byte] = static_cast<char>((declared >> (8 * byte)) & 0xFF);
+    }
+    return bytes;
+}
+
+TEST_F(ArchiveExtraction, ArchiveTooLargeOnceExtractedIsRefusedBeforeExtraction) {
+    tools::ZipWriter twoEntries;
+    twoEntries.addFile("ECOLE.i07", QByteArray(600, 'a'));
+    twoEntries.addFile("eleve.dbf", QByteArray(600, 'b'));
+    tools::ZipWriter oneEntry;
+    oneEntry.addFile("ECOLE.i07", kDescriptor);
+    const struct {
+        const char* name;
+        QByteArray archive;
+        qint64 limit;
+        bool extracted;
+    } cases[] = {
+        {"entries over a lowered limit", twoEntries.finish(), 1000, false},
+        {"entries at the limit", twoEntries.finish(), 1200, true},
+        {"declares 4 GB for a few bytes", withDeclaredSize(oneEntry, 0xFFFFFF00u), kMaxExtractedBytes, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearFolder(dezip_);
+        const QString path = work_.filePath("Ecole07.zip");
+        writeFile(path, c.archive);
+        UnzipOptions options;
+        options.maxExtractedBytes = c.limit;
+        const ExtractionResult result = extractArchive(path, dezip_, options);
+        EXPECT_EQ(result.ok, c.extracted) << result.error.toStdString();
+        EXPECT_FALSE(result.archiveUnreadable);
+        if (!c.extracted) {
+            EXPECT_TRUE(result.error.contains("Ecole07.zip")) << result.error.toStdString();
+            EXPECT_TRUE(result.error.contains("n'est pas décompressée")) << result.error.toStdString();
+            EXPECT_TRUE(entriesOf(dezip_).isEmpty());
+        }
+    }
+}
+
 TEST_F(ArchiveExtraction, ClearFolderRemovesFilesLinksAndFolders) {
     QDir().mkpath(dezip_ + "/sub");
     writeFile(dezip_ + "/old.dbf", "x");
