@@ -1,7 +1,9 @@
 // kestrane_scenario: plays a scenario file against the real main window.
 // Usage: kestrane_scenario SCENARIO [--workdir DIR]
-// Without --workdir the scenario runs in a new temporary folder, kept when the
-// scenario fails so that its files can be looked at.
+// The work folder (relative to the current folder or absolute) is created when
+// missing and made the current folder; the run fails when it cannot be. Without
+// --workdir the scenario runs in a new temporary folder, kept when the scenario
+// fails so that its files can be looked at.
 #include "scenario.h"
 #include "scenario_runner.h"
 
@@ -9,7 +11,9 @@
 #include "platform/nocase_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -63,7 +67,11 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments().mid(1);
     QTemporaryDir temporary;
     const qsizetype workIndex = args.indexOf("--workdir");
-    const QString work = workIndex > 0 ? args.value(workIndex + 1) : temporary.path();
+    const QString work = QFileInfo(workIndex > 0 ? args.value(workIndex + 1) : temporary.path()).absoluteFilePath();
+    if (!QDir().mkpath(work) || !QDir::setCurrent(work)) {
+        std::fprintf(stderr, "cannot create or enter the work folder %s\n", qPrintable(work));
+        return 2;
+    }
     const driver::ScenarioFolders folders{platform::withTrailingSlash(work),
                                           QStringLiteral(KESTRANE_SOURCE_DIR "/tests/fixtures/"),
                                           QStringLiteral(KESTRANE_DELIVERED_DIR "/")};

@@ -237,7 +237,10 @@ const QMap<QString, Handler>& handlers() {
          }},
         {"remove", [](const Step& s, SetupTargets& t, QString& e) {
              const QString path = workPath(t, s.args.value(0));
-             const bool removed = QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+             const QFileInfo info(path);
+             // A link is removed as a link: its target is never entered.
+             const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively()
+                                                                     : QFile::remove(path);
              if (!removed) {
                  e = QStringLiteral("cannot remove %1").arg(path);
              }
@@ -313,11 +316,19 @@ const QMap<QString, Handler>& handlers() {
              });
          }},
         {"expect-hidden", [](const Step& s, SetupTargets&, QString& e) {
-             QObject* control = findControl(s.args.value(0));
-             if (!control || !controlVisible(control)) {
+             return withControl(s, e, [&](QObject* c) {
+                 if (!controlVisible(c)) {
+                     return true;
+                 }
+                 e = QStringLiteral("%1 is visible").arg(s.args.value(0));
+                 return false;
+             });
+         }},
+        {"expect-absent", [](const Step& s, SetupTargets&, QString& e) {
+             if (!findControl(s.args.value(0))) {
                  return true;
              }
-             e = QStringLiteral("%1 is visible").arg(s.args.value(0));
+             e = QStringLiteral("%1 exists").arg(s.args.value(0));
              return false;
          }},
     };
