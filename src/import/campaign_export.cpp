@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace kestrane::import {
@@ -124,6 +125,19 @@ Status exportCampaignSet(store::DataSource& RQU_LIBRE, const CampaignExport& wha
         return written;
     }
     return moveSetInto(staging.path(), QDir::cleanPath(what.folder));
+}
+
+Status prepare_export(store::DataSource& RQU_LIBRE, const CampaignExport& what, const QString& krpPath) {
+    if (Status written = writeSet(RQU_LIBRE, what, what.folder); !written) {
+        return written;
+    }
+    const QFileInfo krp(krpPath);
+    const QString target = platform::withTrailingSlash(what.folder) + QStringLiteral("krp.dbf");
+    if (!krp.isFile() || !QFile::copy(krpPath, target)) {
+        return Status::failure(
+            QStringLiteral("Le fichier des résultats %1 ne peut pas être copié dans %2.").arg(krpPath, what.folder));
+    }
+    return Status::success();
 }
 
 }  // namespace kestrane::import

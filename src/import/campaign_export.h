@@ -39,4 +39,12 @@ struct CampaignExport {
 // folder holds what it held before and the message says what went wrong.
 Status exportCampaignSet(store::DataSource& RQU_LIBRE, const CampaignExport& what);
 
+// prepare_export: writes the campaign export set that goes to the exchange
+// server into `what.folder`, a folder made for this export alone: expcamp.txt
+// (whose name field is `what.label`, the campaign's number for the server),
+// the tables of campaignSetTables() and krp.dbf, a copy of the district's
+// result record table at `krpPath`. Fails, saying why, at the first file
+// that cannot be written, so that an incomplete set is never sent.
+Status prepare_export(store::DataSource& RQU_LIBRE, const CampaignExport& what, const QString& krpPath);
+
 }  // namespace kestrane::import

@@ -18,6 +18,7 @@ struct ModuleVariables {
     bool dbf_remplace = false;       // the last open_dbf replaced the import files by their templates
     bool version_verifiee = false;   // the Internet version check already ran in this run
     bool export_en_cours = false;    // the district results are being prepared for the exchange server
+    bool mode_national = false;      // the server dialogs work on the national result, not on a campaign
 
     // The choices of the import and export dialogs.
     bool choix_rep_export = false;    // the file chooser opens in export folder mode

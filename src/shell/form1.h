@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/ftp_flags.h"
+#include "exchange/keychain_password_store.h"
 #include "import/descriptor.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
@@ -126,6 +128,10 @@ private:
     void exportSelectedCampaign();
     void importe_campagne_complete();
     void importCompleteCampaign();
+    // Export of the selected campaign to the exchange server (form1_server_export.cpp).
+    void exporte_campagne_internet();
+    // The three trimester records of KRP; false, after telling the user, when one stops.
+    bool prepareDistrictResults();
     // School import (form1_import.cpp).
     void importe_ecoles();
     // The results report's preview (form1_report.cpp).
@@ -142,6 +148,8 @@ private:
     bool databaseFailureShown_ = false;
     import::DescriptorTables descriptorTables_;
     widgets::CommandGuard* commandGuard_ = nullptr;
+    exchange::FtpFlags ftpFlags_;
+    exchange::KeychainPasswordStore passwords_;
 
     widgets::IndexTab* VideoSoftIndexTab1 = nullptr;
     widgets::IndexTab* VideoSoftIndexTab4 = nullptr;

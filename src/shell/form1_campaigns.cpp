@@ -37,9 +37,7 @@ void Form1::connectCampaignViews() {
     connect(campaignPane_, &campaigns::CampaignPane::toolbarButtonClicked, this, &Form1::toolbarButton);
     connect(operationsPanel_, &campaigns::OperationsPanel::operationClicked, this, &Form1::operationClicked);
     connect(operationsPanel_, &campaigns::OperationsPanel::deleteClicked, this, &Form1::supprime_operation);
-    for (int index : {5, 7}) {
-        campaignPane_->setButtonEnabled(index, false);
-    }
+    campaignPane_->setButtonEnabled(7, false);
     const std::pair<const char*, const char*> detail[] = {
         {"Label22", "NO_OPER"}, {"Label24", "DATE"}, {"Label26", "LIBELLE"}, {"Label28", "NB_ELEVE"}};
     for (const auto& [label, field] : detail) {
@@ -216,7 +214,7 @@ void Form1::operationClicked(const QString& number) {
 }
 
 void Form1::toolbarButton(int index) {
-    if ((index == 1 || index == 2 || index == 4) && !commandDatabase()) {
+    if ((index == 1 || index == 2 || index == 4 || index == 5) && !commandDatabase()) {
         return;
     }
     if (index == 1) {
@@ -225,6 +223,8 @@ void Form1::toolbarButton(int index) {
         supprime_campagne();
     } else if (index == 4 && !noCampaignRow()) {
         exporte_campagne_disquette();
+    } else if (index == 5 && !noCampaignRow()) {
+        exporte_campagne_internet();
     }
 }
 

@@ -30,6 +30,7 @@ const QString kAbandonMessage = QStringLiteral("La procédure est abandonnées")
 
 void Form1::connectCampaignTransfers() {
     campaignPane_->setButtonEnabled(4, true);
+    campaignPane_->setButtonEnabled(5, true);
     QPushButton* import = importPane_->campaignImportButton();
     import->setEnabled(true);
     connect(import, &QPushButton::clicked, this, &Form1::importe_campagne_complete);

@@ -61,5 +61,41 @@ TEST(CampaignExport, MissingFolderIsRefused) {
     EXPECT_FALSE(QDir(set.folder() + "absent").exists());
 }
 
+// The set for the exchange server names the campaign by its number and
+// carries the district's result record table; without that table the
+// preparation fails, so that no set without its results is sent.
+TEST(CampaignExport, ServerSetNamesTheCampaignByNumberAndCarriesTheResultRecord) {
+    testing::SetFixture set;
+    ASSERT_TRUE(set.sql("INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (3, 1, 1);"));
+    store::Engine engine;
+    store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
+    RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
+    RQU_LIBRE.setEnabled(true);
+    ASSERT_TRUE(RQU_LIBRE.refresh(engine));
+    const QString krp = set.folder() + "krp-source.dbf";
+    {
+        QFile file(krp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("rows of the district");
+    }
+    const QString target = set.folder() + "envoi";
+    QDir().mkpath(target);
+
+    ASSERT_TRUE(prepare_export(RQU_LIBRE, {target, "3", "3", "circ12", QDate(2005, 11, 20), "/travail/"}, krp));
+    EXPECT_EQ(entries(target), QStringList({"classe.dbf", "ecole.dbf", "eleve.dbf", "expcamp.txt", "item.dbf",
+                                            "krp.dbf", "valitem.dbf"}));
+    EXPECT_EQ(contents(target + "/krp.dbf"), QByteArray("rows of the district"));
+    const QList<QByteArray> lines = contents(target + "/expcamp.txt").split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[2].startsWith("3\tcirc12\t")) << lines[2].toStdString();
+
+    const QString second = set.folder() + "envoi2";
+    QDir().mkpath(second);
+    const Status missing =
+        prepare_export(RQU_LIBRE, {second, "3", "3", "circ12", QDate(2005, 11, 20), "/travail/"}, krp + ".absent");
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.message().contains("krp-source.dbf.absent"));
+}
+
 }  // namespace
 }  // namespace kestrane::import

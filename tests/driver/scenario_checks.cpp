@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "file_checks.h"
+#include "ftp_server_steps.h"
 #include "school_set_steps.h"
 #include "text_fit.h"
 
@@ -221,6 +222,21 @@ const QMap<QString, Handler>& handlers() {
              return expectRtfText(workPath(t, s.args.value(0)), s.args.mid(1), e);
          }},
         {"write-result-table", writeResultTable},
+        {"ftp-server", [](const Step& s, SetupTargets& t, QString& e) { return startFtpServer(s.args, t.settings, e); }},
+        {"expect-same-bytes", [](const Step& s, SetupTargets& t, QString& e) {
+             QFile first(workPath(t, s.args.value(0)));
+             QFile second(workPath(t, s.args.value(1)));
+             if (first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) &&
+                 first.readAll() == second.readAll()) {
+                 return true;
+             }
+             e = QStringLiteral("%1 and %2 differ").arg(s.args.value(0), s.args.value(1));
+             return false;
+         }},
+        {"expect-ftp-stored", [](const Step& s, SetupTargets&, QString& e) { return expectFtpStored(s.args, e); }},
+        {"expect-ftp-secret-kept", [](const Step&, SetupTargets& t, QString& e) {
+             return expectFtpSecretKept(t.folders.work, e);
+         }},
         {"screenshot", [](const Step& s, SetupTargets& t, QString& e) {
              auto* window = qobject_cast<QWidget*>(findControl(s.args.value(1, QStringLiteral("Form1"))));
              if (window && window->grab().save(workPath(t, s.args.value(0)))) {

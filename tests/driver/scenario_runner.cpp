@@ -2,6 +2,7 @@
 
 #include "chooser_steps.h"
 #include "controls.h"
+#include "ftp_server_steps.h"
 #include "scenario_checks.h"
 
 #include "platform/nocase_files.h"
@@ -67,6 +68,7 @@ ScenarioRunner::ScenarioRunner(QVector<Step> steps, ScenarioFolders folders)
 
 ScenarioRunner::~ScenarioRunner() {
     qApp->removeEventFilter(this);
+    stopFtpServer();
     if (otherProgram_) {
         otherProgram_->kill();
         otherProgram_->waitForFinished();
@@ -129,6 +131,7 @@ void ScenarioRunner::runNextStep() {
     Step step = steps_[next_++];
     for (QString& arg : step.args) {
         arg.replace(QStringLiteral("{work}"), platform::withTrailingSlash(QDir::currentPath()));
+        arg = withFtpRoot(arg);
     }
     QString error;
     bool ok = false;

@@ -1,0 +1,147 @@
+#include "exchange/server_export.h"
+
+#include "exchange/server_layout.h"
+#include "platform/nocase_files.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace kestrane::exchange {
+
+namespace {
+
+bool isAsciiAlphanumeric(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+// "CD" into `name` of the current server folder, made first when the
+// listing does not show it; with `withProgress` the progress text says which
+// folder is looked for or made.
+bool enterOrMake(FtpSession& session, FtpFlags& flags, const QString& name, const ServerExportSteps& steps,
+                 bool withProgress) {
+    flags.rep_distant = name;
+    const QString suffix = name + QStringLiteral(" (Traitement long)");
+    if (withProgress) {
+        steps.progress(QStringLiteral("Recherche du répertoire : ") + suffix);
+    }
+    if (!session.commande_liste(QStringLiteral("DIR ") + name, false)) {
+        return false;
+    }
+    if (!session.repertoire_present(name)) {
+        if (withProgress) {
+            steps.progress(QStringLiteral("Création du répertoire : ") + suffix);
+        }
+        if (!session.commande_transfert(QStringLiteral("MKDIR ") + name)) {
+            return false;
+        }
+    }
+    return session.commande_liste(QStringLiteral("CD ") + name, false);
+}
+
+bool put(FtpSession& session, const QString& localPath, const QString& name) {
+    return session.commande_transfert(QStringLiteral("PUT ") + localPath + u' ' + name);
+}
+
+// The tables of the set in the order the folder lists them, then expcamp.txt.
+QStringList setFilesInSendingOrder(const QString& folder) {
+    QStringList files = QDir(folder).entryList({QStringLiteral("*.db?")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    files << QStringLiteral("expcamp.txt");
+    return files;
+}
+
+}  // namespace
+
+IdentifierCheck checkIdentifier(const QString& answer) {
+    const QString identifier = answer.trimmed();
+    if (identifier.isEmpty()) {
+        return IdentifierCheck::Empty;
+    }
+    if (identifier.compare(QStringLiteral("NATIONAL"), Qt::CaseInsensitive) == 0) {
+        return IdentifierCheck::National;
+    }
+    for (const QChar c : identifier) {
+        if (!isAsciiAlphanumeric(c)) {
+            return IdentifierCheck::NotAlphanumeric;
+        }
+    }
+    return IdentifierCheck::Accepted;
+}
+
+QString identifierRefusal(IdentifierCheck check) {
+    switch (check) {
+    case IdentifierCheck::National:
+        return QStringLiteral("Votre identifiant est incorrecte. Saisissez un mot Autre que 'National'");
+    case IdentifierCheck::NotAlphanumeric:
+        return QStringLiteral(
+            "Votre identifiant est incorrecte. Saisissez un mot unique sans espace (lettre et/ou chiffre)");
+    case IdentifierCheck::Accepted:
+    case IdentifierCheck::Empty:
+        break;
+    }
+    return {};
+}
+
+bool identifierNeedsPrompt(const QString& identifier) {
+    return identifier == u"Indéfini" || checkIdentifier(identifier) != IdentifierCheck::Accepted;
+}
+
+ServerExportOutcome envoie_export(FtpSession& session, FtpFlags& flags, const QString& identifier,
+                                  const QString& yearFolder, bool national, const QString& exchangeFolder,
+                                  const ServerExportSteps& steps) {
+    const ServerExportOutcome stopped{ServerExportEnd::Stopped, {}};
+    if (!enterOrMake(session, flags, importFolder().constFirst(), steps, false) ||
+        !enterOrMake(session, flags, identifier, steps, true)) {
+        return stopped;
+    }
+    flags.rep_distant = yearFolder;
+    const QString suffix = yearFolder + QStringLiteral(" (Traitement long)");
+    steps.progress(QStringLiteral("Recherche du répertoire : ") + suffix);
+    if (!session.commande_liste(QStringLiteral("DIR ") + yearFolder, false)) {
+        return stopped;
+    }
+    if (session.repertoire_present(yearFolder)) {
+        if (!steps.confirmOverwrite()) {
+            return {ServerExportEnd::Declined, {}};
+        }
+    } else {
+        steps.progress(QStringLiteral("Création du répertoire : ") + suffix);
+        if (!session.commande_transfert(QStringLiteral("MKDIR ") + yearFolder)) {
+            return stopped;
+        }
+    }
+    if (!session.commande_liste(QStringLiteral("CD ") + yearFolder, false)) {
+        return stopped;
+    }
+    if (national) {
+        for (const QString& name : {QString::fromUtf16(kNationalDbf), QString::fromUtf16(kNationalDbt)}) {
+            if (!put(session, ExchangeFolder::entry(platform::withTrailingSlash(exchangeFolder), name), name)) {
+                return stopped;
+            }
+        }
+    } else {
+        QTemporaryDir staging(platform::withTrailingSlash(exchangeFolder) + QStringLiteral("envoi-XXXXXX"));
+        if (!staging.isValid()) {
+            return {ServerExportEnd::PreparationFailed,
+                    Status::failure(QStringLiteral("Le dossier d'échange %1 ne peut pas recevoir l'export : %2")
+                                        .arg(exchangeFolder, staging.errorString()))};
+        }
+        if (Status prepared = steps.prepare(staging.path()); !prepared) {
+            return {ServerExportEnd::PreparationFailed, prepared};
+        }
+        for (const QString& name : setFilesInSendingOrder(staging.path())) {
+            if (name != u"expcamp.txt") {
+                steps.progress(QStringLiteral("Copie de : ") + name);
+            }
+            if (!put(session, staging.filePath(name), name)) {
+                return stopped;
+            }
+        }
+    }
+    if (!session.commande_liste(QStringLiteral("DIR "), false)) {
+        return stopped;
+    }
+    session.ferme_connexion_ftp();
+    return {ServerExportEnd::Sent, {}};
+}
+
+}  // namespace kestrane::exchange

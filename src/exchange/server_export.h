@@ -1,0 +1,62 @@
+#pragma once
+
+#include "exchange/ftp_flags.h"
+#include "exchange/ftp_session.h"
+#include "platform/status.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace kestrane::exchange {
+
+// The verdict on a district identifier typed at the prompt, taken without
+// its leading and trailing blanks: only the letters A to Z, a to z and the
+// digits 0 to 9, and never "National" in any case.
+enum class IdentifierCheck { Accepted, Empty, National, NotAlphanumeric };
+IdentifierCheck checkIdentifier(const QString& answer);
+// The message, titled "ATTENTION", that refuses an identifier; empty for an
+// accepted one and for an empty answer, which just brings the prompt back.
+QString identifierRefusal(IdentifierCheck check);
+
+// Whether an identifier read from the settings must be asked again before a
+// campaign export: empty, "Indéfini", "National" in any case, or holding a
+// character other than a letter or a digit.
+bool identifierNeedsPrompt(const QString& identifier);
+
+// What the server export asks of its window while it runs.
+struct ServerExportSteps {
+    std::function<void(const QString&)> progress;  // the progress text (Label5)
+    std::function<bool()> confirmOverwrite;        // the year folder exists: overwrite it?
+    // Campaign mode: writes the campaign export set into the given folder,
+    // made for this export alone.
+    std::function<Status(const QString& folder)> prepare;
+};
+
+enum class ServerExportEnd {
+    Sent,              // every file is on the server, expcamp.txt last
+    Declined,          // the user kept the existing year folder
+    Stopped,           // the connection ended (error, abandon, closing): the session told why
+    PreparationFailed  // the export set could not be built: nothing was sent
+};
+
+struct ServerExportOutcome {
+    ServerExportEnd end = ServerExportEnd::Sent;
+    Status preparation;  // why the preparation failed
+};
+
+// The server part of the export, on a session whose connection is opened:
+// the folders "importe", the identifier and the year folder, each made when
+// missing (the year folder after the overwrite question when it exists);
+// then, in national mode, NATIONAL.DBF and NATIONAL.DBT of the exchange
+// folder; in campaign mode, the export set built by `steps.prepare` in a
+// folder made for it inside the exchange folder, its tables first and
+// expcamp.txt last, so that a set on the server is complete once its
+// descriptor is there; files left in the exchange folder by other
+// procedures are never sent. Ends with a listing and the closing of the
+// connection.
+ServerExportOutcome envoie_export(FtpSession& session, FtpFlags& flags, const QString& identifier,
+                                  const QString& yearFolder, bool national, const QString& exchangeFolder,
+                                  const ServerExportSteps& steps);
+
+}  // namespace kestrane::exchange

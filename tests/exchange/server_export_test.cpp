@@ -1,0 +1,181 @@
+#include "exchange/server_export.h"
+
+#include "ftp_server/test_ftp_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::exchange {
+namespace {
+
+using testing::TestFtpServer;
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A server that, like the districts' servers, resolves names in any case;
+// refusing the commands given.
+testing::TestFtpServerOptions caseInsensitive(QStringList refuse = {}) {
+    testing::TestFtpServerOptions options;
+    options.caseInsensitive = true;
+    options.refuse = std::move(refuse);
+    return options;
+}
+
+const QStringList kSetFiles = {"classe.dbf", "ecole.dbf", "eleve.dbf", "item.dbf", "krp.dbf", "valitem.dbf", "expcamp.txt"};
+
+TEST(ServerExportIdentifierTest, PromptAcceptsOnlyLettersAndDigitsOtherThanNational) {
+    const struct {
+        QString answer;
+        IdentifierCheck check;
+    } cases[] = {
+        {"  circ12  ", IdentifierCheck::Accepted}, {"", IdentifierCheck::Empty},
+        {"   ", IdentifierCheck::Empty},           {"national", IdentifierCheck::National},
+        {"NatioNAL", IdentifierCheck::National},   {"circ 12", IdentifierCheck::NotAlphanumeric},
+        {"circ-12", IdentifierCheck::NotAlphanumeric}, {"Sète", IdentifierCheck::NotAlphanumeric},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(checkIdentifier(c.answer), c.check) << c.answer.toStdString();
+    }
+    EXPECT_EQ(identifierRefusal(IdentifierCheck::National),
+              "Votre identifiant est incorrecte. Saisissez un mot Autre que 'National'");
+    EXPECT_EQ(identifierRefusal(IdentifierCheck::NotAlphanumeric),
+              "Votre identifiant est incorrecte. Saisissez un mot unique sans espace (lettre et/ou chiffre)");
+    EXPECT_TRUE(identifierRefusal(IdentifierCheck::Empty).isEmpty());
+    for (const QString& identifier : {QString(), QString("Indéfini"), QString("NATIONAL"), QString("circ 12")}) {
+        EXPECT_TRUE(identifierNeedsPrompt(identifier)) << identifier.toStdString();
+    }
+    EXPECT_FALSE(identifierNeedsPrompt("circ12"));
+}
+
+class ServerExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.start()) << server_.error().toStdString();
+        access_.port = server_.port();
+        access_.tls = platform::FtpTls::None;
+        access_.requestLimitSeconds = 20;
+        // A file of another procedure, which a campaign export must not send.
+        ASSERT_TRUE(writeFile(exchange_.filePath("NATIONAL.DBF"), "national"));
+    }
+
+    ServerExportOutcome run(const QString& yearFolder, bool overwrite, Status preparation = Status::success()) {
+        FtpSession session(FtpWindow::Form5, flags_, access_);
+        session.ouvre_connexion_ftp("127.0.0.1", server_.options().user, server_.options().password);
+        ServerExportSteps steps;
+        steps.progress = [this](const QString& text) { progress_ << text; };
+        steps.confirmOverwrite = [this, overwrite] {
+            ++overwriteQuestions_;
+            return overwrite;
+        };
+        steps.prepare = [&](const QString& folder) {
+            for (const QString& name : kSetFiles) {
+                if (!writeFile(folder + "/" + name, (name + " " + yearFolder).toUtf8())) {
+                    return Status::failure("write");
+                }
+            }
+            return preparation;
+        };
+        return envoie_export(session, flags_, "circ12", yearFolder, false, exchange_.path(), steps);
+    }
+
+    QStringList stored() const {
+        QStringList names;
+        for (const QString& line : server_.commands()) {
+            if (line.startsWith("STOR ")) {
+                names << line.mid(5);
+            }
+        }
+        return names;
+    }
+
+    TestFtpServer server_{caseInsensitive()};
+    FtpServerAccess access_;
+    FtpFlags flags_;
+    QTemporaryDir exchange_;
+    QStringList progress_;
+    int overwriteQuestions_ = 0;
+};
+
+TEST_F(ServerExportTest, FirstExportMakesTheTreeAndSendsTheSetWithItsDescriptorLast) {
+    const ServerExportOutcome outcome = run("20052006_2", true);
+    ASSERT_EQ(outcome.end, ServerExportEnd::Sent);
+    EXPECT_EQ(overwriteQuestions_, 0);
+    const QString year = server_.root() + "/importe/circ12/20052006_2";
+    for (const QString& name : kSetFiles) {
+        EXPECT_EQ(readFile(year + "/" + name), (name + " 20052006_2").toUtf8()) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(year).entryList(QDir::Files).size(), kSetFiles.size()) << "NATIONAL.DBF left in the exchange folder was sent";
+    const QStringList sent = stored();
+    ASSERT_EQ(sent.size(), kSetFiles.size());
+    EXPECT_EQ(sent.last(), "expcamp.txt");
+    const QStringList made = server_.commands().filter("MKD ");
+    EXPECT_EQ(made, (QStringList{"MKD importe", "MKD circ12", "MKD 20052006_2"}));
+    EXPECT_TRUE(progress_.contains("Création du répertoire : 20052006_2 (Traitement long)"));
+    EXPECT_TRUE(progress_.contains("Copie de : krp.dbf"));
+    for (const QString& text : progress_) {
+        EXPECT_FALSE(text.contains(server_.options().password));
+    }
+    EXPECT_EQ(QDir(exchange_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList())
+        << "the staging folder of the export stays behind";
+    EXPECT_FALSE(flags_.connexion_ftp);
+}
+
+TEST_F(ServerExportTest, ExistingYearFolderIsOverwrittenOnlyAfterYes) {
+    ASSERT_EQ(run("20052006_1", true).end, ServerExportEnd::Sent);
+    const QString descriptor = server_.root() + "/importe/circ12/20052006_1/expcamp.txt";
+    ASSERT_TRUE(writeFile(descriptor, "earlier"));
+    const int storedBefore = stored().size();
+
+    EXPECT_EQ(run("20052006_1", false).end, ServerExportEnd::Declined);
+    EXPECT_EQ(overwriteQuestions_, 1);
+    EXPECT_EQ(stored().size(), storedBefore);
+    EXPECT_EQ(readFile(descriptor), "earlier");
+
+    EXPECT_EQ(run("20052006_1", true).end, ServerExportEnd::Sent);
+    EXPECT_EQ(overwriteQuestions_, 2);
+    EXPECT_EQ(readFile(descriptor), "expcamp.txt 20052006_1");
+}
+
+TEST_F(ServerExportTest, FailedPreparationSendsNothing) {
+    const ServerExportOutcome outcome = run("20052006_3", true, Status::failure("La table ne peut pas être écrite."));
+    EXPECT_EQ(outcome.end, ServerExportEnd::PreparationFailed);
+    EXPECT_EQ(outcome.preparation.message(), "La table ne peut pas être écrite.");
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(ServerExportTest, RefusedUploadStopsBeforeTheDescriptor) {
+    TestFtpServer refusing(caseInsensitive({"STOR"}));
+    ASSERT_TRUE(refusing.start());
+    access_.port = refusing.port();
+    QStringList errors;
+    FtpSession session(FtpWindow::Form5, flags_, access_);
+    QObject::connect(&session, &FtpSession::erreur, [&](const QString& message) { errors << message; });
+    session.ouvre_connexion_ftp("127.0.0.1", refusing.options().user, refusing.options().password);
+    ServerExportSteps steps;
+    steps.progress = [](const QString&) {};
+    steps.confirmOverwrite = [] { return true; };
+    steps.prepare = [](const QString& folder) {
+        return writeFile(folder + "/ecole.dbf", "e") && writeFile(folder + "/expcamp.txt", "d") ? Status::success()
+                                                                                               : Status::failure("w");
+    };
+    EXPECT_EQ(envoie_export(session, flags_, "circ12", "20052006_1", false, exchange_.path(), steps).end,
+              ServerExportEnd::Stopped);
+    EXPECT_EQ(refusing.commands().filter("STOR ").size(), 1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith("Impossible d'exécuter l'exportation de la campagne."));
+    EXPECT_FALSE(QFile::exists(refusing.root() + "/importe/circ12/20052006_1/expcamp.txt"));
+}
+
+}  // namespace
+}  // namespace kestrane::exchange
