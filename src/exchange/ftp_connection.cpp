@@ -14,6 +14,8 @@ namespace kestrane::exchange {
 namespace {
 
 constexpr qint64 kMaxListingBytes = 16LL << 20;
+// Larger than libcurl's default, so that a large file costs fewer writes.
+constexpr long kTransferBufferBytes = 256L << 10;
 
 CURL* curlOf(void* handle) {
     return static_cast<CURL*>(handle);
@@ -140,6 +142,8 @@ FtpOutcome FtpConnection::perform(Request& request) {
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(access_.requestLimitSeconds));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(access_.requestLimitSeconds));
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kTransferBufferBytes);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, kTransferBufferBytes);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled_);
