@@ -184,8 +184,7 @@ FtpOutcome FtpConnection::perform(Request& request) {
 FtpOutcome FtpConnection::list(const QStringList& folder) {
     Request request{url(folder), true, {}, nullptr, nullptr, {}};
     FtpOutcome outcome = perform(request);
-    if (!outcome.ok && !plainListing_ && outcome.code != CURLE_ABORTED_BY_CALLBACK &&
-        outcome.code != CURLE_OPERATION_TIMEDOUT) {
+    if (!outcome.ok && !plainListing_ && outcome.code == CURLE_FTP_COULDNT_RETR_FILE) {
         // A server without machine listings gets the plain listing from now on.
         plainListing_ = true;
         request.received.clear();

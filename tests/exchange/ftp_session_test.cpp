@@ -187,6 +187,21 @@ TEST_F(FtpSessionTest, CaseInsensitiveServerTakesTheProceduresSpellings) {
     EXPECT_TRUE(QFile::exists(flags_.rep_reception + "National.dbf"));
 }
 
+TEST_F(FtpSessionTest, ServerWithoutMachineListingsGivesThePlainListing) {
+    start(with([](TestFtpServerOptions& o) { o.refuse = {"MLSD"}; }), FtpWindow::Form6);
+    ASSERT_TRUE(QDir(server_->root()).mkpath("importe/circ 1"));
+    ASSERT_TRUE(writeFile(serverPath("importe/expcamp.txt"), "x"));
+    ASSERT_TRUE(session_->commande_liste("DIR importe", false));
+    EXPECT_EQ(session_->texte_liste(), "importe/\r\n");
+    ASSERT_TRUE(session_->commande_liste("CD importe", false));
+    ASSERT_TRUE(session_->commande_liste("DIR", true));
+    QStringList lines = session_->texte_liste().split("\r\n", Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, QStringList({"circ 1/", "expcamp.txt"}));
+    EXPECT_EQ(session_->noms_repertoires(), QStringList({"circ1"}));
+    EXPECT_EQ(server_->commands().count("MLSD"), 1) << "machine listings are asked for once";
+}
+
 TEST_F(FtpSessionTest, ErrorStateEndsTheWaitWithTheWindowsMessage) {
     start(with([](TestFtpServerOptions& o) { o.refuse = {"STOR"}; }));
     ASSERT_TRUE(writeFile(local_.path() + "/krp.dbf", "krp"));
