@@ -307,6 +307,18 @@ TEST_F(FtpSessionTest, ClosingADialogEndsAPendingWait) {
     EXPECT_FALSE(flags_.connexion_ftp);
 }
 
+TEST_F(FtpSessionTest, OpeningAnotherSessionEndsTheFirstConnection) {
+    start();
+    ASSERT_TRUE(session_->commande_liste("DIR", false));
+    FtpServerAccess access;
+    access.port = server_->port();
+    access.tls = platform::FtpTls::None;
+    FtpSession versionCheck(FtpWindow::Form1, flags_, access);
+    versionCheck.ouvre_connexion_ftp("127.0.0.1", "circo", "secret");
+    ASSERT_TRUE(eventually([&] { return server_->commands().contains("QUIT"); }));
+    ASSERT_TRUE(versionCheck.commande_liste("DIR", false));
+}
+
 TEST_F(FtpSessionTest, TransferCutOffIsAnError) {
     start(with([](TestFtpServerOptions& o) { o.dropAfterBytes = 100000; }));
     ASSERT_TRUE(writeFile(serverPath("item.dbf"), randomBytes(1024 * 1024)));
