@@ -3,6 +3,7 @@
 #include "import/campaign_merge.h"
 #include "import/descriptor.h"
 #include "platform/nocase_files.h"
+#include "store/export_set_layout.h"
 #include "widgets/hourglass.h"
 #include "program/main_window_procedures.h"
 
@@ -15,10 +16,6 @@ namespace kestrane::import {
 namespace {
 
 const QString kTitle = QStringLiteral("Message");
-
-// The files of the import folder that a campaign set replaces.
-const char* const kReplacedFiles[] = {"ecole.dbf", "eleve.dbf",    "classe.dbf",   "item.dbf",    "valitem.dbf",
-                                      "force.dbf", "parcours.dbf", "resultat.dbf", "question.dbf"};
 
 bool isNationalFile(const QString& name) {
     return name.compare(QStringLiteral("NATIONAL.DBF"), Qt::CaseInsensitive) == 0 ||
@@ -54,8 +51,8 @@ CampaignImportOutcome CampaignImport::run(const QString& source, const QDate& to
     main_.trace(QStringLiteral("Fermeture de la Bdd"));
     main_.close_dbf();
     main_.trace(QStringLiteral("Effacement des fichiers précédents"));
-    for (const char* name : kReplacedFiles) {
-        platform::removeNoCase(main_.variables().rep_importe, QLatin1String(name));
+    for (const QString& name : store::kReplacedImportFiles) {
+        platform::removeNoCase(main_.variables().rep_importe, name);
     }
     return replaceAndMerge(source, today);
 }

@@ -152,14 +152,12 @@ Status fusionne_campagne(program::MainWindowProcedures& main, const QString& set
         return Status::failure(QStringLiteral("Aucune campagne n'est sélectionnée."));
     }
     Result<CampaignMerge> merged = mergeCampaignSet(**database, campaign, setName, today);
-    for (const char* name : {"OPERATION", "C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"}) {
-        sources.get(QLatin1String(name)).refresh(sources.engine());
-    }
-    if (store::Recordset* operations = sources.get(QStringLiteral("VIEW_OPER")).recordset()) {
-        operations->requery();
-    }
+    const Status refreshed = sources.refreshCampaignTables();
     if (!merged) {
         return merged.status();
+    }
+    if (!refreshed) {
+        return refreshed;
     }
     main.maj_resu(main.selectedCampaignLabel());
     main.MajListOper();

@@ -5,6 +5,7 @@
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "store/data_sources.h"
+#include "store/export_set_layout.h"
 
 #include <QDir>
 
@@ -14,13 +15,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Message");
 const QString kSchoolAbandoned = QStringLiteral("L'importation de cette école est abandonnées !");
-
-// The files of a school export set that an import replaces in the import folder.
-const QStringList kReplacedFiles = {"ecole.dbf",  "eleve.dbf",    "classe.dbf",   "item.dbf",    "valitem.dbf",
-                                    "force.dbf", "parcours.dbf", "resultat.dbf", "question.dbf"};
-
-// The campaign tables' data sources, refreshed after a school is recorded.
-const QStringList kCampaignSources = {"OPERATION", "C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"};
 
 class SchoolImport {
 public:
@@ -147,7 +141,7 @@ bool SchoolImport::copyFiles(int h) {
     window_.trace(QStringLiteral("Fermeture de la Bdd"));
     window_.close_dbf();
     window_.trace(QStringLiteral("Effacement des fichiers précédents"));
-    for (const QString& name : kReplacedFiles) {
+    for (const QString& name : store::kReplacedImportFiles) {
         platform::removeNoCase(variables_.rep_importe, name);
     }
     for (const QString& name : platform::filesMatching(tables_.desc_rep[h], QStringLiteral("*.dbf"))) {
@@ -216,14 +210,10 @@ void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
     const Result<SchoolNumbers> recorded =
         present ? recordSchool(bdd, campaign, calls_.today(), QStringLiteral("Ecole : ") + tables_.desc_nom[h])
                 : Result<SchoolNumbers>(present.status());
-    for (const QString& name : kCampaignSources) {
-        sources.get(name).refresh(sources.engine());
-    }
-    if (store::Recordset* operations = sources.get(QStringLiteral("VIEW_OPER")).recordset()) {
-        operations->requery();
-    }
-    if (!recorded) {
-        abandonSchool(recorded.message(), recorded.message());
+    const Status refreshed = sources.refreshCampaignTables();
+    const Status& failure = recorded ? refreshed : recorded.status();
+    if (!failure) {
+        abandonSchool(failure.message(), failure.message());
     }
 }
 

@@ -280,10 +280,12 @@ void Form1::supprime_campagne() {
     if (Status deleted = campaigns::deleteCampaignRows(*database, Text1[0]->text()); !deleted) {
         showStoreError(deleted);
     }
-    for (const char* name : {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM", "CAMPAGNE", "OPERATION"}) {
-        sources_.get(QLatin1String(name)).refresh(sources_.engine());
+    const Status tablesRefreshed = sources_.refreshCampaignTables();
+    const Status campaignsRefreshed = source.refresh(sources_.engine());
+    if (const Status& refreshed = tablesRefreshed ? campaignsRefreshed : tablesRefreshed; !refreshed) {
+        showStoreError(refreshed);
     }
-    for (const char* name : {"VIEW_OPER", "VIEW_CAMP", "VIEW_RAPPORT"}) {
+    for (const char* name : {"VIEW_CAMP", "VIEW_RAPPORT"}) {
         if (store::Recordset* view = sources_.get(QLatin1String(name)).recordset()) {
             view->requery();
         }
@@ -315,11 +317,8 @@ void Form1::supprime_operation() {
         !deleted) {
         showStoreError(deleted);
     }
-    for (const char* name : {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM", "OPERATION"}) {
-        sources_.get(QLatin1String(name)).refresh(sources_.engine());
-    }
-    if (store::Recordset* view = sources_.get(QStringLiteral("VIEW_OPER")).recordset()) {
-        view->requery();
+    if (Status refreshed = sources_.refreshCampaignTables(); !refreshed) {
+        showStoreError(refreshed);
     }
     MajListOper();
     variables_.campagne_modifiee = true;

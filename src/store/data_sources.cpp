@@ -9,12 +9,12 @@ namespace kestrane::store {
 namespace {
 
 const QStringList kImportSources = {"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "KRP", "NATIONAL"};
-const QStringList kTableSources = {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM", "CAMPAGNE", "OPERATION"};
+const QStringList kTableSources = kCampaignTableSources + QStringList{"CAMPAGNE", "OPERATION"};
 const QStringList kCodeSources = {"VIEW_CAMP", "VIEW_OPER", "VIEW_RAPPORT", "COMPTE_ECOLE",
                                   "COMPTE_CLASSE", "RQU_LIBRE", "RQU_LIBRE2"};
-const QStringList kOpenOrder = {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM", "VIEW_CAMP", "VIEW_RAPPORT",
-                                "VIEW_OPER", "CAMPAGNE", "COMPTE_ECOLE", "COMPTE_CLASSE", "RQU_LIBRE", "RQU_LIBRE2",
-                                "OPERATION"};
+const QStringList kOpenOrder = kCampaignTableSources + QStringList{"VIEW_CAMP",     "VIEW_RAPPORT", "VIEW_OPER",
+                                                                   "CAMPAGNE",      "COMPTE_ECOLE", "COMPTE_CLASSE",
+                                                                   "RQU_LIBRE",     "RQU_LIBRE2",   "OPERATION"};
 
 QStringList withoutNational(QStringList names, bool presence_national) {
     if (!presence_national) {
@@ -64,6 +64,23 @@ Status DataSources::open_bdd(const QString& workFolder, const std::function<Stat
     }
     bdd_ouverte_ = true;
     return Status::success();
+}
+
+Status DataSources::refreshCampaignTables() {
+    Status first = Status::success();
+    const auto keepFirst = [&first](Status status) {
+        if (first && !status) {
+            first = std::move(status);
+        }
+    };
+    for (const QString& name : kCampaignTableSources + QStringList{"OPERATION"}) {
+        keepFirst(get(name).refresh(engine_));
+    }
+    if (Recordset* operations = get(QStringLiteral("VIEW_OPER")).recordset()) {
+        const Result<bool> requeried = operations->requery();
+        keepFirst(requeried ? Status::success() : requeried.status());
+    }
+    return first;
 }
 
 void DataSources::switchOffAndClose(const QStringList& offOrder, const QStringList& closeOrder) {

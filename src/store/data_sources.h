@@ -9,6 +9,9 @@
 
 namespace kestrane::store {
 
+// The data sources of the five campaign tables that hold the schools' rows.
+inline const QStringList kCampaignTableSources = {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"};
+
 // The 22 data sources of the main window, with the operations that open and
 // close them as a whole. Names and record sources:
 //   ECOLE, CLASSE, ELEVE, ITEM, VALITEM, KRP, NATIONAL   the attached import tables
@@ -38,6 +41,11 @@ public:
     // bdd_ouverte. The first failure ends it and is returned; bdd_ouverte then
     // stays false.
     Status open_bdd(const QString& workFolder, const std::function<Status()>& openImportTables);
+
+    // After a change of a campaign's rows: reads the five campaign tables and
+    // OPERATION again, then re-runs VIEW_OPER. Every one is tried; the first
+    // failure is returned.
+    Status refreshCampaignTables();
 
     // Switches off and closes every data source but EXCEL (NATIONAL only
     // while `presence_national`), saving bound edits first; clears bdd_ouverte.

@@ -3,6 +3,7 @@
 #include "dbase/dbf_field.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace kestrane::store {
 
@@ -18,5 +19,11 @@ QList<dbase::DbfField> valitemFields();
 // ANNEE, then per test and level the mean, four category shares, the share
 // not taken and the speed share, then per level the weak-result counts.
 QList<dbase::DbfField> resultRecordFields(bool national);
+
+// The files of the import folder that an imported school or campaign set
+// replaces: the five school tables and the further tables of the school program.
+inline const QStringList kReplacedImportFiles = {"ecole.dbf", "eleve.dbf",    "classe.dbf",   "item.dbf",
+                                                 "valitem.dbf", "force.dbf", "parcours.dbf", "resultat.dbf",
+                                                 "question.dbf"};
 
 }  // namespace kestrane::store
