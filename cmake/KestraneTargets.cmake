@@ -44,3 +44,15 @@ function(kestrane_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# kestrane_fuzzer(NAME SOURCES ... DEPENDS ...)
+# A libFuzzer target, built only in a KESTRANE_FUZZ build (scripts/fuzz makes
+# one), where every library is instrumented for it.
+function(kestrane_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(KESTRANE_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  endif()
+endfunction()
