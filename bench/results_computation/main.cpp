@@ -1,11 +1,13 @@
 // Time of one trimester's results (Edit_rapport without drawing) on a
 // district campaign of 5,000 pupils and on a national campaign of 1,000,000
-// pupils in a database of 4,000,000. The databases are built once into
+// pupils in a database of 4,000,000, with the queries read on one thread and
+// on as many as the program uses. The databases are built once into
 // $KESTRANE_BENCH_DIR (default: the system's temporary folder) and kept.
 #include "../../tests/results/pupil_rows.h"
 #include "campaign_database.h"
-#include "results/data_source_query_runner.h"
+#include "results/parallel_query_runner.h"
 #include "results/trimester_computation.h"
+#include "store/reading_threads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,7 @@ void computeTrimester(benchmark::State& state, const QString& name, int campaign
         state.SkipWithError("cannot build the benchmark database");
         return;
     }
-    results::DataSourceQueryRunner runner(RQU_LIBRE);
+    results::ParallelQueryRunner runner(RQU_LIBRE, static_cast<int>(state.range(0)));
     const results::ResultQueryTexts texts;
     const results::TrimesterComputation computation(runner, texts);
     const int campaign = campaigns == 1 ? 1 : 2;
@@ -47,8 +49,13 @@ void BM_National1MillionAmong4(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_District5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_National1MillionAmong4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_District5000)->ArgName("threads")->Arg(1)->Arg(store::ReadingThreads::available())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_National1MillionAmong4)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(store::ReadingThreads::available())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

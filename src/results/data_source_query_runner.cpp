@@ -39,6 +39,14 @@ DataSourceQueryRunner::DataSourceQueryRunner(store::DataSource& RQU_LIBRE) : RQU
 
 Result<QueryRows> DataSourceQueryRunner::run(const QString& jetSql, const QVariant& campaign,
                                                     const QString& level) {
+    if (Status opened = openAsScratch(jetSql, campaign, level); !opened) {
+        return opened;
+    }
+    return readAll(*RQU_LIBRE_.recordset());
+}
+
+Status DataSourceQueryRunner::openAsScratch(const QString& jetSql, const QVariant& campaign,
+                                                   const QString& level) {
     if (Status deleted = store::sup_requete(RQU_LIBRE_, kScratchQuery); !deleted) {
         return deleted;
     }
@@ -52,14 +60,14 @@ Result<QueryRows> DataSourceQueryRunner::run(const QString& jetSql, const QVaria
         return created;
     }
     RQU_LIBRE_.setEnabled(true);
-    store::Recordset* recordset = RQU_LIBRE_.recordset();
-    if (!recordset) {
+    if (!RQU_LIBRE_.recordset()) {
         return Status::failure(QStringLiteral("La requête %1 n'a pas de résultat.").arg(kScratchQuery));
     }
-    return readAll(*recordset);
+    return Status::success();
 }
 
-Status DataSourceQueryRunner::runTogether(const std::function<Status()>& work) {
+Status DataSourceQueryRunner::runTogether(const std::function<Status()>& work,
+                                                 const QList<ResultQuery>&, const QVariant&) {
     Result<std::shared_ptr<store::Database>> database = RQU_LIBRE_.database();
     if (!database) {
         return database.status();

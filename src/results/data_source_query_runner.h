@@ -19,8 +19,14 @@ public:
 
     Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
                                  const QString& level = QString()) override;
-    // Runs `work` in one transaction: the scratch query is written once.
-    Status runTogether(const std::function<Status()>& work) override;
+    // Runs `work` in one transaction: the scratch query is written once. The
+    // queries run one after the other as `work` asks for them.
+    Status runTogether(const std::function<Status()>& work, const QList<ResultQuery>& expected,
+                              const QVariant& campaign) override;
+
+    // Makes the query the scratch stored query and the result of the data
+    // source, as run() does, without reading its rows.
+    Status openAsScratch(const QString& jetSql, const QVariant& campaign, const QString& level);
 
 private:
     store::DataSource& RQU_LIBRE_;

@@ -19,4 +19,24 @@ QVariant QueryRows::value(int row, const QString& name) const {
     return rows.at(row).at(index);
 }
 
+Result<QueryRows> readRows(store::Statement& statement) {
+    QueryRows rows;
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        rows.columns << statement.columnName(i);
+    }
+    Status status;
+    while (statement.step(&status)) {
+        QVariantList values;
+        values.reserve(rows.columns.size());
+        for (int i = 0; i < rows.columns.size(); ++i) {
+            values << statement.value(i);
+        }
+        rows.rows << values;
+    }
+    if (!status) {
+        return status;
+    }
+    return rows;
+}
+
 }  // namespace kestrane::results

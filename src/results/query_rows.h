@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/status.h"
+#include "store/sqlite_handles.h"
 
 #include <QList>
 #include <QString>
@@ -22,6 +23,17 @@ struct QueryRows {
     QVariant value(int row, const QString& name) const;
 };
 
+// Every row of the statement's result, read to its end.
+Result<QueryRows> readRows(store::Statement& statement);
+
+// One result query: its Jet text and, for a query over VIEW_CAMP, its level.
+struct ResultQuery {
+    QString jetSql;
+    QString level;
+
+    friend bool operator==(const ResultQuery&, const ResultQuery&) = default;
+};
+
 // Runs the fixed result queries on the selected campaign's views.
 class ResultQueryRunner {
 public:
@@ -34,8 +46,11 @@ public:
 
     // Runs `work`, a series of run() calls, so that the changes they make to
     // the database are written once, at the end, and not at all when it
-    // fails.
-    virtual Status runTogether(const std::function<Status()>& work) { return work(); }
+    // fails. `expected` lists the queries that `work` is likely to run, in
+    // their order, all with NUM_CAMP = `campaign`: a runner may start them
+    // ahead; run() returns the same rows either way.
+    virtual Status runTogether(const std::function<Status()>& work,
+                                      const QList<ResultQuery>& expected, const QVariant& campaign) = 0;
 };
 
 }  // namespace kestrane::results

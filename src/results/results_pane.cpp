@@ -11,6 +11,7 @@
 #include "widgets/index_tab.h"
 #include "widgets/message_box.h"
 #include "store/data_source.h"
+#include "store/reading_threads.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -52,7 +53,7 @@ void setBar(QProgressBar* bar, int value) {
 
 ResultsPane::ResultsPane(ResultsHost& host, store::DataSource& RQU_LIBRE, store::DataSource& CAMPAGNE,
                          QWidget* parent)
-    : QWidget(parent), host_(host), runner_(RQU_LIBRE), computation_(runner_, texts_), CAMPAGNE_(CAMPAGNE) {
+    : QWidget(parent), host_(host), runner_(RQU_LIBRE, store::ReadingThreads::available()), computation_(runner_, texts_), CAMPAGNE_(CAMPAGNE) {
     setObjectName(QStringLiteral("ResultsPane"));
     buildLayout();
     Text7->hide();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "results/bound_text_box.h"
-#include "results/data_source_query_runner.h"
+#include "results/parallel_query_runner.h"
 #include "results/result_query_texts.h"
 #include "results/trimester_computation.h"
 #include "results/trimester_results.h"
@@ -122,7 +122,7 @@ private:
 
     ResultsHost& host_;
     ResultQueryTexts texts_;
-    DataSourceQueryRunner runner_;
+    ParallelQueryRunner runner_;
     TrimesterComputation computation_;
     store::DataSource& CAMPAGNE_;
     std::vector<std::unique_ptr<BoundTextBox>> comments_;

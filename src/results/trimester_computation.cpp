@@ -3,6 +3,7 @@
 #include "results/chart_figures.h"
 #include "results/result_cells.h"
 #include "results/result_walks.h"
+#include "results/trimester_queries.h"
 
 namespace kestrane::results {
 
@@ -40,7 +41,8 @@ Result<TrimesterResults> TrimesterComputation::compute(const QVariant& campaign,
     }
     Run run{campaign, trimesterPrefix(trimsel), trimesterLabel(trimsel), progress, clearedResults()};
 
-    const Status status = runner_.runTogether([this, &run] { return sections(run); });
+    const Status status = runner_.runTogether([this, &run] { return sections(run); },
+                                                     trimesterQueries(texts_, run.prefix), run.campaign);
     if (!status) {
         return status;
     }
@@ -69,16 +71,15 @@ Status TrimesterComputation::sections(Run& run) const {
     return Status::success();
 }
 
-Result<QueryRows> TrimesterComputation::query(const Run& run, const QString& jetSql,
-                                                     const QString& level) const {
-    return runner_.run(jetSql, run.campaign, level);
+Result<QueryRows> TrimesterComputation::query(const Run& run, const ResultQuery& query) const {
+    return runner_.run(query.jetSql, run.campaign, query.level);
 }
 
 Status TrimesterComputation::meansSection(Run& run) const {
     for (int l = 0; l < kLevelCount; ++l) {
         std::array<double, kTestCount> means{};
         for (int t = 0; t < kTestCount; ++t) {
-            const auto rows = query(run, transRqu2(texts_.requetes_rapport(l + 1), run.prefix, testLetter(t)));
+            const auto rows = query(run, meansQuery(texts_, run.prefix, l, t));
             if (!rows) {
                 return rows.status();
             }
@@ -94,7 +95,7 @@ Status TrimesterComputation::meansSection(Run& run) const {
 
 Result<bool> TrimesterComputation::distributionSection(Run& run) const {
     for (int v = 0; v < kDistributionChartCount; ++v) {
-        const auto rows = query(run, transRqu3(texts_.requetes_rapport(v + 4), run.prefix));
+        const auto rows = query(run, distributionQuery(texts_, run.prefix, v));
         if (!rows) {
             return rows.status();
         }
@@ -112,7 +113,7 @@ Result<bool> TrimesterComputation::distributionSection(Run& run) const {
 Status TrimesterComputation::speedSection(Run& run) const {
     std::array<qint64, kDistributionChartCount> eleves_vitesse{};
     for (int k = 1; k <= kDistributionChartCount; ++k) {
-        const auto rows = query(run, transRqu3(texts_.requetes_vitesse(18 + k), run.prefix));
+        const auto rows = query(run, speedTotalQuery(texts_, run.prefix, k));
         if (!rows) {
             return rows.status();
         }
@@ -122,7 +123,7 @@ Status TrimesterComputation::speedSection(Run& run) const {
     for (int i = 0; i < kSpeedCellCount; ++i) {
         const int l = i / 6;
         const int t = i % 3;
-        const auto rows = query(run, transRqu3(texts_.requetes_vitesse(i + 1), run.prefix));
+        const auto rows = query(run, speedCellQuery(texts_, run.prefix, i));
         if (!rows) {
             return rows.status();
         }
@@ -139,7 +140,7 @@ Status TrimesterComputation::speedSection(Run& run) const {
 
 Status TrimesterComputation::weakSection(Run& run) const {
     for (int l = 0; l < kLevelCount; ++l) {
-        const auto rows = query(run, transRqu3(texts_.requete_faibles(), run.prefix), levelName(l));
+        const auto rows = query(run, weakQuery(texts_, run.prefix, l));
         if (!rows) {
             return rows.status();
         }

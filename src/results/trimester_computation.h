@@ -44,7 +44,7 @@ private:
     Result<bool> distributionSection(Run& run) const;
     Status speedSection(Run& run) const;
     Status weakSection(Run& run) const;
-    Result<QueryRows> query(const Run& run, const QString& jetSql, const QString& level = QString()) const;
+    Result<QueryRows> query(const Run& run, const ResultQuery& query) const;
 
     ResultQueryRunner& runner_;
     const ResultQueryTexts& texts_;

@@ -65,6 +65,8 @@ struct TrimesterResults {
     // stored.
     bool complete = false;
     TrimesterRecord record;
+
+    friend bool operator==(const TrimesterResults&, const TrimesterResults&) = default;
 };
 
 // Chart label of a trimester: "trim 1" to "trim 3".

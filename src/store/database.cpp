@@ -234,16 +234,40 @@ Status Database::deleteQueryDef(const QString& name) {
     return Status::success();
 }
 
+// The stored queries read by one or more compilations, each looked up and
+// translated once: the texts of a series name the same views again and again.
+struct Database::StoredReads {
+    QHash<QString, std::optional<StoredQuery>> found;  // by the name as written
+    QHash<QString, Result<QString>> translated;        // by name and parameter names
+
+    const std::optional<StoredQuery>& find(const Database& database, const QString& name) {
+        auto known = found.constFind(name);
+        if (known == found.constEnd()) {
+            known = found.insert(name, database.findStored(name));
+        }
+        return *known;
+    }
+
+    const Result<QString>& translate(const StoredQuery& stored, const QStringList& parameterNames) {
+        const QString key = stored.name + u'\n' + parameterNames.join(u'\n');
+        auto known = translated.constFind(key);
+        if (known == translated.constEnd()) {
+            known = translated.insert(key, translateJetSql(stored.sql, parameterNames));
+        }
+        return *known;
+    }
+};
+
 Status Database::expand(const QString& name, QStringList& visiting, QStringList& done, QStringList& ctes,
-                        QList<QueryParameter>& parameters) {
+                        QList<QueryParameter>& parameters, StoredReads& reads) {
     if (done.contains(name, Qt::CaseInsensitive)) {
         return Status::success();
     }
     if (visiting.contains(name, Qt::CaseInsensitive)) {
         return Status::failure(QStringLiteral("Référence circulaire dans la requête %1.").arg(name));
     }
-    const std::optional<StoredQuery> stored = findStored(name);
-    Result<QList<QueryParameter>> declared = parseParameterDeclarations(stored->declarations);
+    const StoredQuery stored = *reads.find(*this, name);
+    Result<QList<QueryParameter>> declared = parseParameterDeclarations(stored.declarations);
     if (!declared) {
         return declared.status();
     }
@@ -251,9 +275,9 @@ Status Database::expand(const QString& name, QStringList& visiting, QStringList&
         parameters.append(parameter);
     }
     visiting << name;
-    for (const QString& reference : referencedNames(stored->sql)) {
-        if (reference.compare(stored->name, Qt::CaseInsensitive) != 0 && findStored(reference)) {
-            if (Status inner = expand(reference, visiting, done, ctes, parameters); !inner) {
+    for (const QString& reference : referencedNames(stored.sql)) {
+        if (reference.compare(stored.name, Qt::CaseInsensitive) != 0 && reads.find(*this, reference)) {
+            if (Status inner = expand(reference, visiting, done, ctes, parameters, reads); !inner) {
                 return inner;
             }
         }
@@ -263,24 +287,44 @@ Status Database::expand(const QString& name, QStringList& visiting, QStringList&
     for (const QueryParameter& parameter : parameters) {
         names << parameter.name;
     }
-    Result<QString> body = translateJetSql(stored->sql, names);
+    const Result<QString>& body = reads.translate(stored, names);
     if (!body) {
         return body.status();
     }
-    ctes << quoteIdentifier(stored->name) + QStringLiteral(" AS (") + *body + u')';
+    ctes << quoteIdentifier(stored.name) + QStringLiteral(" AS (") + *body + u')';
     done << name;
     return Status::success();
 }
 
 Result<CompiledQuery> Database::compile(const QString& jetSql, const QList<QueryParameter>& declared,
                                         const QString& selfName) {
+    StoredReads reads;
+    return compileOne(jetSql, declared, selfName, reads);
+}
+
+Result<QList<CompiledQuery>> Database::compileAll(const QStringList& jetSqls, const QList<QueryParameter>& declared,
+                                                  const QString& selfName) {
+    StoredReads reads;
+    QList<CompiledQuery> compiled;
+    for (const QString& jetSql : jetSqls) {
+        Result<CompiledQuery> one = compileOne(jetSql, declared, selfName, reads);
+        if (!one) {
+            return one.status();
+        }
+        compiled << *one;
+    }
+    return compiled;
+}
+
+Result<CompiledQuery> Database::compileOne(const QString& jetSql, const QList<QueryParameter>& declared,
+                                           const QString& selfName, StoredReads& reads) {
     QList<QueryParameter> parameters = declared;
     QStringList visiting{selfName};
     QStringList done;
     QStringList ctes;
     for (const QString& reference : referencedNames(jetSql)) {
-        if (reference.compare(selfName, Qt::CaseInsensitive) != 0 && findStored(reference)) {
-            if (Status expanded = expand(reference, visiting, done, ctes, parameters); !expanded) {
+        if (reference.compare(selfName, Qt::CaseInsensitive) != 0 && reads.find(*this, reference)) {
+            if (Status expanded = expand(reference, visiting, done, ctes, parameters, reads); !expanded) {
                 return expanded;
             }
         }
@@ -302,7 +346,22 @@ Result<CompiledQuery> Database::compile(const QString& jetSql, const QList<Query
 }
 
 Result<Statement> Database::prepareBound(const CompiledQuery& query, const ParameterValues& values) {
-    Result<Statement> statement = connection_.prepare(query.sql);
+    return store::prepareBound(connection_, query, values);
+}
+
+Result<Connection> Database::openReader(const QString& path) {
+    Result<Connection> connection = Connection::openReadOnly(path);
+    if (!connection) {
+        return connection;
+    }
+    if (Status tuned = connection->executeScript(QString::fromLatin1(kConnectionSettings)); !tuned) {
+        return Status::failure(QStringLiteral("%1 : %2").arg(QFileInfo(path).fileName(), tuned.message()));
+    }
+    return connection;
+}
+
+Result<Statement> prepareBound(const Connection& connection, const CompiledQuery& query, const ParameterValues& values) {
+    Result<Statement> statement = connection.prepare(query.sql);
     if (!statement) {
         return statement.status();
     }

@@ -61,6 +61,11 @@ public:
     // read itself).
     Result<CompiledQuery> compile(const QString& jetSql, const QList<QueryParameter>& declared = {},
                                   const QString& selfName = QString());
+    // Compiles each text as compile() does, reading and translating every
+    // stored query that they name once for all of them. Failure at the first
+    // text that cannot be compiled.
+    Result<QList<CompiledQuery>> compileAll(const QStringList& jetSqls, const QList<QueryParameter>& declared = {},
+                                            const QString& selfName = QString());
 
     // Runs an action query (UPDATE, DELETE, INSERT) written in Jet SQL with
     // the given parameter values; returns the number of rows changed.
@@ -98,6 +103,12 @@ public:
     // failure when a parameter the SQL uses has no value.
     Result<Statement> prepareBound(const CompiledQuery& query, const ParameterValues& values);
 
+    // A connection of its own to the database file at `path`, read-only, with
+    // the collation and the reading settings of open(): compiled queries run
+    // on it from another thread while the window thread keeps its database.
+    // It sees what is committed, not what a transaction in progress changed.
+    static Result<Connection> openReader(const QString& path);
+
 private:
     Database(QString path, Connection connection) : path_(std::move(path)), connection_(std::move(connection)) {}
     Status registerModules();
@@ -108,8 +119,11 @@ private:
         QString declarations;
     };
     std::optional<StoredQuery> findStored(const QString& name) const;
+    struct StoredReads;
+    Result<CompiledQuery> compileOne(const QString& jetSql, const QList<QueryParameter>& declared,
+                                     const QString& selfName, StoredReads& reads);
     Status expand(const QString& name, QStringList& visiting, QStringList& done, QStringList& ctes,
-                  QList<QueryParameter>& parameters);
+                  QList<QueryParameter>& parameters, StoredReads& reads);
 
     friend class Transaction;
 
@@ -118,6 +132,11 @@ private:
     std::shared_ptr<dbase::DbfAttachments> attachments_ = std::make_shared<dbase::DbfAttachments>();
     int savepoints_ = 0;
 };
+
+// `query` compiled on `connection` with `values` bound (converted to the
+// declared types); failure when a parameter the SQL uses has no value.
+Result<Statement> prepareBound(const Connection& connection, const CompiledQuery& query,
+                               const ParameterValues& values);
 
 // Runs the changes made between its creation and commit() as one whole: when
 // it is destroyed without commit(), or commit() fails, they are all undone.

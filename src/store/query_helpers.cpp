@@ -2,6 +2,7 @@
 
 #include "store/query_def.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kestrane::store {
@@ -14,6 +15,10 @@ Status openInto(DataSource& xdata, QueryDef& query) {
         return recordset.status();
     }
     return xdata.setRecordset(std::move(*recordset));
+}
+
+Result<QVariant> shortWholeNumber(const QVariant& filtre) {
+    return toWholeNumber(filtre, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
 }
 
 struct Parameter {
@@ -32,8 +37,7 @@ Status createAndOpen(DataSource& xdata, const QString& vue, const QString& REQUE
         return query.status();
     }
     if (shortParameter) {
-        Result<QVariant> converted = toWholeNumber(shortParameter->value, std::numeric_limits<qint16>::min(),
-                                                   std::numeric_limits<qint16>::max());
+        Result<QVariant> converted = shortWholeNumber(shortParameter->value);
         if (!converted) {
             return converted.status();
         }
@@ -80,6 +84,28 @@ Status DonneRequeteAvecParam(DataSource& xdata, const QString& vue, const QStrin
 Status DonneRequeteAvecParam2(DataSource& xdata, const QString& vue, const QString& REQUETE, const QString& param,
                               const QVariant& filtre, const QString& param2, const QVariant& filtre2) {
     return createAndOpen(xdata, vue, REQUETE, Parameter{param, filtre}, Parameter{param2, filtre2});
+}
+
+Result<ParameterValues> helperParameterValues(const CompiledQuery& query, const QString& param, const QVariant& filtre,
+                                              const QString& param2, const QVariant& filtre2) {
+    const auto takes = [&query](const QString& name) {
+        return std::any_of(query.parameters.begin(), query.parameters.end(),
+                           [&name](const QueryParameter& p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    for (const QString& name : {param, param2}) {
+        if (!name.isEmpty() && !takes(name)) {
+            return Status::failure(QStringLiteral("Élément non trouvé dans cette collection : %1").arg(name));
+        }
+    }
+    Result<QVariant> converted = shortWholeNumber(filtre);
+    if (!converted) {
+        return converted.status();
+    }
+    ParameterValues values{{param, *converted}};
+    if (!param2.isEmpty()) {
+        values.append({param2, filtre2});
+    }
+    return values;
 }
 
 Status DonneFiltre(DataSource& xdata, const QString& vue, const QString& param, const QVariant& filtre) {

@@ -30,6 +30,14 @@ Status DonneRequeteAvecParam(DataSource& xdata, const QString& vue, const QStrin
 Status DonneRequeteAvecParam2(DataSource& xdata, const QString& vue, const QString& REQUETE, const QString& param,
                               const QVariant& filtre, const QString& param2, const QVariant& filtre2);
 
+// The parameter values that DonneRequeteAvecParam (`param`) and
+// DonneRequeteAvecParam2 (with `param2`, when not empty) give the compiled
+// `query`, for running it elsewhere than through a data source: `filtre`
+// converted as DonneRequeteAvecParam does, `filtre2` unchanged. Failure as
+// theirs: a conversion error, a parameter that the query does not take.
+Result<ParameterValues> helperParameterValues(const CompiledQuery& query, const QString& param, const QVariant& filtre,
+                                              const QString& param2 = QString(), const QVariant& filtre2 = QVariant());
+
 // Opens the stored query `vue` (it must exist) with `param` set to `filtre`
 // (converted to the parameter's declared type by the engine) and makes its
 // result the recordset of `xdata`.

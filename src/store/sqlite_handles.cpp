@@ -38,8 +38,16 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 }
 
 Result<Connection> Connection::open(const QString& path, bool create) {
+    return openWith(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+}
+
+Result<Connection> Connection::openReadOnly(const QString& path) {
+    return openWith(path, SQLITE_OPEN_READONLY);
+}
+
+Result<Connection> Connection::openWith(const QString& path, int flags) {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    flags |= SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     Connection connection(db);
     if (rc != SQLITE_OK) {
@@ -51,6 +59,10 @@ Result<Connection> Connection::open(const QString& path, bool create) {
         return Status::failure(QStringLiteral("Impossible de préparer %1 : %2").arg(path, errorOf(db)));
     }
     return connection;
+}
+
+bool Connection::inTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
 }
 
 Result<Statement> Connection::prepare(const QString& sql) const {

@@ -29,8 +29,14 @@ public:
     // Opens (create = true: creates when missing) the database file at `path`
     // and registers the collation. On failure the connection stays closed.
     static Result<Connection> open(const QString& path, bool create);
+    // Opens the database file at `path` for reading only (any write through it
+    // fails) and registers the collation. On failure the connection stays
+    // closed.
+    static Result<Connection> openReadOnly(const QString& path);
 
     bool isOpen() const { return db_ != nullptr; }
+    // True while a transaction (or savepoint) is open on the connection.
+    bool inTransaction() const;
     sqlite3* handle() const { return db_; }
 
     // Compiles one statement. The Statement must not outlive this connection.
@@ -45,6 +51,7 @@ public:
 
 private:
     explicit Connection(sqlite3* db) : db_(db) {}
+    static Result<Connection> openWith(const QString& path, int flags);
 
     sqlite3* db_ = nullptr;
 };

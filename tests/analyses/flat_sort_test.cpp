@@ -28,6 +28,11 @@ public:
                                   {{0, 1}, {1, calls.size() * 10}, {2, 3}}};
     }
 
+    Status runTogether(const std::function<Status()>& work, const QList<results::ResultQuery>&,
+                       const QVariant&) override {
+        return work();
+    }
+
     QList<Call> calls;
     QString failingField = QStringLiteral("no field fails");
 };
