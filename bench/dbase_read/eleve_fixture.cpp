@@ -9,9 +9,8 @@
 namespace kestrane::dbase::bench {
 
 std::vector<EleveRow> generateEleves(int count) {
-    static const char* const kNoms[] = {"MARTIN",  "BERNARD", "DUBOIS", "THOMAS",  "ROBERT",
-                                        "RICHARD", "PETIT",   "DURAND", "LEROY",   "MOREAU",
-                                        "LEFÈVRE", "GARÇON",  "NOËL",   "FRANÇOIS"};
+    static const char* const kNoms[] = {"MARTIN", "BERNARD", "DUBOIS", "THOMAS",  "ROBERT", "RICHARD", "PETIT",
+                                        "DURAND", "LEROY",   "MOREAU", "LEFÈVRE", "GARÇON", "NOËL",    "FRANÇOIS"};
     static const char* const kPrenoms[] = {"Léa", "Hugo",   "Chloé", "Lucas", "Manon", "Enzo",
                                            "Zoé", "Jérôme", "Inès",  "Théo",  "Anaïs", "Maël"};
     std::vector<EleveRow> rows(static_cast<size_t>(count));
@@ -29,8 +28,7 @@ std::vector<EleveRow> generateEleves(int count) {
         row.nom = QByteArray(kNoms[next(14)]) + ' ' + QByteArray::number(i % 97);
         row.prenom = kPrenoms[next(12)];
         row.sexe = next(2) == 0 ? "F" : "G";
-        row.dateNaissance =
-            QDate(1995 + next(4), 1 + next(12), 1 + next(28)).toString(Qt::ISODate).toLatin1();
+        row.dateNaissance = QDate(1995 + next(4), 1 + next(12), 1 + next(28)).toString(Qt::ISODate).toLatin1();
         row.criteria[0] = next(8);
         row.criteria[1] = next(3);
         for (int c = 2; c < 11; ++c) {

@@ -18,7 +18,7 @@ using store::eleveFields;
 struct EleveRow {
     int numbers[4];                               // NO_CAMP, NOECOLE, NOCLASSE, NOELEVE
     QByteArray nom, prenom, sexe, dateNaissance;  // UTF-8; the date as 'YYYY-MM-DD'
-    int criteria[20];  // CSP, FRANCO, then the nine results and the nine speed classes
+    int criteria[20];                             // CSP, FRANCO, then the nine results and the nine speed classes
 };
 
 // `count` pupils of a district-like spread (schools, classes, accented names).

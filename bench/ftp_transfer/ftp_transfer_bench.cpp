@@ -44,9 +44,7 @@ bool makeFile(const QString& path, qint64 size) {
     return true;
 }
 
-double seconds(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e9;
-}
+double seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
 
 bool throughLayer(int port, const QString& folder, Times& best) {
     FtpFlags flags;

@@ -39,9 +39,7 @@ void computeTrimester(benchmark::State& state, const QString& name, int campaign
     }
 }
 
-void BM_District5000(benchmark::State& state) {
-    computeTrimester(state, QStringLiteral("district"), 1, 5000);
-}
+void BM_District5000(benchmark::State& state) { computeTrimester(state, QStringLiteral("district"), 1, 5000); }
 
 void BM_National1MillionAmong4(benchmark::State& state) {
     computeTrimester(state, QStringLiteral("national"), 4, 1000000);
@@ -49,7 +47,11 @@ void BM_National1MillionAmong4(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_District5000)->ArgName("threads")->Arg(1)->Arg(store::ReadingThreads::available())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_District5000)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(store::ReadingThreads::available())
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_National1MillionAmong4)
     ->ArgName("threads")
     ->Arg(1)

@@ -69,8 +69,8 @@ void BM_ReportBuiltWithRtfAndPdf(benchmark::State& state) {
     for (auto _ : state) {
         printing::Printer printer;
         const auto outcome = reports::visu_rapport2(printer, tab, folder.path() + u'/', kMoment);
-        const auto pdf = printing::savePdf(printer.document(), folder.filePath(QStringLiteral("r.pdf")),
-                                           outcome.nom_document);
+        const auto pdf =
+            printing::savePdf(printer.document(), folder.filePath(QStringLiteral("r.pdf")), outcome.nom_document);
         if (!outcome.rtf || !pdf) {
             state.SkipWithError("a file could not be written");
         }

@@ -33,32 +33,34 @@ bool copyDelivered(const QString& work) {
         }
     }
     Result<std::shared_ptr<store::Database>> bdd = store::Database::open(QDir(work).filePath("BDD.MDB"));
-    return bdd && (*bdd)->connection()
-                      .executeScript("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE, DATE) VALUES (1, 'District', '2005-11-20');")
-                      .ok();
+    return bdd &&
+           (*bdd)
+               ->connection()
+               .executeScript("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE, DATE) VALUES (1, 'District', '2005-11-20');")
+               .ok();
 }
 
-import::SchoolImportCalls scriptedCalls(shell::Form1& window, const QString& archive) {
+import::SchoolImportCalls scriptedCalls(shell::Form1& window, const QString& archive){
     program::ModuleVariables& variables = window.variables();
-    import::SchoolImportCalls calls;
-    calls.chooseArchive = [&variables, archive] {
-        variables.rep_choisi = QFileInfo(archive).absolutePath();
-        variables.fichier_choisi = QFileInfo(archive).fileName();
-    };
-    calls.chooseSchools = [&variables](const import::DescriptorTables&, int count) {
-        variables.abandon_dialogue = false;
-        for (int n = 1; n <= count; ++n) {
-            variables.ecoles_choisies[n] = true;
-        }
-    };
-    calls.ask = [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Ecole")); };
-    calls.message = [](const QString&, const QString&) {};
-    calls.clearReport = [&window] { window.findChild<import::ImportReport*>(QStringLiteral("List4"))->clear(); };
-    calls.busyPointer = [](bool) {};
-    calls.copie_fichiers_dbf = [&variables] { shell::copie_fichiers_dbf(variables.rep_travail); };
-    calls.today = [] { return QDate(2005, 11, 20); };
-    return calls;
-}
+import::SchoolImportCalls calls;
+calls.chooseArchive = [&variables, archive] {
+    variables.rep_choisi = QFileInfo(archive).absolutePath();
+    variables.fichier_choisi = QFileInfo(archive).fileName();
+};
+calls.chooseSchools = [&variables](const import::DescriptorTables&, int count) {
+    variables.abandon_dialogue = false;
+    for (int n = 1; n <= count; ++n) {
+        variables.ecoles_choisies[n] = true;
+    }
+};
+calls.ask = [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Ecole")); };
+calls.message = [](const QString&, const QString&) {};
+calls.clearReport = [&window] { window.findChild<import::ImportReport*>(QStringLiteral("List4"))->clear(); };
+calls.busyPointer = [](bool) {};
+calls.copie_fichiers_dbf = [&variables] { shell::copie_fichiers_dbf(variables.rep_travail); };
+calls.today = [] { return QDate(2005, 11, 20); };
+return calls;
+}  // namespace
 
 void BM_ImportDistrict(benchmark::State& state) {
     QTemporaryDir archives;

@@ -65,9 +65,9 @@ void BM_Excel5ExportOfALevel(benchmark::State& state) {
     const MakeTableTarget target{MakeTableTarget::Format::Excel50, folder + QStringLiteral("export5.xls"),
                                  QStringLiteral("Tri_plat")};
     for (auto _ : state) {
-        auto written = exportMakeTable(db, QStringLiteral("SELECT ALL * FROM RQU_LIBRE ;"),
-                                       {{QStringLiteral("NUM_CAMP"), 7}, {QStringLiteral("X_NIV"), QStringLiteral("CM1")}},
-                                       target);
+        auto written = exportMakeTable(
+            db, QStringLiteral("SELECT ALL * FROM RQU_LIBRE ;"),
+            {{QStringLiteral("NUM_CAMP"), 7}, {QStringLiteral("X_NIV"), QStringLiteral("CM1")}}, target);
         if (!written || *written != kPupils) {
             fail(written.status());
         }

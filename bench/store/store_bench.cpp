@@ -32,22 +32,29 @@ QString campaignScript(const CampaignSize& size) {
     const int schools = (classes + 11) / 12;
     return QStringLiteral(
                "INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE, DATE) VALUES (%1, 'Campagne %1', '2006-01-01');"
-               "INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES (%1, %1, '2006-01-01', %2, 'Campagne : x');"
+               "INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES (%1, %1, '2006-01-01', %2, "
+               "'Campagne : x');"
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %4) "
                "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE, NOM_ECOLE, NOM_COMM, NOM_COLL, NOM_COMC, ZEP, BCD) "
                "SELECT %1, %1, i, 'Ecole ' || i, 'Commune', 'College', 'Commune', i % 3, i % 4 FROM n;"
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) "
-               "INSERT INTO C_CLASSE (NO_CAMP, NO_OPER, NO_ECOLE, NOCLASSE, NIVEAU, NOM_MAITRE, STAGE, TEMP_UTIL, EXPER, FORMAT) "
-               "SELECT %1, %1, (i - 1) / 12 + 1, (i - 1) % 12 + 1, CASE i % 3 WHEN 0 THEN 'CE2' WHEN 1 THEN 'CM1' ELSE 'CM2' END, "
+               "INSERT INTO C_CLASSE (NO_CAMP, NO_OPER, NO_ECOLE, NOCLASSE, NIVEAU, NOM_MAITRE, STAGE, TEMP_UTIL, "
+               "EXPER, FORMAT) "
+               "SELECT %1, %1, (i - 1) / 12 + 1, (i - 1) % 12 + 1, CASE i % 3 WHEN 0 THEN 'CE2' WHEN 1 THEN 'CM1' ELSE "
+               "'CM2' END, "
                "'Maitre', i % 3, i % 5, i % 5, i % 4 FROM n;"
                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2 - 1) "
                "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE, NOCLASSE, NOELEVE, NOM, PRENOM, SEXE, CSP, FRANCO, "
                "T1_EVALN, T1_EVALD, T1_EVALA, T2_EVALN, T2_EVALD, T2_EVALA, T3_EVALN, T3_EVALD, T3_EVALA, "
                "T1_VITN, T1_VITD, T1_VITA, T2_VITN, T2_VITD, T2_VITA, T3_VITN, T3_VITD, T3_VITA) "
-               "SELECT %1, %1, i / 25 / 12 + 1, (i / 25) % 12 + 1, i % 25 + 1, 'Nom', 'Prenom', 'F', abs(random()) % 8, abs(random()) % 3, "
-               "abs(random()) % 5, abs(random()) % 5, abs(random()) % 5, abs(random()) % 5, abs(random()) % 5, abs(random()) % 5, "
-               "abs(random()) % 5, abs(random()) % 5, abs(random()) % 5, abs(random()) % 3, abs(random()) % 3, abs(random()) % 3, "
-               "abs(random()) % 3, abs(random()) % 3, abs(random()) % 3, abs(random()) % 3, abs(random()) % 3, abs(random()) % 3 FROM n;")
+               "SELECT %1, %1, i / 25 / 12 + 1, (i / 25) % 12 + 1, i % 25 + 1, 'Nom', 'Prenom', 'F', abs(random()) % "
+               "8, abs(random()) % 3, "
+               "abs(random()) % 5, abs(random()) % 5, abs(random()) % 5, abs(random()) % 5, abs(random()) % 5, "
+               "abs(random()) % 5, "
+               "abs(random()) % 5, abs(random()) % 5, abs(random()) % 5, abs(random()) % 3, abs(random()) % 3, "
+               "abs(random()) % 3, "
+               "abs(random()) % 3, abs(random()) % 3, abs(random()) % 3, abs(random()) % 3, abs(random()) % 3, "
+               "abs(random()) % 3 FROM n;")
         .arg(size.campaign)
         .arg(size.pupils)
         .arg(classes)
@@ -93,8 +100,20 @@ std::shared_ptr<Database> database() {
 }
 
 const char* const kFaibles =
-    "SELECT DISTINCTROW Count(VIEW_CAMP.NO_CAMP) AS compte, IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And [T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And [T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And [T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And [T1_EVALA]>0,1,0)))) AS NB_FAIBLES From VIEW_CAMP"
-    " GROUP BY IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And [T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And [T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And [T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And [T1_EVALA]>0,1,0))));";
+    "SELECT DISTINCTROW Count(VIEW_CAMP.NO_CAMP) AS compte, IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And "
+    "[T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And "
+    "[T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And "
+    "[T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or "
+    "([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And [T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And "
+    "[T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And [T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And "
+    "[T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And [T1_EVALA]>0,1,0)))) AS NB_FAIBLES From VIEW_CAMP"
+    " GROUP BY IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And "
+    "[T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or "
+    "([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And "
+    "[T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And "
+    "[T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And "
+    "[T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And [T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And "
+    "[T1_EVALA]>0,1,0))));";
 
 // Runs `jet` as the scratch query with the campaign (and level) set, reading
 // every row, as the results code does.
@@ -122,23 +141,34 @@ void runQuery(benchmark::State& state, const char* jet, bool withLevel) {
 }
 
 void BM_Mean(benchmark::State& state) {
-    runQuery(state, "SELECT Avg([T2_EVALD]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T2_EVALD] > 0 and (VIEW_RAPPORT.NIVEAU=\"CM1\");", false);
+    runQuery(
+        state,
+        "SELECT Avg([T2_EVALD]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T2_EVALD] > 0 and (VIEW_RAPPORT.NIVEAU=\"CM1\");",
+        false);
 }
 
 void BM_Distribution(benchmark::State& state) {
-    runQuery(state, "SELECT DISTINCTROW VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU HAVING ((VIEW_RAPPORT.NIVEAU=\"CM1\"));", false);
+    runQuery(state,
+             "SELECT DISTINCTROW VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, "
+             "VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU HAVING "
+             "((VIEW_RAPPORT.NIVEAU=\"CM1\"));",
+             false);
 }
 
 void BM_SpeedCount(benchmark::State& state) {
-    runQuery(state, "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and VIEW_RAPPORT.NIVEAU = \"CM1\";", false);
+    runQuery(state,
+             "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and "
+             "VIEW_RAPPORT.NIVEAU = \"CM1\";",
+             false);
 }
 
-void BM_WeakResults(benchmark::State& state) {
-    runQuery(state, kFaibles, true);
-}
+void BM_WeakResults(benchmark::State& state) { runQuery(state, kFaibles, true); }
 
 void BM_FlatSort(benchmark::State& state) {
-    runQuery(state, "SELECT DISTINCTROW VIEW_CAMP.CSP AS ITEM, Count(VIEW_CAMP.CSP) AS nb_item From VIEW_CAMP GROUP BY VIEW_CAMP.CSP", true);
+    runQuery(state,
+             "SELECT DISTINCTROW VIEW_CAMP.CSP AS ITEM, Count(VIEW_CAMP.CSP) AS nb_item From VIEW_CAMP GROUP BY "
+             "VIEW_CAMP.CSP",
+             true);
 }
 
 // The row count of VIEW_CAMP that enables the analysis and report tabs.

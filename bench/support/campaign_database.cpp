@@ -14,8 +14,8 @@ constexpr int kChunk = 100000;
 constexpr int kPupilsPerSchool = 75;
 
 QString benchFolder(const QString& name) {
-    const QString root = qEnvironmentVariableIsSet("KESTRANE_BENCH_DIR") ? qEnvironmentVariable("KESTRANE_BENCH_DIR")
-                                                                           : QDir::tempPath();
+    const QString root =
+        qEnvironmentVariableIsSet("KESTRANE_BENCH_DIR") ? qEnvironmentVariable("KESTRANE_BENCH_DIR") : QDir::tempPath();
     return root + QStringLiteral("/kestrane_results_bench/") + name + u'/';
 }
 

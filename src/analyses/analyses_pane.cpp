@@ -106,8 +106,8 @@ void AnalysesPane::runFlatSort() {
     }
     if (!status) {
         widgets::MsgBox(this, QStringLiteral("Attention"),
-                      QStringLiteral("Le tri à plat n'a pas pu être établi.\n") + status.message(),
-                      widgets::MsgIcon::Exclamation);
+                        QStringLiteral("Le tri à plat n'a pas pu être établi.\n") + status.message(),
+                        widgets::MsgIcon::Exclamation);
     }
 }
 

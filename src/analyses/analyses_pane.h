@@ -16,16 +16,16 @@ class QRadioButton;
 
 namespace kestrane::graph {
 class Graph;
-}
+}  // namespace kestrane::graph
 namespace kestrane::program {
 struct ModuleVariables;
-}
+}  // namespace kestrane::program
 namespace kestrane::widgets {
 class IndexTab;
-}
+}  // namespace kestrane::widgets
 namespace kestrane::store {
 class DataSource;
-}
+}  // namespace kestrane::store
 
 namespace kestrane::analyses {
 

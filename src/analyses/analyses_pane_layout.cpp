@@ -65,7 +65,8 @@ QWidget* AnalysesPane::buildChoiceColumn() {
     auto* levels = new QHBoxLayout(level);
     const QString captions[] = {QStringLiteral("CE2"), QStringLiteral("CM1"), QStringLiteral("CM2")};
     for (int i = 0; i < 3; ++i) {
-        Option3[static_cast<std::size_t>(i)] = named(new QRadioButton(captions[i]), QStringLiteral("Option3_%1").arg(i));
+        Option3[static_cast<std::size_t>(i)] =
+            named(new QRadioButton(captions[i]), QStringLiteral("Option3_%1").arg(i));
         levels->addWidget(Option3[static_cast<std::size_t>(i)]);
     }
     Option3[0]->setChecked(true);

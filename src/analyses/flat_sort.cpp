@@ -9,7 +9,7 @@ FlatSort::FlatSort(results::ResultQueryRunner& runner, FlatSortGraph& graph, con
     : runner_(runner), graph_(graph), tables_(tables) {}
 
 Status FlatSort::run(const QList<int>& criteria, const QVariant& campaign, const QString& level,
-                            const std::function<void()>& betweenCriteria) {
+                     const std::function<void()>& betweenCriteria) {
     const int count = static_cast<int>(criteria.size());
     for (int k = 0; k < count; ++k) {
         const int n = criteria.at(k);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "results/query_rows.h"
 #include "platform/status.h"
+#include "results/query_rows.h"
 
 #include <QList>
 #include <QString>
@@ -29,7 +29,7 @@ public:
     // The first query that fails ends the flat sort: the graph is cleared
     // and the failure returned.
     Status run(const QList<int>& criteria, const QVariant& campaign, const QString& level,
-                      const std::function<void()>& betweenCriteria = {});
+               const std::function<void()>& betweenCriteria = {});
 
 private:
     results::ResultQueryRunner& runner_;

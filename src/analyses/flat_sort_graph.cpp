@@ -24,13 +24,9 @@ QString FlatSortGraph::legendText(double count, double total) {
            QString::number(static_cast<qint64>(shown));
 }
 
-void FlatSortGraph::draw() {
-    graph_.setDrawMode(graph::Graph::kDraw);
-}
+void FlatSortGraph::draw() { graph_.setDrawMode(graph::Graph::kDraw); }
 
-void FlatSortGraph::clear() {
-    graph_.setDrawMode(graph::Graph::kClear);
-}
+void FlatSortGraph::clear() { graph_.setDrawMode(graph::Graph::kClear); }
 
 int FlatSortGraph::fontSizeFor(int n) {
     if (n < 4) {

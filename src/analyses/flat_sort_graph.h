@@ -7,7 +7,7 @@
 
 namespace kestrane::graph {
 class Graph;
-}
+}  // namespace kestrane::graph
 
 namespace kestrane::analyses {
 

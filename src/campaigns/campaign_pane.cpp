@@ -55,9 +55,14 @@ CampaignPane::CampaignPane(QWidget* parent) : QWidget(parent) {
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(guidance(QStringLiteral("Pour sélectionner une campagne cliquer dans la liste ci-contre."), this));
-    texts->addWidget(guidance(QStringLiteral("Pour Changer son nom cliquez sur le libellé sélectionné dans la liste."), this));
-    texts->addWidget(guidance(QStringLiteral("Pour réaliser des actions sur la campagne sélectionnée, utilisez la barre d'outil ci-dessous."), this));
-    auto* warning = guidance(QStringLiteral("ATTENTION : ne pas importer dans une même campagne les résultats d'une même école de deux trimestres différents."), this);
+    texts->addWidget(
+        guidance(QStringLiteral("Pour Changer son nom cliquez sur le libellé sélectionné dans la liste."), this));
+    texts->addWidget(guidance(
+        QStringLiteral("Pour réaliser des actions sur la campagne sélectionnée, utilisez la barre d'outil ci-dessous."),
+        this));
+    auto* warning = guidance(QStringLiteral("ATTENTION : ne pas importer dans une même campagne les résultats d'une "
+                                            "même école de deux trimestres différents."),
+                             this);
     warning->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: black; padding: 4px; }"));
     texts->addWidget(warning);
     texts->addStretch();

@@ -9,7 +9,7 @@ namespace kestrane::campaigns {
 namespace {
 
 Status runDeletions(store::Database& database, const QStringList& queries, const QString& parameter,
-                           const QString& value) {
+                    const QString& value) {
     store::Transaction transaction(database);
     if (!transaction.started()) {
         return transaction.started();
@@ -66,9 +66,9 @@ Result<qint64> nextCampaignNumber(store::DataSource& CAMPAGNE, store::DataSource
     if (Status removed = store::sup_requete(RQU_LIBRE, QStringLiteral("RQU_LIBRE")); !removed) {
         return removed;
     }
-    Status built = store::DonneRequete(
-        RQU_LIBRE, QStringLiteral("RQU_LIBRE"),
-        QStringLiteral("SELECT DISTINCTROW Max(CAMPAGNE.NO_CAMP) AS Max_champ FROM CAMPAGNE;"));
+    Status built =
+        store::DonneRequete(RQU_LIBRE, QStringLiteral("RQU_LIBRE"),
+                            QStringLiteral("SELECT DISTINCTROW Max(CAMPAGNE.NO_CAMP) AS Max_champ FROM CAMPAGNE;"));
     if (!built) {
         return built;
     }
@@ -85,8 +85,8 @@ Status addCampaign(store::DataSource& CAMPAGNE, qint64 number, const QDate& day,
         return Status::failure(QStringLiteral("La table CAMPAGNE n'est pas ouverte."));
     }
     for (Status step : {rows->addNew(), rows->setField(QStringLiteral("NO_CAMP"), number),
-                               rows->setField(QStringLiteral("DATE"), day),
-                               rows->setField(QStringLiteral("LIBELLE"), label), rows->update()}) {
+                        rows->setField(QStringLiteral("DATE"), day), rows->setField(QStringLiteral("LIBELLE"), label),
+                        rows->update()}) {
         if (!step) {
             rows->cancelUpdate();
             return step;
@@ -100,9 +100,9 @@ Status addCampaign(store::DataSource& CAMPAGNE, qint64 number, const QDate& day,
 }
 
 Status deleteCampaignRows(store::Database& database, const QString& number) {
-    return runDeletions(database,
-                        {"VIDE_ECOLE", "VIDE_CLASSE", "VIDE_ELEVE", "VIDE_ITEM", "VIDE_VALITEM", "VIDE_CAMP", "VIDE_OPER"},
-                        QStringLiteral("NUM_CAMP"), number);
+    return runDeletions(
+        database, {"VIDE_ECOLE", "VIDE_CLASSE", "VIDE_ELEVE", "VIDE_ITEM", "VIDE_VALITEM", "VIDE_CAMP", "VIDE_OPER"},
+        QStringLiteral("NUM_CAMP"), number);
 }
 
 Status deleteOperationRows(store::Database& database, const QString& number) {

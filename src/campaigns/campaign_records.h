@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/status.h"
 #include "store/data_source.h"
 #include "store/database.h"
-#include "platform/status.h"
 
 #include <QDate>
 #include <QString>

@@ -27,8 +27,8 @@ QLabel* namedLabel(const char* name, QWidget* parent) {
 OperationsPanel::OperationsPanel(QWidget* parent) : QWidget(parent) {
     ListView2 = new QTreeWidget(this);
     ListView2->setObjectName(QStringLiteral("ListView2"));
-    ListView2->setHeaderLabels({QStringLiteral("N°"), QStringLiteral("Date"), QStringLiteral("Nb. élèves"),
-                                QStringLiteral("Libellé")});
+    ListView2->setHeaderLabels(
+        {QStringLiteral("N°"), QStringLiteral("Date"), QStringLiteral("Nb. élèves"), QStringLiteral("Libellé")});
     ListView2->setRootIsDecorated(false);
     labelColumn_ = new WideColumn(ListView2, 3);
     connect(ListView2, &QTreeWidget::itemClicked, this,
@@ -80,9 +80,7 @@ void OperationsPanel::clearOperations() {
     showDetail({});
 }
 
-int OperationsPanel::operationCount() const {
-    return ListView2->topLevelItemCount();
-}
+int OperationsPanel::operationCount() const { return ListView2->topLevelItemCount(); }
 
 bool OperationsPanel::selectOperation(const QString& number) {
     for (int row = 0; row < ListView2->topLevelItemCount(); ++row) {

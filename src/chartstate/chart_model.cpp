@@ -105,13 +105,9 @@ QString ChartModel::text(SingleProperty property) const {
 
 bool ChartModel::truth(SingleProperty property) const { return integer(property) != 0; }
 
-const ListValue& ChartModel::list(ListProperty property) const {
-    return lists_[static_cast<std::size_t>(property)];
-}
+const ListValue& ChartModel::list(ListProperty property) const { return lists_[static_cast<std::size_t>(property)]; }
 
-ListValue& ChartModel::list(ListProperty property) {
-    return lists_[static_cast<std::size_t>(property)];
-}
+ListValue& ChartModel::list(ListProperty property) { return lists_[static_cast<std::size_t>(property)]; }
 
 const ListValue& ChartModel::list(DataSetProperty property, int dataSet) const {
     return dataSetLists_[static_cast<std::size_t>(property)][static_cast<std::size_t>(dataSet)];
@@ -179,10 +175,10 @@ void ChartModel::discardDataSets() {
     }
 }
 
-bool ChartModel::DefineGroupDataSet(int dataSet, const QString& name, const QList<double>& x,
-                                    const QList<double>& y, int points, int groups) {
-    if (!inRange(dataSet, kDataSetCount) || points < 0 || groups < 0 || groups > kMaxGroups ||
-        x.size() < points || y.size() < qsizetype(points) * groups) {
+bool ChartModel::DefineGroupDataSet(int dataSet, const QString& name, const QList<double>& x, const QList<double>& y,
+                                    int points, int groups) {
+    if (!inRange(dataSet, kDataSetCount) || points < 0 || groups < 0 || groups > kMaxGroups || x.size() < points ||
+        y.size() < qsizetype(points) * groups) {
         return false;
     }
     list(DataSetProperty::SDataXData, dataSet) = x.first(points);
@@ -204,25 +200,18 @@ bool ChartModel::setGPlotLineColor(int dataSet, int group, qint32 colour) {
 
 QString ChartModel::SLegendStrings() const { return text(SingleProperty::SLegendStrings); }
 
-void ChartModel::setSLegendStrings(const QString& texts) {
-    setSingle(SingleProperty::SLegendStrings, texts);
-}
+void ChartModel::setSLegendStrings(const QString& texts) { setSingle(SingleProperty::SLegendStrings, texts); }
 
-QString ChartModel::TitleString(int title) const {
-    return textAt(ListProperty::TitleString, title);
-}
+QString ChartModel::TitleString(int title) const { return textAt(ListProperty::TitleString, title); }
 
 bool ChartModel::setTitleString(int title, const QString& text) {
     return inRange(title, kTitleCount) && setTextAt(ListProperty::TitleString, title, text);
 }
 
-bool ChartModel::AxisAutoAxis(int axis) const {
-    return integerAt(ListProperty::AxisAutoAxis, axis) != 0;
-}
+bool ChartModel::AxisAutoAxis(int axis) const { return integerAt(ListProperty::AxisAutoAxis, axis) != 0; }
 
 bool ChartModel::setAxisAutoAxis(int axis, bool automatic) {
-    return inRange(axis, kAxisCount) &&
-           setIntegerAt(ListProperty::AxisAutoAxis, axis, automatic ? 1 : 0);
+    return inRange(axis, kAxisCount) && setIntegerAt(ListProperty::AxisAutoAxis, axis, automatic ? 1 : 0);
 }
 
 }  // namespace kestrane::chartstate

@@ -60,8 +60,8 @@ public:
     // values x[0..points), the Y values y[g * points + p] of group g, point p.
     // False, and nothing changed, for an index outside 0..31, a negative count,
     // more than kMaxGroups groups or arrays too short for the counts.
-    bool DefineGroupDataSet(int dataSet, const QString& name, const QList<double>& x,
-                            const QList<double>& y, int points, int groups);
+    bool DefineGroupDataSet(int dataSet, const QString& name, const QList<double>& x, const QList<double>& y,
+                            int points, int groups);
 
     // Colour (0x00BBGGRR) of group `group` of a data set.
     qint32 GPlotLineColor(int dataSet, int group) const;

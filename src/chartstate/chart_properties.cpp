@@ -179,17 +179,11 @@ constexpr std::array<ListDescriptor, kDataSetListCount> kDataSetLists = {{
 
 }  // namespace
 
-const SingleDescriptor& describe(SingleProperty property) {
-    return kSingles[static_cast<std::size_t>(property)];
-}
+const SingleDescriptor& describe(SingleProperty property) { return kSingles[static_cast<std::size_t>(property)]; }
 
-const ListDescriptor& describe(ListProperty property) {
-    return kLists[static_cast<std::size_t>(property)];
-}
+const ListDescriptor& describe(ListProperty property) { return kLists[static_cast<std::size_t>(property)]; }
 
-const ListDescriptor& describe(DataSetProperty property) {
-    return kDataSetLists[static_cast<std::size_t>(property)];
-}
+const ListDescriptor& describe(DataSetProperty property) { return kDataSetLists[static_cast<std::size_t>(property)]; }
 
 ListValue emptyList(ElementKind kind) {
     switch (kind) {

@@ -158,8 +158,7 @@ bool StateDecoder::readSingle(ChartModel& model, SingleProperty property) {
 }
 
 template <typename T, typename ReadOne>
-bool StateDecoder::readElements(Cursor& blob, quint64 n, qsizetype minSize, QList<T>& out,
-                                ReadOne readOne) {
+bool StateDecoder::readElements(Cursor& blob, quint64 n, qsizetype minSize, QList<T>& out, ReadOne readOne) {
     if (n > quint64(blob.remaining()) / quint64(minSize)) {
         return fail(blob, current_, QStringLiteral("%1 elements do not fit in the blob").arg(n));
     }

@@ -57,8 +57,7 @@ int encodeWithTable(const char16_t* table, char16_t ch) {
 
 }  // namespace
 
-CodePage::CodePage(std::uint8_t languageDriver)
-    : driver_(languageDriver), highTable_(tableFor(languageDriver)) {}
+CodePage::CodePage(std::uint8_t languageDriver) : driver_(languageDriver), highTable_(tableFor(languageDriver)) {}
 
 QString CodePage::decode(QByteArrayView bytes) const {
     if (isAscii(bytes)) {

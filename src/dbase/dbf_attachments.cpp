@@ -4,20 +4,13 @@
 
 namespace kestrane::dbase {
 
-void DbfAttachments::bind(const QString& tableName, const QString& path) {
-    paths_.insert(tableName.toUpper(), path);
-}
+void DbfAttachments::bind(const QString& tableName, const QString& path) { paths_.insert(tableName.toUpper(), path); }
 
-void DbfAttachments::unbind(const QString& tableName) {
-    paths_.remove(tableName.toUpper());
-}
+void DbfAttachments::unbind(const QString& tableName) { paths_.remove(tableName.toUpper()); }
 
-QString DbfAttachments::pathOf(const QString& tableName) const {
-    return paths_.value(tableName.toUpper());
-}
+QString DbfAttachments::pathOf(const QString& tableName) const { return paths_.value(tableName.toUpper()); }
 
-std::optional<QList<DbfField>> DbfAttachments::attachedFields(const QString& tableName,
-                                                              QString* error) const {
+std::optional<QList<DbfField>> DbfAttachments::attachedFields(const QString& tableName, QString* error) const {
     const QString path = pathOf(tableName);
     if (path.isEmpty()) {
         if (error != nullptr) {
@@ -32,8 +25,6 @@ std::optional<QList<DbfField>> DbfAttachments::attachedFields(const QString& tab
     return table->fields();
 }
 
-void DbfAttachments::setTextCollation(const QString& collation) {
-    collation_ = collation;
-}
+void DbfAttachments::setTextCollation(const QString& collation) { collation_ = collation; }
 
 }  // namespace kestrane::dbase

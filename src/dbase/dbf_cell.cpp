@@ -19,9 +19,7 @@ bool fail(QString* fault, const QString& message) {
     return false;
 }
 
-bool isBlank(char ch) {
-    return ch == ' ' || ch == '\0';
-}
+bool isBlank(char ch) { return ch == ' ' || ch == '\0'; }
 
 QByteArrayView trimmed(QByteArrayView bytes) {
     qsizetype begin = 0;
@@ -81,8 +79,9 @@ bool decodeDate(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QStr
     const bool allDigits = digits.size() == 8 && digits[0] != '-' && digits[0] != '+';
     if (!allDigits || !parseInteger(digits, &value) ||
         !QDate::isValid(int(value / 10000), int(value / 100 % 100), int(value % 100))) {
-        return fail(fault, QStringLiteral("field %1 holds \"%2\", which is not a date")
-                               .arg(field.name, QString::fromLatin1(bytes)));
+        return fail(
+            fault,
+            QStringLiteral("field %1 holds \"%2\", which is not a date").arg(field.name, QString::fromLatin1(bytes)));
     }
     cell->kind = DbfCell::Kind::Date;
     cell->integer = value;

@@ -86,12 +86,10 @@ bool encodeDate(const DbfField& field, const QVariant& value, QByteArray* bytes,
         if (text.size() > 10 && (text[10] == u' ' || text[10] == u'T')) {
             text.truncate(10);  // a date-time whose time is dropped
         }
-        date = QDate::fromString(
-            text, text.size() == 8 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
+        date = QDate::fromString(text, text.size() == 8 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
     }
     if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
-        return fail(fault,
-                    QStringLiteral("\"%1\" is not a date for field %2").arg(value.toString(), field.name));
+        return fail(fault, QStringLiteral("\"%1\" is not a date for field %2").arg(value.toString(), field.name));
     }
     *bytes = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
     return true;
@@ -112,8 +110,7 @@ bool encodeLogical(const DbfField& field, const QVariant& value, QByteArray* byt
     } else if (text == u"F" || text == u"N" || text == u"0") {
         *bytes = "F";
     } else {
-        return fail(fault,
-                    QStringLiteral("\"%1\" is not a logical for field %2").arg(value.toString(), field.name));
+        return fail(fault, QStringLiteral("\"%1\" is not a logical for field %2").arg(value.toString(), field.name));
     }
     return true;
 }

@@ -28,11 +28,9 @@ QString sizeFault(const DbfField& field) {
     case 'N':
     case 'F': {
         const bool widthOk = field.length >= 1 && field.length <= 20;
-        const bool decimalsOk =
-            field.decimals == 0 || (field.decimals >= 1 && field.decimals <= field.length - 2);
-        return widthOk && decimalsOk
-                   ? QString()
-                   : QStringLiteral("a number needs a width of 1 to 20 and at most width-2 decimals");
+        const bool decimalsOk = field.decimals == 0 || (field.decimals >= 1 && field.decimals <= field.length - 2);
+        return widthOk && decimalsOk ? QString()
+                                     : QStringLiteral("a number needs a width of 1 to 20 and at most width-2 decimals");
     }
     case 'D':
         return field.length == 8 && field.decimals == 0 ? QString() : QStringLiteral("a date has width 8");
@@ -60,8 +58,7 @@ bool validateNewFields(const QList<DbfField>& fields, QString* error) {
     QSet<QString> seen;
     for (const DbfField& field : fields) {
         if (!validName(field.name)) {
-            return fail(
-                QStringLiteral("field name \"%1\" is not 1 to 10 letters, digits or '_'").arg(field.name));
+            return fail(QStringLiteral("field name \"%1\" is not 1 to 10 letters, digits or '_'").arg(field.name));
         }
         if (seen.contains(field.name.toUpper())) {
             return fail(QStringLiteral("field name \"%1\" appears twice").arg(field.name));

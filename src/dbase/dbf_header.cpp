@@ -30,17 +30,13 @@ QString readFieldFault(const DbfField& field) {
     case 'F':
         return field.decimals < field.length ? QString() : QStringLiteral("has more decimals than its width");
     case 'D':
-        return field.length == 8 ? QString()
-                                 : QStringLiteral("is a date of width %1, not 8").arg(field.length);
+        return field.length == 8 ? QString() : QStringLiteral("is a date of width %1, not 8").arg(field.length);
     case 'L':
-        return field.length == 1 ? QString()
-                                 : QStringLiteral("is a logical of width %1, not 1").arg(field.length);
+        return field.length == 1 ? QString() : QStringLiteral("is a logical of width %1, not 1").arg(field.length);
     case 'M':
-        return field.length == 10 ? QString()
-                                  : QStringLiteral("is a memo of width %1, not 10").arg(field.length);
+        return field.length == 10 ? QString() : QStringLiteral("is a memo of width %1, not 10").arg(field.length);
     default:
-        return QStringLiteral("has the unsupported type 0x%1")
-            .arg(quint8(field.type), 2, 16, QLatin1Char('0'));
+        return QStringLiteral("has the unsupported type 0x%1").arg(quint8(field.type), 2, 16, QLatin1Char('0'));
     }
 }
 
@@ -57,8 +53,7 @@ bool parseDescriptor(const char* bytes, int index, DbfField* field, QString* fau
         return fail(fault, QStringLiteral("field %1 has width 0").arg(field->name));
     }
     const QString typeFault = readFieldFault(*field);
-    return typeFault.isEmpty() ? true
-                               : fail(fault, QStringLiteral("field %1 %2").arg(field->name, typeFault));
+    return typeFault.isEmpty() ? true : fail(fault, QStringLiteral("field %1 %2").arg(field->name, typeFault));
 }
 
 bool parseDescriptors(const QByteArray& bytes, DbfHeader* header, QString* fault) {
@@ -67,8 +62,9 @@ bool parseDescriptors(const QByteArray& bytes, DbfHeader* header, QString* fault
     int recordLength = 1;
     while (true) {
         if (position >= bytes.size()) {
-            return fail(fault, QStringLiteral("the field descriptors run past the header's %1 bytes")
-                                   .arg(header->headerLength));
+            return fail(
+                fault,
+                QStringLiteral("the field descriptors run past the header's %1 bytes").arg(header->headerLength));
         }
         if (bytes[position] == '\x0D') {
             break;
@@ -152,8 +148,7 @@ bool readDbfHeader(QIODevice* device, qint64 fileSize, DbfHeader* header, QStrin
     }
     const QByteArray prefix = device->read(DbfHeader::kPrefixSize);
     if (prefix.size() < DbfHeader::kPrefixSize) {
-        return fail(fault,
-                    QStringLiteral("the file is too short for a dBase header (%1 bytes)").arg(fileSize));
+        return fail(fault, QStringLiteral("the file is too short for a dBase header (%1 bytes)").arg(fileSize));
     }
     if (!parsePrefix(prefix, header, fault)) {
         return false;

@@ -8,15 +8,9 @@ namespace {
 
 using Attachments = std::shared_ptr<DbfAttachments>;
 
-DbfVtab* vtabOf(sqlite3_vtab* vtab) {
-    return reinterpret_cast<DbfVtab*>(vtab);
-}
-DbfCursor* cursorOf(sqlite3_vtab_cursor* cursor) {
-    return reinterpret_cast<DbfCursor*>(cursor);
-}
-DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) {
-    return vtabOf(cursor->pVtab);
-}
+DbfVtab* vtabOf(sqlite3_vtab* vtab) { return reinterpret_cast<DbfVtab*>(vtab); }
+DbfCursor* cursorOf(sqlite3_vtab_cursor* cursor) { return reinterpret_cast<DbfCursor*>(cursor); }
+DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) { return vtabOf(cursor->pVtab); }
 
 int connect(sqlite3* db, void* aux, int, const char* const* argv, sqlite3_vtab** result, char** errorText) {
     const auto& attachments = *static_cast<Attachments*>(aux);
@@ -31,8 +25,7 @@ int connect(sqlite3* db, void* aux, int, const char* const* argv, sqlite3_vtab**
         *errorText = sqlite3_mprintf("%s", error.toUtf8().constData());
         return SQLITE_ERROR;
     }
-    const QByteArray declaration =
-        dbfTableDeclaration(table->fields(), attachments->textCollation()).toUtf8();
+    const QByteArray declaration = dbfTableDeclaration(table->fields(), attachments->textCollation()).toUtf8();
     const int rc = sqlite3_declare_vtab(db, declaration.constData());
     if (rc != SQLITE_OK) {
         *errorText = sqlite3_mprintf("%s", sqlite3_errmsg(db));
@@ -130,9 +123,7 @@ int next(sqlite3_vtab_cursor* base) {
     return settle(base, cursor->single ? vtabOf(base)->table->recordCount() : cursor->row + 1);
 }
 
-int eof(sqlite3_vtab_cursor* base) {
-    return cursorOf(base)->eof ? 1 : 0;
-}
+int eof(sqlite3_vtab_cursor* base) { return cursorOf(base)->eof ? 1 : 0; }
 
 int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int field) {
     if (sqlite3_vtab_nochange(context)) {
@@ -155,18 +146,14 @@ int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* result) {
 }
 
 // A write transaction keeps the file open from its first change to its end.
-int begin(sqlite3_vtab* vtab) {
-    return vtabOf(vtab)->acquire() ? SQLITE_OK : SQLITE_ERROR;
-}
+int begin(sqlite3_vtab* vtab) { return vtabOf(vtab)->acquire() ? SQLITE_OK : SQLITE_ERROR; }
 
 int end(sqlite3_vtab* vtab) {
     vtabOf(vtab)->release();
     return SQLITE_OK;
 }
 
-int sync(sqlite3_vtab*) {
-    return SQLITE_OK;
-}
+int sync(sqlite3_vtab*) { return SQLITE_OK; }
 
 sqlite3_module makeModule() {
     sqlite3_module module{};
@@ -193,9 +180,7 @@ sqlite3_module makeModule() {
 
 const sqlite3_module kModule = makeModule();
 
-void destroyAttachments(void* aux) {
-    delete static_cast<Attachments*>(aux);
-}
+void destroyAttachments(void* aux) { delete static_cast<Attachments*>(aux); }
 
 }  // namespace
 

@@ -13,15 +13,13 @@ namespace {
 
 constexpr qint64 kChunkBytes = 256 * 1024;
 
-QString displayName(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+QString displayName(const QString& path) { return QDir::toNativeSeparators(path); }
 
 std::unique_ptr<QFile> openFile(const QString& path, DbfTable::Access access, QString* error) {
     auto file = std::make_unique<QFile>(path);
     const QIODevice::OpenMode mode =
-        (access == DbfTable::Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly) |
-        QIODevice::Unbuffered | QIODevice::ExistingOnly;
+        (access == DbfTable::Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered |
+        QIODevice::ExistingOnly;
     if (!file->open(mode)) {
         if (error != nullptr) {
             *error = QStringLiteral("%1: %2").arg(displayName(path), file->errorString());
@@ -47,9 +45,8 @@ bool DbfTable::Impl::fail(QString* error, const QString& fault) const {
 
 bool DbfTable::Impl::checkIndex(qint64 index, QString* error) const {
     if (index < 0 || index >= header.recordCount) {
-        return fail(error, QStringLiteral("there is no record %1 (the table has %2)")
-                               .arg(index + 1)
-                               .arg(header.recordCount));
+        return fail(error,
+                    QStringLiteral("there is no record %1 (the table has %2)").arg(index + 1).arg(header.recordCount));
     }
     return true;
 }
@@ -103,8 +100,7 @@ std::optional<DbfTable> DbfTable::fromDevices(std::unique_ptr<QIODevice> dbf, st
     impl->codePage = CodePage(impl->header.languageDriver);
     if (impl->header.hasMemo()) {
         if (memo == nullptr) {
-            impl->fail(error,
-                       QStringLiteral("the table has memo fields but its memo file (.dbt) is missing"));
+            impl->fail(error, QStringLiteral("the table has memo fields but its memo file (.dbt) is missing"));
             return std::nullopt;
         }
         impl->memo = DbtMemo::attach(std::move(memo), impl->header.dbase3Memo(), &fault);
@@ -132,21 +128,11 @@ std::optional<DbfTable> DbfTable::open(const QString& path, Access access, QStri
     return fromDevices(std::move(dbf), std::move(memo), displayName(path), error);
 }
 
-const QString& DbfTable::path() const {
-    return d_->name;
-}
-const QList<DbfField>& DbfTable::fields() const {
-    return d_->header.fields;
-}
-qint64 DbfTable::recordCount() const {
-    return d_->header.recordCount;
-}
-const CodePage& DbfTable::codePage() const {
-    return d_->codePage;
-}
-bool DbfTable::isWritable() const {
-    return d_->device->isWritable();
-}
+const QString& DbfTable::path() const { return d_->name; }
+const QList<DbfField>& DbfTable::fields() const { return d_->header.fields; }
+qint64 DbfTable::recordCount() const { return d_->header.recordCount; }
+const CodePage& DbfTable::codePage() const { return d_->codePage; }
+bool DbfTable::isWritable() const { return d_->device->isWritable(); }
 
 int DbfTable::fieldIndex(const QString& name) const {
     for (int i = 0; i < d_->header.fields.size(); ++i) {
@@ -173,8 +159,7 @@ bool DbfTable::readCell(qint64 index, int field, DbfCell* cell, QString* error) 
     return bytes && d_->decodeField(*bytes, index, field, cell, error);
 }
 
-bool DbfTable::Impl::decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell,
-                                 QString* error) {
+bool DbfTable::Impl::decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell, QString* error) {
     const DbfField& descriptor = header.fields[field];
     QString fault;
     if (!decodeCell(descriptor, record.sliced(header.offsets[field], descriptor.length), cell, &fault)) {
@@ -184,8 +169,7 @@ bool DbfTable::Impl::decodeField(QByteArrayView record, qint64 index, int field,
         return true;
     }
     if (!memo->read(cell->integer, &memoBuffer, &fault)) {
-        return fail(error,
-                    QStringLiteral("record %1, field %2: %3").arg(index + 1).arg(descriptor.name, fault));
+        return fail(error, QStringLiteral("record %1, field %2: %3").arg(index + 1).arg(descriptor.name, fault));
     }
     cell->kind = DbfCell::Kind::Text;
     cell->text = memoBuffer;

@@ -52,9 +52,8 @@ public:
     // Reads a table from open devices (read-write if it is to be changed);
     // `memo` may be null for a table without memo fields. `name` stands for
     // the path in errors. For tests and the fuzz target.
-    static std::optional<DbfTable> fromDevices(std::unique_ptr<QIODevice> dbf,
-                                               std::unique_ptr<QIODevice> memo, const QString& name,
-                                               QString* error);
+    static std::optional<DbfTable> fromDevices(std::unique_ptr<QIODevice> dbf, std::unique_ptr<QIODevice> memo,
+                                               const QString& name, QString* error);
 
     DbfTable(DbfTable&&) noexcept;
     DbfTable& operator=(DbfTable&&) noexcept;

@@ -21,22 +21,22 @@ bool setError(QString* error, const QString& message) {
 // The memo file takes the case of the table's extension: ".DBF" goes with
 // ".DBT", anything else with ".dbt".
 QString memoNameFor(const QFileInfo& info) {
-    const QString extension =
-        info.suffix() == QStringLiteral("DBF") ? QStringLiteral(".DBT") : QStringLiteral(".dbt");
+    const QString extension = info.suffix() == QStringLiteral("DBF") ? QStringLiteral(".DBT") : QStringLiteral(".dbt");
     return info.completeBaseName() + extension;
 }
 
 bool writeEmptyMemo(const QFileInfo& info, QString* error) {
     const QString name = memoNameFor(info);
     if (!platform::removeNoCase(info.absolutePath(), name)) {
-        return setError(error, QStringLiteral("%1: cannot replace the memo file %2")
-                                   .arg(QDir::toNativeSeparators(info.filePath()), name));
+        return setError(
+            error,
+            QStringLiteral("%1: cannot replace the memo file %2").arg(QDir::toNativeSeparators(info.filePath()), name));
     }
     QFile memo(info.absoluteDir().filePath(name));
     if (!memo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         !DbtMemo::writeEmpty(&memo, info.completeBaseName())) {
-        return setError(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(memo.fileName()),
-                                                            memo.errorString()));
+        return setError(error,
+                        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(memo.fileName()), memo.errorString()));
     }
     return true;
 }
@@ -75,8 +75,7 @@ bool DbfTable::Impl::writeHeaderDateAndCount(QString* error) {
 bool DbfTable::Impl::writeInRecord(qint64 index, int position, const QByteArray& bytes, QString* error) {
     const qint64 offset = header.headerLength + index * header.recordLength + position;
     if (!device->seek(offset) || device->write(bytes) != bytes.size()) {
-        return fail(error,
-                    QStringLiteral("cannot write record %1: %2").arg(index + 1).arg(device->errorString()));
+        return fail(error, QStringLiteral("cannot write record %1: %2").arg(index + 1).arg(device->errorString()));
     }
     if (index >= chunkFirst && index < chunkFirst + chunkCount) {
         chunk.replace((index - chunkFirst) * header.recordLength + position, bytes.size(), bytes);
@@ -126,8 +125,8 @@ bool DbfTable::Impl::encodeRecord(const QVariantList& values, QByteArray* record
 bool DbfTable::appendRecord(const QVariantList& values, QString* error) {
     const QList<DbfField>& fields = d_->header.fields;
     if (values.size() != fields.size()) {
-        return d_->fail(
-            error, QStringLiteral("a record needs %1 values, not %2").arg(fields.size()).arg(values.size()));
+        return d_->fail(error,
+                        QStringLiteral("a record needs %1 values, not %2").arg(fields.size()).arg(values.size()));
     }
     if (!isWritable()) {
         return d_->fail(error, QStringLiteral("the table is open for reading only"));

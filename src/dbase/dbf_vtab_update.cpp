@@ -52,10 +52,8 @@ int updateRow(DbfVtab* vtab, qint64 row, sqlite3_value** values) {
         const QVariant value = dbfValueFrom(values[field]);
         QByteArray bytes;
         const DbfField& descriptor = vtab->fields[field];
-        if (descriptor.type != 'M' &&
-            !encodeCell(descriptor, value, vtab->table->codePage(), &bytes, &error)) {
-            return vtab->fail(
-                QStringLiteral("%1: record %2: %3").arg(vtab->table->path()).arg(row + 1).arg(error));
+        if (descriptor.type != 'M' && !encodeCell(descriptor, value, vtab->table->codePage(), &bytes, &error)) {
+            return vtab->fail(QStringLiteral("%1: record %2: %3").arg(vtab->table->path()).arg(row + 1).arg(error));
         }
         changes.append({field, value});
     }
@@ -87,8 +85,7 @@ int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64*
     }
     const qint64 row = sqlite3_value_int64(argv[0]);
     if (sqlite3_value_int64(argv[1]) != row || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        return vtab->fail(
-            QStringLiteral("%1: a record's rowid is its position and cannot change").arg(vtab->path));
+        return vtab->fail(QStringLiteral("%1: a record's rowid is its position and cannot change").arg(vtab->path));
     }
     return updateRow(vtab, row, argv + 2);
 }

@@ -81,16 +81,14 @@ bool DbtMemo::read(qint64 block, QByteArray* bytes, QString* fault) {
 
 bool DbtMemo::readDbase4(qint64 offset, qint64 block, QByteArray* bytes, QString* fault) {
     const QByteArray header = device_->read(kMemoHeaderSize);
-    if (header.size() < kMemoHeaderSize || header[0] != '\xFF' || header[1] != '\xFF' ||
-        header[2] != '\x08') {
+    if (header.size() < kMemoHeaderSize || header[0] != '\xFF' || header[1] != '\xFF' || header[2] != '\x08') {
         return fail(fault, QStringLiteral("memo block %1 does not start a memo").arg(block));
     }
     const qint64 length = qFromLittleEndian<quint32>(header.constData() + 4);
     if (length < kMemoHeaderSize || offset + length > device_->size()) {
-        return fail(fault,
-                    QStringLiteral("the memo at block %1 declares %2 bytes, past the end of the memo file")
-                        .arg(block)
-                        .arg(length));
+        return fail(fault, QStringLiteral("the memo at block %1 declares %2 bytes, past the end of the memo file")
+                               .arg(block)
+                               .arg(length));
     }
     *bytes = device_->read(length - kMemoHeaderSize);
     if (bytes->size() != length - kMemoHeaderSize) {

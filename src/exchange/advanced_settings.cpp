@@ -11,13 +11,9 @@ constexpr int kTwipsPerPixel = 15;
 
 }  // namespace
 
-int twipsToPixels(int twips) {
-    return twips / kTwipsPerPixel;
-}
+int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 
-QString afficherParametresAvances() {
-    return QStringLiteral("Afficher les Paramètres Avancés >>>");
-}
+QString afficherParametresAvances() { return QStringLiteral("Afficher les Paramètres Avancés >>>"); }
 
 void basculeParametresAvances(QWidget& dialog, QAbstractButton& Command2, AdvancedSettingsHeights heights) {
     const int extended = twipsToPixels(heights.extendedTwips);

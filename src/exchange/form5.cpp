@@ -166,8 +166,8 @@ QWidget* Form5::buildSettingsArea() {
         grid->addWidget(new QLabel(captions[i], settingsArea_), i, 0);
         grid->addWidget(boxes[i], i, 1);
     }
-    Command3 = named(new QPushButton(QStringLiteral("Sauver les modifications"), settingsArea_),
-                     QStringLiteral("Command3"));
+    Command3 =
+        named(new QPushButton(QStringLiteral("Sauver les modifications"), settingsArea_), QStringLiteral("Command3"));
     grid->addWidget(Command3, 3, 1, Qt::AlignRight);
     connect(Command3, &QPushButton::clicked, this, &Form5::saveSettings);
     settingsArea_->hide();
@@ -199,8 +199,8 @@ void Form5::blink() {
     const int phase = flags_.phase_transfert;
     for (int i = 0; i < 3; ++i) {
         const bool lit = phase == i + 1 && blinkOn_;
-        steps_[i]->setStyleSheet(lit ? QStringLiteral("background: palette(highlight); color: palette(highlighted-text);")
-                                     : QString());
+        steps_[i]->setStyleSheet(
+            lit ? QStringLiteral("background: palette(highlight); color: palette(highlighted-text);") : QString());
     }
     if (phase < 1 || phase > 3) {
         Timer1->stop();
@@ -371,7 +371,8 @@ void Form5::runExport() {
     case ServerExportEnd::Sent:
         Command4->setEnabled(false);
         flags_.phase_transfert = 0;
-        widgets::MsgBox(this, QStringLiteral("ATTENTION"), QStringLiteral("L'exportation s'est déroulée avec succès !"));
+        widgets::MsgBox(this, QStringLiteral("ATTENTION"),
+                        QStringLiteral("L'exportation s'est déroulée avec succès !"));
         accept();
         break;
     case ServerExportEnd::Declined:

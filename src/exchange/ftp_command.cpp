@@ -7,8 +7,8 @@ namespace kestrane::exchange {
 namespace {
 
 FtpCommand make(FtpCommand::Kind kind, const QString& remoteName, const QString& localPath = {}) {
-    if (!isSafeListedName(remoteName) || ((kind == FtpCommand::Kind::Put || kind == FtpCommand::Kind::Get) &&
-                                          localPath.isEmpty())) {
+    if (!isSafeListedName(remoteName) ||
+        ((kind == FtpCommand::Kind::Put || kind == FtpCommand::Kind::Get) && localPath.isEmpty())) {
         return {};
     }
     return {kind, remoteName, localPath};

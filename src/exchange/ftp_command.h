@@ -15,7 +15,9 @@ struct FtpCommand {
     QString localPath;   // Put and Get
 
     // True for the commands that wait for a listing text (DIR, CD, CDUP).
-    bool isListing() const { return kind == Kind::Dir || kind == Kind::Cd || kind == Kind::CdFromRoot || kind == Kind::Cdup; }
+    bool isListing() const {
+        return kind == Kind::Dir || kind == Kind::Cd || kind == Kind::CdFromRoot || kind == Kind::Cdup;
+    }
 
     // Reads a command text. A local path may hold blanks: PUT takes the name
     // after the last blank as the remote name, GET the name before the first

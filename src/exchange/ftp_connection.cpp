@@ -17,9 +17,7 @@ constexpr qint64 kMaxListingBytes = 16LL << 20;
 // Larger than libcurl's default, so that a large file costs fewer writes.
 constexpr long kTransferBufferBytes = 256L << 10;
 
-CURL* curlOf(void* handle) {
-    return static_cast<CURL*>(handle);
-}
+CURL* curlOf(void* handle) { return static_cast<CURL*>(handle); }
 
 size_t appendToBuffer(char* data, size_t size, size_t count, void* target) {
     auto* buffer = static_cast<QByteArray*>(target);
@@ -91,9 +89,7 @@ FtpServerAccess FtpServerAccess::fromInstallation(const platform::InstallationSe
 FtpConnection::FtpConnection(FtpServerAccess access, std::function<bool()> cancelled)
     : access_(std::move(access)), cancelled_(std::move(cancelled)) {}
 
-FtpConnection::~FtpConnection() {
-    close();
-}
+FtpConnection::~FtpConnection() { close(); }
 
 void FtpConnection::close() {
     if (handle_) {
@@ -213,7 +209,7 @@ FtpOutcome FtpConnection::resolve(const QStringList& folder, const QString& name
 }
 
 FtpOutcome FtpConnection::enter(const QStringList& folder, const QString& name) {
-    Request request{url(QStringList(folder) << name) , false, {}, nullptr, nullptr, {}};
+    Request request{url(QStringList(folder) << name), false, {}, nullptr, nullptr, {}};
     FtpOutcome outcome = perform(request);
     if (outcome.ok || outcome.code != CURLE_REMOTE_ACCESS_DENIED) {
         outcome.name = name;

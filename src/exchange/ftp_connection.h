@@ -18,9 +18,9 @@ struct FtpServerAccess {
     QString login;
     QString password;
     platform::FtpTls tls = platform::FtpTls::Try;
-    QString caFile;                          // certificates to trust besides the system's
-    int requestLimitSeconds = 60;            // on connecting and on a silent server, never on a whole transfer
-    qint64 maxDownloadBytes = 512LL << 20;   // a larger download is refused
+    QString caFile;                         // certificates to trust besides the system's
+    int requestLimitSeconds = 60;           // on connecting and on a silent server, never on a whole transfer
+    qint64 maxDownloadBytes = 512LL << 20;  // a larger download is refused
 
     // The port, TLS mode and certificates of the installation.
     static FtpServerAccess fromInstallation(const platform::InstallationSettings& settings);

@@ -51,8 +51,9 @@ QString messageErreurFtp(FtpWindow window, int code, const QString& info) {
     const QString cause = QString::number(code) + u':' + info;
     switch (window) {
     case FtpWindow::Form1:
-        return QStringLiteral("Impossible de récupérer le n° de version Internet.\n"
-                              "Le serveur Internet n'est pas accessible, la procédure est abandonnée !!!");
+        return QStringLiteral(
+            "Impossible de récupérer le n° de version Internet.\n"
+            "Le serveur Internet n'est pas accessible, la procédure est abandonnée !!!");
     case FtpWindow::Form5:
         return QStringLiteral("Impossible d'exécuter l'exportation de la campagne.\n") + abandon + u'\n' + cause;
     case FtpWindow::Form6:

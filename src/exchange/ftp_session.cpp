@@ -61,8 +61,8 @@ void FtpSession::ouvre_connexion_ftp(const QString& site, const QString& login, 
     access_.host = site;
     access_.login = login;
     access_.password = motDePasse;
-    QMetaObject::invokeMethod(worker_, [worker = worker_, access = access_] { worker->open(access); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_, access = access_] { worker->open(access); }, Qt::QueuedConnection);
     folder_.clear();
     flags_.connexion_ftp = true;
     flags_.echec_ftp = false;
@@ -138,9 +138,7 @@ void FtpSession::send(const FtpCommand& command) {
         Qt::QueuedConnection);
 }
 
-void FtpSession::refuse() {
-    errorState(kFtpCommandRefused, ftpErrorText(kFtpCommandRefused));
-}
+void FtpSession::refuse() { errorState(kFtpCommandRefused, ftpErrorText(kFtpCommandRefused)); }
 
 bool FtpSession::wait(const bool& flag) {
     while (flag && !flags_.echec_ftp) {
@@ -223,12 +221,11 @@ void FtpSession::readListing(const QString& text) {
     emit texteListeChanged(texteListe_);
 }
 
-void FtpSession::cancel() {
-    *cancelledUpTo_ = sequence_;
-}
+void FtpSession::cancel() { *cancelledUpTo_ = sequence_; }
 
 void FtpSession::quit() {
-    QMetaObject::invokeMethod(worker_, [worker = worker_] { worker->close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_] { worker->close(); }, Qt::QueuedConnection);
 }
 
 bool FtpSession::localPathAllowed(const QString& localPath) const {
@@ -237,7 +234,8 @@ bool FtpSession::localPathAllowed(const QString& localPath) const {
     }
     const QFileInfo target(localPath);
     return isSafeListedName(target.fileName()) &&
-           QDir::cleanPath(target.absolutePath()) == QDir::cleanPath(QFileInfo(flags_.rep_reception).absoluteFilePath());
+           QDir::cleanPath(target.absolutePath()) ==
+               QDir::cleanPath(QFileInfo(flags_.rep_reception).absoluteFilePath());
 }
 
 }  // namespace kestrane::exchange

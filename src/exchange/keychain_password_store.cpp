@@ -6,7 +6,6 @@
 
 namespace kestrane::exchange {
 
-
 namespace {
 
 const QString kService = QStringLiteral("Kestrane");
@@ -26,8 +25,7 @@ void runToEnd(QKeychain::Job& job) {
 }
 
 Status unreachable() {
-    return Status::failure(
-        QStringLiteral("Le trousseau de mots de passe de la session n'est pas accessible."));
+    return Status::failure(QStringLiteral("Le trousseau de mots de passe de la session n'est pas accessible."));
 }
 
 }  // namespace

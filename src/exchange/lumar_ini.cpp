@@ -9,14 +9,13 @@
 
 namespace kestrane::exchange {
 
-
 namespace {
 
 constexpr qint64 kFileSize = qint64(LumarIni::kRecordCount) * LumarIni::kRecordSize;
 
 Status unreadable(const QString& path, const QString& cause) {
-    return Status::failure(QStringLiteral("Le fichier des paramètres Internet « %1 » ne peut pas être lu : %2.")
-                               .arg(path, cause));
+    return Status::failure(
+        QStringLiteral("Le fichier des paramètres Internet « %1 » ne peut pas être lu : %2.").arg(path, cause));
 }
 
 }  // namespace
@@ -46,10 +45,9 @@ Result<LumarIni> LumarIni::read(const QString& path) {
 Status LumarIni::write(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit()) {
-        return Status::failure(
-            QStringLiteral("Le fichier des paramètres Internet « %1 » ne peut pas être enregistré : "
-                           "le dossier est protégé en écriture ou le disque est plein.")
-                .arg(path));
+        return Status::failure(QStringLiteral("Le fichier des paramètres Internet « %1 » ne peut pas être enregistré : "
+                                              "le dossier est protégé en écriture ou le disque est plein.")
+                                   .arg(path));
     }
     return Status::success();
 }

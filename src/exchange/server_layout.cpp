@@ -27,37 +27,23 @@ bool isSchoolYear(const QString& text) {
     return text.left(4).toInt() + 1 == text.mid(4).toInt();
 }
 
-QStringList importFolder() {
-    return {kImporte};
-}
+QStringList importFolder() { return {kImporte}; }
 
-QStringList districtFolder(const QString& districtId) {
-    return {kImporte, districtId};
-}
+QStringList districtFolder(const QString& districtId) { return {kImporte, districtId}; }
 
 QStringList campaignFolder(const QString& districtId, const QString& schoolYear, int trimester) {
     return {kImporte, districtId, yearFolderName(schoolYear, trimester)};
 }
 
-QStringList nationalFolder() {
-    return {kImporte, kNational};
-}
+QStringList nationalFolder() { return {kImporte, kNational}; }
 
-QStringList nationalYearFolder(const QString& schoolYear) {
-    return {kImporte, kNational, schoolYear};
-}
+QStringList nationalYearFolder(const QString& schoolYear) { return {kImporte, kNational, schoolYear}; }
 
-QStringList updateFolder() {
-    return {QStringLiteral("MAJ")};
-}
+QStringList updateFolder() { return {QStringLiteral("MAJ")}; }
 
-QStringList schoolNationalFolder() {
-    return {QStringLiteral("ZIV"), QStringLiteral("fichiers"), kNational};
-}
+QStringList schoolNationalFolder() { return {QStringLiteral("ZIV"), QStringLiteral("fichiers"), kNational}; }
 
-bool sameServerName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameServerName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool isSafeListedName(const QString& name) {
     if (name.isEmpty() || name.contains(QStringLiteral(".."))) {
@@ -73,9 +59,7 @@ bool isSafeListedName(const QString& name) {
 
 ExchangeFolder::ExchangeFolder(const QString& root) : root_(platform::withTrailingSlash(root)) {}
 
-QString ExchangeFolder::natecol() const {
-    return entry(root_, QStringLiteral("Natecol")) + u'/';
-}
+QString ExchangeFolder::natecol() const { return entry(root_, QStringLiteral("Natecol")) + u'/'; }
 
 QString ExchangeFolder::resuKrpDistrict(const QString& districtId) const {
     return entry(entry(root_, QStringLiteral("ResuKRP")) + u'/', districtId) + u'/';
@@ -85,9 +69,7 @@ QString ExchangeFolder::resuKrpYear(const QString& districtId, const QString& ye
     return entry(resuKrpDistrict(districtId), yearFolder) + u'/';
 }
 
-QString ExchangeFolder::update() const {
-    return entry(root_, QStringLiteral("MAJ")) + u'/';
-}
+QString ExchangeFolder::update() const { return entry(root_, QStringLiteral("MAJ")) + u'/'; }
 
 QString ExchangeFolder::entry(const QString& folder, const QString& name) {
     const QString found = platform::findNoCase(folder, name);

@@ -9,7 +9,6 @@
 
 namespace kestrane::exchange {
 
-
 namespace {
 
 const QString kFileName = QStringLiteral("Lumar.ini");
@@ -24,9 +23,7 @@ QString SettingsFile::pathIn(const QString& workFolder) {
     return found.isEmpty() ? platform::withTrailingSlash(workFolder) + kFileName : found;
 }
 
-bool SettingsFile::exists(const QString& workFolder) {
-    return platform::existsNoCase(workFolder, kFileName);
-}
+bool SettingsFile::exists(const QString& workFolder) { return platform::existsNoCase(workFolder, kFileName); }
 
 QString SettingsFile::passwordKey() const {
     const QFileInfo info(path_);
@@ -80,8 +77,7 @@ Status SettingsFile::writePassword(const QString& password) {
         return written;
     }
     if (!stored && !kept.isEmpty()) {
-        return Status::failure(stored.message() +
-                               QStringLiteral("\nLe mot de passe n'a pas été enregistré."));
+        return Status::failure(stored.message() + QStringLiteral("\nLe mot de passe n'a pas été enregistré."));
     }
     return Status::success();
 }

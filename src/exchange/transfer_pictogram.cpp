@@ -58,26 +58,20 @@ TransferPictogram::TransferPictogram(FtpWindow window, FtpFlags& flags, QWidget*
         step.picture->setPixmap(step.off);
         layout->addWidget(step.picture, 0, i, Qt::AlignCenter);
     }
-    auto* caption = new QLabel(exportDialog ? QStringLiteral("Param. Connexion  Transfert")
-                                            : QStringLiteral("Connexion   Param.  Transfert"),
-                               this);
+    auto* caption = new QLabel(
+        exportDialog ? QStringLiteral("Param. Connexion  Transfert") : QStringLiteral("Connexion   Param.  Transfert"),
+        this);
     layout->addWidget(caption, 1, 0, 1, 3, Qt::AlignCenter);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTickMilliseconds);
     connect(Timer1, &QTimer::timeout, this, &TransferPictogram::tick);
 }
 
-void TransferPictogram::start() {
-    Timer1->start();
-}
+void TransferPictogram::start() { Timer1->start(); }
 
-bool TransferPictogram::running() const {
-    return Timer1->isActive();
-}
+bool TransferPictogram::running() const { return Timer1->isActive(); }
 
-void TransferPictogram::show(Step& step, bool on) {
-    step.picture->setPixmap(on ? step.on : step.off);
-}
+void TransferPictogram::show(Step& step, bool on) { step.picture->setPixmap(on ? step.on : step.off); }
 
 void TransferPictogram::tick() {
     blink_ = !blink_;
@@ -93,7 +87,8 @@ void TransferPictogram::tick() {
         show(steps_[1], true);
         show(steps_[2], blink_);
         if (blinkingLabel_) {
-            blinkingLabel_->setText(blink_ ? QStringLiteral("Téléchargement. . .") : QStringLiteral("Téléchargement . ."));
+            blinkingLabel_->setText(blink_ ? QStringLiteral("Téléchargement. . .")
+                                           : QStringLiteral("Téléchargement . ."));
         }
         break;
     default:

@@ -22,9 +22,7 @@ bool hasWildcard(const QString& path) {
     return std::any_of(path.begin(), path.end(), [](QChar c) { return QStringLiteral("*?[]\\").contains(c); });
 }
 
-ExtractionResult failure(const QString& why) {
-    return {false, why, {}, false};
-}
+ExtractionResult failure(const QString& why) { return {false, why, {}, false}; }
 
 QFileInfoList entriesOf(const QDir& dir) {
     return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -56,8 +54,11 @@ QStringList keepRegularFiles(const QString& folder) {
 }
 
 QString exitMessage(const QString& archive, int code, const QByteArray& output) {
-    QString text = QStringLiteral("L'archive %1 n'a pas pu être décompressée (code %2 du programme "
-                                  "unzip).").arg(archive).arg(code);
+    QString text = QStringLiteral(
+                       "L'archive %1 n'a pas pu être décompressée (code %2 du programme "
+                       "unzip).")
+                       .arg(archive)
+                       .arg(code);
     const QString detail = QString::fromLocal8Bit(output).trimmed();
     return detail.isEmpty() ? text : text + u'\n' + detail.left(500);
 }
@@ -65,8 +66,7 @@ QString exitMessage(const QString& archive, int code, const QByteArray& output) 
 // Starts `options.program` with `arguments`, without a shell, standard input or
 // terminal, and waits for it within the time limit; an empty text when it
 // finished, else the message for the user.
-QString runProgram(QProcess& unzip, const QStringList& arguments, const QString& archive,
-                   const UnzipOptions& options) {
+QString runProgram(QProcess& unzip, const QStringList& arguments, const QString& archive, const UnzipOptions& options) {
     unzip.setProgram(options.program);
     unzip.setArguments(arguments);
     unzip.setStandardInputFile(QProcess::nullDevice());
@@ -81,15 +81,17 @@ QString runProgram(QProcess& unzip, const QStringList& arguments, const QString&
     if (!unzip.waitForFinished(options.timeoutMs)) {
         unzip.kill();
         unzip.waitForFinished();
-        return QStringLiteral("La décompression de l'archive %1 a dépassé %2 secondes ; "
-                              "elle est interrompue.").arg(archive).arg(options.timeoutMs / 1000);
+        return QStringLiteral(
+                   "La décompression de l'archive %1 a dépassé %2 secondes ; "
+                   "elle est interrompue.")
+            .arg(archive)
+            .arg(options.timeoutMs / 1000);
     }
     return {};
 }
 
 // The program ran but refused the archive (code 1 means warnings only).
-std::optional<ExtractionResult> refusal(const QProcess& unzip, const QString& archive,
-                                         const QByteArray& output) {
+std::optional<ExtractionResult> refusal(const QProcess& unzip, const QString& archive, const QByteArray& output) {
     if (unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() <= 1) {
         return std::nullopt;
     }
@@ -127,9 +129,10 @@ std::optional<ExtractionResult> checkDeclaredSize(const QString& copy, const QSt
     }
     const std::optional<qint64> total = declaredTotal(listing);
     if (!total) {
-        ExtractionResult unreadable = failure(
-            QStringLiteral("La taille des fichiers de l'archive %1 ne peut pas être lue ; elle n'est pas "
-                           "décompressée.").arg(archive));
+        ExtractionResult unreadable =
+            failure(QStringLiteral("La taille des fichiers de l'archive %1 ne peut pas être lue ; elle n'est pas "
+                                   "décompressée.")
+                        .arg(archive));
         unreadable.archiveUnreadable = true;
         return unreadable;
     }
@@ -137,7 +140,8 @@ std::optional<ExtractionResult> checkDeclaredSize(const QString& copy, const QSt
         return failure(QStringLiteral("L'archive %1 n'est pas décompressée : ses fichiers occuperaient "
                                       "plus de %2 Mo, bien plus que les données d'une école. Vérifiez "
                                       "qu'il s'agit de l'archive exportée par l'école.")
-                           .arg(archive).arg(options.maxExtractedBytes / (1024 * 1024)));
+                           .arg(archive)
+                           .arg(options.maxExtractedBytes / (1024 * 1024)));
     }
     return std::nullopt;
 }
@@ -148,10 +152,9 @@ ExtractionResult runUnzip(const QString& copy, const QString& archive, const QSt
         return *refused;
     }
     QProcess unzip;
-    const QString error = runProgram(unzip,
-                                     {QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), copy,
-                                      QStringLiteral("-d"), folder},
-                                     archive, options);
+    const QString error = runProgram(
+        unzip, {QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), copy, QStringLiteral("-d"), folder},
+        archive, options);
     if (!error.isEmpty()) {
         return failure(error);
     }
@@ -176,12 +179,12 @@ void clearFolder(const QString& folder) {
     }
 }
 
-ExtractionResult extractArchive(const QString& zipPath, const QString& folder,
-                                const UnzipOptions& options) {
+ExtractionResult extractArchive(const QString& zipPath, const QString& folder, const UnzipOptions& options) {
     const QFileInfo program(options.program);
     if (!program.isFile() || !program.isExecutable()) {
         return failure(QStringLiteral("Le programme de décompression %1 est introuvable : "
-                                      "installez le paquet unzip.").arg(options.program));
+                                      "installez le paquet unzip.")
+                           .arg(options.program));
     }
     if (!QFileInfo(zipPath).isFile()) {
         return failure(QStringLiteral("L'archive %1 est introuvable.").arg(zipPath));
@@ -212,8 +215,7 @@ QStringList findSchoolDescriptors(const QString& folder) {
     return platform::filesMatching(folder, QString::fromLatin1(kSchoolDescriptorPattern));
 }
 
-DescriptorScan readSchoolDescriptors(DescriptorTables& tables, const QString& folder,
-                                     const QStringList& names) {
+DescriptorScan readSchoolDescriptors(DescriptorTables& tables, const QString& folder, const QStringList& names) {
     DescriptorScan scan;
     for (const QString& name : names) {
         if (scan.count == kDescriptorEntries) {

@@ -43,8 +43,7 @@ void clearFolder(const QString& folder);
 // `options.maxExtractedBytes` nothing is extracted. Fails with a clear message
 // when the program is missing, the archive cannot be read, is too large once
 // extracted, or the time limit is reached.
-ExtractionResult extractArchive(const QString& zipPath, const QString& folder,
-                                const UnzipOptions& options = {});
+ExtractionResult extractArchive(const QString& zipPath, const QString& folder, const UnzipOptions& options = {});
 
 // The descriptor names of a school export set: "ECOLE.i*" in any case.
 inline constexpr char kSchoolDescriptorPattern[] = "ECOLE.i*";
@@ -63,7 +62,6 @@ struct DescriptorScan {
 // Reads each descriptor of `names` in `folder` with lit_ecole3 into the next
 // entry, from 1; an unreadable descriptor is skipped (its error kept) and
 // takes no entry; descriptors beyond the 50th are counted as ignored.
-DescriptorScan readSchoolDescriptors(DescriptorTables& tables, const QString& folder,
-                                     const QStringList& names);
+DescriptorScan readSchoolDescriptors(DescriptorTables& tables, const QString& folder, const QStringList& names);
 
 }  // namespace kestrane::import

@@ -89,7 +89,7 @@ QStringList campaignSetTables() {
 }
 
 Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumber, const QString& ftable,
-                              const QString& folder) {
+                       const QString& folder) {
     if (!platform::removeNoCase(folder, ftable + QStringLiteral(".dbf"))) {
         return Status::failure(
             QStringLiteral("Le fichier %1.dbf de %2 ne peut pas être supprimé.").arg(ftable, folder));
@@ -109,9 +109,8 @@ Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumb
         return stored.status();
     }
     const store::MakeTableTarget target{store::MakeTableTarget::Format::DBaseIV, folder, ftable};
-    Result<qint64> written =
-        store::exportMakeTable(**database, QStringLiteral("SELECT RQU_LIBRE.* FROM RQU_LIBRE;"),
-                               {{QStringLiteral("NUM_CAMP"), campaignNumber}}, target);
+    Result<qint64> written = store::exportMakeTable(**database, QStringLiteral("SELECT RQU_LIBRE.* FROM RQU_LIBRE;"),
+                                                    {{QStringLiteral("NUM_CAMP"), campaignNumber}}, target);
     return written ? Status::success() : written.status();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/data_source.h"
 #include "platform/status.h"
+#include "store/data_source.h"
 
 #include <QDate>
 #include <QString>
@@ -20,7 +20,7 @@ QStringList campaignSetTables();
 // of `RQU_LIBRE`, the campaign number a bound parameter; the folder is an
 // argument, never SQL text.
 Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumber, const QString& ftable,
-                              const QString& folder);
+                       const QString& folder);
 
 // What a campaign export writes, and where.
 struct CampaignExport {

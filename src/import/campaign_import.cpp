@@ -3,9 +3,9 @@
 #include "import/campaign_merge.h"
 #include "import/descriptor.h"
 #include "platform/nocase_files.h"
+#include "program/main_window_procedures.h"
 #include "store/export_set_layout.h"
 #include "widgets/hourglass.h"
-#include "program/main_window_procedures.h"
 
 #include <QFileInfo>
 

@@ -7,7 +7,7 @@
 
 namespace kestrane::program {
 class MainWindowProcedures;
-}
+}  // namespace kestrane::program
 
 namespace kestrane::import {
 

@@ -47,8 +47,8 @@ Status run(store::Database& database, const QString& sql, const QVariantList& va
     return ran ? Status::success() : ran.status();
 }
 
-Status addOperation(store::Database& database, qint64 campaign, const CampaignMerge& merge,
-                           const QString& setName, const QDate& today) {
+Status addOperation(store::Database& database, qint64 campaign, const CampaignMerge& merge, const QString& setName,
+                    const QDate& today) {
     return run(
         database,
         QStringLiteral("INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES (?1, ?2, ?3, ?4, ?5)"),
@@ -60,19 +60,17 @@ Status addOperation(store::Database& database, qint64 campaign, const CampaignMe
 // appended to a table without INTEGER PRIMARY KEY take rowids above every
 // existing one, which is how they are told apart.
 Status appendAndRenumber(store::Database& database, const MergedTable& table, qint64 campaign,
-                                const CampaignMerge& merge) {
+                         const CampaignMerge& merge) {
     const QString target = QLatin1String(table.campaignTable);
     const Result<QString> rowId = database.rowIdName(target);
     if (!rowId) {
         return rowId.status();
     }
-    Result<qint64> lastRow =
-        wholeNumber(database, QStringLiteral("SELECT MAX(%1) FROM %2").arg(*rowId, target));
+    Result<qint64> lastRow = wholeNumber(database, QStringLiteral("SELECT MAX(%1) FROM %2").arg(*rowId, target));
     if (!lastRow) {
         return lastRow.status();
     }
-    Result<store::QueryDef> append =
-        database.queryDef(QStringLiteral("AJOUT_") + QLatin1String(table.importTable));
+    Result<store::QueryDef> append = database.queryDef(QStringLiteral("AJOUT_") + QLatin1String(table.importTable));
     if (!append) {
         return append.status();
     }
@@ -80,10 +78,10 @@ Status appendAndRenumber(store::Database& database, const MergedTable& table, qi
         return appended.status();
     }
     const QString school = QLatin1String(table.schoolColumn);
-    return run(
-        database,
-        QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = %2 + ?2, NO_OPER = ?3 WHERE %3 > ?4").arg(target, school, *rowId),
-        {campaign, merge.schoolOffset, merge.operation, *lastRow});
+    return run(database,
+               QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = %2 + ?2, NO_OPER = ?3 WHERE %3 > ?4")
+                   .arg(target, school, *rowId),
+               {campaign, merge.schoolOffset, merge.operation, *lastRow});
 }
 
 Result<CampaignMerge> numbersOf(store::Database& database, qint64 campaign) {
@@ -106,7 +104,7 @@ QString mergeOperationLabel(const QString& setName) {
 }
 
 Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
-                                              const QDate& today) {
+                                       const QDate& today) {
     if (Status checked = checkImportTables(database); !checked) {
         return checked;
     }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "store/database.h"
 #include "platform/status.h"
+#include "store/database.h"
 
 #include <QDate>
 #include <QString>
 
 namespace kestrane::program {
 class MainWindowProcedures;
-}
+}  // namespace kestrane::program
 
 namespace kestrane::import {
 
@@ -32,7 +32,7 @@ QString mergeOperationLabel(const QString& setName);
 // with NO_CAMP 0 in every row. All in one transaction: on failure the
 // campaign tables and OPERATION are as they were.
 Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
-                                              const QDate& today);
+                                       const QDate& today);
 
 // fusionne_campagne: merges the import tables into the selected campaign of
 // the main window (see mergeCampaignSet), refreshes the campaign tables' data

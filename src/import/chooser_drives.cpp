@@ -9,11 +9,10 @@ namespace kestrane::import {
 
 namespace {
 
-void addDrive(QList<ChooserDrive>& drives, const QString& label, const QString& path,
-              const QString& lecteur) {
+void addDrive(QList<ChooserDrive>& drives, const QString& label, const QString& path, const QString& lecteur) {
     const QString clean = QDir::cleanPath(path);
-    const bool listed = std::any_of(drives.cbegin(), drives.cend(),
-                                    [&clean](const ChooserDrive& d) { return d.path == clean; });
+    const bool listed =
+        std::any_of(drives.cbegin(), drives.cend(), [&clean](const ChooserDrive& d) { return d.path == clean; });
     if (!clean.isEmpty() && !listed) {
         drives.append({label, clean, lecteur});
     }
@@ -50,8 +49,7 @@ int driveIndexOf(const QList<ChooserDrive>& drives, const QString& folder) {
     const QString clean = QDir::cleanPath(folder);
     int best = -1;
     for (int i = 0; i < drives.size(); ++i) {
-        if (folderContains(drives[i].path, clean) &&
-            (best < 0 || drives[i].path.size() > drives[best].path.size())) {
+        if (folderContains(drives[i].path, clean) && (best < 0 || drives[i].path.size() > drives[best].path.size())) {
             best = i;
         }
     }

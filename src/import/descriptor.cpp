@@ -54,16 +54,17 @@ QString withoutDrive(const QString& field) {
     return field;
 }
 
-bool readDescriptor(DescriptorTables& tables, const QString& path, int indice, QuoteRule quotes,
-                    FolderRule folderRule, const QString& Lecteur, QString* error) {
+bool readDescriptor(DescriptorTables& tables, const QString& path, int indice, QuoteRule quotes, FolderRule folderRule,
+                    const QString& Lecteur, QString* error) {
     if (!DescriptorTables::validIndex(indice)) {
         return fail(error, QStringLiteral("Entrée %1 hors des limites 1 à %2 (descripteur %3)")
-                               .arg(indice).arg(kDescriptorEntries).arg(path));
+                               .arg(indice)
+                               .arg(kDescriptorEntries)
+                               .arg(path));
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return fail(error, QStringLiteral("Le descripteur %1 ne peut pas être lu : %2")
-                               .arg(path, file.errorString()));
+        return fail(error, QStringLiteral("Le descripteur %1 ne peut pas être lu : %2").arg(path, file.errorString()));
     }
     const std::optional<QByteArray> raw = thirdLine(file.read(kMaxDescriptorBytes));
     if (!raw) {
@@ -78,7 +79,8 @@ bool readDescriptor(DescriptorTables& tables, const QString& path, int indice, Q
     const qsizetype p3 = p2 < 0 ? -1 : line.indexOf(u'\t', p2 + 1);
     if (p3 < 0) {
         return fail(error, QStringLiteral("La troisième ligne du descripteur %1 a moins de trois "
-                                          "tabulations").arg(path));
+                                          "tabulations")
+                               .arg(path));
     }
     const QString field4 = line.mid(p3 + 1);
     tables.desc_nom[indice] = platform::sup_blancs(line.left(p1));
@@ -86,8 +88,7 @@ bool readDescriptor(DescriptorTables& tables, const QString& path, int indice, Q
     tables.desc_date[indice] = platform::sup_blancs(line.mid(p2 + 1, p3 - p2 - 1));
     switch (folderRule) {
     case FolderRule::LecteurThenField:
-        tables.desc_rep[indice] =
-            Lecteur + platform::sup_blancs(withoutDrive(field4).left(kMaxFolderLength));
+        tables.desc_rep[indice] = Lecteur + platform::sup_blancs(withoutDrive(field4).left(kMaxFolderLength));
         break;
     case FolderRule::Field:
         tables.desc_rep[indice] = platform::sup_blancs(field4.left(kMaxFolderLength));
@@ -105,8 +106,7 @@ QString inFolder(const QString& Lecteur, const QString& fichier) {
 
 }  // namespace
 
-bool lit_ecole(DescriptorTables& tables, const QString& fichier, int indice,
-               const QString& Lecteur, QString* error) {
+bool lit_ecole(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur, QString* error) {
     return readDescriptor(tables, inFolder(Lecteur, fichier), indice, QuoteRule::ToApostrophe,
                           FolderRule::LecteurThenField, Lecteur, error);
 }
@@ -115,33 +115,30 @@ bool lit_ecole2(DescriptorTables& tables, const QString& fichier, int indice, QS
     return readDescriptor(tables, fichier, indice, QuoteRule::Keep, FolderRule::Field, {}, error);
 }
 
-bool lit_ecole3(DescriptorTables& tables, const QString& fichier, int indice,
-                const QString& Lecteur, QString* error) {
-    return readDescriptor(tables, inFolder(Lecteur, fichier), indice, QuoteRule::ToApostrophe,
-                          FolderRule::Lecteur, Lecteur, error);
+bool lit_ecole3(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur, QString* error) {
+    return readDescriptor(tables, inFolder(Lecteur, fichier), indice, QuoteRule::ToApostrophe, FolderRule::Lecteur,
+                          Lecteur, error);
 }
 
 QByteArray descriptorBytes(const DescriptorFields& fields) {
-    const QString text = QStringLiteral("exp_nom\texp_nomcoll\texp_Date\texp_rep\r\n\t\t\t\r\n") +
-                         fields.nom + u'\t' + fields.coll + u'\t' + fields.date + u'\t' +
-                         fields.rep + QStringLiteral("\r\n");
+    const QString text = QStringLiteral("exp_nom\texp_nomcoll\texp_Date\texp_rep\r\n\t\t\t\r\n") + fields.nom + u'\t' +
+                         fields.coll + u'\t' + fields.date + u'\t' + fields.rep + QStringLiteral("\r\n");
     return platform::toWindows1252(text);
 }
 
-bool writeCampaignDescriptor(const QString& folder, const QString& label,
-                             const QString& district, const QDate& day,
+bool writeCampaignDescriptor(const QString& folder, const QString& label, const QString& district, const QDate& day,
                              const QString& rep_travail, QString* error) {
     const QString name = QString::fromLatin1(kCampaignDescriptorName);
     if (!platform::removeNoCase(folder, name)) {
-        return fail(error, QStringLiteral("L'ancien fichier %1 de %2 ne peut pas être supprimé")
-                               .arg(name, folder));
+        return fail(error, QStringLiteral("L'ancien fichier %1 de %2 ne peut pas être supprimé").arg(name, folder));
     }
     QSaveFile file(platform::withTrailingSlash(folder) + name);
     const QByteArray bytes =
         descriptorBytes({label, district, day.toString(QStringLiteral("dd/MM/yyyy")), rep_travail});
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return fail(error, QStringLiteral("Le fichier %1 ne peut pas être écrit : %2")
-                               .arg(file.fileName(), file.errorString()));
+        return fail(
+            error,
+            QStringLiteral("Le fichier %1 ne peut pas être écrit : %2").arg(file.fileName(), file.errorString()));
     }
     return true;
 }

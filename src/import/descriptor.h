@@ -38,16 +38,14 @@ struct DescriptorFields {
 
 // Reads `Lecteur`/`fichier`; double quotes become apostrophes; desc_rep is
 // `Lecteur` followed by field 4 without its drive letter and colon, trimmed.
-bool lit_ecole(DescriptorTables& tables, const QString& fichier, int indice,
-               const QString& Lecteur, QString* error);
+bool lit_ecole(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur, QString* error);
 
 // Reads the path `fichier`; double quotes are kept; desc_rep is field 4, trimmed.
 bool lit_ecole2(DescriptorTables& tables, const QString& fichier, int indice, QString* error);
 
 // Reads `Lecteur`/`fichier`; double quotes become apostrophes; desc_rep is
 // `Lecteur` itself (the folder where the descriptor was found).
-bool lit_ecole3(DescriptorTables& tables, const QString& fichier, int indice,
-                const QString& Lecteur, QString* error);
+bool lit_ecole3(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur, QString* error);
 
 // The bytes of a descriptor: the header line, a line of three TABs and the
 // fields, Windows-1252 (a character it cannot hold becomes '?'), CR LF endings.
@@ -59,8 +57,7 @@ inline constexpr char kCampaignDescriptorName[] = "expcamp.txt";
 // Writes `folder`/expcamp.txt with the campaign label, the district name, the
 // day of the export (dd/MM/yyyy) and the exporting work folder, after removing
 // every case variant of that name. False with `error` set when it fails.
-bool writeCampaignDescriptor(const QString& folder, const QString& label,
-                             const QString& district, const QDate& day,
+bool writeCampaignDescriptor(const QString& folder, const QString& label, const QString& district, const QDate& day,
                              const QString& rep_travail, QString* error);
 
 }  // namespace kestrane::import

@@ -32,9 +32,7 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
             [this](QListWidgetItem* item) { setPath(item->data(kPathRole).toString()); });
 }
 
-void FolderList::setRoot(const QString& root) {
-    root_ = QDir::cleanPath(root);
-}
+void FolderList::setRoot(const QString& root) { root_ = QDir::cleanPath(root); }
 
 bool FolderList::setPath(const QString& folder) {
     const QString clean = QDir::cleanPath(folder);

@@ -75,8 +75,8 @@ void Form10::yearChanged(int year) {
 void Form10::valider() {
     if (!Option1[0]->isChecked() && !Option1[1]->isChecked() && !Option1[2]->isChecked()) {
         widgets::MsgBox(this, QStringLiteral("ATTENTION"),
-                      QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"),
-                      widgets::MsgIcon::Exclamation);
+                        QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"),
+                        widgets::MsgIcon::Exclamation);
         return;
     }
     const QString suffix = Option1[2]->isChecked()   ? QStringLiteral("_3")

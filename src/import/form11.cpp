@@ -25,9 +25,12 @@ Form11::Mode modeOf(const program::ModuleVariables& variables) {
 
 QString captionOf(Form11::Mode mode) {
     switch (mode) {
-    case Form11::Mode::CampaignFolder: return QStringLiteral("Choisissez le répertoire contenant la campagne");
-    case Form11::Mode::ExportFolder: return QStringLiteral("Choisissez le répertoire d'export les données");
-    case Form11::Mode::SchoolArchive: break;
+    case Form11::Mode::CampaignFolder:
+        return QStringLiteral("Choisissez le répertoire contenant la campagne");
+    case Form11::Mode::ExportFolder:
+        return QStringLiteral("Choisissez le répertoire d'export les données");
+    case Form11::Mode::SchoolArchive:
+        break;
     }
     return QStringLiteral("Choisissez le fichier Ecole à importer");
 }
@@ -127,9 +130,7 @@ void Form11::fileSelectionChanged() {
     Command1->setEnabled(mode_ == Mode::ExportFolder ? !Dir1->path().isEmpty() : fileSelected());
 }
 
-bool Form11::fileSelected() const {
-    return !File1->selectedItems().isEmpty();
-}
+bool Form11::fileSelected() const { return !File1->selectedItems().isEmpty(); }
 
 void Form11::validate() {
     if (!Command1->isEnabled()) {

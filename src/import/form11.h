@@ -22,8 +22,7 @@ public:
     enum class Mode { SchoolArchive, CampaignFolder, ExportFolder };
 
     // `disketteFolder` is the folder shown as the drive "A:".
-    Form11(program::ModuleVariables& variables, const QString& disketteFolder,
-           QWidget* parent = nullptr);
+    Form11(program::ModuleVariables& variables, const QString& disketteFolder, QWidget* parent = nullptr);
 
     Mode mode() const { return mode_; }
 

@@ -20,8 +20,7 @@ constexpr QSize kDesignSize(530, 336);
 }  // namespace
 
 Form3::Form3(program::ModuleVariables& variables, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      variables_(variables) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), variables_(variables) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Sélection des écoles à importer"));
     setStyleSheet(QStringLiteral("QDialog#Form3 { background: #c0c0c0; }"));
@@ -30,8 +29,8 @@ Form3::Form3(program::ModuleVariables& variables, QWidget* parent)
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setHeaderLabels({QStringLiteral("Ecole"), QStringLiteral("Collège"),
-                                QStringLiteral("Date export"), QStringLiteral("Répertoire")});
+    ListView1->setHeaderLabels({QStringLiteral("Ecole"), QStringLiteral("Collège"), QStringLiteral("Date export"),
+                                QStringLiteral("Répertoire")});
     ListView1->setRootIsDecorated(false);
     ListView1->setSortingEnabled(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -59,8 +58,8 @@ QTreeWidgetItem* Form3::addSchool(const DescriptorTables& tables, int n) {
     if (!DescriptorTables::validIndex(n)) {
         return nullptr;
     }
-    auto* item = new QTreeWidgetItem(ListView1, {tables.desc_nom[n], tables.desc_coll[n],
-                                                 tables.desc_date[n], tables.desc_rep[n]});
+    auto* item = new QTreeWidgetItem(
+        ListView1, {tables.desc_nom[n], tables.desc_coll[n], tables.desc_date[n], tables.desc_rep[n]});
     item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     item->setData(0, kTagRole, n);
     item->setData(0, kKeyRole, QStringLiteral("%1_%2").arg(n).arg(tables.desc_nom[n]));

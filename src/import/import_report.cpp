@@ -2,8 +2,8 @@
 
 #include "widgets/message_box.h"
 
-#include <QCoreApplication>
 #include <QAbstractItemDelegate>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -94,14 +94,15 @@ void ImportReport::printOnDefaultPrinter(const QDate& today) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         widgets::MsgBox(window(), QStringLiteral("Message"),
-                      QStringLiteral("Aucune imprimante n'est installée : le compte-rendu ne peut pas "
-                                     "être imprimé."), widgets::MsgIcon::Exclamation);
+                        QStringLiteral("Aucune imprimante n'est installée : le compte-rendu ne peut pas "
+                                       "être imprimé."),
+                        widgets::MsgIcon::Exclamation);
         return;
     }
     QPrinter printer(info);
     if (!print(printer, today)) {
-        widgets::MsgBox(window(), QStringLiteral("Message"),
-                      QStringLiteral("L'impression du compte-rendu a échoué."), widgets::MsgIcon::Exclamation);
+        widgets::MsgBox(window(), QStringLiteral("Message"), QStringLiteral("L'impression du compte-rendu a échoué."),
+                        widgets::MsgIcon::Exclamation);
     }
 }
 

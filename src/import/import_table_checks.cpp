@@ -21,8 +21,8 @@ constexpr CheckedTable kCheckedTables[] = {
 
 // The first value of `column` in `table` that the condition (SQL, the column
 // written `{v}`, ?1 bound to `limit`) picks out; nullopt when there is none.
-Result<std::optional<QString>> firstValueWhere(store::Database& database, const QString& table,
-                                                      const QString& column, const QString& condition, double limit) {
+Result<std::optional<QString>> firstValueWhere(store::Database& database, const QString& table, const QString& column,
+                                               const QString& condition, double limit) {
     const QString v = store::quoteIdentifier(column);
     Result<store::Statement> query = database.connection().prepare(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
@@ -43,9 +43,9 @@ Result<std::optional<QString>> firstValueWhere(store::Database& database, const 
     return std::optional<QString>(query->value(0).toString());
 }
 
-Status checkColumn(store::Database& database, const QString& table, const QString& column,
-                          const QString& declared) {
-    static const QRegularExpression text(QStringLiteral("^CHAR\\((\\d+)\\)$"), QRegularExpression::CaseInsensitiveOption);
+Status checkColumn(store::Database& database, const QString& table, const QString& column, const QString& declared) {
+    static const QRegularExpression text(QStringLiteral("^CHAR\\((\\d+)\\)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression number(QStringLiteral("^NUMERIC\\((\\d+),(\\d+)\\)$"),
                                            QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch width = text.match(declared); width.hasMatch()) {
@@ -67,8 +67,9 @@ Status checkColumn(store::Database& database, const QString& table, const QStrin
         const int decimals = digits.captured(2).toInt();
         const double limit = std::pow(10.0, decimals > 0 ? width - decimals - 1 : width);
         const QString condition =
-            decimals > 0 ? QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) IN ('integer', 'real') AND abs({v}) < ?1)")
-                         : QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) = 'integer' AND abs({v}) < ?1)");
+            decimals > 0
+                ? QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) IN ('integer', 'real') AND abs({v}) < ?1)")
+                : QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) = 'integer' AND abs({v}) < ?1)");
         Result<std::optional<QString>> found = firstValueWhere(database, table, column, condition, limit);
         if (!found || !*found) {
             return found.status();
@@ -76,7 +77,8 @@ Status checkColumn(store::Database& database, const QString& table, const QStrin
         return Status::failure(
             QStringLiteral("La colonne %1 de la table %2 contient « %3 » là où la campagne attend %4 d'au plus %5 "
                            "chiffres. Le lot est endommagé ou n'a pas été fait par le logiciel des écoles.")
-                .arg(column, table, **found, decimals > 0 ? QStringLiteral("un nombre") : QStringLiteral("un nombre entier"))
+                .arg(column, table, **found,
+                     decimals > 0 ? QStringLiteral("un nombre") : QStringLiteral("un nombre entier"))
                 .arg(decimals > 0 ? width - decimals - 1 : width));
     }
     return Status::success();
@@ -92,9 +94,10 @@ Status checkImportTables(store::Database& database) {
             columns << column.first.toUpper();
         }
         if (table == u"ELEVE" && !columns.contains(QStringLiteral("NOM"))) {
-            return Status::failure(QStringLiteral("La table ELEVE n'a pas de colonne NOM : les élèves ne "
-                                                         "peuvent pas être importés. Le lot est endommagé ou n'a pas "
-                                                         "été fait par le logiciel des écoles."));
+            return Status::failure(
+                QStringLiteral("La table ELEVE n'a pas de colonne NOM : les élèves ne "
+                               "peuvent pas être importés. Le lot est endommagé ou n'a pas "
+                               "été fait par le logiciel des écoles."));
         }
         for (const auto& [name, declared] : database.tableColumns(QLatin1String(checked.campaignTable))) {
             if (!columns.contains(name.toUpper())) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/database.h"
 #include "platform/status.h"
+#include "store/database.h"
 
 namespace kestrane::import {
 

@@ -9,7 +9,8 @@ QString saisie_non_vide(const QString& title, const QString& prompt, int maxLeng
     for (;;) {
         const QString answer = platform::sup_blancs(ask(title, prompt).value_or(QString()));
         if (answer.isEmpty()) {
-            message(QStringLiteral("ATTENTION"), QStringLiteral("Vous devez saisir au moins 1 caractère, recommancez !"));
+            message(QStringLiteral("ATTENTION"),
+                    QStringLiteral("Vous devez saisir au moins 1 caractère, recommancez !"));
         } else if (answer.size() > maxLength) {
             message(QStringLiteral("ATTENTION"),
                     QStringLiteral("Le nom ne doit pas dépasser %1 caractères, recommencez !").arg(maxLength));

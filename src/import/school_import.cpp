@@ -69,8 +69,8 @@ int SchoolImport::readArchive() {
         return -1;
     }
     clearFolder(extractionFolder());
-    const ExtractionResult extracted = extractArchive(
-        QDir(variables_.rep_choisi).filePath(variables_.fichier_choisi), extractionFolder(), calls_.unzip);
+    const ExtractionResult extracted = extractArchive(QDir(variables_.rep_choisi).filePath(variables_.fichier_choisi),
+                                                      extractionFolder(), calls_.unzip);
     if (!extracted.ok && !extracted.archiveUnreadable) {
         say(extracted.error);
         abandonImport();
@@ -172,7 +172,8 @@ bool SchoolImport::copyFiles(int h) {
 
 // Refuses a school whose files the import tables could not read, or that has no pupils.
 bool SchoolImport::checkImportTables(int h) {
-    const QString where = QStringLiteral("Les données de l'école : %1\ndu répertoire : %2\n").arg(nameOf(h), tables_.desc_rep[h]);
+    const QString where =
+        QStringLiteral("Les données de l'école : %1\ndu répertoire : %2\n").arg(nameOf(h), tables_.desc_rep[h]);
     if (variables_.dbf_remplace) {
         abandonSchool(where + QStringLiteral("sont défectueuses !"), where + QStringLiteral("sont défectueuses !"));
         return false;
@@ -199,9 +200,10 @@ void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
     const Result<bool> present = schoolPresent(bdd, campaign, row.name);
     if (present && *present) {
         calls_.busyPointer(false);
-        calls_.message(QStringLiteral("ATTENTION"), QStringLiteral("L'Ecole : ") + row.name +
-                                                        QStringLiteral("\nest déjà présente dans la BDD.\n"
-                                                                       "L'importation de cette école est abandonnée !"));
+        calls_.message(QStringLiteral("ATTENTION"),
+                       QStringLiteral("L'Ecole : ") + row.name +
+                           QStringLiteral("\nest déjà présente dans la BDD.\n"
+                                          "L'importation de cette école est abandonnée !"));
         window_.trace(QStringLiteral("L'Ecole est déjà présente dans la BDD"));
         window_.trace(QStringLiteral("L'importation pour cette école est abandonnée"));
         window_.trace(QString(45, u'-'));

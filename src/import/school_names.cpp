@@ -9,9 +9,7 @@ namespace {
 
 constexpr int kDefaultNameWidth = 40;
 
-bool isEmpty(const QVariant& value) {
-    return value.isNull() || value.toString().isEmpty();
-}
+bool isEmpty(const QVariant& value) { return value.isNull() || value.toString().isEmpty(); }
 
 int nameWidth(const store::Database& database) {
     const auto fields = database.attachedFields(QStringLiteral("ECOLE"));
@@ -35,8 +33,7 @@ Result<SchoolRow> completeSchoolRow(store::DataSource& ECOLE, const ProvideName&
         return Status::failure(QStringLiteral("La table ECOLE n'est pas ouverte."));
     }
     if (Result<bool> first = rows->moveFirst(); !first || !*first) {
-        return first ? Status::failure(QStringLiteral("La table ECOLE ne contient aucune école."))
-                     : first.status();
+        return first ? Status::failure(QStringLiteral("La table ECOLE ne contient aucune école.")) : first.status();
     }
     QVariantMap values;
     for (const char* name : {"NOM_ECOLE", "NOM_COMM", "NOM_COLL", "NOM_COMC"}) {

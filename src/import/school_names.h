@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/data_source.h"
 #include "platform/status.h"
+#include "store/data_source.h"
 
 #include <QString>
 

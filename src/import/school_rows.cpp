@@ -93,15 +93,15 @@ Status renumber(store::Database& bdd, const AppendMarks& marks, qint64 campaign,
         const CampaignTable& table = kCampaignTables[index];
         const QString sql = QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = ?2, NO_OPER = ?3 WHERE %3 > ?4")
                                 .arg(QLatin1String(table.name), QLatin1String(table.schoolColumn), marks.rowId[index]);
-        if (Status done = run(bdd, sql, {campaign, numbers.school, numbers.operation, marks.lastRow[index]});
-            !done) {
+        if (Status done = run(bdd, sql, {campaign, numbers.school, numbers.operation, marks.lastRow[index]}); !done) {
             return done;
         }
     }
     constexpr std::size_t kPupils = 2;
-    return run(bdd,
-               QStringLiteral("DELETE FROM C_ELEVE WHERE %1 > ?1 AND (NOM IS NULL OR NOM = '')").arg(marks.rowId[kPupils]),
-               {marks.lastRow[kPupils]});
+    return run(
+        bdd,
+        QStringLiteral("DELETE FROM C_ELEVE WHERE %1 > ?1 AND (NOM IS NULL OR NOM = '')").arg(marks.rowId[kPupils]),
+        {marks.lastRow[kPupils]});
 }
 
 Result<SchoolNumbers> numbersFor(store::Database& bdd, qint64 campaign) {
@@ -124,16 +124,15 @@ Result<SchoolNumbers> numbersFor(store::Database& bdd, qint64 campaign) {
 }  // namespace
 
 Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const QString& name) {
-    Result<QVariant> found =
-        scalar(bdd, QStringLiteral("SELECT 1 FROM C_ECOLE WHERE NO_CAMP = ?1 AND NOM_ECOLE = ?2 LIMIT 1"), {campaign, name});
+    Result<QVariant> found = scalar(
+        bdd, QStringLiteral("SELECT 1 FROM C_ECOLE WHERE NO_CAMP = ?1 AND NOM_ECOLE = ?2 LIMIT 1"), {campaign, name});
     if (!found) {
         return found.status();
     }
     return !found->isNull();
 }
 
-Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const QDate& day,
-                                          const QString& label) {
+Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const QDate& day, const QString& label) {
     if (Status checked = checkImportTables(bdd); !checked) {
         return checked;
     }
@@ -146,9 +145,9 @@ Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const 
         return numbers;
     }
     Status done = run(bdd,
-                             QStringLiteral("INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) "
-                                            "VALUES (?1, ?2, ?3, ?4, ?5)"),
-                             {campaign, numbers->operation, day, numbers->pupils, label});
+                      QStringLiteral("INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5)"),
+                      {campaign, numbers->operation, day, numbers->pupils, label});
     Result<AppendMarks> marks = done ? markTables(bdd) : Result<AppendMarks>(done);
     if (!marks) {
         return marks.status();

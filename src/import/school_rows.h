@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/database.h"
 #include "platform/status.h"
+#include "store/database.h"
 
 #include <QDate>
 #include <QString>
@@ -28,7 +28,6 @@ Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const QString&
 // without a name. Only the rows this call appends are renumbered or removed;
 // rows already stored, whatever their numbers, are left alone. On failure
 // nothing at all is changed.
-Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const QDate& day,
-                                          const QString& label);
+Result<SchoolNumbers> recordSchool(store::Database& bdd, qint64 campaign, const QDate& day, const QString& label);
 
 }  // namespace kestrane::import

@@ -2,8 +2,6 @@
 
 namespace kestrane::platform {
 
-QDateTime Clock::now() const {
-    return fixed_ ? *fixed_ : QDateTime::currentDateTime();
-}
+QDateTime Clock::now() const { return fixed_ ? *fixed_ : QDateTime::currentDateTime(); }
 
 }  // namespace kestrane::platform

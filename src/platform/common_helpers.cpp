@@ -30,9 +30,7 @@ QVariant sup_blancs(const QVariant& value) {
     return sup_blancs(value.toString());
 }
 
-QString shortDate(const QDate& date) {
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
-}
+QString shortDate(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 QString displayText(const QVariant& value) {
     if (value.typeId() == QMetaType::QDate) {

@@ -9,8 +9,6 @@ QLocale displayLocale(const QLocale& userLocale) {
     return QLocale(QLocale::French, QLocale::France);
 }
 
-void useDisplayLocale() {
-    QLocale::setDefault(displayLocale(QLocale::system()));
-}
+void useDisplayLocale() { QLocale::setDefault(displayLocale(QLocale::system())); }
 
 }  // namespace kestrane::platform

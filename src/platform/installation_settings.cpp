@@ -9,9 +9,7 @@ namespace kestrane::platform {
 
 namespace {
 
-QString homeFolder(const QString& name) {
-    return QDir::homePath() + u'/' + name;
-}
+QString homeFolder(const QString& name) { return QDir::homePath() + u'/' + name; }
 
 int readPort(const QSettings& ini, QStringList* warnings) {
     const QString text = ini.value(QStringLiteral("ftp_port")).toString().trimmed();
@@ -77,8 +75,7 @@ InstallationSettings InstallationSettings::load(const QString& path, QStringList
 }
 
 QString InstallationSettings::hashAccessCode(const QString& salt, const QString& code) {
-    const QByteArray digest =
-        QCryptographicHash::hash((salt + code).toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash((salt + code).toUtf8(), QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toHex());
 }
 

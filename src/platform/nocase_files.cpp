@@ -44,9 +44,7 @@ QString findNoCase(const QString& folder, const QString& name) {
     return withTrailingSlash(folder) + chosen;
 }
 
-bool existsNoCase(const QString& folder, const QString& name) {
-    return !findNoCase(folder, name).isEmpty();
-}
+bool existsNoCase(const QString& folder, const QString& name) { return !findNoCase(folder, name).isEmpty(); }
 
 QStringList filesMatching(const QString& folder, const QString& pattern) {
     QStringList matching;
@@ -71,8 +69,7 @@ bool removeNoCase(const QString& folder, const QString& name) {
     return allRemoved;
 }
 
-bool copyNoCase(const QString& sourcePath, const QString& targetFolder,
-                const QString& targetName, QString* error) {
+bool copyNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName, QString* error) {
     const auto fail = [error](const QString& why) {
         if (error) {
             *error = why;

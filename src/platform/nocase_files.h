@@ -26,8 +26,8 @@ bool removeNoCase(const QString& folder, const QString& name);
 // the target first, then every case variant of the target is removed and the
 // copy takes its name. On failure the previous target is left as it was and
 // `error` says why.
-bool copyNoCase(const QString& sourcePath, const QString& targetFolder,
-                const QString& targetName, QString* error = nullptr);
+bool copyNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName,
+                QString* error = nullptr);
 
 // `folder` with exactly one trailing '/'.
 QString withTrailingSlash(const QString& folder);

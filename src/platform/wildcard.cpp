@@ -19,9 +19,7 @@ public:
 private:
     enum State : char { Unknown, No, Yes };
 
-    bool atExtensionBoundary(qsizetype n) const {
-        return n == name_.size() || n == lastDot_;
-    }
+    bool atExtensionBoundary(qsizetype n) const { return n == name_.size() || n == lastDot_; }
 
     bool restIsOptional(qsizetype p) const {
         for (; p < pattern_.size(); ++p) {
@@ -33,9 +31,7 @@ private:
         return true;
     }
 
-    bool sameChar(QChar a, QChar b) const {
-        return a == b || a.toCaseFolded() == b.toCaseFolded();
-    }
+    bool sameChar(QChar a, QChar b) const { return a == b || a.toCaseFolded() == b.toCaseFolded(); }
 
     bool match(qsizetype p, qsizetype n) {
         char& state = memo_[p * (name_.size() + 1) + n];
@@ -73,8 +69,6 @@ private:
 
 }  // namespace
 
-bool wildcardMatch(QStringView pattern, QStringView name) {
-    return WildcardMatcher(pattern, name).matches();
-}
+bool wildcardMatch(QStringView pattern, QStringView name) { return WildcardMatcher(pattern, name).matches(); }
 
 }  // namespace kestrane::platform

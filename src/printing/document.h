@@ -98,7 +98,7 @@ struct PageBand {
 struct Document {
     QSizeF paper = kA4Twips;  // portrait size of the sheet
     Orientation orientation = Orientation::Portrait;
-    QMarginsF margins;        // margins when the document started
+    QMarginsF margins;  // margins when the document started
     QString fontFamily;
     PageBand header;
     PageBand footer;
@@ -106,9 +106,7 @@ struct Document {
     std::vector<FlowBlock> flow;
 
     // The page as laid out, across for a landscape document.
-    QSizeF pageSize() const {
-        return orientation == Orientation::Portrait ? paper : paper.transposed();
-    }
+    QSizeF pageSize() const { return orientation == Orientation::Portrait ? paper : paper.transposed(); }
 };
 
 }  // namespace kestrane::printing

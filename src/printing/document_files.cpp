@@ -33,14 +33,15 @@ QString failureReason(const QSaveFile& file, const QString& path) {
         return QStringLiteral("le fichier existant est protégé en écriture");
     }
     switch (file.error()) {
-        case QFileDevice::WriteError:
-        case QFileDevice::ResizeError:
-            return QStringLiteral("l'écriture a échoué, le disque est peut-être plein");
-        case QFileDevice::RenameError:
-            return QStringLiteral("le fichier existant n'a pas pu être remplacé, il est peut-être ouvert "
-                                  "dans un autre programme");
-        default:
-            return QStringLiteral("le fichier ne peut pas être créé");
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+        return QStringLiteral("l'écriture a échoué, le disque est peut-être plein");
+    case QFileDevice::RenameError:
+        return QStringLiteral(
+            "le fichier existant n'a pas pu être remplacé, il est peut-être ouvert "
+            "dans un autre programme");
+    default:
+        return QStringLiteral("le fichier ne peut pas être créé");
     }
 }
 
@@ -51,7 +52,7 @@ Status saveWith(const QString& path, const std::function<bool(QSaveFile&)>& writ
     }
     file.cancelWriting();
     return Status::failure(QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.")
-                                      .arg(QDir::toNativeSeparators(path), failureReason(file, path)));
+                               .arg(QDir::toNativeSeparators(path), failureReason(file, path)));
 }
 
 }  // namespace

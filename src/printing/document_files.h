@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/document.h"
 #include "platform/status.h"
+#include "printing/document.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@ namespace {
 template <typename T>
 T valueAt(const std::vector<T>& list, int index, T fallback) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)]
-                                                                        : fallback;
+                                                                       : fallback;
 }
 
 }  // namespace
@@ -26,8 +26,7 @@ void ajoute_image_simple(Printer& printer, double x_pct, double y_pct, double la
 }
 
 void place_curseur(Printer& printer, double x_pct, double y_pct) {
-    printer.setCurrentX(
-        std::floor(x_pct * (printer.PageWidth() - printer.MarginLeft() - printer.MarginRight()) / 100));
+    printer.setCurrentX(std::floor(x_pct * (printer.PageWidth() - printer.MarginLeft() - printer.MarginRight()) / 100));
     printer.setCurrentY(
         std::floor(y_pct * (printer.PageHeight() - printer.MarginTop() - printer.MarginBottom()) / 100));
     printer.setMarginLeft(std::floor(x_pct * printer.PageWidth() / 100));

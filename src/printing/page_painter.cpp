@@ -23,9 +23,7 @@ struct ItemPainter {
         painter.setPen(Qt::black);
         painter.drawText(text.baseline, text.text);
     }
-    void operator()(const PlacedPicture& picture) const {
-        painter.drawImage(picture.rect, picture.image);
-    }
+    void operator()(const PlacedPicture& picture) const { painter.drawImage(picture.rect, picture.image); }
     void operator()(const PlacedFrame& frame) const {
         painter.setPen(QPen(Qt::black, kFrameWidth));
         painter.setBrush(Qt::NoBrush);
@@ -54,8 +52,8 @@ bool renderPages(const Document& document, QPagedPaintDevice& device, int first,
     first = std::max(1, first);
     last = std::min(count, last);
     const QPageSize size(document.paper / kTwipsPerPoint, QPageSize::Point);
-    const auto orientation = document.orientation == Orientation::Portrait ? QPageLayout::Portrait
-                                                                           : QPageLayout::Landscape;
+    const auto orientation =
+        document.orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
     device.setPageLayout(QPageLayout(size, orientation, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&device)) {

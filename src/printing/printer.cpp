@@ -12,12 +12,12 @@ constexpr double kDefaultMargin = kTwipsPerInch;
 
 double alignedOffset(Alignment alignment, double room, double width) {
     switch (alignment) {
-        case Alignment::Right:
-            return room - width;
-        case Alignment::Center:
-            return (room - width) / 2;
-        case Alignment::Left:
-            break;
+    case Alignment::Right:
+        return room - width;
+    case Alignment::Center:
+        return (room - width) / 2;
+    case Alignment::Left:
+        break;
     }
     return 0;
 }
@@ -32,17 +32,11 @@ Printer::Printer(QSizeF paper, QString fontFamily)
     currentY_ = margins_.top();
 }
 
-void Printer::setOrientation(Orientation orientation) {
-    orientation_ = orientation;
-}
+void Printer::setOrientation(Orientation orientation) { orientation_ = orientation; }
 
-double Printer::PageWidth() const {
-    return orientation_ == Orientation::Portrait ? paper_.width() : paper_.height();
-}
+double Printer::PageWidth() const { return orientation_ == Orientation::Portrait ? paper_.width() : paper_.height(); }
 
-double Printer::PageHeight() const {
-    return orientation_ == Orientation::Portrait ? paper_.height() : paper_.width();
-}
+double Printer::PageHeight() const { return orientation_ == Orientation::Portrait ? paper_.height() : paper_.width(); }
 
 void Printer::setPicture(const QImage& picture) {
     ensureStarted();
@@ -90,17 +84,17 @@ double Printer::belowPictures(QRectF line) {
 
 void Printer::Action(DocumentAction action) {
     switch (action) {
-        case DocumentAction::StartDoc:
-            startDocument();
-            break;
-        case DocumentAction::NewPage:
-            ensureStarted();
-            newPage(true);
-            break;
-        case DocumentAction::EndDoc:
-            ensureStarted();
-            endDocument();
-            break;
+    case DocumentAction::StartDoc:
+        startDocument();
+        break;
+    case DocumentAction::NewPage:
+        ensureStarted();
+        newPage(true);
+        break;
+    case DocumentAction::EndDoc:
+        ensureStarted();
+        endDocument();
+        break;
     }
 }
 

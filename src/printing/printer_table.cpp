@@ -35,9 +35,7 @@ std::vector<std::vector<int>> effectiveSpans(const std::vector<std::vector<int>>
 
 }  // namespace
 
-void Printer::StartTable() {
-    table_ = TableDefinition();
-}
+void Printer::StartTable() { table_ = TableDefinition(); }
 
 void Printer::setTableRows(int rows) {
     if (table_ && rows >= 0) {

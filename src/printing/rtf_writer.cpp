@@ -13,13 +13,9 @@ namespace {
 constexpr int kCellGap = 40;
 constexpr int kHexBytesPerLine = 64;
 
-QByteArray number(double twips) {
-    return QByteArray::number(static_cast<qint64>(std::lround(twips)));
-}
+QByteArray number(double twips) { return QByteArray::number(static_cast<qint64>(std::lround(twips))); }
 
-QByteArray halfPoints(double points) {
-    return QByteArray::number(static_cast<qint64>(std::lround(points * 2)));
-}
+QByteArray halfPoints(double points) { return QByteArray::number(static_cast<qint64>(std::lround(points * 2))); }
 
 QByteArray fontWords(const TextFont& font) {
     QByteArray words = "\\plain\\f0\\fs" + halfPoints(font.points);
@@ -55,12 +51,12 @@ QByteArray runs(const RichText& text) {
 
 QByteArray alignmentWord(Alignment alignment) {
     switch (alignment) {
-        case Alignment::Right:
-            return "\\qr";
-        case Alignment::Center:
-            return "\\qc";
-        case Alignment::Left:
-            break;
+    case Alignment::Right:
+        return "\\qr";
+    case Alignment::Center:
+        return "\\qc";
+    case Alignment::Left:
+        break;
     }
     return "\\ql";
 }
@@ -154,12 +150,14 @@ private:
                 continue;
             }
             if (table.bordered) {
-                out_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-                        "\\clbrdrr\\brdrs\\brdrw10";
+                out_ +=
+                    "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                    "\\clbrdrr\\brdrs\\brdrw10";
             }
             out_ += "\\clvertalc\\cellx" + number(right);
             const QByteArray align = table.columns[column].alignment == kColumnCentre ? "\\qc" : "\\ql";
-            cells += "\\pard\\intbl" + fontWords(table.font) + align + ' ' + runs(table.cells[row][column]) + "\\cell\n";
+            cells +=
+                "\\pard\\intbl" + fontWords(table.font) + align + ' ' + runs(table.cells[row][column]) + "\\cell\n";
         }
         out_ += '\n' + cells + "\\row\n";
     }
@@ -197,8 +195,6 @@ QByteArray rtfEscaped(QStringView text) {
     return out;
 }
 
-QByteArray toRtf(const Document& document) {
-    return RtfBuilder(document).build();
-}
+QByteArray toRtf(const Document& document) { return RtfBuilder(document).build(); }
 
 }  // namespace kestrane::printing

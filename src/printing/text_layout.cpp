@@ -191,8 +191,8 @@ std::vector<LaidLine> layoutText(const RichText& text, const TextFont& base, con
 void placeLine(Page& page, const LaidLine& line, double left, double top) {
     for (const LaidFragment& fragment : line.fragments) {
         if (!fragment.text.isEmpty()) {
-            page.items.emplace_back(PlacedText{QPointF(left + fragment.x, top + line.ascent), fragment.font,
-                                               fragment.text});
+            page.items.emplace_back(
+                PlacedText{QPointF(left + fragment.x, top + line.ascent), fragment.font, fragment.text});
         }
     }
 }

@@ -21,7 +21,7 @@ struct LaidFragment {
 
 struct LaidLine {
     std::vector<LaidFragment> fragments;
-    double width = 0;   // up to the end of its last word: trailing blanks do not count
+    double width = 0;  // up to the end of its last word: trailing blanks do not count
     double ascent = 0;
     double height = 0;  // baseline to baseline
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/status.h"
 #include "program/module_variables.h"
 #include "store/data_sources.h"
-#include "platform/status.h"
 
 #include <QString>
 

@@ -21,13 +21,13 @@ struct ModuleVariables {
     bool mode_national = false;      // the server dialogs work on the national result, not on a campaign
 
     // The choices of the import and export dialogs.
-    bool choix_rep_export = false;    // the file chooser opens in export folder mode
-    bool choix_rep_campagne = false;  // the file chooser opens in campaign folder mode
-    QString lecteur_source;           // the chooser's drive: "a:" for the diskette, else its folder
-    QString rep_choisi;               // the chosen folder; empty when the chooser was not accepted
-    QString fichier_choisi;           // the chosen file, without folder; empty when none
+    bool choix_rep_export = false;           // the file chooser opens in export folder mode
+    bool choix_rep_campagne = false;         // the file chooser opens in campaign folder mode
+    QString lecteur_source;                  // the chooser's drive: "a:" for the diskette, else its folder
+    QString rep_choisi;                      // the chosen folder; empty when the chooser was not accepted
+    QString fichier_choisi;                  // the chosen file, without folder; empty when none
     std::array<bool, 51> ecoles_choisies{};  // entries 1..50: school line k was selected
-    bool abandon_dialogue = false;    // the last dialog reporting here was abandoned
+    bool abandon_dialogue = false;           // the last dialog reporting here was abandoned
 
     // The last flat sort.
     QString niveau_tri;       // its level, "CE2", "CM1" or "CM2"; empty until a criterion was sorted

@@ -49,13 +49,9 @@ DocumentPreview::DocumentPreview(const printing::Document& document, QWidget* pa
     updateArrows();
 }
 
-int DocumentPreview::pageCount() const {
-    return static_cast<int>(document_.pages.size());
-}
+int DocumentPreview::pageCount() const { return static_cast<int>(document_.pages.size()); }
 
-int DocumentPreview::currentPage() const {
-    return pageCount() == 0 ? 0 : std::clamp(page_, 1, pageCount());
-}
+int DocumentPreview::currentPage() const { return pageCount() == 0 ? 0 : std::clamp(page_, 1, pageCount()); }
 
 void DocumentPreview::setCurrentPage(int number) {
     page_ = std::clamp(number, 1, std::max(1, pageCount()));

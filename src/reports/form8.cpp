@@ -102,13 +102,9 @@ void Form8::buildStatusBar() {
     }
 }
 
-void Form8::showPage(int number) {
-    preview_->setCurrentPage(number);
-}
+void Form8::showPage(int number) { preview_->setCurrentPage(number); }
 
-int Form8::currentPage() const {
-    return preview_->currentPage();
-}
+int Form8::currentPage() const { return preview_->currentPage(); }
 
 void Form8::visu_rapport2() {
     const ReportOutcome outcome = reports::visu_rapport2(printer_, *source_, variables_.rep_travail, clock_.now());
@@ -116,27 +112,27 @@ void Form8::visu_rapport2() {
     showPage(1);
     if (!outcome.rtf) {
         widgets::MsgBox(parentWidget(), QStringLiteral("Attention"),
-                      QStringLiteral("La copie RTF du rapport n'a pas pu être créée.\n") + outcome.rtf.message(),
-                      widgets::MsgIcon::Exclamation);
+                        QStringLiteral("La copie RTF du rapport n'a pas pu être créée.\n") + outcome.rtf.message(),
+                        widgets::MsgIcon::Exclamation);
     }
 }
 
 void Form8::toolbarButton(int index) {
     switch (index) {
-        case 1:
-            printPages(1, preview_->pageCount());
-            break;
-        case 2:
-            printPages(currentPage(), currentPage());
-            break;
-        case 5:
-            writePdf();
-            break;
-        case 7:
-            close();
-            break;
-        default:
-            break;
+    case 1:
+        printPages(1, preview_->pageCount());
+        break;
+    case 2:
+        printPages(currentPage(), currentPage());
+        break;
+    case 5:
+        writePdf();
+        break;
+    case 7:
+        close();
+        break;
+    default:
+        break;
     }
 }
 
@@ -156,11 +152,10 @@ void Form8::printPages(int first, int last) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(variables_.nom_document);
-    printer.setPageLayout(QPageLayout(QPageSize(document.paper / printing::kTwipsPerPoint, QPageSize::Point),
-                                      document.orientation == printing::Orientation::Portrait
-                                          ? QPageLayout::Portrait
-                                          : QPageLayout::Landscape,
-                                      QMarginsF()));
+    printer.setPageLayout(QPageLayout(
+        QPageSize(document.paper / printing::kTwipsPerPoint, QPageSize::Point),
+        document.orientation == printing::Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+        QMarginsF()));
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(first, last);
     QPrintDialog dialog(&printer, this);
@@ -177,8 +172,8 @@ void Form8::printPages(int first, int last) {
     }
     if (!printed) {
         widgets::MsgBox(this, QStringLiteral("Attention"),
-                      QStringLiteral("L'impression n'a pas pu être faite : l'imprimante n'est pas disponible."),
-                      widgets::MsgIcon::Exclamation);
+                        QStringLiteral("L'impression n'a pas pu être faite : l'imprimante n'est pas disponible."),
+                        widgets::MsgIcon::Exclamation);
     }
 }
 
@@ -194,12 +189,12 @@ void Form8::writePdf() {
     }
     if (status) {
         widgets::MsgBox(this, QStringLiteral("Message"),
-                      QStringLiteral("La création du fichier a réussi : ") + fileName +
-                          QStringLiteral("\nIl se trouve dans le répertoire : ") + variables_.rep_travail);
+                        QStringLiteral("La création du fichier a réussi : ") + fileName +
+                            QStringLiteral("\nIl se trouve dans le répertoire : ") + variables_.rep_travail);
     } else {
         widgets::MsgBox(this, QStringLiteral("Attention"),
-                      QStringLiteral("La création du fichier a échoué : ") + fileName + u'\n' + status.message(),
-                      widgets::MsgIcon::Exclamation);
+                        QStringLiteral("La création du fichier a échoué : ") + fileName + u'\n' + status.message(),
+                        widgets::MsgIcon::Exclamation);
     }
 }
 

@@ -34,9 +34,7 @@ printing::TableRows speedTable(const ReportSource& source, int level) {
     return rows;
 }
 
-std::vector<printing::TableSpan> speedTableSpans() {
-    return {{2, 3}};
-}
+std::vector<printing::TableSpan> speedTableSpans() { return {{2, 3}}; }
 
 printing::TableRows performanceTable(const ReportSource& source) {
     printing::TableRows rows{{28, 12, 12, 12, 12, 12, 12}, {6, 7, 7, 7, 7, 7, 7}, {}};
@@ -53,7 +51,8 @@ printing::TableRows performanceTable(const ReportSource& source) {
         std::vector<RichText> row{RichText::group(20, true, kWeakRows[r])};
         for (int level = 0; level < 3; ++level) {
             for (int column = 0; column < 2; ++column) {
-                row.push_back(RichText::group(24, false, source.weakCaption(kWeakCellsPerLevel * level + 2 * r + column)));
+                row.push_back(
+                    RichText::group(24, false, source.weakCaption(kWeakCellsPerLevel * level + 2 * r + column)));
             }
         }
         rows.cells.push_back(row);
@@ -61,8 +60,6 @@ printing::TableRows performanceTable(const ReportSource& source) {
     return rows;
 }
 
-std::vector<printing::TableSpan> performanceTableSpans() {
-    return {{6, 2}, {4, 2}, {2, 2}};
-}
+std::vector<printing::TableSpan> performanceTableSpans() { return {{6, 2}, {4, 2}, {2, 2}}; }
 
 }  // namespace kestrane::reports

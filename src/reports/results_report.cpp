@@ -91,9 +91,9 @@ public:
         emptyParagraphs(p_, 1);
         for (int level = 0; level < 3; ++level) {
             for (int test = 0; test < 3; ++test) {
-                printing::ajoute_image_simple(p_, kChartColumns[test], kDistributionRows[level], 27, 10,
-                                              source_.distributionChart(3 * level + test, chartPixels(p_, 27, 10),
-                                                                        kChartPixelRatio));
+                printing::ajoute_image_simple(
+                    p_, kChartColumns[test], kDistributionRows[level], 27, 10,
+                    source_.distributionChart(3 * level + test, chartPixels(p_, 27, 10), kChartPixelRatio));
             }
         }
     }
@@ -102,9 +102,9 @@ private:
     void title() {
         setStyle(p_, 18, true, false);
         p_.setTextAlign(Alignment::Right);
-        p_.Paragraph(source_.campaignTrimesterSelected()
-                         ? source_.campaignLabel()
-                         : QStringLiteral("Résultat National - Année : ") + platform::sup_blancs(source_.nationalYear()));
+        p_.Paragraph(source_.campaignTrimesterSelected() ? source_.campaignLabel()
+                                                         : QStringLiteral("Résultat National - Année : ") +
+                                                               platform::sup_blancs(source_.nationalYear()));
         p_.setTextAlign(Alignment::Left);
         p_.setFontSize(10);
         emptyParagraphs(p_, 2);

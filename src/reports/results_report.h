@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/status.h"
 #include "printing/printer.h"
 #include "reports/report_source.h"
-#include "platform/status.h"
 
 #include <QDateTime>
 #include <QString>
@@ -13,7 +13,7 @@ namespace kestrane::reports {
 struct ReportOutcome {
     QString nom_document;  // the report's name, before cleaning
     QString rtfPath;       // where its RTF copy goes
-    Status rtf;     // whether that copy was written
+    Status rtf;            // whether that copy was written
 };
 
 // Builds the two-page results report of the trimester that `source` shows

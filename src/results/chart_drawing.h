@@ -4,7 +4,7 @@
 
 namespace kestrane::chartstate {
 class DIAG;
-}
+}  // namespace kestrane::chartstate
 
 namespace kestrane::results {
 

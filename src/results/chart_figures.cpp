@@ -13,9 +13,7 @@ constexpr qint32 kGreen = 0x0000FF00;
 constexpr qint32 kCyan = 0x00FFFF00;
 
 // Category shown by group g of a distribution chart: 1 to 4, then 0.
-int categoryOfGroup(int group) {
-    return group < 4 ? group + 1 : 0;
-}
+int categoryOfGroup(int group) { return group < 4 ? group + 1 : 0; }
 
 // X and Y of a size × size diagonal layout: element size·g + p of X is p + 1,
 // the diagonal element of Y is bar g.

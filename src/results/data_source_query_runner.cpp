@@ -37,25 +37,22 @@ Result<QueryRows> readAll(store::Recordset& recordset) {
 
 DataSourceQueryRunner::DataSourceQueryRunner(store::DataSource& RQU_LIBRE) : RQU_LIBRE_(RQU_LIBRE) {}
 
-Result<QueryRows> DataSourceQueryRunner::run(const QString& jetSql, const QVariant& campaign,
-                                                    const QString& level) {
+Result<QueryRows> DataSourceQueryRunner::run(const QString& jetSql, const QVariant& campaign, const QString& level) {
     if (Status opened = openAsScratch(jetSql, campaign, level); !opened) {
         return opened;
     }
     return readAll(*RQU_LIBRE_.recordset());
 }
 
-Status DataSourceQueryRunner::openAsScratch(const QString& jetSql, const QVariant& campaign,
-                                                   const QString& level) {
+Status DataSourceQueryRunner::openAsScratch(const QString& jetSql, const QVariant& campaign, const QString& level) {
     if (Status deleted = store::sup_requete(RQU_LIBRE_, kScratchQuery); !deleted) {
         return deleted;
     }
     const QString param = QStringLiteral("NUM_CAMP");
-    const Status created =
-        level.isEmpty()
-            ? store::DonneRequeteAvecParam(RQU_LIBRE_, kScratchQuery, jetSql, param, campaign)
-            : store::DonneRequeteAvecParam2(RQU_LIBRE_, kScratchQuery, jetSql, param, campaign,
-                                            QStringLiteral("X_NIV"), level);
+    const Status created = level.isEmpty()
+                               ? store::DonneRequeteAvecParam(RQU_LIBRE_, kScratchQuery, jetSql, param, campaign)
+                               : store::DonneRequeteAvecParam2(RQU_LIBRE_, kScratchQuery, jetSql, param, campaign,
+                                                               QStringLiteral("X_NIV"), level);
     if (!created) {
         return created;
     }
@@ -66,8 +63,8 @@ Status DataSourceQueryRunner::openAsScratch(const QString& jetSql, const QVarian
     return Status::success();
 }
 
-Status DataSourceQueryRunner::runTogether(const std::function<Status()>& work,
-                                                 const QList<ResultQuery>&, const QVariant&) {
+Status DataSourceQueryRunner::runTogether(const std::function<Status()>& work, const QList<ResultQuery>&,
+                                          const QVariant&) {
     Result<std::shared_ptr<store::Database>> database = RQU_LIBRE_.database();
     if (!database) {
         return database.status();

@@ -4,7 +4,7 @@
 
 namespace kestrane::store {
 class DataSource;
-}
+}  // namespace kestrane::store
 
 namespace kestrane::results {
 
@@ -17,12 +17,11 @@ public:
     // `RQU_LIBRE` must be open (its database set) and outlive the runner.
     explicit DataSourceQueryRunner(store::DataSource& RQU_LIBRE);
 
-    Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
-                                 const QString& level = QString()) override;
+    Result<QueryRows> run(const QString& jetSql, const QVariant& campaign, const QString& level = QString()) override;
     // Runs `work` in one transaction: the scratch query is written once. The
     // queries run one after the other as `work` asks for them.
     Status runTogether(const std::function<Status()>& work, const QList<ResultQuery>& expected,
-                              const QVariant& campaign) override;
+                       const QVariant& campaign) override;
 
     // Makes the query the scratch stored query and the result of the data
     // source, as run() does, without reading its rows.

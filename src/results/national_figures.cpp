@@ -10,9 +10,7 @@ namespace kestrane::results {
 
 namespace {
 
-std::size_t at(int index) {
-    return static_cast<std::size_t>(index);
-}
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 QString shareEntry(double percent, const QLocale& locale) {
     return percent > 0 ? platform::formatNumber(percent / 100.0, u"##0.##%", locale) : QStringLiteral("0.0%");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "results/trimester_results.h"
 #include "platform/status.h"
+#include "results/trimester_results.h"
 
 #include <QStringList>
 

@@ -19,7 +19,9 @@ const QString kScratchQuery = QStringLiteral("RQU_LIBRE");
 // its reading thread and taken once by run().
 struct ParallelQueryRunner::Ahead {
     Ahead(QVariant campaign, QList<ResultQuery> queries)
-        : campaign(std::move(campaign)), queries(std::move(queries)), outcomes(static_cast<std::size_t>(this->queries.size())),
+        : campaign(std::move(campaign)),
+          queries(std::move(queries)),
+          outcomes(static_cast<std::size_t>(this->queries.size())),
           taken(outcomes.size(), false) {
         for (auto& outcome : outcomes) {
             results.push_back(outcome.get_future());
@@ -74,8 +76,7 @@ ParallelQueryRunner::ParallelQueryRunner(store::DataSource& RQU_LIBRE, int threa
 
 ParallelQueryRunner::~ParallelQueryRunner() = default;
 
-Result<QueryRows> ParallelQueryRunner::run(const QString& jetSql, const QVariant& campaign,
-                                                  const QString& level) {
+Result<QueryRows> ParallelQueryRunner::run(const QString& jetSql, const QVariant& campaign, const QString& level) {
     const Asked asked{{jetSql, level}, campaign};
     if (ahead_) {
         if (const std::optional<std::size_t> index = ahead_->take(asked.query, campaign)) {
@@ -107,8 +108,8 @@ bool ParallelQueryRunner::canReadAhead() const {
     return database && !(*database)->connection().inTransaction();
 }
 
-Status ParallelQueryRunner::runTogether(const std::function<Status()>& work,
-                                               const QList<ResultQuery>& expected, const QVariant& campaign) {
+Status ParallelQueryRunner::runTogether(const std::function<Status()>& work, const QList<ResultQuery>& expected,
+                                        const QVariant& campaign) {
     if (expected.isEmpty() || !canReadAhead()) {
         return scratch_.runTogether(work, expected, campaign);
     }
@@ -126,8 +127,9 @@ Status ParallelQueryRunner::runTogether(const std::function<Status()>& work,
     QList<store::ReadingThreads::Task> tasks;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const QString& level = expected.at(i).level;
-        Result<store::ParameterValues> values = store::helperParameterValues(
-            compiled->at(i), QStringLiteral("NUM_CAMP"), campaign, level.isEmpty() ? QString() : QStringLiteral("X_NIV"), level);
+        Result<store::ParameterValues> values =
+            store::helperParameterValues(compiled->at(i), QStringLiteral("NUM_CAMP"), campaign,
+                                         level.isEmpty() ? QString() : QStringLiteral("X_NIV"), level);
         auto& outcome = ahead.outcomes.at(static_cast<std::size_t>(i));
         if (!values) {
             outcome.set_value(values.status());

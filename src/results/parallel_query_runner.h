@@ -25,10 +25,9 @@ public:
     explicit ParallelQueryRunner(store::DataSource& RQU_LIBRE, int threads);
     ~ParallelQueryRunner() override;
 
-    Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
-                                 const QString& level = QString()) override;
+    Result<QueryRows> run(const QString& jetSql, const QVariant& campaign, const QString& level = QString()) override;
     Status runTogether(const std::function<Status()>& work, const QList<ResultQuery>& expected,
-                              const QVariant& campaign) override;
+                       const QVariant& campaign) override;
 
 private:
     struct Ahead;
@@ -48,9 +47,9 @@ private:
     DataSourceQueryRunner scratch_;
     store::DataSource& RQU_LIBRE_;
     int threads_;
-    Ahead* ahead_ = nullptr;              // while runTogether() reads ahead
-    std::optional<Asked> lastRun_;        // the last query that run() answered
-    std::optional<Asked> scratchHolds_;   // the query that the scratch query holds
+    Ahead* ahead_ = nullptr;             // while runTogether() reads ahead
+    std::optional<Asked> lastRun_;       // the last query that run() answered
+    std::optional<Asked> scratchHolds_;  // the query that the scratch query holds
 };
 
 }  // namespace kestrane::results

@@ -42,15 +42,15 @@ public:
     // Runs `jetSql` with the parameter NUM_CAMP = `campaign` and, when `level`
     // is not empty, X_NIV = `level`; returns every row of the result.
     virtual Result<QueryRows> run(const QString& jetSql, const QVariant& campaign,
-                                         const QString& level = QString()) = 0;
+                                  const QString& level = QString()) = 0;
 
     // Runs `work`, a series of run() calls, so that the changes they make to
     // the database are written once, at the end, and not at all when it
     // fails. `expected` lists the queries that `work` is likely to run, in
     // their order, all with NUM_CAMP = `campaign`: a runner may start them
     // ahead; run() returns the same rows either way.
-    virtual Status runTogether(const std::function<Status()>& work,
-                                      const QList<ResultQuery>& expected, const QVariant& campaign) = 0;
+    virtual Status runTogether(const std::function<Status()>& work, const QList<ResultQuery>& expected,
+                               const QVariant& campaign) = 0;
 };
 
 }  // namespace kestrane::results

@@ -4,9 +4,7 @@
 
 namespace kestrane::results {
 
-QString meanText(double mean, const QLocale& locale) {
-    return platform::formatNumber(mean, u"0.0", locale);
-}
+QString meanText(double mean, const QLocale& locale) { return platform::formatNumber(mean, u"0.0", locale); }
 
 QString categoryShareText(qint64 count, qint64 total, const QLocale& locale) {
     if (total <= 0) {

@@ -13,8 +13,9 @@ const std::array<QString, 3> kResultFields = {QStringLiteral("T1_EVALN"), QStrin
                                               QStringLiteral("T1_EVALA")};
 
 QString speedText(const QString& field, const QString& comparison, const QString& level) {
-    return QStringLiteral("SELECT Count([%1]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.%1%2)) and "
-                          "VIEW_RAPPORT.NIVEAU = \"%3\";")
+    return QStringLiteral(
+               "SELECT Count([%1]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.%1%2)) and "
+               "VIEW_RAPPORT.NIVEAU = \"%3\";")
         .arg(field, comparison, level);
 }
 
@@ -38,15 +39,17 @@ QStringList speedTexts() {
 QStringList reportTexts() {
     QStringList texts;
     for (const QString& level : kLevels) {
-        texts << QStringLiteral("SELECT Avg([T3_EVALN]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T3_EVALN] > 0 and "
-                                "(VIEW_RAPPORT.NIVEAU=\"%1\");")
+        texts << QStringLiteral(
+                     "SELECT Avg([T3_EVALN]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T3_EVALN] > 0 and "
+                     "(VIEW_RAPPORT.NIVEAU=\"%1\");")
                      .arg(level);
     }
     for (const QString& level : kLevels) {
         for (const QString& field : kResultFields) {
-            texts << QStringLiteral("SELECT DISTINCTROW VIEW_RAPPORT.%1 AS ITEM, Count(VIEW_RAPPORT.%1) AS nb_item, "
-                                    "VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.%1, "
-                                    "VIEW_RAPPORT.NIVEAU HAVING ((VIEW_RAPPORT.NIVEAU=\"%2\"));")
+            texts << QStringLiteral(
+                         "SELECT DISTINCTROW VIEW_RAPPORT.%1 AS ITEM, Count(VIEW_RAPPORT.%1) AS nb_item, "
+                         "VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.%1, "
+                         "VIEW_RAPPORT.NIVEAU HAVING ((VIEW_RAPPORT.NIVEAU=\"%2\"));")
                          .arg(field, level);
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "results/trimester_results.h"
 #include "platform/status.h"
+#include "results/trimester_results.h"
 
 #include <QDate>
 #include <QList>
@@ -48,6 +48,6 @@ Status writeResultRecord(const QString& path, ResultTable table, int trimsel, co
 // into national.dbf with the campaign's three comments; ANNEE from the
 // host's date.
 Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
-                                   const QStringList& comments);
+                            const QStringList& comments);
 
 }  // namespace kestrane::results

@@ -36,9 +36,7 @@ int firstInItemOrder(const QueryRows& rows) {
     return first;
 }
 
-qint64 countOf(const QVariant& value) {
-    return value.isNull() ? 0 : value.toLongLong();
-}
+qint64 countOf(const QVariant& value) { return value.isNull() ? 0 : value.toLongLong(); }
 
 }  // namespace
 

@@ -7,11 +7,11 @@
 #include "results/national_figures.h"
 #include "results/result_cells.h"
 #include "results/results_host.h"
+#include "store/data_source.h"
+#include "store/reading_threads.h"
 #include "widgets/hourglass.h"
 #include "widgets/index_tab.h"
 #include "widgets/message_box.h"
-#include "store/data_source.h"
-#include "store/reading_threads.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -31,8 +31,9 @@ const QStringList kCommentFields = {QStringLiteral("COMM_GLOB"), QStringLiteral(
                                     QStringLiteral("COMM_PERF")};
 
 QString stoppedRecordMessage(int trimsel) {
-    return QStringLiteral("Le calcul du trimestre %1 s'est arrêté : un niveau de la campagne n'a aucun élève. "
-                          "Les résultats de ce trimestre n'ont pas été enregistrés.")
+    return QStringLiteral(
+               "Le calcul du trimestre %1 s'est arrêté : un niveau de la campagne n'a aucun élève. "
+               "Les résultats de ce trimestre n'ont pas été enregistrés.")
         .arg(trimsel);
 }
 
@@ -51,9 +52,12 @@ void setBar(QProgressBar* bar, int value) {
 
 }  // namespace
 
-ResultsPane::ResultsPane(ResultsHost& host, store::DataSource& RQU_LIBRE, store::DataSource& CAMPAGNE,
-                         QWidget* parent)
-    : QWidget(parent), host_(host), runner_(RQU_LIBRE, store::ReadingThreads::available()), computation_(runner_, texts_), CAMPAGNE_(CAMPAGNE) {
+ResultsPane::ResultsPane(ResultsHost& host, store::DataSource& RQU_LIBRE, store::DataSource& CAMPAGNE, QWidget* parent)
+    : QWidget(parent),
+      host_(host),
+      runner_(RQU_LIBRE, store::ReadingThreads::available()),
+      computation_(runner_, texts_),
+      CAMPAGNE_(CAMPAGNE) {
     setObjectName(QStringLiteral("ResultsPane"));
     buildLayout();
     Text7->hide();
@@ -95,16 +99,14 @@ void ResultsPane::forgetCampaignTrimester() {
     }
 }
 
-void ResultsPane::showFirstPage() {
-    VideoSoftIndexTab3->setCurrentIndex(0);
-}
+void ResultsPane::showFirstPage() { VideoSoftIndexTab3->setCurrentIndex(0); }
 
 Status ResultsPane::Edit_rapport(bool traitnat, int trimsel) {
     ProgressBar1->setValue(0);
     const bool recordMode = (traitnat && host_.presence_national()) || host_.export_en_cours();
-    const auto results = computation_.compute(
-        host_.selectedCampaign(), trimsel,
-        [this, traitnat](TrimesterComputation::Progress kind) { progressStep(kind, traitnat); });
+    const auto results =
+        computation_.compute(host_.selectedCampaign(), trimsel,
+                             [this, traitnat](TrimesterComputation::Progress kind) { progressStep(kind, traitnat); });
     if (!results) {
         showResults(clearedResults());
         ProgressBar1->setValue(0);
@@ -155,11 +157,10 @@ void ResultsPane::progressStep(TrimesterComputation::Progress kind, bool traitna
 
 Status ResultsPane::writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record) {
     if (!recordWriter_) {
-        return Status::failure(QStringLiteral("Les résultats du trimestre %1 n'ont pas pu être enregistrés.")
-                                          .arg(trimsel));
+        return Status::failure(
+            QStringLiteral("Les résultats du trimestre %1 n'ont pas pu être enregistrés.").arg(trimsel));
     }
-    return recordWriter_(traitnat, trimsel, record,
-                         {Text2->toPlainText(), Text5->toPlainText(), Text6->toPlainText()});
+    return recordWriter_(traitnat, trimsel, record, {Text2->toPlainText(), Text5->toPlainText(), Text6->toPlainText()});
 }
 
 void ResultsPane::showResults(const TrimesterResults& results) {
@@ -214,8 +215,6 @@ void ResultsPane::showTrimester(int index) {
 
 // The preview shows the busy pointer itself while it builds the report, and
 // not while the user reads it.
-void ResultsPane::onCommand3Clicked() {
-    emit reportRequested();
-}
+void ResultsPane::onCommand3Clicked() { emit reportRequested(); }
 
 }  // namespace kestrane::results

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/status.h"
 #include "results/bound_text_box.h"
 #include "results/parallel_query_runner.h"
 #include "results/result_query_texts.h"
 #include "results/trimester_computation.h"
 #include "results/trimester_results.h"
-#include "platform/status.h"
 
 #include <QWidget>
 
@@ -22,13 +22,13 @@ class QRadioButton;
 
 namespace kestrane::chartstate {
 class DIAG;
-}
+}  // namespace kestrane::chartstate
 namespace kestrane::widgets {
 class IndexTab;
-}
+}  // namespace kestrane::widgets
 namespace kestrane::store {
 class DataSource;
-}
+}  // namespace kestrane::store
 
 namespace kestrane::results {
 
@@ -43,8 +43,8 @@ class ResultsPane : public QWidget {
 public:
     // Stores a complete computation's record: the trimester, its values and
     // the campaign comments as the tab shows them (Text2, Text5, Text6).
-    using RecordWriter = std::function<Status(bool traitnat, int trimsel, const TrimesterRecord& record,
-                                                     const QStringList& comments)>;
+    using RecordWriter =
+        std::function<Status(bool traitnat, int trimsel, const TrimesterRecord& record, const QStringList& comments)>;
 
     // `host` and the data sources must outlive the pane. The result queries
     // run on RQU_LIBRE; the campaign comment boxes Text2, Text5 and Text6 are

@@ -105,7 +105,8 @@ QWidget* ResultsPane::buildSpeedFrame(int level) {
         grid->addWidget(new QLabel(rows[s], frame), 2 - s, 0);
         for (int t = 0; t < kTestCount; ++t) {
             const int i = 6 * level + 3 * s + t;
-            Label32.at(static_cast<std::size_t>(i)) = namedLabel(QStringLiteral("Label32_%1").arg(i), kInitialCaption, frame);
+            Label32.at(static_cast<std::size_t>(i)) =
+                namedLabel(QStringLiteral("Label32_%1").arg(i), kInitialCaption, frame);
             grid->addWidget(Label32.at(static_cast<std::size_t>(i)), 2 - s, t + 1);
         }
     }
@@ -146,7 +147,8 @@ QWidget* ResultsPane::buildPerformanceFrame(int level) {
         grid->addWidget(caption, r + 1, 0);
         for (int c = 0; c < 2; ++c) {
             const int i = 10 * level + 2 * r + c;
-            Label35.at(static_cast<std::size_t>(i)) = namedLabel(QStringLiteral("Label35_%1").arg(i), kInitialCaption, frame);
+            Label35.at(static_cast<std::size_t>(i)) =
+                namedLabel(QStringLiteral("Label35_%1").arg(i), kInitialCaption, frame);
             grid->addWidget(Label35.at(static_cast<std::size_t>(i)), r + 1, c + 1);
         }
     }

@@ -9,9 +9,7 @@ namespace kestrane::results {
 
 namespace {
 
-std::size_t at(int index) {
-    return static_cast<std::size_t>(index);
-}
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 }  // namespace
 
@@ -35,14 +33,14 @@ TrimesterComputation::TrimesterComputation(ResultQueryRunner& runner, const Resu
     : runner_(runner), texts_(texts), locale_(locale) {}
 
 Result<TrimesterResults> TrimesterComputation::compute(const QVariant& campaign, int trimsel,
-                                                              const ProgressFn& progress) const {
+                                                       const ProgressFn& progress) const {
     if (trimsel < 1 || trimsel > 3) {
         return Status::failure(QStringLiteral("Trimestre %1 inconnu.").arg(trimsel));
     }
     Run run{campaign, trimesterPrefix(trimsel), trimesterLabel(trimsel), progress, clearedResults()};
 
-    const Status status = runner_.runTogether([this, &run] { return sections(run); },
-                                                     trimesterQueries(texts_, run.prefix), run.campaign);
+    const Status status =
+        runner_.runTogether([this, &run] { return sections(run); }, trimesterQueries(texts_, run.prefix), run.campaign);
     if (!status) {
         return status;
     }

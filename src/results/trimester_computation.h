@@ -24,8 +24,7 @@ public:
     using ProgressFn = std::function<void(Progress)>;
 
     // `runner` and `texts` must outlive the computation.
-    TrimesterComputation(ResultQueryRunner& runner, const ResultQueryTexts& texts,
-                         const QLocale& locale = QLocale());
+    TrimesterComputation(ResultQueryRunner& runner, const ResultQueryTexts& texts, const QLocale& locale = QLocale());
 
     // Computes trimester `trimsel` (1 to 3) of the campaign `campaign` (its
     // number, as the campaign field gives it), reporting each of the 39
@@ -33,8 +32,7 @@ public:
     // its first distribution chart: the result is then not complete and what
     // was not reached is cleared. Failure when a query fails or trimsel is
     // outside 1 to 3.
-    Result<TrimesterResults> compute(const QVariant& campaign, int trimsel,
-                                            const ProgressFn& progress = {}) const;
+    Result<TrimesterResults> compute(const QVariant& campaign, int trimsel, const ProgressFn& progress = {}) const;
 
 private:
     struct Run;

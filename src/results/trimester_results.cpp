@@ -12,24 +12,14 @@ const std::array<QString, kTestCount> kTestNames = {QStringLiteral("Nar"), QStri
 
 }  // namespace
 
-QString trimesterLabel(int trimsel) {
-    return QStringLiteral("trim %1").arg(trimsel);
-}
+QString trimesterLabel(int trimsel) { return QStringLiteral("trim %1").arg(trimsel); }
 
-QString trimesterPrefix(int trimsel) {
-    return QStringLiteral("T%1_").arg(trimsel);
-}
+QString trimesterPrefix(int trimsel) { return QStringLiteral("T%1_").arg(trimsel); }
 
-const QString& levelName(int level) {
-    return kLevelNames.at(static_cast<std::size_t>(level));
-}
+const QString& levelName(int level) { return kLevelNames.at(static_cast<std::size_t>(level)); }
 
-const QString& testLetter(int test) {
-    return kTestLetters.at(static_cast<std::size_t>(test));
-}
+const QString& testLetter(int test) { return kTestLetters.at(static_cast<std::size_t>(test)); }
 
-const QString& testName(int test) {
-    return kTestNames.at(static_cast<std::size_t>(test));
-}
+const QString& testName(int test) { return kTestNames.at(static_cast<std::size_t>(test)); }
 
 }  // namespace kestrane::results

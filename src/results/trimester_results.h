@@ -9,12 +9,12 @@
 
 namespace kestrane::results {
 
-inline constexpr int kLevelCount = 3;               // CE2, CM1, CM2
-inline constexpr int kTestCount = 3;                // Nar, Doc, Ari
-inline constexpr int kDistributionChartCount = 9;   // 3 × level + test
-inline constexpr int kSpeedCellCount = 18;          // Label32: 6 × level + 3 × row + test
-inline constexpr int kWeakCellCount = 30;           // Label35: 10 × level + ...
-inline constexpr int kCategoryGroups = 5;           // categories 1 to 4, then not taken (0)
+inline constexpr int kLevelCount = 3;              // CE2, CM1, CM2
+inline constexpr int kTestCount = 3;               // Nar, Doc, Ari
+inline constexpr int kDistributionChartCount = 9;  // 3 × level + test
+inline constexpr int kSpeedCellCount = 18;         // Label32: 6 × level + 3 × row + test
+inline constexpr int kWeakCellCount = 30;          // Label35: 10 × level + ...
+inline constexpr int kCategoryGroups = 5;          // categories 1 to 4, then not taken (0)
 
 // Chart template files of the work folder.
 inline const QString kMeansTemplate = QStringLiteral("NarDocAri.ser");
@@ -24,14 +24,14 @@ inline const QString kDistributionTemplate = QStringLiteral("Categ.ser");
 // is loaded, the data set 0 "First" defined, the group colours set, then the
 // legend, the title and, when fixedValueAxis, AxisAutoAxis(1) := False.
 struct ChartFigures {
-    QString templateFile;                     // in the work folder; empty: none loaded
-    QList<double> x;                          // points × groups values
-    QList<double> y;                          // y[g × points + p]: point p of group g
+    QString templateFile;  // in the work folder; empty: none loaded
+    QList<double> x;       // points × groups values
+    QList<double> y;       // y[g × points + p]: point p of group g
     int points = 0;
     int groups = 0;
-    QList<std::pair<int, qint32>> colours;    // (group, 0x00BBGGRR) in the order set
-    QString legend;                           // entries separated by '\r'
-    QString title;                            // title 0
+    QList<std::pair<int, qint32>> colours;  // (group, 0x00BBGGRR) in the order set
+    QString legend;                         // entries separated by '\r'
+    QString title;                          // title 0
     bool fixedValueAxis = false;
 
     friend bool operator==(const ChartFigures&, const ChartFigures&) = default;
@@ -56,10 +56,10 @@ struct TrimesterRecord {
 
 // Everything one computation puts on the results tab.
 struct TrimesterResults {
-    std::array<ChartFigures, kLevelCount> meansCharts;                       // DIAG1(l)
-    std::array<ChartFigures, kDistributionChartCount> distributionCharts;    // DIAG2(3l + t)
-    std::array<QString, kSpeedCellCount> speedCells;                         // Label32(i)
-    std::array<QString, kWeakCellCount> weakCells;                           // Label35(i)
+    std::array<ChartFigures, kLevelCount> meansCharts;                     // DIAG1(l)
+    std::array<ChartFigures, kDistributionChartCount> distributionCharts;  // DIAG2(3l + t)
+    std::array<QString, kSpeedCellCount> speedCells;                       // Label32(i)
+    std::array<QString, kWeakCellCount> weakCells;                         // Label35(i)
     // False when a level without pupils stopped the computation: the charts
     // and cells it did not reach are cleared, and the record must not be
     // stored.

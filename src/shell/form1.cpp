@@ -2,20 +2,20 @@
 
 #include "analyses/analyses_pane.h"
 #include "campaigns/campaign_pane.h"
+#include "import/import_report.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
-#include "widgets/bound_label.h"
-#include "widgets/command_guard.h"
-#include "widgets/hourglass.h"
-#include "import/import_report.h"
 #include "results/results_pane.h"
-#include "widgets/index_tab.h"
-#include "shell/import_pane.h"
-#include "widgets/message_box.h"
 #include "shell/import_files.h"
+#include "shell/import_pane.h"
 #include "shell/national_marker.h"
 #include "shell/version.h"
 #include "store/compaction.h"
+#include "widgets/bound_label.h"
+#include "widgets/command_guard.h"
+#include "widgets/hourglass.h"
+#include "widgets/index_tab.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,8 +32,8 @@
 namespace kestrane::shell {
 
 Form1::Form1(const platform::InstallationSettings& settings, platform::Clock& clock, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       settings_(settings),
       clock_(clock),
       importTables_(sources_, variables_, [this](const QString& title, const QString& text) {
@@ -172,9 +172,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-Status Form1::init_liaison() {
-    return importTables_.init_liaison();
-}
+Status Form1::init_liaison() { return importTables_.init_liaison(); }
 
 Status Form1::open_dbf() {
     QString year = Label41->text();
@@ -183,24 +181,14 @@ Status Form1::open_dbf() {
     return opened;
 }
 
-void Form1::close_dbf() {
-    sources_.close_dbf(variables_.presence_national);
-}
+void Form1::close_dbf() { sources_.close_dbf(variables_.presence_national); }
 
-void Form1::trace(const QString& chaine) {
-    importPane_->report()->trace(chaine);
-}
+void Form1::trace(const QString& chaine) { importPane_->report()->trace(chaine); }
 
-QString Form1::selectedCampaignNumber() const {
-    return Text1[0]->text();
-}
+QString Form1::selectedCampaignNumber() const { return Text1[0]->text(); }
 
-QString Form1::selectedCampaignDate() const {
-    return Text1[1]->text();
-}
+QString Form1::selectedCampaignDate() const { return Text1[1]->text(); }
 
-QString Form1::selectedCampaignLabel() const {
-    return Text1[2]->text();
-}
+QString Form1::selectedCampaignLabel() const { return Text1[2]->text(); }
 
 }  // namespace kestrane::shell

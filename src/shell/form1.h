@@ -7,8 +7,8 @@
 #include "platform/installation_settings.h"
 #include "program/main_window_procedures.h"
 #include "program/module_variables.h"
-#include "shell/import_tables.h"
 #include "results/results_host.h"
+#include "shell/import_tables.h"
 #include "store/data_sources.h"
 
 #include <QMainWindow>
@@ -24,10 +24,10 @@ class QPushButton;
 
 namespace kestrane::analyses {
 class AnalysesPane;
-}
+}  // namespace kestrane::analyses
 namespace kestrane::results {
 class ResultsPane;
-}
+}  // namespace kestrane::results
 namespace kestrane::campaigns {
 class CampaignPane;
 class OperationsPanel;

@@ -9,11 +9,11 @@
 #include "campaigns/operations_panel.h"
 #include "platform/common_helpers.h"
 #include "results/results_pane.h"
+#include "store/query_helpers.h"
+#include "store/recordset.h"
 #include "widgets/bound_label.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
-#include "store/query_helpers.h"
-#include "store/recordset.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +41,8 @@ void Form1::connectCampaignViews() {
     const std::pair<const char*, const char*> detail[] = {
         {"Label22", "NO_OPER"}, {"Label24", "DATE"}, {"Label26", "LIBELLE"}, {"Label28", "NB_ELEVE"}};
     for (const auto& [label, field] : detail) {
-        boundLabels_.push_back(std::make_unique<widgets::BoundLabel>(operationsPanel_->findChild<QLabel*>(label), field));
+        boundLabels_.push_back(
+            std::make_unique<widgets::BoundLabel>(operationsPanel_->findChild<QLabel*>(label), field));
         sources_.get(QStringLiteral("VIEW_OPER")).bind(boundLabels_.back().get());
     }
 }
@@ -79,7 +80,7 @@ void Form1::maj_resu(const QString& no_camp) {
     }
     const QString number = platform::sup_blancs(Text1[0]->text());
     Status filtered = store::DonneFiltre2(sources_.get(QStringLiteral("VIEW_CAMP")), QStringLiteral("VIEW_CAMP"),
-                                                 QStringLiteral("NUM_CAMP"), number, QStringLiteral("X_NIV"), level);
+                                          QStringLiteral("NUM_CAMP"), number, QStringLiteral("X_NIV"), level);
     if (filtered) {
         filtered = store::DonneFiltre(sources_.get(QStringLiteral("VIEW_OPER")), QStringLiteral("VIEW_OPER"),
                                       QStringLiteral("NUM_CAMP"), number);
@@ -100,8 +101,10 @@ void Form1::majListView() {
     if (campaigns && campaigns->hasCurrent()) {
         currentNumber = fieldText(*campaigns, QStringLiteral("NO_CAMP"));
         const QVariant current = campaigns->field(QStringLiteral("NO_CAMP")).value();
-        for (bool more = campaigns->moveFirst().ok(); more && campaigns->hasCurrent(); more = campaigns->moveNext().ok()) {
-            items.append({fieldText(*campaigns, QStringLiteral("NO_CAMP")), fieldText(*campaigns, QStringLiteral("LIBELLE")),
+        for (bool more = campaigns->moveFirst().ok(); more && campaigns->hasCurrent();
+             more = campaigns->moveNext().ok()) {
+            items.append({fieldText(*campaigns, QStringLiteral("NO_CAMP")),
+                          fieldText(*campaigns, QStringLiteral("LIBELLE")),
                           fieldText(*campaigns, QStringLiteral("DATE"))});
         }
         campaigns->findFirst(QStringLiteral("NO_CAMP = ?"), {current});
@@ -137,7 +140,8 @@ void Form1::MajListOper() {
     float total = 0;
     for (bool more = true; more && operations->hasCurrent(); more = operations->moveNext().ok()) {
         items.append({fieldText(*operations, QStringLiteral("NO_OPER")), fieldText(*operations, QStringLiteral("DATE")),
-                      fieldText(*operations, QStringLiteral("NB_ELEVE")), fieldText(*operations, QStringLiteral("LIBELLE"))});
+                      fieldText(*operations, QStringLiteral("NB_ELEVE")),
+                      fieldText(*operations, QStringLiteral("LIBELLE"))});
         total += operations->field(QStringLiteral("NB_ELEVE")).value().toFloat();
     }
     operationsPanel_->setOperations(items);
@@ -249,8 +253,7 @@ void Form1::nouvelle_campagne() {
     };
     actions.create = [&](const QString& label) {
         Result<qint64> number = campaigns::nextCampaignNumber(source, sources_.get(QStringLiteral("RQU_LIBRE")));
-        const Status added =
-            number ? campaigns::addCampaign(source, *number, clock_.today(), label) : number.status();
+        const Status added = number ? campaigns::addCampaign(source, *number, clock_.today(), label) : number.status();
         return added ? QString() : added.message();
     };
     variables_.saute_activation = true;
@@ -267,8 +270,10 @@ void Form1::supprime_campagne() {
     if (noCampaignRow()) {
         return;
     }
-    if (widgets::MsgBox(this, QStringLiteral("Importation"), QStringLiteral("Voulez vous supprimer la campagne :\n") + Text1[2]->text(),
-               widgets::MsgIcon::Question, widgets::MsgButtons::YesNo, widgets::MsgAnswer::No) != widgets::MsgAnswer::Yes) {
+    if (widgets::MsgBox(this, QStringLiteral("Importation"),
+                        QStringLiteral("Voulez vous supprimer la campagne :\n") + Text1[2]->text(),
+                        widgets::MsgIcon::Question, widgets::MsgButtons::YesNo,
+                        widgets::MsgAnswer::No) != widgets::MsgAnswer::Yes) {
         return;
     }
     const std::shared_ptr<store::Database> database = commandDatabase();
@@ -307,14 +312,14 @@ void Form1::supprime_operation() {
     }
     const campaigns::OperationItem operation = operationsPanel_->detail();
     if (widgets::MsgBox(this, QStringLiteral("Suppression d'une importation"),
-               QStringLiteral("Voulez vous supprimer l'opération N° ") + operation.number + u'\n' +
-                   platform::sup_blancs(operation.label),
-               widgets::MsgIcon::Question, widgets::MsgButtons::YesNo, widgets::MsgAnswer::No) != widgets::MsgAnswer::Yes) {
+                        QStringLiteral("Voulez vous supprimer l'opération N° ") + operation.number + u'\n' +
+                            platform::sup_blancs(operation.label),
+                        widgets::MsgIcon::Question, widgets::MsgButtons::YesNo,
+                        widgets::MsgAnswer::No) != widgets::MsgAnswer::Yes) {
         return;
     }
     widgets::Hourglass hourglass;
-    if (Status deleted = campaigns::deleteOperationRows(*database, platform::sup_blancs(operation.number));
-        !deleted) {
+    if (Status deleted = campaigns::deleteOperationRows(*database, platform::sup_blancs(operation.number)); !deleted) {
         showStoreError(deleted);
     }
     if (Status refreshed = sources_.refreshCampaignTables(); !refreshed) {

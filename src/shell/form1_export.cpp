@@ -8,11 +8,11 @@
 #include "import/form11.h"
 #include "import/import_report.h"
 #include "platform/common_helpers.h"
+#include "shell/import_files.h"
+#include "shell/import_pane.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
-#include "shell/import_files.h"
-#include "shell/import_pane.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,11 +56,12 @@ void Form1::abandonTransfer() {
 std::optional<QString> Form1::askDistrictName() {
     for (;;) {
         std::optional<QString> name = widgets::InputBox(this, QStringLiteral("Identification de l'expéditeur"),
-                                               QStringLiteral("Donnez le nom de votre circonscription !"));
+                                                        QStringLiteral("Donnez le nom de votre circonscription !"));
         if (!name || !platform::sup_blancs(*name).isEmpty()) {
             return name;
         }
-        widgets::MsgBox(this, QStringLiteral("Message"), QStringLiteral("Vous devez saisir le nom de votre circonscription !"));
+        widgets::MsgBox(this, QStringLiteral("Message"),
+                        QStringLiteral("Vous devez saisir le nom de votre circonscription !"));
     }
 }
 
@@ -75,8 +76,8 @@ void Form1::exportSelectedCampaign() {
     }
     if (variables_.lecteur_source.toUpper() == u"A:" &&
         widgets::MsgBox(this, QStringLiteral("Importation"),
-               QStringLiteral("Insérez une disquette vierge et formatée dans le lecteur A:"), widgets::MsgIcon::Question,
-               widgets::MsgButtons::YesNo) != widgets::MsgAnswer::Yes) {
+                        QStringLiteral("Insérez une disquette vierge et formatée dans le lecteur A:"),
+                        widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) != widgets::MsgAnswer::Yes) {
         return abandonTransfer();
     }
     const std::optional<QString> district = askDistrictName();
@@ -91,7 +92,8 @@ void Form1::exportSelectedCampaign() {
     if (!exported) {
         trace(kAbandonLine);
         widgets::MsgBox(this, QStringLiteral("Message"),
-               QStringLiteral("L'exportation de la campagne a échoué :\n") + exported.message(), widgets::MsgIcon::Critical);
+                        QStringLiteral("L'exportation de la campagne a échoué :\n") + exported.message(),
+                        widgets::MsgIcon::Critical);
         return;
     }
     trace(QStringLiteral("Fin de la procédure exportation campagne!"));
@@ -113,7 +115,8 @@ void Form1::importCompleteCampaign() {
     import::CampaignImportDialogue dialogue;
     dialogue.tell = [this](const QString& title, const QString& text) { widgets::MsgBox(this, title, text); };
     dialogue.confirm = [this](const QString& title, const QString& text) {
-        return widgets::MsgBox(this, title, text, widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) == widgets::MsgAnswer::Yes;
+        return widgets::MsgBox(this, title, text, widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) ==
+               widgets::MsgAnswer::Yes;
     };
     dialogue.copie_fichiers_dbf = [this] { copie_fichiers_dbf(variables_.rep_travail); };
     import::importCampaignFolder(*this, variables_.rep_choisi, clock_.today(), dialogue);

@@ -5,11 +5,11 @@
 #include "import/form3.h"
 #include "import/import_report.h"
 #include "import/school_import.h"
+#include "shell/import_files.h"
+#include "shell/import_pane.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
-#include "shell/import_files.h"
-#include "shell/import_pane.h"
 
 #include <optional>
 
@@ -33,7 +33,9 @@ void Form1::importe_ecoles() {
             }
             selection.exec();
         };
-        calls.ask = [this](const QString& title, const QString& prompt) { return widgets::InputBox(this, title, prompt); };
+        calls.ask = [this](const QString& title, const QString& prompt) {
+            return widgets::InputBox(this, title, prompt);
+        };
         calls.message = [this](const QString& title, const QString& text) { widgets::MsgBox(this, title, text); };
         calls.clearReport = [this] { importPane_->report()->clear(); };
         calls.busyPointer = [&pointer](bool busy) {

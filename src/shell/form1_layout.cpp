@@ -7,9 +7,9 @@
 #include "import/import_report.h"
 #include "results/result_record_writer.h"
 #include "results/results_pane.h"
+#include "shell/import_pane.h"
 #include "widgets/command_guard.h"
 #include "widgets/index_tab.h"
-#include "shell/import_pane.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +103,8 @@ QWidget* Form1::buildInternetPane() {
     VideoSoftElastic20 = new QWidget;
     VideoSoftElastic20->setObjectName(QStringLiteral("VideoSoftElastic20"));
     auto* national = new QVBoxLayout(VideoSoftElastic20);
-    national->addWidget(new QLabel(QStringLiteral("Cette fenêtre est réservée à l'équipe nationale"), VideoSoftElastic20));
+    national->addWidget(
+        new QLabel(QStringLiteral("Cette fenêtre est réservée à l'équipe nationale"), VideoSoftElastic20));
     VideoSoftElastic21 = new QPushButton(QStringLiteral("Export national"), VideoSoftElastic20);
     VideoSoftElastic21->setObjectName(QStringLiteral("VideoSoftElastic21"));
     VideoSoftElastic21->setEnabled(false);

@@ -3,10 +3,10 @@
 
 #include "analyses/analyses_pane.h"
 #include "results/results_pane.h"
+#include "store/recordset.h"
 #include "widgets/hourglass.h"
 #include "widgets/index_tab.h"
 #include "widgets/message_box.h"
-#include "store/recordset.h"
 
 #include <QLineEdit>
 
@@ -19,10 +19,11 @@ bool Form1::beforeTabSwitch(int, int to) {
         widgets::MsgBox(this, QStringLiteral("Message"), QStringLiteral("Vous devez créer une campagne !"));
     }
     if (to == 4) {
-        allowed = widgets::MsgBox(this, QStringLiteral("Message"),
-                         QStringLiteral("Vous devez être connecté à Internet avant de sélectionner cet Onglet.\n"
-                                        "Voulez-vous continuer ?"),
-                         widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) == widgets::MsgAnswer::Yes;
+        allowed =
+            widgets::MsgBox(this, QStringLiteral("Message"),
+                            QStringLiteral("Vous devez être connecté à Internet avant de sélectionner cet Onglet.\n"
+                                           "Voulez-vous continuer ?"),
+                            widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) == widgets::MsgAnswer::Yes;
     }
     return allowed;
 }

@@ -25,14 +25,11 @@ constexpr TemplateCopy kNational[] = {
     {"NATIONAL.DBT", "NATIONAL.ret", "NATIONAL.dbt"},
 };
 
-QString importFolder(const QString& rep_travail) {
-    return rep_travail + QStringLiteral("importe/");
-}
+QString importFolder(const QString& rep_travail) { return rep_travail + QStringLiteral("importe/"); }
 
 bool copyTemplate(const QString& rep_travail, const TemplateCopy& file) {
     const QString source = platform::findNoCase(rep_travail, QLatin1String(file.templateName));
-    return !source.isEmpty() &&
-           platform::copyNoCase(source, importFolder(rep_travail), QLatin1String(file.copyName));
+    return !source.isEmpty() && platform::copyNoCase(source, importFolder(rep_travail), QLatin1String(file.copyName));
 }
 
 bool makeTemplates(const QString& rep_travail, const QString& sourcePattern, const QString& templatePattern,
@@ -62,10 +59,11 @@ bool copyIntoImportFolder(const QString& rep_travail, const QString& pattern) {
 
 void init_appli(const QString& rep_travail) {
     const QDir work(rep_travail);
-    const bool ok = makeTemplates(rep_travail, QStringLiteral("*.dbf"), QStringLiteral("*.ref"), QStringLiteral(".ref")) &&
-                    makeTemplates(rep_travail, QStringLiteral("*.dbt"), QStringLiteral("*.ret"), QStringLiteral(".ret")) &&
-                    work.mkdir(QStringLiteral("importe")) && work.mkdir(QStringLiteral("exporte")) &&
-                    copyIntoImportFolder(rep_travail, QStringLiteral("*.dbf"));
+    const bool ok =
+        makeTemplates(rep_travail, QStringLiteral("*.dbf"), QStringLiteral("*.ref"), QStringLiteral(".ref")) &&
+        makeTemplates(rep_travail, QStringLiteral("*.dbt"), QStringLiteral("*.ret"), QStringLiteral(".ret")) &&
+        work.mkdir(QStringLiteral("importe")) && work.mkdir(QStringLiteral("exporte")) &&
+        copyIntoImportFolder(rep_travail, QStringLiteral("*.dbf"));
     if (ok) {
         copyIntoImportFolder(rep_travail, QStringLiteral("*.dbt"));
     }

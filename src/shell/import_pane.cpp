@@ -21,7 +21,8 @@ QPushButton* namedButton(const QString& name, const QString& caption, QWidget* p
 }  // namespace
 
 ImportPane::ImportPane(QWidget* parent) : QWidget(parent) {
-    VideoSoftElastic4_1 = namedButton(QStringLiteral("VideoSoftElastic4_1"), QStringLiteral("Importer données Ecole"), this);
+    VideoSoftElastic4_1 =
+        namedButton(QStringLiteral("VideoSoftElastic4_1"), QStringLiteral("Importer données Ecole"), this);
     VideoSoftElastic18_0 =
         namedButton(QStringLiteral("VideoSoftElastic18_0"), QStringLiteral("Importer campagne complète"), this);
     VideoSoftElastic4_1->setEnabled(false);

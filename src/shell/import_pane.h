@@ -6,10 +6,10 @@ class QPushButton;
 
 namespace kestrane::campaigns {
 class OperationsPanel;
-}
+}  // namespace kestrane::campaigns
 namespace kestrane::import {
 class ImportReport;
-}
+}  // namespace kestrane::import
 
 namespace kestrane::shell {
 
@@ -21,19 +21,23 @@ public:
     explicit ImportPane(QWidget* parent = nullptr);
 
     campaigns::OperationsPanel* operations() const { return operations_; }
-    import::ImportReport* report() const { return List4; }
-    // "Importer données Ecole" and "Importer campagne complète".
-    QPushButton* schoolImportButton() const { return VideoSoftElastic4_1; }
-    QPushButton* campaignImportButton() const { return VideoSoftElastic18_0; }
+    import::ImportReport* report() const { return List4;
+}
+// "Importer données Ecole" and "Importer campagne complète".
+QPushButton*
+schoolImportButton() const {
+    return VideoSoftElastic4_1;
+}
+QPushButton* campaignImportButton() const { return VideoSoftElastic18_0; }
 
 signals:
-    void printReportClicked();
+void printReportClicked();
 
 private:
-    campaigns::OperationsPanel* operations_ = nullptr;
-    import::ImportReport* List4 = nullptr;
-    QPushButton* VideoSoftElastic4_1 = nullptr;
-    QPushButton* VideoSoftElastic18_0 = nullptr;
-};
+campaigns::OperationsPanel* operations_ = nullptr;
+import::ImportReport* List4 = nullptr;
+QPushButton* VideoSoftElastic4_1 = nullptr;
+QPushButton* VideoSoftElastic18_0 = nullptr;
+};  // namespace kestrane::shell
 
 }  // namespace kestrane::shell

@@ -47,8 +47,11 @@ ImportTables::ImportTables(store::DataSources& sources, program::ModuleVariables
     : sources_(sources), variables_(variables), inform_(std::move(inform)) {}
 
 QList<ImportTables::Table> ImportTables::tablesInOrder() const {
-    QList<Table> tables = {{"ECOLE", "ECOLE.DBF"}, {"CLASSE", "CLASSE.DBF"}, {"ELEVE", "ELEVE.DBF"},
-                           {"ITEM", "ITEM.DBF"},   {"VALITEM", "VALITEM.DBF"}};
+    QList<Table> tables = {{"ECOLE", "ECOLE.DBF"},
+                           {"CLASSE", "CLASSE.DBF"},
+                           {"ELEVE", "ELEVE.DBF"},
+                           {"ITEM", "ITEM.DBF"},
+                           {"VALITEM", "VALITEM.DBF"}};
     if (variables_.presence_national) {
         tables.append(Table{"NATIONAL", "NATIONAL.DBF"});
     }
@@ -137,13 +140,12 @@ Status ImportTables::open_dbf(QString& nationalYear) {
     for (int k : failed) {
         names.append(tables[k].fileName);
     }
-    inform_(kInformation, names.size() == 1
-                              ? QStringLiteral("Le fichier %1 présentait un défaut. "
-                                               "Il a été remplacé par un fichier standard.")
-                                    .arg(names.first())
-                              : QStringLiteral("Les fichiers %1 présentaient un défaut. "
-                                               "Ils ont été remplacés par des fichiers standard.")
-                                    .arg(names.join(QStringLiteral(", "))));
+    inform_(kInformation, names.size() == 1 ? QStringLiteral("Le fichier %1 présentait un défaut. "
+                                                             "Il a été remplacé par un fichier standard.")
+                                                  .arg(names.first())
+                                            : QStringLiteral("Les fichiers %1 présentaient un défaut. "
+                                                             "Ils ont été remplacés par des fichiers standard.")
+                                                  .arg(names.join(QStringLiteral(", "))));
     return Status::success();
 }
 

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QMessageBox>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

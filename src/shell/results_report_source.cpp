@@ -22,13 +22,9 @@ bool ResultsReportSource::campaignTrimesterSelected() const {
     return false;
 }
 
-QString ResultsReportSource::trim_rapport() const {
-    return pane_.trim_rapport();
-}
+QString ResultsReportSource::trim_rapport() const { return pane_.trim_rapport(); }
 
-bool ResultsReportSource::vue_nationale() const {
-    return pane_.vue_nationale();
-}
+bool ResultsReportSource::vue_nationale() const { return pane_.vue_nationale(); }
 
 // The charts are drawn straight into pictures: the clipboard stays the user's.
 QImage ResultsReportSource::meansChart(int level, QSize size, qreal pixelRatio) const {
@@ -39,13 +35,9 @@ QImage ResultsReportSource::distributionChart(int index, QSize size, qreal pixel
     return pane_.DIAG2(index)->renderImage(size, pixelRatio);
 }
 
-QString ResultsReportSource::speedCaption(int index) const {
-    return caption(QStringLiteral("Label32_%1").arg(index));
-}
+QString ResultsReportSource::speedCaption(int index) const { return caption(QStringLiteral("Label32_%1").arg(index)); }
 
-QString ResultsReportSource::weakCaption(int index) const {
-    return caption(QStringLiteral("Label35_%1").arg(index));
-}
+QString ResultsReportSource::weakCaption(int index) const { return caption(QStringLiteral("Label35_%1").arg(index)); }
 
 QString ResultsReportSource::commentText(int number) const {
     const auto* box = pane_.findChild<QPlainTextEdit*>(QStringLiteral("Text%1").arg(number));

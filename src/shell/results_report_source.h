@@ -6,7 +6,7 @@
 
 namespace kestrane::results {
 class ResultsPane;
-}
+}  // namespace kestrane::results
 
 namespace kestrane::shell {
 

@@ -47,8 +47,8 @@ Result<QString> columnDeclaration(const QString& name, const QString& sourceType
 // NOT NULL columns of `table` with their default value text.
 QHash<QString, QString> notNullDefaults(Database& database, const QString& table) {
     QHash<QString, QString> defaults;
-    Result<Statement> query = database.connection().prepare(
-        QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?1) WHERE \"notnull\" AND dflt_value IS NOT NULL"));
+    Result<Statement> query = database.connection().prepare(QStringLiteral(
+        "SELECT name, dflt_value FROM pragma_table_info(?1) WHERE \"notnull\" AND dflt_value IS NOT NULL"));
     if (query && query->bind(1, table)) {
         while (query->step(nullptr)) {
             defaults.insert(query->value(0).toString().toUpper(), query->value(1).toString());
@@ -73,7 +73,8 @@ std::optional<AppendAll> parseAppendAll(const QString& jetSql) {
 
 Result<qint64> appendByColumnName(Database& database, const AppendAll& append) {
     if (!database.tableExists(append.source) || !database.tableExists(append.target)) {
-        return Status::failure(QStringLiteral("La table « %1 » ou « %2 » n'existe pas.").arg(append.source, append.target));
+        return Status::failure(
+            QStringLiteral("La table « %1 » ou « %2 » n'existe pas.").arg(append.source, append.target));
     }
     QStringList targetNames;
     for (const auto& column : database.tableColumns(append.target)) {
@@ -119,9 +120,10 @@ Result<qint64> appendByColumnName(Database& database, const AppendAll& append) {
         const auto fallback = defaults.constFind(name.toUpper());
         values << (fallback == defaults.cend() ? quoted : QStringLiteral("coalesce(%1, %2)").arg(quoted, *fallback));
     }
-    Result<Statement> insert = database.connection().prepare(
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-            .arg(quoteIdentifier(append.target), columns.join(u','), values.join(u','), quoteIdentifier(append.source)));
+    Result<Statement> insert =
+        database.connection().prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                                          .arg(quoteIdentifier(append.target), columns.join(u','), values.join(u','),
+                                               quoteIdentifier(append.source)));
     if (!insert) {
         return insert.status();
     }

@@ -143,7 +143,7 @@ void writeXf(QByteArray& stream, Biff biff, bool style, quint16 format) {
         r.u8(0);
         r.u8(static_cast<quint8>(format));
         r.u16(typeAndParent);
-        r.u8(0x20);                // bottom aligned
+        r.u8(0x20);                 // bottom aligned
         r.u8(style ? 0x00 : 0xFC);  // a cell format sets all its attributes
         r.u16(0);
         r.u32(0);
@@ -200,9 +200,7 @@ void writeNumber(QByteArray& stream, quint16 row, quint16 column, quint16 xf, do
 }
 
 // Days since 30 December 1899, Excel's serial date of the 1900 date system.
-double excelSerial(const QDate& date) {
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
-}
+double excelSerial(const QDate& date) { return static_cast<double>(QDate(1899, 12, 30).daysTo(date)); }
 
 void writeCell(QByteArray& stream, quint16 row, quint16 column, const CellFormats& xf, const QVariant& value) {
     if (value.isNull()) {

@@ -51,8 +51,7 @@ Checked checkDatabase(const QString& path) {
     }
     Result<Statement> check = (*opened)->connection().prepare(QStringLiteral("PRAGMA integrity_check"));
     if (!check || !check->step(nullptr) || check->value(0).toString() != u"ok") {
-        return {Soundness::Damaged,
-                Status::failure(QStringLiteral("La base de données %1 est endommagée.").arg(path))};
+        return {Soundness::Damaged, Status::failure(QStringLiteral("La base de données %1 est endommagée.").arg(path))};
     }
     return {Soundness::Sound, Status::success()};
 }
@@ -85,8 +84,9 @@ Result<QString> restoreMissingDatabase(const WorkFiles& files) {
                                                   "depuis %2. Vérifiez les droits sur le dossier %3.")
                                        .arg(files.database, files.compacted, files.folder));
         }
-        return QStringLiteral("La base de données %1 manquait : la copie %2, laissée par un compactage interrompu, "
-                              "a été restaurée à sa place. Aucune donnée n'est perdue.")
+        return QStringLiteral(
+                   "La base de données %1 manquait : la copie %2, laissée par un compactage interrompu, "
+                   "a été restaurée à sa place. Aucune donnée n'est perdue.")
             .arg(files.database, files.compacted);
     }
     if (isSound(files.backup)) {
@@ -99,18 +99,19 @@ Result<QString> restoreMissingDatabase(const WorkFiles& files) {
                                                   "sur le dossier %3.")
                                        .arg(files.database, files.backup, files.folder));
         }
-        return QStringLiteral("La base de données %1 manquait : elle a été restaurée depuis la sauvegarde %2, "
-                              "faite au démarrage précédent de Kestrane. Les changements faits depuis ce démarrage "
-                              "sont perdus.")
+        return QStringLiteral(
+                   "La base de données %1 manquait : elle a été restaurée depuis la sauvegarde %2, "
+                   "faite au démarrage précédent de Kestrane. Les changements faits depuis ce démarrage "
+                   "sont perdus.")
             .arg(files.database, files.backup);
     }
     if (QFileInfo::exists(files.compacted) || QFileInfo::exists(files.backup)) {
-        return Status::failure(QStringLiteral("La base de données %1 est introuvable et ses copies %2 et %3 sont "
-                                              "absentes ou endommagées. Kestrane n'a rien créé ni remplacé : "
-                                              "remettez une copie de la base dans le dossier %4 sous le nom %5, "
-                                              "puis relancez Kestrane.")
-                                   .arg(files.database, files.compacted, files.backup, files.folder,
-                                        QLatin1String(kDatabaseFileName)));
+        return Status::failure(
+            QStringLiteral("La base de données %1 est introuvable et ses copies %2 et %3 sont "
+                           "absentes ou endommagées. Kestrane n'a rien créé ni remplacé : "
+                           "remettez une copie de la base dans le dossier %4 sous le nom %5, "
+                           "puis relancez Kestrane.")
+                .arg(files.database, files.compacted, files.backup, files.folder, QLatin1String(kDatabaseFileName)));
     }
     if (Status created = createDatabase(files.database); !created) {
         return created;
@@ -132,13 +133,16 @@ QString joined(const QString& first, const QString& second) {
 }
 
 QString damagedNotice(const WorkFiles& files) {
-    const QString backup = QFileInfo(files.backup).isFile()
-        ? QStringLiteral("La sauvegarde %1 garde l'état de la base au démarrage précédent : pour la retrouver, "
-                         "fermez Kestrane et remplacez %2 par une copie de %1.")
-              .arg(files.backup, files.database)
-        : QStringLiteral("Le dossier ne contient pas de sauvegarde %1.").arg(files.backup);
-    return QStringLiteral("La base de données %1 est endommagée : elle n'a pas été compactée. Kestrane l'ouvre "
-                          "quand même, mais des données peuvent y manquer ou être fausses. %2")
+    const QString backup =
+        QFileInfo(files.backup).isFile()
+            ? QStringLiteral(
+                  "La sauvegarde %1 garde l'état de la base au démarrage précédent : pour la retrouver, "
+                  "fermez Kestrane et remplacez %2 par une copie de %1.")
+                  .arg(files.backup, files.database)
+            : QStringLiteral("Le dossier ne contient pas de sauvegarde %1.").arg(files.backup);
+    return QStringLiteral(
+               "La base de données %1 est endommagée : elle n'a pas été compactée. Kestrane l'ouvre "
+               "quand même, mais des données peuvent y manquer ou être fausses. %2")
         .arg(files.database, backup);
 }
 
@@ -200,16 +204,16 @@ Status compact_bdd(const QString& workFolder) {
         }
         vacuum->bind(1, files.compacted);
         if (Status copied = vacuum->run(); !copied) {
-            return failed(QStringLiteral("sa copie n'a pas pu être écrite (place libre du disque ?).\n%1")
-                              .arg(copied.message()));
+            return failed(
+                QStringLiteral("sa copie n'a pas pu être écrite (place libre du disque ?).\n%1").arg(copied.message()));
         }
     }
     if (!isSound(files.compacted)) {
         return failed(QStringLiteral("sa copie compactée n'a pas passé le contrôle d'intégrité."));
     }
     if (!keepUnderSecondName(files.database, files.previous)) {
-        return failed(QStringLiteral("Kestrane n'a pas pu garder la base précédente sous le nom %1.")
-                          .arg(files.previous));
+        return failed(
+            QStringLiteral("Kestrane n'a pas pu garder la base précédente sous le nom %1.").arg(files.previous));
     }
     if (!replaceFile(files.compacted, files.database)) {
         return failed(QStringLiteral("Kestrane n'a pas pu renommer %1 en %2.").arg(files.compacted, files.database));

@@ -73,14 +73,12 @@ void DataSource::bind(BoundField* field) {
     if (!bound_.contains(field)) {
         bound_.append(field);
     }
-    const Result<QVariant> value = recordset_ && recordset_->hasCurrent() ? recordset_->field(field->fieldName())
-                                                                         : Result<QVariant>(QVariant());
+    const Result<QVariant> value =
+        recordset_ && recordset_->hasCurrent() ? recordset_->field(field->fieldName()) : Result<QVariant>(QVariant());
     field->showValue(value ? *value : QVariant());
 }
 
-void DataSource::unbind(BoundField* field) {
-    bound_.removeAll(field);
-}
+void DataSource::unbind(BoundField* field) { bound_.removeAll(field); }
 
 Status DataSource::saveBoundEdits() {
     if (!recordset_ || !recordset_->hasCurrent()) {
@@ -117,7 +115,7 @@ Status DataSource::saveBoundEdits() {
 void DataSource::showCurrentRow() {
     for (BoundField* field : bound_) {
         const Result<QVariant> value = recordset_ && recordset_->hasCurrent() ? recordset_->field(field->fieldName())
-                                                                             : Result<QVariant>(QVariant());
+                                                                              : Result<QVariant>(QVariant());
         field->showValue(value ? *value : QVariant());
     }
 }

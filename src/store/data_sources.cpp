@@ -10,11 +10,11 @@ namespace {
 
 const QStringList kImportSources = {"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "KRP", "NATIONAL"};
 const QStringList kTableSources = kCampaignTableSources + QStringList{"CAMPAGNE", "OPERATION"};
-const QStringList kCodeSources = {"VIEW_CAMP", "VIEW_OPER", "VIEW_RAPPORT", "COMPTE_ECOLE",
+const QStringList kCodeSources = {"VIEW_CAMP",     "VIEW_OPER", "VIEW_RAPPORT", "COMPTE_ECOLE",
                                   "COMPTE_CLASSE", "RQU_LIBRE", "RQU_LIBRE2"};
-const QStringList kOpenOrder = kCampaignTableSources + QStringList{"VIEW_CAMP",     "VIEW_RAPPORT", "VIEW_OPER",
-                                                                   "CAMPAGNE",      "COMPTE_ECOLE", "COMPTE_CLASSE",
-                                                                   "RQU_LIBRE",     "RQU_LIBRE2",   "OPERATION"};
+const QStringList kOpenOrder =
+    kCampaignTableSources + QStringList{"VIEW_CAMP",     "VIEW_RAPPORT", "VIEW_OPER",  "CAMPAGNE", "COMPTE_ECOLE",
+                                        "COMPTE_CLASSE", "RQU_LIBRE",    "RQU_LIBRE2", "OPERATION"};
 
 QStringList withoutNational(QStringList names, bool presence_national) {
     if (!presence_national) {
@@ -93,19 +93,21 @@ void DataSources::switchOffAndClose(const QStringList& offOrder, const QStringLi
 }
 
 void DataSources::close_bdd(bool presence_national) {
-    const QStringList off = {"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "C_ECOLE", "C_CLASSE", "C_ELEVE",
-                             "C_ITEM", "C_VALITEM", "COMPTE_ECOLE", "COMPTE_CLASSE", "OPERATION", "KRP", "NATIONAL",
-                             "VIEW_CAMP", "VIEW_RAPPORT", "VIEW_OPER", "CAMPAGNE", "RQU_LIBRE", "RQU_LIBRE2"};
-    const QStringList close = {"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "C_ECOLE", "C_CLASSE", "C_ELEVE",
-                               "C_ITEM", "C_VALITEM", "COMPTE_ECOLE", "COMPTE_CLASSE", "OPERATION", "VIEW_CAMP",
-                               "VIEW_RAPPORT", "VIEW_OPER", "CAMPAGNE", "RQU_LIBRE", "RQU_LIBRE2", "KRP", "NATIONAL"};
+    const QStringList off = {"ECOLE",     "CLASSE",    "ELEVE",     "ITEM",      "VALITEM",      "C_ECOLE",
+                             "C_CLASSE",  "C_ELEVE",   "C_ITEM",    "C_VALITEM", "COMPTE_ECOLE", "COMPTE_CLASSE",
+                             "OPERATION", "KRP",       "NATIONAL",  "VIEW_CAMP", "VIEW_RAPPORT", "VIEW_OPER",
+                             "CAMPAGNE",  "RQU_LIBRE", "RQU_LIBRE2"};
+    const QStringList close = {"ECOLE",      "CLASSE",    "ELEVE",        "ITEM",      "VALITEM",      "C_ECOLE",
+                               "C_CLASSE",   "C_ELEVE",   "C_ITEM",       "C_VALITEM", "COMPTE_ECOLE", "COMPTE_CLASSE",
+                               "OPERATION",  "VIEW_CAMP", "VIEW_RAPPORT", "VIEW_OPER", "CAMPAGNE",     "RQU_LIBRE",
+                               "RQU_LIBRE2", "KRP",       "NATIONAL"};
     switchOffAndClose(withoutNational(off, presence_national), withoutNational(close, presence_national));
     bdd_ouverte_ = false;
 }
 
 void DataSources::close_dbf(bool presence_national) {
-    const QStringList order = withoutNational({"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "KRP", "NATIONAL"},
-                                              presence_national);
+    const QStringList order =
+        withoutNational({"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "KRP", "NATIONAL"}, presence_national);
     switchOffAndClose(order, order);
 }
 

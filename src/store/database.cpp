@@ -41,7 +41,8 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path) {
     if (!isSqliteFile(path)) {
         return Status::failure(QStringLiteral("Le fichier %1 n'est pas une base de données de Kestrane "
                                               "(format inconnu, peut-être une ancienne base Access). "
-                                              "Il n'a pas été modifié.").arg(path));
+                                              "Il n'a pas été modifié.")
+                                   .arg(path));
     }
     Result<Connection> connection = Connection::open(path, false);
     if (!connection) {
@@ -50,7 +51,8 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path) {
     std::shared_ptr<Database> database(new Database(path, std::move(*connection)));
     if (!database->tableExists(QString::fromLatin1(kStoredQueryTable))) {
         return Status::failure(QStringLiteral("Le fichier %1 est une base SQLite qui n'est pas celle de Kestrane. "
-                                              "Il n'a pas été modifié.").arg(path));
+                                              "Il n'a pas été modifié.")
+                                   .arg(path));
     }
     if (Status registered = database->registerModules(); !registered) {
         return registered;
@@ -192,8 +194,9 @@ Result<QueryDef> Database::createQueryDef(const QString& name, const QString& je
     if (!declared) {
         return declared.status();
     }
-    Result<Statement> insert = connection_.prepare(
-        QStringLiteral("INSERT INTO %1 (NAME, SQL, PARAMETERS) VALUES (?1, ?2, ?3)").arg(QLatin1String(kStoredQueryTable)));
+    Result<Statement> insert =
+        connection_.prepare(QStringLiteral("INSERT INTO %1 (NAME, SQL, PARAMETERS) VALUES (?1, ?2, ?3)")
+                                .arg(QLatin1String(kStoredQueryTable)));
     if (!insert) {
         return insert.status();
     }
@@ -341,7 +344,8 @@ Result<CompiledQuery> Database::compileOne(const QString& jetSql, const QList<Qu
     if (!main) {
         return main.status();
     }
-    const QString sql = ctes.isEmpty() ? *main : QStringLiteral("WITH ") + ctes.join(QStringLiteral(", ")) + u' ' + *main;
+    const QString sql =
+        ctes.isEmpty() ? *main : QStringLiteral("WITH ") + ctes.join(QStringLiteral(", ")) + u' ' + *main;
     return CompiledQuery{sql, unique};
 }
 
@@ -360,7 +364,8 @@ Result<Connection> Database::openReader(const QString& path) {
     return connection;
 }
 
-Result<Statement> prepareBound(const Connection& connection, const CompiledQuery& query, const ParameterValues& values) {
+Result<Statement> prepareBound(const Connection& connection, const CompiledQuery& query,
+                               const ParameterValues& values) {
     Result<Statement> statement = connection.prepare(query.sql);
     if (!statement) {
         return statement.status();
@@ -370,8 +375,9 @@ Result<Statement> prepareBound(const Connection& connection, const CompiledQuery
         if (name.isEmpty()) {
             continue;  // a "?" of the caller's own, bound by the caller
         }
-        auto declared = std::find_if(query.parameters.begin(), query.parameters.end(),
-                                     [&](const QueryParameter& p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
+        auto declared = std::find_if(query.parameters.begin(), query.parameters.end(), [&](const QueryParameter& p) {
+            return p.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
         auto given = std::find_if(values.begin(), values.end(),
                                   [&](const auto& v) { return v.first.compare(name, Qt::CaseInsensitive) == 0; });
         if (declared == query.parameters.end() || given == values.end()) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "dbase/dbf_attachments.h"
+#include "platform/status.h"
 #include "store/query_parameter.h"
 #include "store/sqlite_handles.h"
-#include "platform/status.h"
 
 #include <QHash>
 #include <QString>
@@ -135,8 +135,7 @@ private:
 
 // `query` compiled on `connection` with `values` bound (converted to the
 // declared types); failure when a parameter the SQL uses has no value.
-Result<Statement> prepareBound(const Connection& connection, const CompiledQuery& query,
-                               const ParameterValues& values);
+Result<Statement> prepareBound(const Connection& connection, const CompiledQuery& query, const ParameterValues& values);
 
 // Runs the changes made between its creation and commit() as one whole: when
 // it is destroyed without commit(), or commit() fails, they are all undone.

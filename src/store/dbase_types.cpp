@@ -6,12 +6,18 @@ namespace kestrane::store {
 
 QString declaredTypeOf(const dbase::DbfField& field) {
     switch (field.type) {
-    case 'N': return QStringLiteral("NUMERIC(%1,%2)").arg(field.length).arg(field.decimals);
-    case 'F': return QStringLiteral("FLOAT(%1,%2)").arg(field.length).arg(field.decimals);
-    case 'D': return QStringLiteral("DATE");
-    case 'L': return QStringLiteral("LOGICAL");
-    case 'M': return QStringLiteral("MEMO TEXT");
-    default: return QStringLiteral("CHAR(%1)").arg(field.length);
+    case 'N':
+        return QStringLiteral("NUMERIC(%1,%2)").arg(field.length).arg(field.decimals);
+    case 'F':
+        return QStringLiteral("FLOAT(%1,%2)").arg(field.length).arg(field.decimals);
+    case 'D':
+        return QStringLiteral("DATE");
+    case 'L':
+        return QStringLiteral("LOGICAL");
+    case 'M':
+        return QStringLiteral("MEMO TEXT");
+    default:
+        return QStringLiteral("CHAR(%1)").arg(field.length);
     }
 }
 
@@ -28,8 +34,9 @@ dbase::DbfField dbaseFieldFor(const QString& name, const QString& declaredType, 
     if (type == u"DATE") return {name, 'D', 8, 0};
     if (type == u"LOGICAL") return {name, 'L', 1, 0};
     if (type.startsWith(u"MEMO")) return {name, 'M', 10, 0};
-    const bool whole = type.contains(u"INT") ||
-                       (type.isEmpty() && (sample.typeId() == QMetaType::LongLong || sample.typeId() == QMetaType::Int));
+    const bool whole =
+        type.contains(u"INT") ||
+        (type.isEmpty() && (sample.typeId() == QMetaType::LongLong || sample.typeId() == QMetaType::Int));
     const bool real = type.contains(u"REAL") || type.contains(u"FLOA") || type.contains(u"DOUB") ||
                       (type.isEmpty() && sample.typeId() == QMetaType::Double);
     if (whole) return {name, 'N', 11, 0};

@@ -19,7 +19,8 @@ Status buildInto(const QString& path) {
     if (!connection) {
         return connection.status();
     }
-    if (Status made = connection->executeScript(QStringLiteral("BEGIN;\n") + schemaScript() + QStringLiteral("\nCOMMIT;"));
+    if (Status made =
+            connection->executeScript(QStringLiteral("BEGIN;\n") + schemaScript() + QStringLiteral("\nCOMMIT;"));
         !made) {
         return made;
     }

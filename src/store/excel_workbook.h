@@ -13,7 +13,6 @@ enum class ExcelVersion { Excel40, Excel50 };
 // does not fit a sheet, or a sheet name Excel refuses, fails before anything
 // is written. The file is written under a temporary name and then renamed, so
 // that a failure leaves a previous workbook of that name whole.
-Status writeExcelWorkbook(const QString& path, ExcelVersion version, const QString& sheetName,
-                          const ExcelTable& table);
+Status writeExcelWorkbook(const QString& path, ExcelVersion version, const QString& sheetName, const ExcelTable& table);
 
 }  // namespace kestrane::store

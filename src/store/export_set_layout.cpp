@@ -19,20 +19,23 @@ const QStringList kTrimesterPrefixes = {"T1_", "T2_", "T3_"};
 }  // namespace
 
 QList<DbfField> ecoleFields() {
-    return {{"NO_CAMP", 'N', 4, 0},  {"NO_ECOLE", 'N', 4, 0}, {"NOM_ECOLE", 'C', 40, 0},
+    return {{"NO_CAMP", 'N', 4, 0},   {"NO_ECOLE", 'N', 4, 0},  {"NOM_ECOLE", 'C', 40, 0},
             {"NOM_COMM", 'C', 30, 0}, {"NOM_COLL", 'C', 40, 0}, {"NOM_COMC", 'C', 30, 0},
             {"ZEP", 'N', 1, 0},       {"BCD", 'N', 1, 0},       {"DATE_EXP", 'D', 8, 0}};
 }
 
 QList<DbfField> classeFields() {
-    return QList<DbfField>{{"NO_CAMP", 'N', 4, 0}, {"NO_ECOLE", 'N', 4, 0}, {"NOCLASSE", 'N', 3, 0},
-                           {"NIVEAU", 'C', 3, 0}, {"NOM_MAITRE", 'C', 30, 0}} +
+    return QList<DbfField>{{"NO_CAMP", 'N', 4, 0},
+                           {"NO_ECOLE", 'N', 4, 0},
+                           {"NOCLASSE", 'N', 3, 0},
+                           {"NIVEAU", 'C', 3, 0},
+                           {"NOM_MAITRE", 'C', 30, 0}} +
            numbers({"STAGE", "TEMP_UTIL", "EXPER", "FORMAT"}, 1);
 }
 
 QList<DbfField> eleveFields() {
-    QList<DbfField> fields = {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0}, {"NOCLASSE", 'N', 3, 0},
-                              {"NOELEVE", 'N', 4, 0}, {"NOM", 'C', 30, 0},     {"PRENOM", 'C', 20, 0},
+    QList<DbfField> fields = {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0},   {"NOCLASSE", 'N', 3, 0},
+                              {"NOELEVE", 'N', 4, 0}, {"NOM", 'C', 30, 0},      {"PRENOM", 'C', 20, 0},
                               {"SEXE", 'C', 1, 0},    {"DATE_NAIS", 'D', 8, 0}, {"CSP", 'N', 1, 0},
                               {"FRANCO", 'N', 1, 0}};
     for (const char* kind : {"EVAL", "VIT"}) {
@@ -51,7 +54,7 @@ QList<DbfField> itemFields() {
 }
 
 QList<DbfField> valitemFields() {
-    return {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0},  {"TRIM", 'N', 1, 0}, {"EPREUVE", 'C', 1, 0},
+    return {{"NO_CAMP", 'N', 4, 0}, {"NOECOLE", 'N', 4, 0},  {"TRIM", 'N', 1, 0},  {"EPREUVE", 'C', 1, 0},
             {"NO_ITEM", 'N', 3, 0}, {"LIBELLE", 'C', 40, 0}, {"VALEUR", 'N', 3, 0}};
 }
 

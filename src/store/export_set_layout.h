@@ -22,8 +22,8 @@ QList<dbase::DbfField> resultRecordFields(bool national);
 
 // The files of the import folder that an imported school or campaign set
 // replaces: the five school tables and the further tables of the school program.
-inline const QStringList kReplacedImportFiles = {"ecole.dbf", "eleve.dbf",    "classe.dbf",   "item.dbf",
-                                                 "valitem.dbf", "force.dbf", "parcours.dbf", "resultat.dbf",
-                                                 "question.dbf"};
+inline const QStringList kReplacedImportFiles = {"ecole.dbf",    "eleve.dbf",    "classe.dbf",
+                                                 "item.dbf",     "valitem.dbf",  "force.dbf",
+                                                 "parcours.dbf", "resultat.dbf", "question.dbf"};
 
 }  // namespace kestrane::store

@@ -70,9 +70,7 @@ bool isWord(const Token& t, const char* word) {
     return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-bool isSymbol(const Token& t, const char* symbol) {
-    return t.kind == Kind::Symbol && t.text == QLatin1String(symbol);
-}
+bool isSymbol(const Token& t, const char* symbol) { return t.kind == Kind::Symbol && t.text == QLatin1String(symbol); }
 
 bool isName(const Token& t) { return t.kind == Kind::Word || t.kind == Kind::Bracketed; }
 
@@ -211,14 +209,16 @@ QString groupOrder(const std::vector<Token>& tokens) {
     const size_t by = nextSolid(tokens, group + 1);
     if (by >= tokens.size() || !isWord(tokens[by], "BY")) return QString();
     size_t end = by + 1;
-    while (end < tokens.size() && !(depth[end] == 0 && (isWord(tokens[end], "HAVING") || isWord(tokens[end], "LIMIT")))) {
+    while (end < tokens.size() &&
+           !(depth[end] == 0 && (isWord(tokens[end], "HAVING") || isWord(tokens[end], "LIMIT")))) {
         ++end;
     }
     return QStringLiteral(" ORDER BY ") + render(tokens, by + 1, end).trimmed();
 }
 
 bool isAggregate(const Token& t) {
-    static const QStringList names = {"Count", "Sum", "Avg", "Min", "Max", "First", "Last", "StDev", "StDevP", "Var", "VarP"};
+    static const QStringList names = {"Count", "Sum",   "Avg",    "Min", "Max", "First",
+                                      "Last",  "StDev", "StDevP", "Var", "VarP"};
     return t.kind == Kind::Word && names.contains(t.text, Qt::CaseInsensitive);
 }
 
@@ -232,7 +232,8 @@ QString renderFiltered(const std::vector<Token>& tokens) {
     const size_t having = findTopWord(tokens, depth, "HAVING", group);
     if (having == tokens.size()) return render(tokens, 0, tokens.size());
     size_t end = having + 1;
-    while (end < tokens.size() && !(depth[end] == 0 && (isWord(tokens[end], "ORDER") || isWord(tokens[end], "LIMIT")))) {
+    while (end < tokens.size() &&
+           !(depth[end] == 0 && (isWord(tokens[end], "ORDER") || isWord(tokens[end], "LIMIT")))) {
         if (isAggregate(tokens[end])) return render(tokens, 0, tokens.size());
         ++end;
     }
@@ -245,7 +246,8 @@ QString renderFiltered(const std::vector<Token>& tokens) {
     } else {
         out = render(tokens, 0, group) + QStringLiteral("WHERE ") + condition + u' ';
     }
-    return out + render(tokens, group, having).trimmed() + (end < tokens.size() ? u' ' + render(tokens, end, tokens.size()) : QString());
+    return out + render(tokens, group, having).trimmed() +
+           (end < tokens.size() ? u' ' + render(tokens, end, tokens.size()) : QString());
 }
 
 bool isMakeTable(const std::vector<Token>& tokens) {
@@ -261,7 +263,8 @@ Result<QString> translateJetSql(const QString& jetSql, const QStringList& parame
     if (!tokenized) return tokenized.status();
     std::vector<Token>& tokens = *tokenized;
     if (isMakeTable(tokens)) {
-        return Status::failure(QStringLiteral("Une requête de création de table ne s'exécute pas directement : %1").arg(jetSql));
+        return Status::failure(
+            QStringLiteral("Une requête de création de table ne s'exécute pas directement : %1").arg(jetSql));
     }
     dropTrailingSemicolons(tokens);
     dropDistinctRow(tokens);

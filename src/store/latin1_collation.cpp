@@ -44,11 +44,16 @@ char32_t foldLatin1(char32_t c) {
         return c + 32;
     }
     switch (c) {
-    case 0x160: return 0x161;  // Š
-    case 0x152: return 0x153;  // Œ
-    case 0x17D: return 0x17E;  // Ž
-    case 0x178: return 0xFF;   // Ÿ
-    default: return c;
+    case 0x160:
+        return 0x161;  // Š
+    case 0x152:
+        return 0x153;  // Œ
+    case 0x17D:
+        return 0x17E;  // Ž
+    case 0x178:
+        return 0xFF;  // Ÿ
+    default:
+        return c;
     }
 }
 

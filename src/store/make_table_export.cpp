@@ -22,7 +22,8 @@ struct Source {
 // an export of an import table keeps its exact types and widths.
 std::optional<dbase::DbfField> attachedOrigin(Database& database, const Statement& statement, int column) {
     const QString table = statement.columnOriginTable(column);
-    const std::optional<QList<dbase::DbfField>> fields = table.isEmpty() ? std::nullopt : database.attachedFields(table);
+    const std::optional<QList<dbase::DbfField>> fields =
+        table.isEmpty() ? std::nullopt : database.attachedFields(table);
     for (const dbase::DbfField& field : fields.value_or(QList<dbase::DbfField>())) {
         if (field.name.compare(statement.columnOriginName(column), Qt::CaseInsensitive) == 0) {
             return field;
@@ -70,7 +71,8 @@ void removeTable(const QString& folder, const QString& name) {
 }
 
 Status checkTarget(const MakeTableTarget& target, const QString& fileName) {
-    if (target.name.isEmpty() || target.name.contains(u'/') || target.name.contains(u'\\') || target.name.startsWith(u'.')) {
+    if (target.name.isEmpty() || target.name.contains(u'/') || target.name.contains(u'\\') ||
+        target.name.startsWith(u'.')) {
         return Status::failure(QStringLiteral("Nom de table invalide : %1").arg(target.name));
     }
     if (!QDir(target.location).exists()) {

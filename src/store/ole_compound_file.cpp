@@ -1,9 +1,9 @@
 #include "store/ole_compound_file.h"
 
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
 #include <memory>
@@ -19,8 +19,8 @@ struct GObjectUnref {
 template <typename T>
 using GsfPtr = std::unique_ptr<T, GObjectUnref>;
 
-const Status kWriteFailed =
-    Status::failure(QStringLiteral("Le classeur Excel n'a pas pu être composé en mémoire. Aucun fichier n'a été écrit."));
+const Status kWriteFailed = Status::failure(
+    QStringLiteral("Le classeur Excel n'a pas pu être composé en mémoire. Aucun fichier n'a été écrit."));
 
 }  // namespace
 
@@ -38,10 +38,9 @@ Result<QByteArray> compoundFileWithStream(const QString& streamName, const QByte
     if (!stream) {
         return kWriteFailed;
     }
-    const bool written =
-        gsf_output_write(stream.get(), static_cast<size_t>(contents.size()),
-                         reinterpret_cast<const guint8*>(contents.constData())) &&
-        gsf_output_close(stream.get());
+    const bool written = gsf_output_write(stream.get(), static_cast<size_t>(contents.size()),
+                                          reinterpret_cast<const guint8*>(contents.constData())) &&
+                         gsf_output_close(stream.get());
     // Closing the compound file writes its header and tables into `memory`.
     const bool closed = gsf_output_close(GSF_OUTPUT(compound.get())) &&
                         (gsf_output_is_closed(memory.get()) || gsf_output_close(memory.get()));

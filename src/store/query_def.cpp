@@ -12,9 +12,7 @@ namespace kestrane::store {
 QueryDef::QueryDef(std::shared_ptr<Database> database, QString name, QString jetSql, QList<QueryParameter> declared)
     : database_(std::move(database)), name_(std::move(name)), sql_(std::move(jetSql)), declared_(std::move(declared)) {}
 
-Result<CompiledQuery> QueryDef::compile() {
-    return database_->compile(sql_, declared_, name_);
-}
+Result<CompiledQuery> QueryDef::compile() { return database_->compile(sql_, declared_, name_); }
 
 Result<QList<QueryParameter>> QueryDef::parameters() {
     Result<CompiledQuery> compiled = compile();

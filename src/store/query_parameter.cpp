@@ -39,7 +39,8 @@ Result<QList<QueryParameter>> parseParameterDeclarations(const QString& declarat
 QString formatParameterDeclarations(const QList<QueryParameter>& parameters) {
     QStringList parts;
     for (const QueryParameter& parameter : parameters) {
-        parts << parameter.name + (parameter.type == ParameterType::Text ? QStringLiteral(" Text") : QStringLiteral(" Long"));
+        parts << parameter.name +
+                     (parameter.type == ParameterType::Text ? QStringLiteral(" Text") : QStringLiteral(" Long"));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -51,7 +52,8 @@ Result<QVariant> toWholeNumber(const QVariant& value, qint64 minimum, qint64 max
     double number = 0;
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
         if (!readNumber(value.toString(), number)) {
-            return Status::failure(QStringLiteral("Type de données incompatible : « %1 » n'est pas un nombre").arg(value.toString()));
+            return Status::failure(
+                QStringLiteral("Type de données incompatible : « %1 » n'est pas un nombre").arg(value.toString()));
         }
     } else {
         bool ok = false;

@@ -61,8 +61,9 @@ Result<QStringList> texts(const Connection& connection, const QString& sql, cons
 }
 
 Result<bool> schemaHolds(const Connection& connection, const char* type, const char* name) {
-    Result<QStringList> found = texts(connection, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = ? AND name = ?"),
-                                      {QString::fromLatin1(type), QString::fromLatin1(name)});
+    Result<QStringList> found =
+        texts(connection, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = ? AND name = ?"),
+              {QString::fromLatin1(type), QString::fromLatin1(name)});
     if (!found) {
         return found.status();
     }
@@ -80,8 +81,9 @@ Result<bool> prepared(const Connection& connection) {
         if (!held || !*held) {
             return held;
         }
-        Result<QStringList> stat = texts(connection, QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = ? AND idx = ?"),
-                                         {QString::fromLatin1(index.table), QString::fromLatin1(index.name)});
+        Result<QStringList> stat =
+            texts(connection, QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = ? AND idx = ?"),
+                  {QString::fromLatin1(index.table), QString::fromLatin1(index.name)});
         if (!stat) {
             return stat.status();
         }
@@ -111,7 +113,8 @@ Status install(const Connection& connection) {
     for (const PlannedIndex& index : kPlannedIndexes) {
         const QString table = QString::fromLatin1(index.table);
         const QString name = QString::fromLatin1(index.name);
-        if (Status cleared = run(connection, QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ? AND idx = ?"), {table, name});
+        if (Status cleared =
+                run(connection, QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ? AND idx = ?"), {table, name});
             !cleared) {
             return cleared;
         }

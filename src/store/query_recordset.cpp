@@ -65,7 +65,8 @@ Result<Statement> QueryRecordset::prepare(const QString& prefix, const QString& 
 
 // Reads at most `rows` rows of page `page`.
 Result<QueryRecordset::Page> QueryRecordset::readPage(qint64 page, qint64 rows) {
-    Result<Statement> query = prepare(QStringLiteral("SELECT * FROM ("), QStringLiteral(") LIMIT ? OFFSET ?"), {rows, page * kPageRows});
+    Result<Statement> query =
+        prepare(QStringLiteral("SELECT * FROM ("), QStringLiteral(") LIMIT ? OFFSET ?"), {rows, page * kPageRows});
     if (!query) {
         return query.status();
     }
@@ -129,16 +130,19 @@ Result<std::optional<Recordset::Row>> QueryRecordset::fetchEnd(Direction directi
     return rowAt(*count - 1);
 }
 
-Result<std::optional<Recordset::Row>> QueryRecordset::fetchFrom(const QVariant& key, int distance, Direction direction) {
+Result<std::optional<Recordset::Row>> QueryRecordset::fetchFrom(const QVariant& key, int distance,
+                                                                Direction direction) {
     return rowAt(key.toLongLong() + (direction == Direction::Forward ? distance : -distance));
 }
 
 Result<std::optional<Recordset::Row>> QueryRecordset::fetchMatch(const QString& condition, const QVariantList& values,
                                                                  Direction direction) {
-    const QString prefix = QStringLiteral("SELECT kestrane_position FROM (SELECT row_number() OVER () - 1 AS "
-                                          "kestrane_position, * FROM (");
-    const QString suffix = QStringLiteral(")) WHERE (") + condition + QStringLiteral(") ORDER BY kestrane_position ") +
-                           (direction == Direction::Forward ? QStringLiteral("LIMIT 1") : QStringLiteral("DESC LIMIT 1"));
+    const QString prefix = QStringLiteral(
+        "SELECT kestrane_position FROM (SELECT row_number() OVER () - 1 AS "
+        "kestrane_position, * FROM (");
+    const QString suffix =
+        QStringLiteral(")) WHERE (") + condition + QStringLiteral(") ORDER BY kestrane_position ") +
+        (direction == Direction::Forward ? QStringLiteral("LIMIT 1") : QStringLiteral("DESC LIMIT 1"));
     Result<Statement> query = prepare(prefix, suffix, values);
     if (!query) {
         return query.status();
@@ -153,9 +157,7 @@ Result<std::optional<Recordset::Row>> QueryRecordset::fetchMatch(const QString& 
     return rowAt(query->value(0).toLongLong());
 }
 
-Result<std::optional<Recordset::Row>> QueryRecordset::fetchKey(const QVariant& key) {
-    return rowAt(key.toLongLong());
-}
+Result<std::optional<Recordset::Row>> QueryRecordset::fetchKey(const QVariant& key) { return rowAt(key.toLongLong()); }
 
 Result<qint64> QueryRecordset::countRows() {
     if (count_) {

@@ -31,9 +31,7 @@ ReadingThreads::~ReadingThreads() {
     }
 }
 
-int ReadingThreads::available() {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
+int ReadingThreads::available() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 void ReadingThreads::work() {
     std::optional<Result<Connection>> connection;

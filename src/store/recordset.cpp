@@ -4,9 +4,7 @@ namespace kestrane::store {
 
 namespace {
 
-Status noCurrentRow() {
-    return Status::failure(QStringLiteral("Aucun enregistrement en cours."));
-}
+Status noCurrentRow() { return Status::failure(QStringLiteral("Aucun enregistrement en cours.")); }
 
 }  // namespace
 
@@ -35,9 +33,7 @@ void Recordset::setRowChangeHooks(std::function<Status()> leaving, std::function
     arrived_ = std::move(arrived);
 }
 
-Status Recordset::leave() {
-    return leaving_ ? leaving_() : Status::success();
-}
+Status Recordset::leave() { return leaving_ ? leaving_() : Status::success(); }
 
 void Recordset::arrive() {
     if (arrived_) {
@@ -69,13 +65,9 @@ Result<bool> Recordset::moveLast() {
     return moved;
 }
 
-Result<bool> Recordset::moveNext() {
-    return move(1);
-}
+Result<bool> Recordset::moveNext() { return move(1); }
 
-Result<bool> Recordset::movePrevious() {
-    return move(-1);
-}
+Result<bool> Recordset::movePrevious() { return move(-1); }
 
 Result<bool> Recordset::move(int rows) {
     if (!current_) {
@@ -183,8 +175,7 @@ Status Recordset::update() {
     if (mode_ == EditMode::None) {
         return Status::failure(QStringLiteral("Mise à jour sans AddNew ni Edit."));
     }
-    const std::optional<QVariant> key =
-        mode_ == EditMode::Edit ? std::optional<QVariant>(current_->key) : std::nullopt;
+    const std::optional<QVariant> key = mode_ == EditMode::Edit ? std::optional<QVariant>(current_->key) : std::nullopt;
     if (Status written = writeRow(key, buffer_, assigned_); !written) {
         return written;
     }
@@ -213,9 +204,7 @@ Result<bool> Recordset::requery() {
     return moveFirst();
 }
 
-Result<qint64> Recordset::recordCount() {
-    return countRows();
-}
+Result<qint64> Recordset::recordCount() { return countRows(); }
 
 Result<std::unique_ptr<Recordset>> Recordset::openOnFirstRow(std::unique_ptr<Recordset> recordset,
                                                              Result<Statement> probe) {

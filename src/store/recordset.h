@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/sqlite_handles.h"
 #include "platform/status.h"
+#include "store/sqlite_handles.h"
 
 #include <QList>
 #include <QString>
@@ -103,7 +103,7 @@ protected:
     // Finishes opening a new recordset: its field names are those of `probe`
     // (a statement of the same columns) and it moves to its first row.
     static Result<std::unique_ptr<Recordset>> openOnFirstRow(std::unique_ptr<Recordset> recordset,
-                                                            Result<Statement> probe);
+                                                             Result<Statement> probe);
 
     virtual Result<std::optional<Row>> fetchEnd(Direction direction) = 0;
     // The row `distance` (>= 1) rows from `key` in `direction`.

@@ -41,9 +41,7 @@ Result<Connection> Connection::open(const QString& path, bool create) {
     return openWith(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
 }
 
-Result<Connection> Connection::openReadOnly(const QString& path) {
-    return openWith(path, SQLITE_OPEN_READONLY);
-}
+Result<Connection> Connection::openReadOnly(const QString& path) { return openWith(path, SQLITE_OPEN_READONLY); }
 
 Result<Connection> Connection::openWith(const QString& path, int flags) {
     sqlite3* db = nullptr;
@@ -61,9 +59,7 @@ Result<Connection> Connection::openWith(const QString& path, int flags) {
     return connection;
 }
 
-bool Connection::inTransaction() const {
-    return db_ && sqlite3_get_autocommit(db_) == 0;
-}
+bool Connection::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 Result<Statement> Connection::prepare(const QString& sql) const {
     sqlite3_stmt* stmt = nullptr;
@@ -90,13 +86,9 @@ Status Connection::executeScript(const QString& sql) const {
     return Status::success();
 }
 
-QString Connection::lastError() const {
-    return errorOf(db_);
-}
+QString Connection::lastError() const { return errorOf(db_); }
 
-Statement::~Statement() {
-    sqlite3_finalize(stmt_);
-}
+Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 Statement::Statement(Statement&& other) noexcept
     : stmt_(std::exchange(other.stmt_, nullptr)), db_(std::exchange(other.db_, nullptr)) {}
@@ -158,9 +150,7 @@ Status Statement::bind(const QString& name, const QVariant& value) {
     return bind(index, value);
 }
 
-int Statement::parameterCount() const {
-    return sqlite3_bind_parameter_count(stmt_);
-}
+int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
 
 QString Statement::parameterName(int index) const {
     return QString::fromUtf8(sqlite3_bind_parameter_name(stmt_, index));
@@ -189,13 +179,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int Statement::columnCount() const {
-    return sqlite3_column_count(stmt_);
-}
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
-QString Statement::columnName(int column) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
-}
+QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }
 
 QString Statement::columnDeclaredType(int column) const {
     return QString::fromUtf8(sqlite3_column_decltype(stmt_, column)).toUpper();

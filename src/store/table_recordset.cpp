@@ -2,7 +2,6 @@
 
 namespace kestrane::store {
 
-
 Result<std::unique_ptr<Recordset>> TableRecordset::open(std::shared_ptr<Database> database, const QString& table) {
     if (!database->tableExists(table)) {
         return Status::failure(QStringLiteral("La table « %1 » n'existe pas.").arg(table));
@@ -12,12 +11,14 @@ Result<std::unique_ptr<Recordset>> TableRecordset::open(std::shared_ptr<Database
         return rowId.status();
     }
     std::unique_ptr<TableRecordset> recordset(new TableRecordset(database, quoteIdentifier(table), *rowId));
-    Result<Statement> probe = database->connection().prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(recordset->table_));
+    Result<Statement> probe =
+        database->connection().prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(recordset->table_));
     return openOnFirstRow(std::move(recordset), std::move(probe));
 }
 
 Result<std::optional<Recordset::Row>> TableRecordset::fetchOne(const QString& tail, const QVariantList& values) {
-    Result<Statement> query = database_->connection().prepare(QStringLiteral("SELECT %1, * FROM %2 %3").arg(rowId_, table_, tail));
+    Result<Statement> query =
+        database_->connection().prepare(QStringLiteral("SELECT %1, * FROM %2 %3").arg(rowId_, table_, tail));
     if (!query) {
         return query.status();
     }
@@ -46,17 +47,19 @@ Result<std::optional<Recordset::Row>> TableRecordset::fetchEnd(Direction directi
                     {});
 }
 
-Result<std::optional<Recordset::Row>> TableRecordset::fetchFrom(const QVariant& key, int distance, Direction direction) {
+Result<std::optional<Recordset::Row>> TableRecordset::fetchFrom(const QVariant& key, int distance,
+                                                                Direction direction) {
     const QString tail = direction == Direction::Forward
-        ? QStringLiteral("WHERE %1 > ? ORDER BY %1 LIMIT 1 OFFSET ?").arg(rowId_)
-        : QStringLiteral("WHERE %1 < ? ORDER BY %1 DESC LIMIT 1 OFFSET ?").arg(rowId_);
+                             ? QStringLiteral("WHERE %1 > ? ORDER BY %1 LIMIT 1 OFFSET ?").arg(rowId_)
+                             : QStringLiteral("WHERE %1 < ? ORDER BY %1 DESC LIMIT 1 OFFSET ?").arg(rowId_);
     return fetchOne(tail, {key, distance - 1});
 }
 
 Result<std::optional<Recordset::Row>> TableRecordset::fetchMatch(const QString& condition, const QVariantList& values,
                                                                  Direction direction) {
-    const QString tail = QStringLiteral("WHERE (%1) ORDER BY %2 %3 LIMIT 1")
-                             .arg(condition, rowId_, direction == Direction::Forward ? QString() : QStringLiteral("DESC"));
+    const QString tail =
+        QStringLiteral("WHERE (%1) ORDER BY %2 %3 LIMIT 1")
+            .arg(condition, rowId_, direction == Direction::Forward ? QString() : QStringLiteral("DESC"));
     return fetchOne(tail, values);
 }
 
@@ -93,7 +96,8 @@ Status TableRecordset::writeRow(const std::optional<QVariant>& key, const QVaria
         for (const QString& column : columns) {
             assignments << column + QStringLiteral(" = ?");
         }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table_, assignments.join(QStringLiteral(", ")), rowId_);
+        sql =
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table_, assignments.join(QStringLiteral(", ")), rowId_);
         bound << *key;
     } else if (columns.isEmpty()) {
         sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_);
@@ -102,8 +106,8 @@ Status TableRecordset::writeRow(const std::optional<QVariant>& key, const QVaria
         for (int i = 0; i < columns.size(); ++i) {
             marks << QStringLiteral("?");
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_, columns.join(QStringLiteral(", ")),
-                                                                   marks.join(QStringLiteral(", ")));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table_, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
     Result<Statement> statement = database_->connection().prepare(sql);
     if (!statement) {

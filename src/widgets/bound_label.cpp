@@ -6,8 +6,6 @@
 
 namespace kestrane::widgets {
 
-void BoundLabel::showValue(const QVariant& value) {
-    label_->setText(platform::displayText(value));
-}
+void BoundLabel::showValue(const QVariant& value) { label_->setText(platform::displayText(value)); }
 
 }  // namespace kestrane::widgets

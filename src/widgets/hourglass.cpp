@@ -4,12 +4,8 @@
 
 namespace kestrane::widgets {
 
-Hourglass::Hourglass() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
+Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
-Hourglass::~Hourglass() {
-    QApplication::restoreOverrideCursor();
-}
+Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
 
 }  // namespace kestrane::widgets

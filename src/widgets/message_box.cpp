@@ -15,22 +15,31 @@ namespace {
 
 QMessageBox::Icon toQtIcon(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
 std::vector<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttonsOf(MsgButtons buttons) {
     switch (buttons) {
-    case MsgButtons::Ok: return {{QMessageBox::Ok, MsgAnswer::Ok}};
-    case MsgButtons::OkCancel: return {{QMessageBox::Ok, MsgAnswer::Ok}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
-    case MsgButtons::YesNo: return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
+    case MsgButtons::Ok:
+        return {{QMessageBox::Ok, MsgAnswer::Ok}};
+    case MsgButtons::OkCancel:
+        return {{QMessageBox::Ok, MsgAnswer::Ok}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::YesNo:
+        return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
     case MsgButtons::YesNoCancel:
-        return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No},
+        return {{QMessageBox::Yes, MsgAnswer::Yes},
+                {QMessageBox::No, MsgAnswer::No},
                 {QMessageBox::Cancel, MsgAnswer::Cancel}};
     case MsgButtons::RetryCancel:
         return {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
@@ -48,8 +57,8 @@ int titleBarWidth(const QString& title) {
 
 }  // namespace
 
-MsgAnswer MsgBox(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
-                 MsgButtons buttons, std::optional<MsgAnswer> defaultAnswer) {
+MsgAnswer MsgBox(QWidget* parent, const QString& title, const QString& text, MsgIcon icon, MsgButtons buttons,
+                 std::optional<MsgAnswer> defaultAnswer) {
     QMessageBox box(toQtIcon(icon), title, text, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("MsgBox"));
     const auto mapping = buttonsOf(buttons);

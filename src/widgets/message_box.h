@@ -17,9 +17,8 @@ enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 // buttons allow. Every message of the program goes through here, so that all
 // boxes look and behave alike. `defaultAnswer`, when given, is the button
 // that Enter presses.
-MsgAnswer MsgBox(QWidget* parent, const QString& title, const QString& text,
-                 MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
-                 std::optional<MsgAnswer> defaultAnswer = std::nullopt);
+MsgAnswer MsgBox(QWidget* parent, const QString& title, const QString& text, MsgIcon icon = MsgIcon::None,
+                 MsgButtons buttons = MsgButtons::Ok, std::optional<MsgAnswer> defaultAnswer = std::nullopt);
 
 // Asks for one line of text in a modal input box; nullopt when the user
 // cancels or closes the box.

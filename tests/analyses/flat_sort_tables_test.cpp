@@ -14,21 +14,32 @@ struct CriterionRow {
 };
 
 const CriterionRow kCriteria[] = {
-    {1, "Résultats NARRATIFS Trimestre 1", "T1_EVALN", 5, "Répartition des élèves suivant : Les résultats en textes narratifs Trim.1"},
-    {2, "Résultats DOCUMENTAIRESTrimestre 1", "T1_EVALD", 5, "Répartition des élèves suivant : Les résultats en textes documentaire Trim.1"},
-    {3, "Résultats A.R.I. Trimestre 1", "T1_EVALA", 5, "Répartition des élèves suivant : Les résultats en textes A.R.I. Trim.1"},
-    {4, "Résultats NARRATIFS Trimestre 2", "T2_EVALN", 5, "Répartition des élèves suivant : Les résultats en textes narratifs Trim.2"},
-    {5, "Résultats DOCUMENTAIRESTrimestre 2", "T2_EVALD", 5, "Répartition des élèves suivant : Les résultats en textes documentaire Trim.2"},
-    {6, "Résultats A.R.I. Trimestre 2", "T2_EVALA", 5, "Répartition des élèves suivant : Les résultats en textes A.R.I. Trim.2"},
-    {7, "Résultats NARRATIFS Trimestre 3", "T3_EVALN", 5, "Répartition des élèves suivant : Les résultats en textes narratifs Trim.3"},
-    {8, "Résultats DOCUMENTAIRESTrimestre 3", "T3_EVALD", 5, "Répartition des élèves suivant : Les résultats en textes documentaire Trim.3"},
-    {9, "Résultats A.R.I. Trimestre 3", "T3_EVALA", 5, "Répartition des élèves suivant : Les résultats en textes A.R.I. Trim.3"},
+    {1, "Résultats NARRATIFS Trimestre 1", "T1_EVALN", 5,
+     "Répartition des élèves suivant : Les résultats en textes narratifs Trim.1"},
+    {2, "Résultats DOCUMENTAIRESTrimestre 1", "T1_EVALD", 5,
+     "Répartition des élèves suivant : Les résultats en textes documentaire Trim.1"},
+    {3, "Résultats A.R.I. Trimestre 1", "T1_EVALA", 5,
+     "Répartition des élèves suivant : Les résultats en textes A.R.I. Trim.1"},
+    {4, "Résultats NARRATIFS Trimestre 2", "T2_EVALN", 5,
+     "Répartition des élèves suivant : Les résultats en textes narratifs Trim.2"},
+    {5, "Résultats DOCUMENTAIRESTrimestre 2", "T2_EVALD", 5,
+     "Répartition des élèves suivant : Les résultats en textes documentaire Trim.2"},
+    {6, "Résultats A.R.I. Trimestre 2", "T2_EVALA", 5,
+     "Répartition des élèves suivant : Les résultats en textes A.R.I. Trim.2"},
+    {7, "Résultats NARRATIFS Trimestre 3", "T3_EVALN", 5,
+     "Répartition des élèves suivant : Les résultats en textes narratifs Trim.3"},
+    {8, "Résultats DOCUMENTAIRESTrimestre 3", "T3_EVALD", 5,
+     "Répartition des élèves suivant : Les résultats en textes documentaire Trim.3"},
+    {9, "Résultats A.R.I. Trimestre 3", "T3_EVALA", 5,
+     "Répartition des élèves suivant : Les résultats en textes A.R.I. Trim.3"},
     {10, "Zone Sensible", "ZEP", 3, "Répartition des écoles par : Zone sensible"},
     {11, "Existence d'une BCD", "BCD", 4, "Répartition des écoles suivant : Existence d'une BCD"},
-    {12, "Existence d'un stage récent en lecture écriture", "STAGE", 3, "Répartition des écoles suivant : Mise en place de stage"},
+    {12, "Existence d'un stage récent en lecture écriture", "STAGE", 3,
+     "Répartition des écoles suivant : Mise en place de stage"},
     {13, "Utilisation de la BCD", "TEMP_UTIL", 5, "Répartition des classes suivant : Temps d'utlisation de la BCD"},
     {14, "Expérience du maître dans le niveau", "EXPER", 5, "Répartition des classes suivant : l'Expérience du maître"},
-    {15, "Ancienneté de la formation du maître", "FORMAT", 4, "Répartition des classes suivant : La Formation du maître"},
+    {15, "Ancienneté de la formation du maître", "FORMAT", 4,
+     "Répartition des classes suivant : La Formation du maître"},
     {16, "C.S.P de l'élève", "CSP", 8, "Répartition des élèves suivant : Leur C.S.P"},
     {17, "Langue maternelle", "FRANCO", 3, "Répartition des élèves suivant : Le type de francophonie"},
 };
@@ -44,25 +55,29 @@ TEST(FlatSortTables, CriteriaAsTabled) {
         EXPECT_EQ(tables.libelles_items[n].value(0), QStringLiteral("Non renseigné"));
         EXPECT_EQ(tables.titres_graphe[n], QString::fromUtf8(row.title));
         const QString field = QString::fromLatin1(row.field);
-        EXPECT_EQ(tables.requetes_tri[n], QStringLiteral("SELECT DISTINCTROW VIEW_CAMP.") + field + " AS ITEM, Count(VIEW_CAMP." +
-                                              field + ") AS nb_item From VIEW_CAMP GROUP BY VIEW_CAMP." + field);
+        EXPECT_EQ(tables.requetes_tri[n], QStringLiteral("SELECT DISTINCTROW VIEW_CAMP.") + field +
+                                              " AS ITEM, Count(VIEW_CAMP." + field +
+                                              ") AS nb_item From VIEW_CAMP GROUP BY VIEW_CAMP." + field);
     }
-    EXPECT_EQ(tables.requetes_tri[10], QStringLiteral("SELECT DISTINCTROW VIEW_CAMP.ZEP AS ITEM, Count(VIEW_CAMP.ZEP) AS "
-                                                      "nb_item From VIEW_CAMP GROUP BY VIEW_CAMP.ZEP"));
+    EXPECT_EQ(tables.requetes_tri[10],
+              QStringLiteral("SELECT DISTINCTROW VIEW_CAMP.ZEP AS ITEM, Count(VIEW_CAMP.ZEP) AS "
+                             "nb_item From VIEW_CAMP GROUP BY VIEW_CAMP.ZEP"));
 }
 
 TEST(FlatSortTables, ValueLabels) {
     const FlatSortTables tables = FlatSortTables::filled();
     EXPECT_EQ(tables.libelles_items[4], (QStringList{"Non renseigné", "Cat. 1", "Cat. 2", "Cat. 3", "Cat. 4"}));
-    EXPECT_EQ(tables.libelles_items[11], (QStringList{"Non renseigné", "Non", "Sans personnel attaché", "Avec Personnel"}));
-    EXPECT_EQ(tables.libelles_items[13], (QStringList{"Non renseigné", "Pas de BCD, ou pas d'utilisation",
-                                                      "Environ 1 heure par semaine", "De 2 à 5 heures par semaine",
-                                                      "Accès constant"}));
-    EXPECT_EQ(tables.libelles_items[14], (QStringList{"Non renseigné", "1ère année à ce niveau", "1 à 3 ans à ce niveau",
-                                                      "De 4 à 10 ans à ce niveau", "plus de 10 ans à ce niveau"}));
-    EXPECT_EQ(tables.libelles_items[15], (QStringList{"Non renseigné", "Pas de formation spécifique",
-                                                      "Formation antérieure aux 5 dernières années",
-                                                      "Formation dans les 5 dernières années"}));
+    EXPECT_EQ(tables.libelles_items[11],
+              (QStringList{"Non renseigné", "Non", "Sans personnel attaché", "Avec Personnel"}));
+    EXPECT_EQ(tables.libelles_items[13],
+              (QStringList{"Non renseigné", "Pas de BCD, ou pas d'utilisation", "Environ 1 heure par semaine",
+                           "De 2 à 5 heures par semaine", "Accès constant"}));
+    EXPECT_EQ(tables.libelles_items[14],
+              (QStringList{"Non renseigné", "1ère année à ce niveau", "1 à 3 ans à ce niveau",
+                           "De 4 à 10 ans à ce niveau", "plus de 10 ans à ce niveau"}));
+    EXPECT_EQ(tables.libelles_items[15],
+              (QStringList{"Non renseigné", "Pas de formation spécifique",
+                           "Formation antérieure aux 5 dernières années", "Formation dans les 5 dernières années"}));
     EXPECT_EQ(tables.libelles_items[16],
               (QStringList{"Non renseigné", "Sans emploi", "Agriculteur / Pêcheur", "Ouvrier / Employé", "Cadre moyen",
                            "Cadre supérieur", "Artisan / Commerçant", "Profession libérale"}));
@@ -91,13 +106,14 @@ TEST(FlatSortTables, ColoursAndStyleNames) {
     EXPECT_EQ(names(6), names(5));
     EXPECT_EQ(names(9), names(5));
     EXPECT_EQ(names(4).mid(0, 3), (QStringList{"Barres adjacentes", "Barres espacées", "-"}));
-    EXPECT_EQ(names(7).mid(0, 4), (QStringList{"Empile les ensembles de données", "valeur absolue", "Pourcentage", "-"}));
+    EXPECT_EQ(names(7).mid(0, 4),
+              (QStringList{"Empile les ensembles de données", "valeur absolue", "Pourcentage", "-"}));
     EXPECT_EQ(names(8).mid(0, 2), (QStringList{"Symboles uniquement", "-"}));
     EXPECT_EQ(names(10).mid(0, 5), (QStringList{"Barres max., min.et clôture", "Pas de barres de clôture",
                                                 "Pas de barres max. et min.", "Pas de barres", "-"}));
     EXPECT_EQ(QStringList(tables.typeCaptions.begin(), tables.typeCaptions.end()),
-              (QStringList{"Secteur 2D", "Secteur 3D", "Barres 2D", "Barres 3D", "Gantt", "En courbe", "Log/Lin", "Aires",
-                           "Nuages points", "Polaire", "Boursier"}));
+              (QStringList{"Secteur 2D", "Secteur 3D", "Barres 2D", "Barres 3D", "Gantt", "En courbe", "Log/Lin",
+                           "Aires", "Nuages points", "Polaire", "Boursier"}));
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ public:
         QString level;
     };
 
-    Result<results::QueryRows> run(const QString& jetSql, const QVariant& campaign,
-                                          const QString& level) override {
+    Result<results::QueryRows> run(const QString& jetSql, const QVariant& campaign, const QString& level) override {
         calls.append({jetSql, campaign, level});
         if (jetSql.contains(failingField)) {
             return Status::failure(QStringLiteral("La requête a échoué."));

@@ -79,13 +79,18 @@ TEST(HostileSet, IsRefusedBeforeAnythingIsWritten) {
         {"an oid column", {"ecole", withField(store::ecoleFields(), {"OID", 'N', 4, 0}), school}, "OID"},
         {"pupils without NOM", {"eleve", withoutField(store::eleveFields(), "NOM"), {{"NOECOLE", 1}}}, "NOM"},
         {"a text school number",
-         {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "abc"}}}, "« abc »"},
+         {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "abc"}}},
+         "« abc »"},
         {"a half number",
-         {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "12ab"}}}, "« 12ab »"},
+         {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "12ab"}}},
+         "« 12ab »"},
         {"an exponent",
-         {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "1e10"}}}, "« 1e10 »"},
+         {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "1e10"}}},
+         "« 1e10 »"},
         {"an over-long school name",
-         {"ecole", replacing(store::ecoleFields(), {"NOM_ECOLE", 'C', 60, 0}), {{"NO_ECOLE", 1}, {"NOM_ECOLE", longName}}},
+         {"ecole",
+          replacing(store::ecoleFields(), {"NOM_ECOLE", 'C', 60, 0}),
+          {{"NO_ECOLE", 1}, {"NOM_ECOLE", longName}}},
          "50 caractères"},
         {"too many unknown columns", {"ecole", withManyColumns(21), school}, "plus de 20 colonnes"},
     };
@@ -96,9 +101,8 @@ TEST(HostileSet, IsRefusedBeforeAnythingIsWritten) {
             ASSERT_TRUE(set.writeAndAttachSet({1}, 0, 0));
             ASSERT_TRUE(replaceAndAttach(set, c.table));
             const QString columnsBefore = set.text("SELECT GROUP_CONCAT(name) FROM pragma_table_info('C_ECOLE')");
-            const Status refused =
-                wholeSet ? mergeCampaignSet(set.db(), 1, QStringLiteral("Nord"), kToday).status()
-                         : recordSchool(set.db(), 1, kToday, QStringLiteral("Ecole : 1")).status();
+            const Status refused = wholeSet ? mergeCampaignSet(set.db(), 1, QStringLiteral("Nord"), kToday).status()
+                                            : recordSchool(set.db(), 1, kToday, QStringLiteral("Ecole : 1")).status();
             ASSERT_FALSE(refused) << (wholeSet ? "merge" : "school import");
             EXPECT_TRUE(refused.message().contains(QString::fromUtf8(c.message))) << refused.message().toStdString();
             EXPECT_EQ(set.text("SELECT (SELECT COUNT(*) FROM OPERATION) + (SELECT COUNT(*) FROM C_ECOLE) + "
@@ -113,11 +117,12 @@ TEST(HostileSet, IsRefusedBeforeAnythingIsWritten) {
 // numbering only the rows each import appends.
 TEST(HostileSet, AShadowedRowIdNoLongerMisnumbersLaterImports) {
     SetFixture set;
-    ASSERT_TRUE(set.sql("ALTER TABLE C_ECOLE ADD COLUMN ROWID NUMERIC(4,0);"
-                        "ALTER TABLE C_ELEVE ADD COLUMN rowid NUMERIC(4,0);"
-                        "INSERT INTO OPERATION (NO_CAMP, NO_OPER) VALUES (5, 1);"
-                        "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE, ROWID) VALUES (5, 1, 1, 7000);"
-                        "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE, NOM, rowid) VALUES (5, 1, 1, 'Ancien', 7000);"));
+    ASSERT_TRUE(
+        set.sql("ALTER TABLE C_ECOLE ADD COLUMN ROWID NUMERIC(4,0);"
+                "ALTER TABLE C_ELEVE ADD COLUMN rowid NUMERIC(4,0);"
+                "INSERT INTO OPERATION (NO_CAMP, NO_OPER) VALUES (5, 1);"
+                "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE, ROWID) VALUES (5, 1, 1, 7000);"
+                "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE, NOM, rowid) VALUES (5, 1, 1, 'Ancien', 7000);"));
     ASSERT_TRUE(set.writeAndAttachSet({1, 2}, 0, 0));
     Result<CampaignMerge> merged = mergeCampaignSet(set.db(), 1, QStringLiteral("Nord"), kToday);
     ASSERT_TRUE(merged) << merged.message().toStdString();

@@ -30,15 +30,12 @@ QVariantMap with(QVariantMap row, const QVariantMap& more) {
 SetFixture::SetFixture() {
     QDir(folder()).mkdir(QStringLiteral("importe"));
     if (store::ensureWorkDatabase(folder())) {
-        Result<std::shared_ptr<store::Database>> opened =
-            store::Database::open(folder() + QStringLiteral("BDD.MDB"));
+        Result<std::shared_ptr<store::Database>> opened = store::Database::open(folder() + QStringLiteral("BDD.MDB"));
         db_ = opened ? *opened : nullptr;
     }
 }
 
-bool SetFixture::sql(const QString& text) {
-    return db_->connection().executeScript(text).ok();
-}
+bool SetFixture::sql(const QString& text) { return db_->connection().executeScript(text).ok(); }
 
 QString SetFixture::text(const QString& query) {
     Result<store::Statement> statement = db_->connection().prepare(query);

@@ -53,10 +53,8 @@ const Damage kDamages[] = {
          putU32(b, at, u32At(b, at) + 1);
      }},
     {"list ends before its blob", [](QByteArray& b) { padBlob(b, 3, 8); }},
-    {"data list ends before its blob",
-     [](QByteArray& b) { padBlob(b, blobIndex(DataSetProperty::SDataYData, 0), 1); }},
-    {"count beyond its blob",
-     [](QByteArray& b) { b[blobOffset(b, 1) + 4] = char(5); }},
+    {"data list ends before its blob", [](QByteArray& b) { padBlob(b, blobIndex(DataSetProperty::SDataYData, 0), 1); }},
+    {"count beyond its blob", [](QByteArray& b) { b[blobOffset(b, 1) + 4] = char(5); }},
     {"huge count",
      [](QByteArray& b) {
          const qsizetype at = blobOffset(b, 1);

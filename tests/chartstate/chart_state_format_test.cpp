@@ -35,18 +35,21 @@ TEST(ChartStateFormat, FreshStateHasTheHeaderAndFixedOffsets) {
     ChartModel model;
     model.setExtent(4471, 2805);
     const QByteArray bytes = encodeChartState(model);
-    EXPECT_EQ(bytes.left(16), hex("00000100" "77110000" "f50a0000" "00000000"));
+    EXPECT_EQ(bytes.left(16), hex("00000100"
+                                  "77110000"
+                                  "f50a0000"
+                                  "00000000"));
     const struct {
         qsizetype offset;
         QByteArray expected;
     } fields[] = {
-        {16, hex("ffffff00")},            // PlotBackgroundColor
-        {36, hex("0a000000")},            // MajorTickSize
-        {60, hex("00000000ffffff00")},    // WindowBorderColor, WindowBackgroundColor
-        {72, hex("01000000")},            // WindowBorderThickness
-        {92, hex("00000000")},            // the four zoom booleans
-        {136, hex("ff000000")},           // PrintBorder true, then three false
-        {216, hex("01000000")},           // SLegendBorderThickness
+        {16, hex("ffffff00")},                    // PlotBackgroundColor
+        {36, hex("0a000000")},                    // MajorTickSize
+        {60, hex("00000000ffffff00")},            // WindowBorderColor, WindowBackgroundColor
+        {72, hex("01000000")},                    // WindowBorderThickness
+        {92, hex("00000000")},                    // the four zoom booleans
+        {136, hex("ff000000")},                   // PrintBorder true, then three false
+        {216, hex("01000000")},                   // SLegendBorderThickness
         {kFirstTextOffset, hex("05417269616c")},  // "Arial"
     };
     for (const auto& field : fields) {
@@ -62,17 +65,22 @@ TEST(ChartStateFormat, ListOfFourIntegersIsTheWorkedBlob) {
     ChartModel model;
     model.list(ListProperty::DataCursorHandle) = QList<qint32>{1, 3, 0, 0};
     const QByteArray bytes = encodeChartState(model);
-    EXPECT_EQ(bytes.mid(blobOffset(bytes, 0), 22),
-              hex("12000000" "0400" "01000000" "03000000" "00000000" "00000000"));
+    EXPECT_EQ(bytes.mid(blobOffset(bytes, 0), 22), hex("12000000"
+                                                       "0400"
+                                                       "01000000"
+                                                       "03000000"
+                                                       "00000000"
+                                                       "00000000"));
 }
 
 TEST(ChartStateFormat, EmptyListsAndListsNeverStored) {
     ChartModel model;
     model.list(ListProperty::AxisHandle) = QList<qint32>();
     const QByteArray bytes = encodeChartState(model);
-    EXPECT_EQ(bytes.mid(blobOffset(bytes, 1), 6), hex("02000000" "0000"));
-    for (ListProperty never : {ListProperty::AxisLabelStringsSecond, ListProperty::XRawPlotData,
-                               ListProperty::YRawPlotData}) {
+    EXPECT_EQ(bytes.mid(blobOffset(bytes, 1), 6), hex("02000000"
+                                                      "0000"));
+    for (ListProperty never :
+         {ListProperty::AxisLabelStringsSecond, ListProperty::XRawPlotData, ListProperty::YRawPlotData}) {
         SCOPED_TRACE(describe(never).name);
         EXPECT_EQ(testing::u32At(bytes, blobOffset(bytes, static_cast<int>(never))), 0u);
     }
@@ -104,11 +112,8 @@ TEST(ChartStateFormat, ListCountBoundaries) {
         int count;
         QByteArray prefix;
     } cases[] = {
-        {254, hex("fe00")},
-        {255, hex("ff00")},
-        {65533, hex("fdff")},
-        {65534, hex("feff")},
-        {65535, hex("ffffffff0000")},
+        {254, hex("fe00")},   {255, hex("ff00")},           {65533, hex("fdff")},
+        {65534, hex("feff")}, {65535, hex("ffffffff0000")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);

@@ -1,7 +1,7 @@
+#include "chartstate/diag/diag.h"
 #include "chartstate/chart_state_file.h"
 #include "chartstate/chart_state_format.h"
 #include "chartstate/diag/chart_style.h"
-#include "chartstate/diag/diag.h"
 #include "chartstate/diag/initial_states.h"
 
 #include "state_bytes.h"
@@ -57,7 +57,8 @@ TEST(Diag, BarsAndLegendShowTheGroupColours) {
     const double left = m.real(SingleProperty::LeftPlotArea) * size.width();
     const double width = (m.real(SingleProperty::RightPlotArea) - m.real(SingleProperty::LeftPlotArea)) * size.width();
     const double bottom = m.real(SingleProperty::BottomPlotArea) * size.height();
-    const double height = (m.real(SingleProperty::BottomPlotArea) - m.real(SingleProperty::TopPlotArea)) * size.height();
+    const double height =
+        (m.real(SingleProperty::BottomPlotArea) - m.real(SingleProperty::TopPlotArea)) * size.height();
     const QRect legend(QPoint(int(m.real(SingleProperty::SLegendLeft) * size.width()),
                               int(m.real(SingleProperty::SLegendTop) * size.height())),
                        QPoint(int(m.real(SingleProperty::SLegendRight) * size.width()),
@@ -106,15 +107,24 @@ struct ResultChart {
 // the title.
 TEST(Diag, ResultChartsDrawEveryTextWholeAndLegible) {
     const ResultChart charts[] = {
-        {"means", "NarDocAri.ser", [](DIAG& chart) { fillMeans(chart, {2.6, 3.0, 1.8}); },
+        {"means",
+         "NarDocAri.ser",
+         [](DIAG& chart) {
+             fillMeans(chart, {2.6, 3.0, 1.8});
+         },
          {"CM2 trim 3", "0", "2", "4", "NAR", "DOC", "ARI", "2,6", "3,0", "1,8"}},
-        {"distribution", "Categ.ser", [](DIAG& chart) { fillDistribution(chart, {10, 20, 30, 40, 50}); },
+        {"distribution",
+         "Categ.ser",
+         [](DIAG& chart) {
+             fillDistribution(chart, {10, 20, 30, 40, 50});
+         },
          {"CE2 Nar trim 1", "0", "50", "100", "Cat. 1", "Cat. 2", "Cat. 3", "Cat. 4", "Non pass\u00e9", "10%", "20%",
           "30%", "40%", "50%"}},
     };
     for (const ResultChart& look : charts) {
         for (const QSize size : {QSize(195, 127), QSize(215, 150)}) {
-            SCOPED_TRACE(std::string(look.name) + " " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            SCOPED_TRACE(std::string(look.name) + " " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()));
             DIAG chart(0);
             ASSERT_TRUE(chart.SerializeLoadFile(kDelivered + QLatin1String(look.file)));
             look.fill(chart);
@@ -131,7 +141,8 @@ TEST(Diag, ResultChartsDrawEveryTextWholeAndLegible) {
             }
             EXPECT_EQ(shown.size(), look.texts.size()) << shown.join(u'|').toStdString();
             for (const QString& expected : look.texts) {
-                EXPECT_TRUE(shown.contains(expected)) << expected.toStdString() << " not in " << shown.join(u'|').toStdString();
+                EXPECT_TRUE(shown.contains(expected))
+                    << expected.toStdString() << " not in " << shown.join(u'|').toStdString();
             }
         }
     }
@@ -161,10 +172,10 @@ TEST(Diag, ClickSendsTheControlIndex) {
     chart.resize(200, 120);
     QList<int> clicked;
     QObject::connect(&chart, &DIAG::Click, [&](int index) { clicked.append(index); });
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), chart.mapToGlobal(QPointF(50, 50)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 50), chart.mapToGlobal(QPointF(50, 50)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), chart.mapToGlobal(QPointF(50, 50)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 50), chart.mapToGlobal(QPointF(50, 50)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&chart, &press);
     QApplication::sendEvent(&chart, &release);
     EXPECT_EQ(clicked, QList<int>{7});
@@ -178,8 +189,7 @@ TEST(Diag, CopyToClipboardPutsThePicture) {
     ASSERT_TRUE(chart.CopyToClipboard());
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(169, 106));
-    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
-              chart.renderImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), chart.renderImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(Diag, SaveWritesTheExtentOfThePlacedControl) {
@@ -207,7 +217,8 @@ TEST(Diag, ArialIsDrawnWithLiberationSans) {
 TEST(InitialStates, TwelveStatesWithTheirExtentsAndData) {
     for (int chart = 0; chart < kInitialChartCount; ++chart) {
         SCOPED_TRACE(chart);
-        const QString name = chart < 3 ? QStringLiteral("DIAG1_%1").arg(chart) : QStringLiteral("DIAG2_%1").arg(chart - 3);
+        const QString name =
+            chart < 3 ? QStringLiteral("DIAG1_%1").arg(chart) : QStringLiteral("DIAG2_%1").arg(chart - 3);
         QFile raw(QStringLiteral(":/chartstate/initial/%1.ser").arg(name));
         ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
         const QByteArray bytes = raw.readAll();

@@ -4,13 +4,9 @@
 
 namespace kestrane::chartstate::testing {
 
-quint32 u32At(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
+quint32 u32At(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
 
-void putU32(QByteArray& bytes, qsizetype at, quint32 value) {
-    qToLittleEndian(value, bytes.data() + at);
-}
+void putU32(QByteArray& bytes, qsizetype at, quint32 value) { qToLittleEndian(value, bytes.data() + at); }
 
 qsizetype textEnd(const QByteArray& state, qsizetype at) {
     const auto first = static_cast<quint8>(state.at(at));

@@ -25,42 +25,35 @@ void setUint16(QByteArray& bytes, int offset, int value) {
     qToLittleEndian<quint16>(quint16(value), bytes.data() + offset);
 }
 
-void setUint32(QByteArray& bytes, int offset, quint32 value) {
-    qToLittleEndian<quint32>(value, bytes.data() + offset);
-}
+void setUint32(QByteArray& bytes, int offset, quint32 value) { qToLittleEndian<quint32>(value, bytes.data() + offset); }
 
 const std::vector<Damage> kDamages = {
     {"empty file", [](QByteArray& dbf, QByteArray&) { dbf.clear(); }, "too short"},
     {"truncated header", [](QByteArray& dbf, QByteArray&) { dbf.truncate(20); }, "too short"},
-    {"header cut inside the descriptors", [](QByteArray& dbf, QByteArray&) { dbf.truncate(70); },
-     "header declares"},
+    {"header cut inside the descriptors", [](QByteArray& dbf, QByteArray&) { dbf.truncate(70); }, "header declares"},
     {"not a dBase file", [](QByteArray& dbf, QByteArray&) { dbf.replace(0, 5, "Hello"); }, "version byte"},
     {"field descriptor past the header", [](QByteArray& dbf, QByteArray&) { setUint16(dbf, 8, 32 + 2 * 32); },
      "run past the header"},
-    {"header length below its minimum", [](QByteArray& dbf, QByteArray&) { setUint16(dbf, 8, 20); },
-     "too small"},
+    {"header length below its minimum", [](QByteArray& dbf, QByteArray&) { setUint16(dbf, 8, 20); }, "too small"},
     {"record count larger than the file", [](QByteArray& dbf, QByteArray&) { setUint32(dbf, 4, 0xFFFFFFFF); },
      "4294967295 records"},
-    {"last record cut short",
-     [](QByteArray& dbf, QByteArray&) { dbf.truncate(kHeaderLength + 2 * kRecordLength - 3); },
+    {"last record cut short", [](QByteArray& dbf, QByteArray&) { dbf.truncate(kHeaderLength + 2 * kRecordLength - 3); },
      "holds only 1"},
-    {"record shorter than declared",
-     [](QByteArray& dbf, QByteArray&) { setUint16(dbf, 10, kRecordLength - 5); }, "fields need 23"},
+    {"record shorter than declared", [](QByteArray& dbf, QByteArray&) { setUint16(dbf, 10, kRecordLength - 5); },
+     "fields need 23"},
     {"field of width 0", [](QByteArray& dbf, QByteArray&) { dbf[32 + 16] = 0; }, "width 0"},
     {"date of odd width", [](QByteArray& dbf, QByteArray&) { dbf[32 + 32 + 16] = 9; }, "not 8"},
     {"unknown field type", [](QByteArray& dbf, QByteArray&) { dbf[32 + 11] = 'Q'; }, "unsupported type"},
     {"memo file missing", [](QByteArray&, QByteArray& dbt) { dbt.clear(); }, "memo file"},
     {"memo block past the .DBT's end",
      [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 13, 10, "      9999"); }, "past the end"},
-    {"memo length past the .DBT's end",
-     [](QByteArray&, QByteArray& dbt) { setUint32(dbt, 512 + 4, 0x7FFFFFFF); }, "past the end"},
-    {"memo block that starts no memo", [](QByteArray&, QByteArray& dbt) { dbt[512] = 'x'; },
-     "does not start"},
+    {"memo length past the .DBT's end", [](QByteArray&, QByteArray& dbt) { setUint32(dbt, 512 + 4, 0x7FFFFFFF); },
+     "past the end"},
+    {"memo block that starts no memo", [](QByteArray&, QByteArray& dbt) { dbt[512] = 'x'; }, "does not start"},
     {"memo reference that is no number",
-     [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 13, 10, "      12ab"); },
-     "not a memo block"},
-    {"number that is no number",
-     [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 1, 4, "1x3 "); }, "not a number"},
+     [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 13, 10, "      12ab"); }, "not a memo block"},
+    {"number that is no number", [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 1, 4, "1x3 "); },
+     "not a number"},
     {"impossible date", [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 5, 8, "20050230"); },
      "not a date"},
 };
@@ -69,9 +62,8 @@ class DbfDamagedTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QString error;
-        std::optional<DbfTable> table =
-            DbfTable::create(dir_.filePath("national.dbf"),
-                             {{"ANNEE", 'N', 4, 0}, {"JOUR", 'D', 8, 0}, {"COMM", 'M', 10, 0}}, &error);
+        std::optional<DbfTable> table = DbfTable::create(
+            dir_.filePath("national.dbf"), {{"ANNEE", 'N', 4, 0}, {"JOUR", 'D', 8, 0}, {"COMM", 'M', 10, 0}}, &error);
         ASSERT_TRUE(table) << error.toStdString();
         ASSERT_TRUE(table->appendRecord({2005, QDate(2005, 9, 1), "commentaire"}, &error));
         ASSERT_TRUE(table->appendRecord({2006, QVariant(), QVariant()}, &error));
@@ -88,8 +80,7 @@ protected:
     // Opens the table and reads every record; the first error met, or "".
     QString firstError(const QString& name) {
         QString error;
-        std::optional<DbfTable> table =
-            DbfTable::open(dir_.filePath(name), DbfTable::Access::ReadOnly, &error);
+        std::optional<DbfTable> table = DbfTable::open(dir_.filePath(name), DbfTable::Access::ReadOnly, &error);
         for (qint64 i = 0; table && i < table->recordCount(); ++i) {
             if (!table->readRecord(i, &error)) {
                 return error;
@@ -125,8 +116,7 @@ TEST_F(DbfDamagedTest, MemoPointerPastTheEndIsNotFollowedWhenWriting) {
     setUint32(dbt, 0, 0x7FFFFFFF);  // next free block far past the end
     write("national.dbt", dbt);
     QString error;
-    std::optional<DbfTable> table =
-        DbfTable::open(dir_.filePath("national.dbf"), DbfTable::Access::ReadWrite, &error);
+    std::optional<DbfTable> table = DbfTable::open(dir_.filePath("national.dbf"), DbfTable::Access::ReadWrite, &error);
     ASSERT_TRUE(table) << error.toStdString();
     ASSERT_TRUE(table->updateField(1, 2, QStringLiteral("ajouté"), &error)) << error.toStdString();
     EXPECT_EQ(read("national.dbt").size(), 3 * 512);

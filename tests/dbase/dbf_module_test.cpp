@@ -86,9 +86,9 @@ TEST_F(DbfModuleTest, SelectGivesTypedColumns) {
     EXPECT_EQ(rows("SELECT typeof(NO_ECOLE), typeof(NOM_ECOLE), typeof(MOYENNE), typeof(DATE_EXP) FROM ECOLE "
                    "WHERE rowid = 2"),
               (Rows{"integer|text|real|text"}));
-    EXPECT_EQ(rows("SELECT name, type FROM pragma_table_info('ECOLE')"),
-              (Rows{"NO_ECOLE|INTEGER", "NOM_ECOLE|TEXT", "ZEP|INTEGER", "MOYENNE|REAL", "DATE_EXP|TEXT",
-                    "COMM|TEXT"}));
+    EXPECT_EQ(
+        rows("SELECT name, type FROM pragma_table_info('ECOLE')"),
+        (Rows{"NO_ECOLE|INTEGER", "NOM_ECOLE|TEXT", "ZEP|INTEGER", "MOYENNE|REAL", "DATE_EXP|TEXT", "COMM|TEXT"}));
 }
 
 TEST_F(DbfModuleTest, TextColumnsTakeTheStoresCollation) {
@@ -169,8 +169,7 @@ TEST_F(DbfModuleTest, FileCanBeReplacedAfterTheTableIsDropped) {
     writeEcole(path_, {{9, "Remplaçante", 1, QVariant(), QVariant(), QVariant()}});
     EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.ECOLE USING dbf"), "");
     EXPECT_EQ(rows("SELECT NO_ECOLE, NOM_ECOLE FROM ECOLE"), std::vector<std::string>{"9|Remplaçante"});
-    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.CLASSE USING dbf"),
-              "no dBase file is bound to the table CLASSE");
+    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.CLASSE USING dbf"), "no dBase file is bound to the table CLASSE");
 }
 
 TEST_F(DbfModuleTest, FileReplacedBetweenStatementsIsRead) {

@@ -63,10 +63,10 @@ TEST(DbfOracle, DbfreadReadsWhatWeWrite) {
             .array();
     EXPECT_EQ(dump["fields"].toArray(), expectedFields);
     QJsonArray expected;
-    expected.append(QJsonArray{QStringLiteral("Œuvre “citée” é€"), 12, -4567, 99.99, 0.0625, "2005-09-01",
-                               true, QStringLiteral("Première ligne\r\nseconde ligne « fin »")});
-    expected.append(QJsonArray{"", QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(),
-                               QJsonValue(), QJsonValue()});
+    expected.append(QJsonArray{QStringLiteral("Œuvre “citée” é€"), 12, -4567, 99.99, 0.0625, "2005-09-01", true,
+                               QStringLiteral("Première ligne\r\nseconde ligne « fin »")});
+    expected.append(QJsonArray{"", QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(),
+                               QJsonValue()});
     expected.append(QJsonArray{"  marge", 0, 0, 0, -1.5, "1999-12-31", false, QString(600, u'x')});
     EXPECT_EQ(dump["records"].toArray(), expected) << dump.toJson().toStdString();
 }
@@ -90,14 +90,12 @@ TEST(DbfOracle, WeReadWhatTheDbfPackageWrites) {
     QString error;
     std::optional<DbfTable> table = DbfTable::open(path, DbfTable::Access::ReadOnly, &error);
     ASSERT_TRUE(table) << error.toStdString();
-    const QList<DbfField> fields = {{"NOM", 'C', 12, 0}, {"NUM", 'N', 4, 0},   {"MOY", 'N', 6, 2},
-                                    {"TAUX", 'F', 8, 3}, {"DNAIS", 'D', 8, 0}, {"OK", 'L', 1, 0},
-                                    {"COMM", 'M', 10, 0}};
+    const QList<DbfField> fields = {{"NOM", 'C', 12, 0},  {"NUM", 'N', 4, 0}, {"MOY", 'N', 6, 2},  {"TAUX", 'F', 8, 3},
+                                    {"DNAIS", 'D', 8, 0}, {"OK", 'L', 1, 0},  {"COMM", 'M', 10, 0}};
     EXPECT_EQ(table->fields(), fields);
     ASSERT_EQ(table->recordCount(), 3);
     const QList<QVariantList> expected = {
-        {QStringLiteral("Élève Œ"), 42LL, 12.5, -3.125, QDate(1996, 2, 29), true,
-         QStringLiteral("Mémo « x »\r\nfin")},
+        {QStringLiteral("Élève Œ"), 42LL, 12.5, -3.125, QDate(1996, 2, 29), true, QStringLiteral("Mémo « x »\r\nfin")},
         {QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QString()},
         {"gone", 1LL, 1.0, 1.0, QDate(2000, 1, 1), false, "bye"},
     };

@@ -40,8 +40,7 @@ TEST_F(DbfTableTest, EveryFieldTypeRoundTrips) {
                                QDate(1996, 2, 29),
                                true,
                                QStringLiteral("Commentaire « long »\r\nsur deux lignes")};
-    const QVariantList blank = {QString(),  QVariant(), QVariant(), QVariant(),
-                                QVariant(), QVariant(), QVariant()};
+    const QVariantList blank = {QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
     {
         DbfTable table = createAllTypes("ecole.dbf");
         QString error;
@@ -100,8 +99,8 @@ TEST_F(DbfTableTest, UpdateDeleteAndReopen) {
         DbfTable table = createAllTypes("eleve.dbf");
         QString error;
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(table.appendRecord(
-                {QString::number(i), i, QVariant(), QVariant(), QVariant(), QVariant(), "m"}, &error));
+            ASSERT_TRUE(table.appendRecord({QString::number(i), i, QVariant(), QVariant(), QVariant(), QVariant(), "m"},
+                                           &error));
         }
         ASSERT_TRUE(table.updateField(1, 0, QStringLiteral("changé"), &error)) << error.toStdString();
         ASSERT_TRUE(table.updateField(1, 6, QStringLiteral("nouveau mémo"), &error)) << error.toStdString();

@@ -83,7 +83,8 @@ bool chooseFile(const QString& path, QString& error) {
         return false;
     }
     for (int move = 0; move < kMaxFolderMoves; ++move) {
-        const QString current = folders->currentItem() ? folders->currentItem()->data(Qt::UserRole).toString() : QString();
+        const QString current =
+            folders->currentItem() ? folders->currentItem()->data(Qt::UserRole).toString() : QString();
         if (current == target) {
             break;
         }

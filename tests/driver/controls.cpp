@@ -37,9 +37,7 @@ QList<QWidget*> searchOrder() {
     return windows;
 }
 
-QString itemText(const QModelIndex& index) {
-    return index.data(Qt::DisplayRole).toString();
-}
+QString itemText(const QModelIndex& index) { return index.data(Qt::DisplayRole).toString(); }
 
 QModelIndex findItem(QAbstractItemView* view, const QString& text) {
     const QAbstractItemModel* model = view->model();

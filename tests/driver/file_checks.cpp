@@ -79,8 +79,8 @@ bool differ(QString& error, const QString& what, const QString& expected, const 
 }
 
 // Runs a reader of documents and looks for each expected text in what it writes.
-bool expectReadText(const QString& program, const QStringList& arguments, bool windows1252,
-                    const QStringList& expected, QString& error) {
+bool expectReadText(const QString& program, const QStringList& arguments, bool windows1252, const QStringList& expected,
+                    QString& error) {
     QProcess reader;
     reader.start(program, arguments);
     if (!reader.waitForFinished(60'000) || reader.exitCode() != 0) {
@@ -135,14 +135,14 @@ bool expectDbfread(const QString& path, const QString& databasePath, const QStri
 }
 
 bool expectPdfText(const QString& path, const QStringList& expected, QString& error) {
-    return expectReadText(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                                                 QStringLiteral("-")},
-                          false, expected, error);
+    return expectReadText(QStringLiteral("/usr/bin/pdftotext"),
+                          {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}, false, expected,
+                          error);
 }
 
 bool expectRtfText(const QString& path, const QStringList& expected, QString& error) {
-    return expectReadText(QStringLiteral("/usr/bin/unrtf"), {QStringLiteral("--nopict"), QStringLiteral("--text"), path},
-                          true, expected, error);
+    return expectReadText(QStringLiteral("/usr/bin/unrtf"),
+                          {QStringLiteral("--nopict"), QStringLiteral("--text"), path}, true, expected, error);
 }
 
 }  // namespace kestrane::driver

@@ -45,9 +45,7 @@ bool startFtpServer(const QStringList& options, platform::InstallationSettings& 
     return true;
 }
 
-void stopFtpServer() {
-    server().reset();
-}
+void stopFtpServer() { server().reset(); }
 
 QString withFtpRoot(QString text) {
     if (server()) {

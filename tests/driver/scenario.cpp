@@ -6,10 +6,14 @@ namespace {
 
 QChar unescape(QChar c) {
     switch (c.unicode()) {
-    case u't': return u'\t';
-    case u'n': return u'\n';
-    case u'r': return u'\r';
-    default: return c;
+    case u't':
+        return u'\t';
+    case u'n':
+        return u'\n';
+    case u'r':
+        return u'\r';
+    default:
+        return c;
     }
 }
 

@@ -134,12 +134,15 @@ bool expectDbfRows(const Step& step, SetupTargets& targets, QString& error) {
 bool writeResultTable(const Step& step, SetupTargets& targets, QString& error) {
     const bool national = step.args.value(1) == u"national";
     const QList<dbase::DbfField> fields = store::resultRecordFields(national);
-    std::optional<dbase::DbfTable> table = dbase::DbfTable::create(workPath(targets, step.args.value(0)), fields, &error);
+    std::optional<dbase::DbfTable> table =
+        dbase::DbfTable::create(workPath(targets, step.args.value(0)), fields, &error);
     for (int row = 0; table && row < step.args.value(2).toInt(); ++row) {
         QVariantList values;
         for (const dbase::DbfField& field : fields) {
             const bool year = field.name == u"ANNEE" && !step.args.value(3).isEmpty();
-            values.append(field.type == 'M' ? QVariant() : year ? QVariant(step.args.value(3).toLongLong()) : QVariant(0));
+            values.append(field.type == 'M' ? QVariant()
+                          : year            ? QVariant(step.args.value(3).toLongLong())
+                                            : QVariant(0));
         }
         if (!table->appendRecord(values, &error)) {
             return false;
@@ -160,7 +163,8 @@ bool stateCheck(const Step& step, QString& error, const char* expected, bool (*r
 
 const QMap<QString, Handler>& handlers() {
     static const QMap<QString, Handler> table = {
-        {"config", [](const Step& s, SetupTargets& t, QString& e) {
+        {"config",
+         [](const Step& s, SetupTargets& t, QString& e) {
              const QString key = s.args.value(0);
              const QString value = s.args.value(1);
              if (key == u"access_code") {
@@ -176,7 +180,8 @@ const QMap<QString, Handler>& handlers() {
              }
              return true;
          }},
-        {"clock", [](const Step& s, SetupTargets& t, QString& e) {
+        {"clock",
+         [](const Step& s, SetupTargets& t, QString& e) {
              const QDateTime moment = QDateTime::fromString(s.args.value(0), Qt::ISODate);
              if (!moment.isValid()) {
                  e = QStringLiteral("not an ISO date and time");
@@ -185,7 +190,8 @@ const QMap<QString, Handler>& handlers() {
              t.clock.setFixed(moment);
              return true;
          }},
-        {"write", [](const Step& s, SetupTargets& t, QString& e) {
+        {"write",
+         [](const Step& s, SetupTargets& t, QString& e) {
              QFile file(workPath(t, s.args.value(0)));
              QDir().mkpath(QFileInfo(file).absolutePath());
              if (!file.open(QIODevice::WriteOnly) || file.write(platform::toWindows1252(s.args.value(1))) < 0) {
@@ -194,36 +200,35 @@ const QMap<QString, Handler>& handlers() {
              }
              return true;
          }},
-        {"copy", [](const Step& s, SetupTargets& t, QString& e) {
-             return copyTree(sourcePath(t, s.args.value(0)), workPath(t, s.args.value(1)), e);
-         }},
-        {"school-sets", [](const Step& s, SetupTargets& t, QString& e) {
-             return writeSchoolSets(workPath(t, s.args.value(0)), s.args.mid(1), e);
-         }},
-        {"zip", [](const Step& s, SetupTargets& t, QString& e) {
-             return zipFolder(workPath(t, s.args.value(0)), workPath(t, s.args.value(1)), e);
-         }},
+        {"copy", [](const Step& s, SetupTargets& t,
+                    QString& e) { return copyTree(sourcePath(t, s.args.value(0)), workPath(t, s.args.value(1)), e); }},
+        {"school-sets", [](const Step& s, SetupTargets& t,
+                           QString& e) { return writeSchoolSets(workPath(t, s.args.value(0)), s.args.mid(1), e); }},
+        {"zip", [](const Step& s, SetupTargets& t,
+                   QString& e) { return zipFolder(workPath(t, s.args.value(0)), workPath(t, s.args.value(1)), e); }},
         {"sql", runSql},
         {"expect-sql", expectSql},
         {"expect-dbf-rows", expectDbfRows},
-        {"expect-file-bytes", [](const Step& s, SetupTargets& t, QString& e) {
+        {"expect-file-bytes",
+         [](const Step& s, SetupTargets& t, QString& e) {
              return expectFileBytes(workPath(t, s.args.value(0)), s.args.value(1), t.folders.work, e);
          }},
-        {"expect-entries", [](const Step& s, SetupTargets& t, QString& e) {
-             return expectEntries(workPath(t, s.args.value(0)), s.args.mid(1), e);
+        {"expect-entries", [](const Step& s, SetupTargets& t,
+                              QString& e) { return expectEntries(workPath(t, s.args.value(0)), s.args.mid(1), e); }},
+        {"expect-dbfread",
+         [](const Step& s, SetupTargets& t, QString& e) {
+             return expectDbfread(workPath(t, s.args.value(0)), t.folders.work + QStringLiteral("BDD.MDB"),
+                                  s.args.value(1), e);
          }},
-        {"expect-dbfread", [](const Step& s, SetupTargets& t, QString& e) {
-             return expectDbfread(workPath(t, s.args.value(0)), t.folders.work + QStringLiteral("BDD.MDB"), s.args.value(1), e);
-         }},
-        {"expect-pdf-text", [](const Step& s, SetupTargets& t, QString& e) {
-             return expectPdfText(workPath(t, s.args.value(0)), s.args.mid(1), e);
-         }},
-        {"expect-rtf-text", [](const Step& s, SetupTargets& t, QString& e) {
-             return expectRtfText(workPath(t, s.args.value(0)), s.args.mid(1), e);
-         }},
+        {"expect-pdf-text", [](const Step& s, SetupTargets& t,
+                               QString& e) { return expectPdfText(workPath(t, s.args.value(0)), s.args.mid(1), e); }},
+        {"expect-rtf-text", [](const Step& s, SetupTargets& t,
+                               QString& e) { return expectRtfText(workPath(t, s.args.value(0)), s.args.mid(1), e); }},
         {"write-result-table", writeResultTable},
-        {"ftp-server", [](const Step& s, SetupTargets& t, QString& e) { return startFtpServer(s.args, t.settings, e); }},
-        {"expect-same-bytes", [](const Step& s, SetupTargets& t, QString& e) {
+        {"ftp-server",
+         [](const Step& s, SetupTargets& t, QString& e) { return startFtpServer(s.args, t.settings, e); }},
+        {"expect-same-bytes",
+         [](const Step& s, SetupTargets& t, QString& e) {
              QFile first(workPath(t, s.args.value(0)));
              QFile second(workPath(t, s.args.value(1)));
              if (first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) &&
@@ -234,10 +239,10 @@ const QMap<QString, Handler>& handlers() {
              return false;
          }},
         {"expect-ftp-stored", [](const Step& s, SetupTargets&, QString& e) { return expectFtpStored(s.args, e); }},
-        {"expect-ftp-secret-kept", [](const Step&, SetupTargets& t, QString& e) {
-             return expectFtpSecretKept(t.folders.work, e);
-         }},
-        {"screenshot", [](const Step& s, SetupTargets& t, QString& e) {
+        {"expect-ftp-secret-kept",
+         [](const Step&, SetupTargets& t, QString& e) { return expectFtpSecretKept(t.folders.work, e); }},
+        {"screenshot",
+         [](const Step& s, SetupTargets& t, QString& e) {
              auto* window = qobject_cast<QWidget*>(findControl(s.args.value(1, QStringLiteral("Form1"))));
              if (window && window->grab().save(workPath(t, s.args.value(0)))) {
                  return true;
@@ -245,24 +250,23 @@ const QMap<QString, Handler>& handlers() {
              e = QStringLiteral("cannot save a picture of the window");
              return false;
          }},
-        {"deliver", [](const Step&, SetupTargets& t, QString& e) {
-             return copyTree(t.folders.delivered, t.folders.work, e);
-         }},
-        {"mkdir", [](const Step& s, SetupTargets& t, QString&) {
-             return QDir().mkpath(workPath(t, s.args.value(0)));
-         }},
-        {"remove", [](const Step& s, SetupTargets& t, QString& e) {
+        {"deliver",
+         [](const Step&, SetupTargets& t, QString& e) { return copyTree(t.folders.delivered, t.folders.work, e); }},
+        {"mkdir", [](const Step& s, SetupTargets& t, QString&) { return QDir().mkpath(workPath(t, s.args.value(0))); }},
+        {"remove",
+         [](const Step& s, SetupTargets& t, QString& e) {
              const QString path = workPath(t, s.args.value(0));
              const QFileInfo info(path);
              // A link is removed as a link: its target is never entered.
-             const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively()
-                                                                     : QFile::remove(path);
+             const bool removed =
+                 info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
              if (!removed) {
                  e = QStringLiteral("cannot remove %1").arg(path);
              }
              return removed;
          }},
-        {"rename", [](const Step& s, SetupTargets& t, QString& e) {
+        {"rename",
+         [](const Step& s, SetupTargets& t, QString& e) {
              const QString from = workPath(t, s.args.value(0));
              const QString to = workPath(t, s.args.value(1));
              if (QFile::rename(from, to)) {
@@ -271,56 +275,57 @@ const QMap<QString, Handler>& handlers() {
              e = QStringLiteral("cannot rename %1 to %2").arg(from, to);
              return false;
          }},
-        {"expect-file", [](const Step& s, SetupTargets& t, QString& e) {
+        {"expect-file",
+         [](const Step& s, SetupTargets& t, QString& e) {
              if (QFileInfo::exists(workPath(t, s.args.value(0)))) {
                  return true;
              }
              e = QStringLiteral("no file %1").arg(s.args.value(0));
              return false;
          }},
-        {"expect-no-file", [](const Step& s, SetupTargets& t, QString& e) {
+        {"expect-no-file",
+         [](const Step& s, SetupTargets& t, QString& e) {
              if (!QFileInfo::exists(workPath(t, s.args.value(0)))) {
                  return true;
              }
              e = QStringLiteral("%1 exists").arg(s.args.value(0));
              return false;
          }},
-        {"expect-text", [](const Step& s, SetupTargets&, QString& e) {
+        {"expect-text",
+         [](const Step& s, SetupTargets&, QString& e) {
              return withControl(s, e, [&](QObject* c) {
                  const QString found = controlText(c);
                  return found == s.args.value(1) || mismatch(e, c->objectName(), s.args.value(1), found);
              });
          }},
-        {"expect-items", [](const Step& s, SetupTargets&, QString& e) {
+        {"expect-items",
+         [](const Step& s, SetupTargets&, QString& e) {
              return withControl(s, e, [&](QObject* c) {
                  const QStringList found = controlItems(c);
                  return found == s.args.mid(1) ||
                         mismatch(e, c->objectName(), s.args.mid(1).join("\", \""), found.join("\", \""));
              });
          }},
-        {"expect-selected", [](const Step& s, SetupTargets&, QString& e) {
+        {"expect-selected",
+         [](const Step& s, SetupTargets&, QString& e) {
              return withControl(s, e, [&](QObject* c) {
                  const QStringList found = selectedItems(c);
                  return found == s.args.mid(1) ||
                         mismatch(e, c->objectName(), s.args.mid(1).join("\", \""), found.join("\", \""));
              });
          }},
-        {"expect-enabled", [](const Step& s, SetupTargets&, QString& e) {
-             return stateCheck(s, e, "enabled", controlEnabled, true);
-         }},
-        {"expect-disabled", [](const Step& s, SetupTargets&, QString& e) {
-             return stateCheck(s, e, "disabled", controlEnabled, false);
-         }},
-        {"expect-visible", [](const Step& s, SetupTargets&, QString& e) {
-             return stateCheck(s, e, "visible", controlVisible, true);
-         }},
-        {"expect-checked", [](const Step& s, SetupTargets&, QString& e) {
-             return stateCheck(s, e, "checked", controlChecked, true);
-         }},
-        {"expect-unchecked", [](const Step& s, SetupTargets&, QString& e) {
-             return stateCheck(s, e, "unchecked", controlChecked, false);
-         }},
-        {"expect-uncut", [](const Step& s, SetupTargets&, QString& e) {
+        {"expect-enabled",
+         [](const Step& s, SetupTargets&, QString& e) { return stateCheck(s, e, "enabled", controlEnabled, true); }},
+        {"expect-disabled",
+         [](const Step& s, SetupTargets&, QString& e) { return stateCheck(s, e, "disabled", controlEnabled, false); }},
+        {"expect-visible",
+         [](const Step& s, SetupTargets&, QString& e) { return stateCheck(s, e, "visible", controlVisible, true); }},
+        {"expect-checked",
+         [](const Step& s, SetupTargets&, QString& e) { return stateCheck(s, e, "checked", controlChecked, true); }},
+        {"expect-unchecked",
+         [](const Step& s, SetupTargets&, QString& e) { return stateCheck(s, e, "unchecked", controlChecked, false); }},
+        {"expect-uncut",
+         [](const Step& s, SetupTargets&, QString& e) {
              return withControl(s, e, [&](QObject* c) {
                  auto* widget = qobject_cast<QWidget*>(c);
                  const QStringList cut = widget ? cutTexts(widget) : QStringList();
@@ -331,7 +336,8 @@ const QMap<QString, Handler>& handlers() {
                  return false;
              });
          }},
-        {"expect-hidden", [](const Step& s, SetupTargets&, QString& e) {
+        {"expect-hidden",
+         [](const Step& s, SetupTargets&, QString& e) {
              return withControl(s, e, [&](QObject* c) {
                  if (!controlVisible(c)) {
                      return true;
@@ -340,7 +346,8 @@ const QMap<QString, Handler>& handlers() {
                  return false;
              });
          }},
-        {"expect-absent", [](const Step& s, SetupTargets&, QString& e) {
+        {"expect-absent",
+         [](const Step& s, SetupTargets&, QString& e) {
              if (!findControl(s.args.value(0))) {
                  return true;
              }
@@ -354,8 +361,8 @@ const QMap<QString, Handler>& handlers() {
 }  // namespace
 
 bool isActionVerb(const QString& verb) {
-    static const QStringList actions = {"click", "double-click", "select", "type",
-                                        "tab", "edit-label", "hover", "close", "choose", "choose-cancel"};
+    static const QStringList actions = {"click",      "double-click", "select", "type",   "tab",
+                                        "edit-label", "hover",        "close",  "choose", "choose-cancel"};
     return actions.contains(verb);
 }
 

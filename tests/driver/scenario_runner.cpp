@@ -46,14 +46,17 @@ bool titleFits(const QWidget* dialog) {
         return true;
     }
     constexpr int kIconAndButtons = 120;
-    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dialog->windowTitle());
+    const int title =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dialog->windowTitle());
     return title * 5 / 4 + kIconAndButtons <= dialog->width();
 }
 
 QMessageBox::StandardButton buttonNamed(const QString& name) {
-    static const QMap<QString, QMessageBox::StandardButton> buttons = {
-        {"OK", QMessageBox::Ok}, {"Cancel", QMessageBox::Cancel}, {"Yes", QMessageBox::Yes},
-        {"No", QMessageBox::No}, {"Retry", QMessageBox::Retry}};
+    static const QMap<QString, QMessageBox::StandardButton> buttons = {{"OK", QMessageBox::Ok},
+                                                                       {"Cancel", QMessageBox::Cancel},
+                                                                       {"Yes", QMessageBox::Yes},
+                                                                       {"No", QMessageBox::No},
+                                                                       {"Retry", QMessageBox::Retry}};
     return buttons.value(name, QMessageBox::NoButton);
 }
 
@@ -92,9 +95,7 @@ int ScenarioRunner::run() {
     return 0;
 }
 
-void ScenarioRunner::scheduleNext(int delayMs) {
-    QTimer::singleShot(delayMs, this, &ScenarioRunner::runNextStep);
-}
+void ScenarioRunner::scheduleNext(int delayMs) { QTimer::singleShot(delayMs, this, &ScenarioRunner::runNextStep); }
 
 bool ScenarioRunner::actionStillRunning() const {
     if (modalAtActionStart_.isEmpty()) {
@@ -308,9 +309,9 @@ void ScenarioRunner::answerDialog(QWidget* dialog) {
         return;
     }
     if (failed_ || answers_.isEmpty() || answers_.front().title != title || answers_.front().text != text) {
-        const QString expected = answers_.isEmpty()
-            ? QStringLiteral("no message")
-            : QStringLiteral("\"%1\": \"%2\"").arg(answers_.front().title, answers_.front().text);
+        const QString expected =
+            answers_.isEmpty() ? QStringLiteral("no message")
+                               : QStringLiteral("\"%1\": \"%2\"").arg(answers_.front().title, answers_.front().text);
         const Step where = answers_.isEmpty() ? steps_[std::max(0, next_ - 1)] : answers_.front().step;
         qobject_cast<QDialog*>(dialog)->reject();
         fail(where, QStringLiteral("expected %1, the program showed \"%2\": \"%3\"").arg(expected, title, text));

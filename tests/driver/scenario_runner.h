@@ -6,8 +6,8 @@
 #include "platform/installation_settings.h"
 #include "platform/work_folder_lock.h"
 
-#include <QList>
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -16,7 +16,7 @@
 
 namespace kestrane::shell {
 class Form1;
-}
+}  // namespace kestrane::shell
 
 namespace kestrane::driver {
 

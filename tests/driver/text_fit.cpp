@@ -14,8 +14,8 @@ namespace kestrane::driver {
 namespace {
 
 QString entry(const QWidget* widget, const QString& text) {
-    const QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                        : widget->objectName();
+    const QString name =
+        widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
     return QStringLiteral("%1 \"%2\"").arg(name, text);
 }
 

@@ -1,5 +1,5 @@
-#include "exchange/ftp_command.h"
 #include "exchange/ftp_listing.h"
+#include "exchange/ftp_command.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,8 @@ TEST(FtpListing, FolderPresentAsAWholeEntry) {
         bool ignoringCase;
     };
     const Case cases[] = {
-        {"cab/\r\n", "ab", false, false},
-        {"x/\r\nab/\r\n", "ab", true, true},
-        {"AB/\r\n", "ab", false, true},
-        {"ab\r\n", "ab", false, false},
+        {"cab/\r\n", "ab", false, false}, {"x/\r\nab/\r\n", "ab", true, true},
+        {"AB/\r\n", "ab", false, true},   {"ab\r\n", "ab", false, false},
         {"", "ab", false, false},
     };
     for (const Case& c : cases) {

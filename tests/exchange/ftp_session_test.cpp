@@ -212,8 +212,9 @@ TEST_F(FtpSessionTest, ErrorStateEndsTheWaitWithTheWindowsMessage) {
     ASSERT_EQ(states.count(), 1);
     EXPECT_EQ(states.first().first().toInt(), 11);
     ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_.first().startsWith("Impossible d'exécuter l'exportation de la campagne.\n"
-                                           "Un problème avec internet est survenu, la procédure est abandonnée !!!\n"));
+    EXPECT_TRUE(
+        errors_.first().startsWith("Impossible d'exécuter l'exportation de la campagne.\n"
+                                   "Un problème avec internet est survenu, la procédure est abandonnée !!!\n"));
     EXPECT_TRUE(errors_.first().endsWith(QString::number(session_->responseCode()) + ":" + session_->responseInfo()));
     EXPECT_FALSE(errors_.first().contains("secret"));
 }
@@ -235,8 +236,9 @@ TEST_F(FtpSessionTest, UpdateDialogWritesTheErrorInItsListingBox) {
     EXPECT_EQ(session_->texte_liste(), "Une erreur est survenue. Code :  " + QString::number(session_->responseCode()) +
                                            " : " + session_->responseInfo());
     ASSERT_EQ(errors_.size(), 1);
-    EXPECT_EQ(errors_.first(), "Impossible d'exécuter la mise à jour du Kestrane.\n"
-                               "Un problème avec internet est survenu, la procédure est abandonnée !!!");
+    EXPECT_EQ(errors_.first(),
+              "Impossible d'exécuter la mise à jour du Kestrane.\n"
+              "Un problème avec internet est survenu, la procédure est abandonnée !!!");
     EXPECT_FALSE(QFile::exists(flags_.rep_reception + "MAJ.ZIP"));
 }
 
@@ -244,9 +246,12 @@ TEST_F(FtpSessionTest, HostileNamesNeverReachTheServerOrTheDisk) {
     start();
     ASSERT_TRUE(writeFile(serverPath("x"), "x"));
     const QString outside = QDir(local_.path()).absoluteFilePath("../x");
-    const QStringList refused = {"GET x " + outside, "GET ../x " + flags_.rep_reception + "x",
-                                 "GET x " + flags_.rep_reception + "sub/x", "GET a\\b " + flags_.rep_reception + "x",
-                                 "MKDIR C:", "PUT /etc/hostname ../hostname"};
+    const QStringList refused = {"GET x " + outside,
+                                 "GET ../x " + flags_.rep_reception + "x",
+                                 "GET x " + flags_.rep_reception + "sub/x",
+                                 "GET a\\b " + flags_.rep_reception + "x",
+                                 "MKDIR C:",
+                                 "PUT /etc/hostname ../hostname"};
     for (const QString& command : refused) {
         SCOPED_TRACE(command.toStdString());
         session_->ouvre_connexion_ftp("127.0.0.1", "circo", "secret");
@@ -267,8 +272,9 @@ TEST_F(FtpSessionTest, SilentServerEndsInTheErrorStateAfterTheRequestLimit) {
     EXPECT_FALSE(session_->commande_liste("DIR ZIV", false));
     EXPECT_TRUE(flags_.echec_ftp);
     ASSERT_EQ(errors_.size(), 1);
-    EXPECT_EQ(errors_.first(), "Impossible de récupérer le n° de version Internet.\n"
-                               "Le serveur Internet n'est pas accessible, la procédure est abandonnée !!!");
+    EXPECT_EQ(errors_.first(),
+              "Impossible de récupérer le n° de version Internet.\n"
+              "Le serveur Internet n'est pas accessible, la procédure est abandonnée !!!");
     EXPECT_EQ(session_->responseInfo(), "Le serveur n'a pas répondu dans le délai permis.");
     EXPECT_TRUE(flags_.connexion_ftp) << "the main window keeps its connection until the next opening or abandon";
 }
@@ -379,11 +385,12 @@ TEST_P(FtpSessionTlsTest, TlsAsTheInstallationSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, FtpSessionTlsTest,
-    ::testing::Values(TlsCase{"TryOnPlainServer", TestFtpServerOptions::Tls::None, platform::FtpTls::Try, true, true, false},
-                      TlsCase{"TryOnTlsServer", TestFtpServerOptions::Tls::Offer, platform::FtpTls::Try, true, true, true},
-                      TlsCase{"RequireOnPlainServer", TestFtpServerOptions::Tls::None, platform::FtpTls::Require, true, false, false},
-                      TlsCase{"RequireOnTlsServer", TestFtpServerOptions::Tls::Require, platform::FtpTls::Require, true, true, true},
-                      TlsCase{"UntrustedCertificate", TestFtpServerOptions::Tls::Offer, platform::FtpTls::Try, false, false, false}),
+    ::testing::Values(
+        TlsCase{"TryOnPlainServer", TestFtpServerOptions::Tls::None, platform::FtpTls::Try, true, true, false},
+        TlsCase{"TryOnTlsServer", TestFtpServerOptions::Tls::Offer, platform::FtpTls::Try, true, true, true},
+        TlsCase{"RequireOnPlainServer", TestFtpServerOptions::Tls::None, platform::FtpTls::Require, true, false, false},
+        TlsCase{"RequireOnTlsServer", TestFtpServerOptions::Tls::Require, platform::FtpTls::Require, true, true, true},
+        TlsCase{"UntrustedCertificate", TestFtpServerOptions::Tls::Offer, platform::FtpTls::Try, false, false, false}),
     [](const ::testing::TestParamInfo<TlsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,17 +32,22 @@ testing::TestFtpServerOptions caseInsensitive(QStringList refuse = {}) {
     return options;
 }
 
-const QStringList kSetFiles = {"classe.dbf", "ecole.dbf", "eleve.dbf", "item.dbf", "krp.dbf", "valitem.dbf", "expcamp.txt"};
+const QStringList kSetFiles = {"classe.dbf", "ecole.dbf",   "eleve.dbf",  "item.dbf",
+                               "krp.dbf",    "valitem.dbf", "expcamp.txt"};
 
 TEST(ServerExportIdentifierTest, PromptAcceptsOnlyLettersAndDigitsOtherThanNational) {
     const struct {
         QString answer;
         IdentifierCheck check;
     } cases[] = {
-        {"  circ12  ", IdentifierCheck::Accepted}, {"", IdentifierCheck::Empty},
-        {"   ", IdentifierCheck::Empty},           {"national", IdentifierCheck::National},
-        {"NatioNAL", IdentifierCheck::National},   {"circ 12", IdentifierCheck::NotAlphanumeric},
-        {"circ-12", IdentifierCheck::NotAlphanumeric}, {"Sète", IdentifierCheck::NotAlphanumeric},
+        {"  circ12  ", IdentifierCheck::Accepted},
+        {"", IdentifierCheck::Empty},
+        {"   ", IdentifierCheck::Empty},
+        {"national", IdentifierCheck::National},
+        {"NatioNAL", IdentifierCheck::National},
+        {"circ 12", IdentifierCheck::NotAlphanumeric},
+        {"circ-12", IdentifierCheck::NotAlphanumeric},
+        {"Sète", IdentifierCheck::NotAlphanumeric},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checkIdentifier(c.answer), c.check) << c.answer.toStdString();
@@ -115,7 +120,8 @@ TEST_F(ServerExportTest, FirstExportMakesTheTreeAndSendsTheSetWithItsDescriptorL
     for (const QString& name : kSetFiles) {
         EXPECT_EQ(readFile(year + "/" + name), (name + " 20052006_2").toUtf8()) << name.toStdString();
     }
-    EXPECT_EQ(QDir(year).entryList(QDir::Files).size(), kSetFiles.size()) << "NATIONAL.DBF left in the exchange folder was sent";
+    EXPECT_EQ(QDir(year).entryList(QDir::Files).size(), kSetFiles.size())
+        << "NATIONAL.DBF left in the exchange folder was sent";
     const QStringList sent = stored();
     ASSERT_EQ(sent.size(), kSetFiles.size());
     EXPECT_EQ(sent.last(), "expcamp.txt");
@@ -167,7 +173,7 @@ TEST_F(ServerExportTest, RefusedUploadStopsBeforeTheDescriptor) {
     steps.confirmOverwrite = [] { return true; };
     steps.prepare = [](const QString& folder) {
         return writeFile(folder + "/ecole.dbf", "e") && writeFile(folder + "/expcamp.txt", "d") ? Status::success()
-                                                                                               : Status::failure("w");
+                                                                                                : Status::failure("w");
     };
     EXPECT_EQ(envoie_export(session, flags_, "circ12", "20052006_1", false, exchange_.path(), steps).end,
               ServerExportEnd::Stopped);

@@ -14,8 +14,9 @@
 namespace kestrane::import {
 namespace {
 
-const QByteArray kDescriptor = "exp_nom\texp_nomcoll\texp_Date\texp_rep\r\n\t\t\t\r\n"
-                               "Ecole des Lilas\tColl\xE8ge Nord\t02/02/2005\tC:\\LUM\\\r\n";
+const QByteArray kDescriptor =
+    "exp_nom\texp_nomcoll\texp_Date\texp_rep\r\n\t\t\t\r\n"
+    "Ecole des Lilas\tColl\xE8ge Nord\t02/02/2005\tC:\\LUM\\\r\n";
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -24,8 +25,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 class ArchiveExtraction : public ::testing::Test {
@@ -52,8 +52,7 @@ TEST_F(ArchiveExtraction, NotAZipGivesAClearErrorAndExtractsNothing) {
 TEST_F(ArchiveExtraction, MissingProgramGivesAClearError) {
     tools::ZipWriter zip;
     zip.addFile("ECOLE.i07", kDescriptor);
-    const ExtractionResult result =
-        extractArchive(archivePath(zip), dezip_, {work_.filePath("no-unzip-here"), 1000});
+    const ExtractionResult result = extractArchive(archivePath(zip), dezip_, {work_.filePath("no-unzip-here"), 1000});
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains("unzip")) << result.error.toStdString();
     EXPECT_TRUE(entriesOf(dezip_).isEmpty());
@@ -71,8 +70,8 @@ TEST_F(ArchiveExtraction, GeneratedArchiveInAFolderExtractsFlat) {
 
     const ExtractionResult result = extractArchive(archives[1], dezip_);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(result.files, (QStringList{"classe.dbf", "ecole.dbf", "ECOLE.i02", "eleve.dbf", "item.dbf",
-                                         "valitem.dbf"}));
+    EXPECT_EQ(result.files,
+              (QStringList{"classe.dbf", "ecole.dbf", "ECOLE.i02", "eleve.dbf", "item.dbf", "valitem.dbf"}));
 
     DescriptorTables tables;
     const DescriptorScan scan = readSchoolDescriptors(tables, dezip_, findSchoolDescriptors(dezip_));

@@ -28,26 +28,66 @@ const QString kQuoted = kHeader + QStringLiteral("Ecole \"Jules Ferry\"\tColl\t0
 
 std::vector<ReadCase> readCases() {
     return {
-        {"Ecole3TakesItsFolder", Reader::Ecole3, kCentre, 1, true,
+        {"Ecole3TakesItsFolder",
+         Reader::Ecole3,
+         kCentre,
+         1,
+         true,
          {"Ecole du Centre", "Collège des Tilleuls", "12/03/2005", "<dir>"}},
-        {"EcoleRebasesFieldFourOnLecteur", Reader::Ecole, kCentre, 2, true,
+        {"EcoleRebasesFieldFourOnLecteur",
+         Reader::Ecole,
+         kCentre,
+         2,
+         true,
          {"Ecole du Centre", "Collège des Tilleuls", "12/03/2005", "<dir>\\ECOLE\\"}},
-        {"Ecole2KeepsFieldFour", Reader::Ecole2, kCentre, 50, true,
+        {"Ecole2KeepsFieldFour",
+         Reader::Ecole2,
+         kCentre,
+         50,
+         true,
          {"Ecole du Centre", "Collège des Tilleuls", "12/03/2005", "C:\\ECOLE\\"}},
-        {"Ecole3QuotesBecomeApostrophes", Reader::Ecole3, kQuoted, 1, true,
+        {"Ecole3QuotesBecomeApostrophes",
+         Reader::Ecole3,
+         kQuoted,
+         1,
+         true,
          {"Ecole 'Jules Ferry'", "Coll", "01/01/2005", "<dir>"}},
-        {"Ecole2KeepsQuotes", Reader::Ecole2, kQuoted, 1, true,
+        {"Ecole2KeepsQuotes",
+         Reader::Ecole2,
+         kQuoted,
+         1,
+         true,
          {"Ecole \"Jules Ferry\"", "Coll", "01/01/2005", "C:\\E\\"}},
-        {"BlankFieldAndTabsInFieldFour", Reader::Ecole2,
-         kHeader + QStringLiteral("   \tC\tD\t C:\\A\tB\t \r\n"), 1, true, {"", "C", "D", "C:\\A\tB\t"}},
-        {"EmptyFieldFourGivesLecteur", Reader::Ecole, kHeader + QStringLiteral("N\tC\tD\t\r\n"), 1, true,
+        {"BlankFieldAndTabsInFieldFour",
+         Reader::Ecole2,
+         kHeader + QStringLiteral("   \tC\tD\t C:\\A\tB\t \r\n"),
+         1,
+         true,
+         {"", "C", "D", "C:\\A\tB\t"}},
+        {"EmptyFieldFourGivesLecteur",
+         Reader::Ecole,
+         kHeader + QStringLiteral("N\tC\tD\t\r\n"),
+         1,
+         true,
          {"N", "C", "D", "<dir>"}},
-        {"EmptyFieldFourGivesEmpty", Reader::Ecole2, kHeader + QStringLiteral("N\tC\tD\t\r\n"), 1, true,
+        {"EmptyFieldFourGivesEmpty",
+         Reader::Ecole2,
+         kHeader + QStringLiteral("N\tC\tD\t\r\n"),
+         1,
+         true,
          {"N", "C", "D", ""}},
-        {"LeadingTabGivesEmptyName", Reader::Ecole3, kHeader + QStringLiteral("\tC\tD\tR"), 1, true,
+        {"LeadingTabGivesEmptyName",
+         Reader::Ecole3,
+         kHeader + QStringLiteral("\tC\tD\tR"),
+         1,
+         true,
          {"", "C", "D", "<dir>"}},
-        {"OtherHeaderReadNormally", Reader::Ecole2, QStringLiteral("anything\nat all\nN\tC\tD\tR\r\nmore\r\n"),
-         1, true, {"N", "C", "D", "R"}},
+        {"OtherHeaderReadNormally",
+         Reader::Ecole2,
+         QStringLiteral("anything\nat all\nN\tC\tD\tR\r\nmore\r\n"),
+         1,
+         true,
+         {"N", "C", "D", "R"}},
         {"TwoLinesOnly", Reader::Ecole3, kHeader, 1, false, {}},
         {"TwoTabsOnLineThree", Reader::Ecole3, kHeader + QStringLiteral("N\tC\tD\r\n"), 1, false, {}},
         {"IndexZero", Reader::Ecole3, kCentre, 0, false, {}},
@@ -57,9 +97,12 @@ std::vector<ReadCase> readCases() {
 
 bool readWith(Reader reader, DescriptorTables& tables, const QString& folder, int indice, QString* error) {
     switch (reader) {
-    case Reader::Ecole: return lit_ecole(tables, "ECOLE.i01", indice, folder, error);
-    case Reader::Ecole2: return lit_ecole2(tables, folder + "/ECOLE.i01", indice, error);
-    case Reader::Ecole3: break;
+    case Reader::Ecole:
+        return lit_ecole(tables, "ECOLE.i01", indice, folder, error);
+    case Reader::Ecole2:
+        return lit_ecole2(tables, folder + "/ECOLE.i01", indice, error);
+    case Reader::Ecole3:
+        break;
     }
     return lit_ecole3(tables, "ECOLE.i01", indice, folder, error);
 }
@@ -91,8 +134,9 @@ TEST(Descriptor, ReadersFillOneEntryOrReportAnError) {
             if (c.ok && i == c.indice) {
                 QStringList expected = c.expected;
                 expected[3].replace("<dir>", dir.path());
-                EXPECT_EQ((QStringList{tables.desc_nom[i], tables.desc_coll[i], tables.desc_date[i],
-                                       tables.desc_rep[i]}), expected);
+                EXPECT_EQ(
+                    (QStringList{tables.desc_nom[i], tables.desc_coll[i], tables.desc_date[i], tables.desc_rep[i]}),
+                    expected);
             } else {
                 EXPECT_EQ(tables.desc_nom[i], before.desc_nom[i]) << "entry " << i;
                 EXPECT_EQ(tables.desc_rep[i], before.desc_rep[i]) << "entry " << i;
@@ -118,7 +162,8 @@ TEST(Descriptor, CampaignDescriptorReplacesEveryCaseVariantAndReadsBack) {
 
     QString error;
     ASSERT_TRUE(writeCampaignDescriptor(dir.path(), "Campagne élèves", "Circo Nord €", QDate(2005, 11, 20),
-                                        "/home/u/Kestrane/", &error)) << error.toStdString();
+                                        "/home/u/Kestrane/", &error))
+        << error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"expcamp.txt"});
 
     QFile written(dir.filePath("expcamp.txt"));

@@ -37,9 +37,7 @@ protected:
         }
     }
 
-    void click(const char* button) {
-        form_.findChild<QPushButton*>(button)->click();
-    }
+    void click(const char* button) { form_.findChild<QPushButton*>(button)->click(); }
 
     program::ModuleVariables variables_;
     DescriptorTables tables_ = threeSchools();

@@ -26,9 +26,7 @@ QList<QByteArray> streams(const QByteArray& pdf) {
     return result;
 }
 
-uint hex(const QString& text) {
-    return text.toUInt(nullptr, 16);
-}
+uint hex(const QString& text) { return text.toUInt(nullptr, 16); }
 
 // bfrange lines "<a> <b> [<u> ...]" and "<a> <b> <u>", bfchar lines "<a> <u>".
 QHash<uint, QChar> toUnicode(const QByteArray& cmap) {

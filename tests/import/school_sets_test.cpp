@@ -71,16 +71,21 @@ print(row['NOM_ECOLE'] + '|' + row['NOM_COLL'] + '|' + row['DATE_EXP'].strftime(
     const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6);
     const int pupils = school.pupilCount();
-    EXPECT_EQ(lines[0], "ecole 1 NO_CAMP:N4,NO_ECOLE:N4,NOM_ECOLE:C40,NOM_COMM:C30,NOM_COLL:C40,"
-                        "NOM_COMC:C30,ZEP:N1,BCD:N1,DATE_EXP:D8");
+    EXPECT_EQ(lines[0],
+              "ecole 1 NO_CAMP:N4,NO_ECOLE:N4,NOM_ECOLE:C40,NOM_COMM:C30,NOM_COLL:C40,"
+              "NOM_COMC:C30,ZEP:N1,BCD:N1,DATE_EXP:D8");
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("classe %1 NO_CAMP:N4,NO_ECOLE:N4,NOCLASSE:N3,NIVEAU:C3,"
-                                                    "NOM_MAITRE:C30,STAGE:N1").arg(school.classes.size())));
+                                                   "NOM_MAITRE:C30,STAGE:N1")
+                                        .arg(school.classes.size())));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("eleve %1 NO_CAMP:N4,NOECOLE:N4,NOCLASSE:N3,NOELEVE:N4,"
-                                                   "NOM:C30,PRENOM:C20,SEXE:C1,DATE_NAIS:D8").arg(pupils)));
-    EXPECT_TRUE(lines[2].endsWith("T3_EVALA:N1,T1_VITN:N1,T1_VITD:N1,T1_VITA:N1,T2_VITN:N1,T2_VITD:N1,"
-                                  "T2_VITA:N1,T3_VITN:N1,T3_VITD:N1,T3_VITA:N1"));
+                                                   "NOM:C30,PRENOM:C20,SEXE:C1,DATE_NAIS:D8")
+                                        .arg(pupils)));
+    EXPECT_TRUE(
+        lines[2].endsWith("T3_EVALA:N1,T1_VITN:N1,T1_VITD:N1,T1_VITA:N1,T2_VITN:N1,T2_VITD:N1,"
+                          "T2_VITA:N1,T3_VITN:N1,T3_VITD:N1,T3_VITA:N1"));
     EXPECT_EQ(lines[3], QStringLiteral("item %1 NO_CAMP:N4,NOECOLE:N4,NOCLASSE:N3,NOELEVE:N4,TRIM:N1,"
-                                       "EPREUVE:C1,NO_ITEM:N3,REPONSE:C1").arg(pupils * 27));
+                                       "EPREUVE:C1,NO_ITEM:N3,REPONSE:C1")
+                            .arg(pupils * 27));
     EXPECT_EQ(lines[4], "valitem 27 NO_CAMP:N4,NOECOLE:N4,TRIM:N1,EPREUVE:C1,NO_ITEM:N3,LIBELLE:C40,VALEUR:N3");
     EXPECT_EQ(lines[5], school.nom + '|' + school.coll + '|' + school.dateExp.toString("dd/MM/yyyy"));
 }

@@ -12,12 +12,8 @@ TEST(DonneAnneeScolaire, SchoolYearTurnsOnFirstSeptember) {
         int decalage;
     };
     const Case cases[] = {
-        {QDate(2005, 9, 15), "20052006", 1},
-        {QDate(2005, 8, 15), "20042005", 0},
-        {QDate(2005, 8, 31), "20042005", 0},
-        {QDate(2005, 9, 1), "20052006", 1},
-        {QDate(2006, 1, 1), "20052006", 0},
-        {QDate(2005, 12, 31), "20052006", 1},
+        {QDate(2005, 9, 15), "20052006", 1}, {QDate(2005, 8, 15), "20042005", 0}, {QDate(2005, 8, 31), "20042005", 0},
+        {QDate(2005, 9, 1), "20052006", 1},  {QDate(2006, 1, 1), "20052006", 0},  {QDate(2005, 12, 31), "20052006", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());

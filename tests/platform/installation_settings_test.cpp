@@ -32,12 +32,15 @@ TEST(InstallationSettings, DefaultsWhenFileIsMissing) {
 TEST(InstallationSettings, ReadsEveryKey) {
     QTemporaryDir dir;
     const QString hash = InstallationSettings::hashAccessCode("sel", "CODE1234");
-    const QString path = writeIni(dir, "exchange_folder=/srv/ech\n"
-                                       "diskette_folder=/media/floppy\n"
-                                       "access_code_salt=sel\n"
-                                       "access_code_hash=" + hash.toUpper().toLatin1() + "\n"
-                                       "ftp_server=ftp.example.org\nftp_login=circo\nftp_password=secret\n"
-                                       "ftp_port=2121\nftp_tls=require\nftp_ca_file=/etc/kestrane/ca.pem\n");
+    const QString path = writeIni(dir,
+                                  "exchange_folder=/srv/ech\n"
+                                  "diskette_folder=/media/floppy\n"
+                                  "access_code_salt=sel\n"
+                                  "access_code_hash=" +
+                                      hash.toUpper().toLatin1() +
+                                      "\n"
+                                      "ftp_server=ftp.example.org\nftp_login=circo\nftp_password=secret\n"
+                                      "ftp_port=2121\nftp_tls=require\nftp_ca_file=/etc/kestrane/ca.pem\n");
     const auto settings = InstallationSettings::load(path);
     EXPECT_EQ(settings.exchange_folder, "/srv/ech");
     EXPECT_EQ(settings.diskette_folder, "/media/floppy");

@@ -18,7 +18,8 @@ TEST(Windows1252, EveryByteRoundTrips) {
 TEST(Windows1252, KnownCharacters) {
     EXPECT_EQ(fromWindows1252("\x80\x9c\xe9\xc9"), QStringLiteral("€œéÉ"));
     EXPECT_EQ(fromWindows1252("\x81\x8d\x8f\x90\x9d"), QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d"));
-    EXPECT_EQ(toWindows1252(QStringLiteral("Élève n°2 – “ok”")), QByteArray("\xc9l\xe8ve n\xb0" "2 \x96 \x93ok\x94"));
+    EXPECT_EQ(toWindows1252(QStringLiteral("Élève n°2 – “ok”")), QByteArray("\xc9l\xe8ve n\xb0"
+                                                                            "2 \x96 \x93ok\x94"));
 }
 
 TEST(Windows1252, UnencodableBecomesQuestionMark) {

@@ -20,12 +20,14 @@ TEST(WorkFolderLock, ASecondProgramIsKeptOutEvenLongAfterTheFirstStarted) {
     // A program that has been running for hours keeps its folder.
     QFile lockFile(dir.path() + u'/' + WorkFolderLock::fileName());
     ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-6 * 3600), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-6 * 3600), QFileDevice::FileModificationTime));
     lockFile.close();
 
     WorkFolderLock second(dir.path());
     EXPECT_FALSE(second.tryLock());
-    EXPECT_TRUE(second.problem().startsWith(QStringLiteral("Kestrane est déjà ouvert dans le dossier de travail ") + dir.path()))
+    EXPECT_TRUE(second.problem().startsWith(QStringLiteral("Kestrane est déjà ouvert dans le dossier de travail ") +
+                                            dir.path()))
         << second.problem().toStdString();
 }
 

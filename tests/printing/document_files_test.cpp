@@ -1,5 +1,5 @@
-#include "document_readers.h"
 #include "printing/document_files.h"
+#include "document_readers.h"
 #include "printing/page_painter.h"
 #include "printing/printer.h"
 
@@ -66,8 +66,8 @@ TEST(DocumentFiles, FileThatCannotBeWrittenIsNamedWithItsReason) {
         const QString path = folder.filePath(c.target);
         for (const Status& status : {savePdf(twoPages(), path, QString()), saveRtf(twoPages(), path)}) {
             ASSERT_FALSE(status.ok());
-            EXPECT_TRUE(status.message().startsWith(QStringLiteral("Le fichier %1 n'a pas pu être écrit")
-                                                        .arg(QDir::toNativeSeparators(path))));
+            EXPECT_TRUE(status.message().startsWith(
+                QStringLiteral("Le fichier %1 n'a pas pu être écrit").arg(QDir::toNativeSeparators(path))));
             EXPECT_TRUE(status.message().contains(c.reason)) << status.message().toStdString();
         }
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

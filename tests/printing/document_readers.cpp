@@ -38,7 +38,8 @@ int pdfPages(const QString& path) {
 
 QString rtfText(const QString& path) {
     // unrtf writes the document's code page, Windows-1252 here.
-    const QString output = platform::fromWindows1252(run(QStringLiteral("/usr/bin/unrtf"), {QStringLiteral("--text"), path}, path));
+    const QString output =
+        platform::fromWindows1252(run(QStringLiteral("/usr/bin/unrtf"), {QStringLiteral("--text"), path}, path));
     QStringList lines;
     for (const QString& line : output.split(u'\n')) {
         if (!line.startsWith(QStringLiteral("###"))) {

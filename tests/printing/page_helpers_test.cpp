@@ -79,8 +79,9 @@ TEST(PageHelpers, TableTakesWidthsAlignmentsCellsAndSpans) {
         SCOPED_TRACE(c.name);
         Printer printer;
         printer.Action(DocumentAction::StartDoc);
-        TableRows rows{{28, 12, 12, 12, 12, 12, 12}, {6, 7, 7, 7, 7, 7, 7}, {{QString(), QStringLiteral("a")},
-                                                                             {QStringLiteral("b")}}};
+        TableRows rows{{28, 12, 12, 12, 12, 12, 12},
+                       {6, 7, 7, 7, 7, 7, 7},
+                       {{QString(), QStringLiteral("a")}, {QStringLiteral("b")}}};
         ajoute_tableau(printer, 7, 2, 90, rows, c.spans);
         const FlowTable& table = onlyTable(printer.document());
         ASSERT_EQ(table.columns.size(), 7U);

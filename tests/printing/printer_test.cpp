@@ -1,5 +1,5 @@
-#include "printing/page_helpers.h"
 #include "printing/printer.h"
+#include "printing/page_helpers.h"
 #include "printing/text_layout.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +37,13 @@ TEST(TextLayout, BreaksLinesAsTyped) {
     const Case cases[] = {
         {"empty text is one empty line", QString(), 5000, {QString()}},
         {"leading blanks are kept", QStringLiteral("   retrait"), 5000, {QStringLiteral("   retrait")}},
-        {"line breaks of every kind", QStringLiteral("un\r\ndeux\rtrois\n\nquatre"), 5000,
+        {"line breaks of every kind",
+         QStringLiteral("un\r\ndeux\rtrois\n\nquatre"),
+         5000,
          {QStringLiteral("un"), QStringLiteral("deux"), QStringLiteral("trois"), QString(), QStringLiteral("quatre")}},
-        {"blanks at a wrap are dropped", QStringLiteral("mot mot mot"), 1000,
+        {"blanks at a wrap are dropped",
+         QStringLiteral("mot mot mot"),
+         1000,
          {QStringLiteral("mot mot "), QStringLiteral("mot")}},
     };
     for (const Case& c : cases) {
@@ -82,8 +86,9 @@ TEST(Printer, ParagraphsFlowDownAndOntoNewPages) {
     for (int i = 0; i < 80; ++i) {
         printer.Paragraph(QStringLiteral("ligne %1").arg(i));
     }
-    printer.setFooter(PageBand{QStringLiteral("gauche"), RichText(QStringLiteral("-")) + RichText::pageNumber() +
-                                                           RichText(QStringLiteral("-")), 10});
+    printer.setFooter(PageBand{QStringLiteral("gauche"),
+                               RichText(QStringLiteral("-")) + RichText::pageNumber() + RichText(QStringLiteral("-")),
+                               10});
     printer.Action(DocumentAction::EndDoc);
     const Document& document = printer.document();
     ASSERT_EQ(document.pages.size(), 2U);

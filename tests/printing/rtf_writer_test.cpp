@@ -1,7 +1,7 @@
+#include "printing/rtf_writer.h"
 #include "document_readers.h"
 #include "printing/document_files.h"
 #include "printing/page_helpers.h"
-#include "printing/rtf_writer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,7 +22,10 @@ TEST(RtfWriter, EscapesEveryText) {
         {"outside the code page", QStringLiteral("Ŵ≤"), "\\u372?\\u8804?"},
         {"a character above 0x7FFF is signed", QStringLiteral("\uFB01"), "\\u-1279?"},
         {"line breaks and tabs", QStringLiteral("a\r\nb\rc\nd\te"), "a\\line b\\line c\\line d\\tab e"},
-        {"other control characters dropped", QStringLiteral("a\x01" "b\x7f"), "ab"},
+        {"other control characters dropped",
+         QStringLiteral("a\x01"
+                        "b\x7f"),
+         "ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,11 +51,13 @@ Document sampleDocument(const QString& comment) {
     picture.fill(Qt::blue);
     ajoute_image_simple(printer, 5, 20, 25, 15, picture);
     place_curseur(printer, 6, 55);
-    ajoute_tableau(printer, 3, 2, 90, TableRows{{8, 8, 8}, {6, 7, 7},
-                                                {{QString(), RichText::group(24, true, QStringLiteral("CE2"))},
-                                                 {RichText::group(18, true, QStringLiteral("Acc.")),
-                                                  QStringLiteral("12,5 %"), QStringLiteral("_")}}},
-                   {{2, 2}});
+    ajoute_tableau(
+        printer, 3, 2, 90,
+        TableRows{{8, 8, 8},
+                  {6, 7, 7},
+                  {{QString(), RichText::group(24, true, QStringLiteral("CE2"))},
+                   {RichText::group(18, true, QStringLiteral("Acc.")), QStringLiteral("12,5 %"), QStringLiteral("_")}}},
+        {{2, 2}});
     printer.Action(DocumentAction::NewPage);
     printer.Paragraph(QStringLiteral("3 Distribution des résultats"));
     printer.Action(DocumentAction::EndDoc);
@@ -66,9 +71,9 @@ TEST(RtfWriter, IndependentReaderFindsEveryTextLiterally) {
     ASSERT_TRUE(saveRtf(sampleDocument(comment), path).ok());
     // The reader writes a run of blanks as one.
     const QString text = testing::rtfText(path);
-    for (const QString& expected : {QStringLiteral("1 Résultats globaux"), comment.simplified(), QStringLiteral("CE2"),
-                                    QStringLiteral("Acc."), QStringLiteral("12,5 %"), QStringLiteral("_"),
-                                    QStringLiteral("3 Distribution des résultats")}) {
+    for (const QString& expected :
+         {QStringLiteral("1 Résultats globaux"), comment.simplified(), QStringLiteral("CE2"), QStringLiteral("Acc."),
+          QStringLiteral("12,5 %"), QStringLiteral("_"), QStringLiteral("3 Distribution des résultats")}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
     }
 }

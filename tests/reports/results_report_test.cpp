@@ -1,7 +1,7 @@
+#include "reports/results_report.h"
 #include "document_readers.h"
 #include "printing/document_files.h"
 #include "printing/rtf_writer.h"
-#include "reports/results_report.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,15 +87,30 @@ QStringList gridCaptions() {
 }
 
 const QStringList kPageOneTexts = {
-    QStringLiteral("1 Résultats globaux"), QStringLiteral("Moyennes :"),
+    QStringLiteral("1 Résultats globaux"),
+    QStringLiteral("Moyennes :"),
     QStringLiteral("Les résultats de chaque classe sont à considérer par rapport à cet ensemble."),
-    QStringLiteral("Vitesse :"), QStringLiteral("pourcentage d'\"acceptables\" et de \"faibles\""),
-    QStringLiteral("CE2"), QStringLiteral("CM1"), QStringLiteral("CM2"), QStringLiteral("NAR"), QStringLiteral("DOC"),
-    QStringLiteral("ARI"), QStringLiteral("Acc."), QStringLiteral("Fai."), QStringLiteral("2 Niveaux de performances"),
-    QStringLiteral("(On ne prend en compte que les élèves qui ont passé les trois épreuves)"), QStringLiteral("nb"),
-    QStringLiteral("Aucun résultat faible"), QStringLiteral("1 résultat faible"),
-    QStringLiteral("2 résultats faibles"), QStringLiteral("3 résultats faibles"), QStringLiteral("TOTAL"),
-    QStringLiteral("Rapport du : 05-03-2006"), QStringLiteral("14:07:09"), QStringLiteral("-1-")};
+    QStringLiteral("Vitesse :"),
+    QStringLiteral("pourcentage d'\"acceptables\" et de \"faibles\""),
+    QStringLiteral("CE2"),
+    QStringLiteral("CM1"),
+    QStringLiteral("CM2"),
+    QStringLiteral("NAR"),
+    QStringLiteral("DOC"),
+    QStringLiteral("ARI"),
+    QStringLiteral("Acc."),
+    QStringLiteral("Fai."),
+    QStringLiteral("2 Niveaux de performances"),
+    QStringLiteral("(On ne prend en compte que les élèves qui ont passé les trois épreuves)"),
+    QStringLiteral("nb"),
+    QStringLiteral("Aucun résultat faible"),
+    QStringLiteral("1 résultat faible"),
+    QStringLiteral("2 résultats faibles"),
+    QStringLiteral("3 résultats faibles"),
+    QStringLiteral("TOTAL"),
+    QStringLiteral("Rapport du : 05-03-2006"),
+    QStringLiteral("14:07:09"),
+    QStringLiteral("-1-")};
 
 void expectAll(const QString& text, const QStringList& expected) {
     for (const QString& item : expected) {
@@ -113,12 +128,14 @@ TEST(ResultsReport, CampaignReportPrintsWhatTheTabShows) {
     EXPECT_EQ(printing::testing::pdfPages(pdf), 2);
     const QStringList pages = printing::testing::pdfText(pdf).split(u'\f');
     ASSERT_GE(pages.size(), 2);
-    expectAll(pages[0], kPageOneTexts + gridCaptions() +
-                            QStringList{QStringLiteral("Nord"), QStringLiteral("Commentaire général : élèves très à l'aise"),
-                                        QStringLiteral("seconde ligne"), QStringLiteral("{\\rtf1 }\\par \\\\")});
+    expectAll(pages[0],
+              kPageOneTexts + gridCaptions() +
+                  QStringList{QStringLiteral("Nord"), QStringLiteral("Commentaire général : élèves très à l'aise"),
+                              QStringLiteral("seconde ligne"), QStringLiteral("{\\rtf1 }\\par \\\\")});
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Vous pouvez porter")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("national")));
-    expectAll(pages[1], {QStringLiteral("Nord"), QStringLiteral("3 Distribution des résultats"), QStringLiteral("-2-")});
+    expectAll(pages[1],
+              {QStringLiteral("Nord"), QStringLiteral("3 Distribution des résultats"), QStringLiteral("-2-")});
     // The comment keeps its leading blanks.
     EXPECT_TRUE(printing::testing::pdfText(pdf, true).contains(
         QRegularExpression(QStringLiteral("\\n {2,}Commentaire général"))));
@@ -157,8 +174,8 @@ TEST(ResultsReport, RtfCopyReadsBackWithTheSameTexts) {
     // table cells, and leaves headers and footers out.
     const QString text = printing::testing::rtfText(path).remove(u'\t');
     QStringList pageOne = kPageOneTexts;
-    for (const QString& footer : {QStringLiteral("Rapport du : 05-03-2006"), QStringLiteral("14:07:09"),
-                                  QStringLiteral("-1-")}) {
+    for (const QString& footer :
+         {QStringLiteral("Rapport du : 05-03-2006"), QStringLiteral("14:07:09"), QStringLiteral("-1-")}) {
         pageOne.removeAll(footer);
     }
     expectAll(text, pageOne + gridCaptions() +

@@ -1,6 +1,6 @@
+#include "results/parallel_query_runner.h"
 #include "pupil_rows.h"
 #include "results/data_source_query_runner.h"
-#include "results/parallel_query_runner.h"
 #include "results/trimester_computation.h"
 #include "store/query_def.h"
 #include "store/recordset.h"

@@ -18,8 +18,8 @@ namespace {
 
 const char* const kLevelNames[] = {"CE2", "CM1", "CM2"};
 
-const QString kEvalFields = QStringLiteral(
-    "T1_EVALN, T1_EVALD, T1_EVALA, T2_EVALN, T2_EVALD, T2_EVALA, T3_EVALN, T3_EVALD, T3_EVALA");
+const QString kEvalFields =
+    QStringLiteral("T1_EVALN, T1_EVALD, T1_EVALA, T2_EVALN, T2_EVALD, T2_EVALA, T3_EVALN, T3_EVALD, T3_EVALA");
 const QString kVitFields =
     QStringLiteral("T1_VITN, T1_VITD, T1_VITA, T2_VITN, T2_VITD, T2_VITA, T3_VITN, T3_VITD, T3_VITA");
 
@@ -65,9 +65,7 @@ Pupil pupil(int campaign, int level, std::array<int, 3> results, std::array<int,
     return p;
 }
 
-QList<Pupil> repeated(int times, const Pupil& p) {
-    return QList<Pupil>(times, p);
-}
+QList<Pupil> repeated(int times, const Pupil& p) { return QList<Pupil>(times, p); }
 
 }  // namespace
 
@@ -89,8 +87,7 @@ QList<Pupil> generatedPupils(int campaign, int count, const QList<int>& levels, 
     return pupils;
 }
 
-Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool,
-                           int firstSchool) {
+Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool, int firstSchool) {
     store::Transaction transaction(database);
     if (!transaction.started()) {
         return transaction.started();
@@ -124,25 +121,26 @@ Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int p
         classes.insert({pupil.campaign, school, classe});
     }
     for (const int campaign : campaigns) {
-        if (Status ran = run(database, QStringLiteral("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE) SELECT ?, ? WHERE NOT EXISTS "
-                                                   "(SELECT 1 FROM CAMPAGNE WHERE NO_CAMP = ?)"),
-                                    {campaign, QStringLiteral("Campagne %1").arg(campaign), campaign});
+        if (Status ran = run(database,
+                             QStringLiteral("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE) SELECT ?, ? WHERE NOT EXISTS "
+                                            "(SELECT 1 FROM CAMPAGNE WHERE NO_CAMP = ?)"),
+                             {campaign, QStringLiteral("Campagne %1").arg(campaign), campaign});
             !ran) {
             return ran;
         }
     }
     for (const auto& [campaign, school] : schools) {
         if (Status ran = run(database, QStringLiteral("INSERT INTO C_ECOLE (NO_CAMP, NO_ECOLE) VALUES (?, ?)"),
-                                    {campaign, school});
+                             {campaign, school});
             !ran) {
             return ran;
         }
     }
     for (const auto& [campaign, school, classe] : classes) {
         if (Status ran = run(database,
-                                    QStringLiteral("INSERT INTO C_CLASSE (NO_CAMP, NO_ECOLE, NOCLASSE, NIVEAU) "
-                                                   "VALUES (?, ?, ?, ?)"),
-                                    {campaign, school, classe, QString::fromLatin1(kLevelNames[classe - 1])});
+                             QStringLiteral("INSERT INTO C_CLASSE (NO_CAMP, NO_ECOLE, NOCLASSE, NIVEAU) "
+                                            "VALUES (?, ?, ?, ?)"),
+                             {campaign, school, classe, QString::fromLatin1(kLevelNames[classe - 1])});
             !ran) {
             return ran;
         }
@@ -157,7 +155,8 @@ QList<Pupil> edgeCasePupils(int campaign) {
     pupils << repeated(10, pupil(campaign, 0, {1, 1, 1}, {1, 0, 2}));
     pupils << repeated(20, pupil(campaign, 0, {4, 4, 4}, {2, 0, 2}));
     pupils << repeated(8, pupil(campaign, 0, {3, 1, 2}, {2, 0, 2}));
-    pupils << pupil(campaign, 0, {1, 4, 0}, {2, 0, 0}) << pupil(campaign, 0, {7, 2, 1}, {2, 0, 0}) << pupil(campaign, 0, {-1, 1, 1}, {0, 0, 0});
+    pupils << pupil(campaign, 0, {1, 4, 0}, {2, 0, 0}) << pupil(campaign, 0, {7, 2, 1}, {2, 0, 0})
+           << pupil(campaign, 0, {-1, 1, 1}, {0, 0, 0});
     // CM1: every pupil missed a test.
     pupils << repeated(3, pupil(campaign, 1, {1, 2, 0}, {0, 0, 0})) << pupil(campaign, 1, {0, 0, 0}, {0, 0, 0})
            << pupil(campaign, 1, {3, 3, 0}, {1, 1, 1});

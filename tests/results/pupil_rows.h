@@ -33,7 +33,7 @@ QList<Pupil> generatedPupils(int campaign, int count, const QList<int>& levels, 
 // numbered from `firstSchool`), in one transaction. The campaign row is added
 // when missing.
 Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool = 60,
-                           int firstSchool = 1);
+                    int firstSchool = 1);
 
 // Trimester 1 edge cases: CE2 with 10 slow and 30 acceptable narrative
 // readers, nobody with exactly two weak results and categories 7 and -1;

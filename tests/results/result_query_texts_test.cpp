@@ -77,8 +77,9 @@ TEST(ResultQueryTextsTest, NumberingFollowsLevelClassAndTest) {
             const QString field = "T1_VIT" + letters[t];
             const QString where = QString(" and VIEW_RAPPORT.NIVEAU = \"%1\";").arg(levels[l]);
             for (int c = 1; c <= 2; ++c) {
-                const QString expected = QString("SELECT Count([%1]) AS nb_vit FROM VIEW_RAPPORT WHERE "
-                                                 "((VIEW_RAPPORT.%1=%2))")
+                const QString expected = QString(
+                                             "SELECT Count([%1]) AS nb_vit FROM VIEW_RAPPORT WHERE "
+                                             "((VIEW_RAPPORT.%1=%2))")
                                              .arg(field)
                                              .arg(c) +
                                          where;
@@ -87,9 +88,9 @@ TEST(ResultQueryTextsTest, NumberingFollowsLevelClassAndTest) {
             EXPECT_EQ(texts.requetes_vitesse(19 + 3 * l + t),
                       QString("SELECT Count([%1]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.%1>0))").arg(field) +
                           where);
-            EXPECT_EQ(texts.requetes_rapport(4 + 3 * l + t),
-                      transRqu3(texts.requetes_rapport(4), "T1_").replace("T1_EVALN", "T1_EVAL" + letters[t])
-                          .replace("\"CE2\"", "\"" + levels[l] + "\""));
+            EXPECT_EQ(texts.requetes_rapport(4 + 3 * l + t), transRqu3(texts.requetes_rapport(4), "T1_")
+                                                                 .replace("T1_EVALN", "T1_EVAL" + letters[t])
+                                                                 .replace("\"CE2\"", "\"" + levels[l] + "\""));
         }
         EXPECT_EQ(texts.requetes_rapport(l + 1), QString(texts.requetes_rapport(1)).replace("CE2", levels[l]));
     }

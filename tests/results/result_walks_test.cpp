@@ -66,7 +66,10 @@ TEST(ResultWalksTest, WeakWalk) {
         {"only not taken", weakRows({{0, 12}}), {}, 0},
         {"single row", weakRows({{2, 40000}}), {std::nullopt, 40000, std::nullopt, std::nullopt}, 40000},
         {"a row missing", weakRows({{0, 1}, {1, 3}, {4, 1}}), {3, std::nullopt, std::nullopt, 1}, 4},
-        {"outside 0..4 left out", weakRows({{5, 8}, {QVariant(), 2}, {-1, 3}, {3, 2}}), {std::nullopt, std::nullopt, 2, std::nullopt}, 2},
+        {"outside 0..4 left out",
+         weakRows({{5, 8}, {QVariant(), 2}, {-1, 3}, {3, 2}}),
+         {std::nullopt, std::nullopt, 2, std::nullopt},
+         2},
         {"no row", weakRows({}), {}, 0},
     };
     for (const auto& c : cases) {

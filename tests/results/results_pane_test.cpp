@@ -1,9 +1,9 @@
+#include "results/results_pane.h"
 #include "chartstate/diag/diag.h"
 #include "dbase/dbf_table.h"
 #include "pupil_rows.h"
 #include "results/result_record_writer.h"
 #include "results/results_host.h"
-#include "results/results_pane.h"
 #include "store/data_source.h"
 #include "store/recordset.h"
 
@@ -193,7 +193,8 @@ TEST_F(ResultsPaneTest, NationalOptionsShowTheNationalFile) {
         EXPECT_FALSE(control<QPlainTextEdit>(name)->isHidden()) << name;
     }
     EXPECT_TRUE(control<QPlainTextEdit>("Text9")->isReadOnly());
-    EXPECT_EQ(control<QPlainTextEdit>("Text7")->toPlainText(), "Résultats nationaux : élèves en progrès, « très bien » !");
+    EXPECT_EQ(control<QPlainTextEdit>("Text7")->toPlainText(),
+              "Résultats nationaux : élèves en progrès, « très bien » !");
     EXPECT_EQ(control<QPlainTextEdit>("Text9")->toPlainText(), "<b>pas de mise en forme</b>");
     EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), "commentaire de la campagne");
     EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
@@ -232,8 +233,9 @@ TEST_F(ResultsPaneTest, ADamagedNationalFileLeavesAnEmptyDisplay) {
         }
     });
     control<QRadioButton>("Option6_3")->click();
-    EXPECT_EQ(message, "Attention|Le fichier des résultats nationaux NATIONAL.DBF ne contient pas les trois trimestres.\n"
-                       "Les résultats nationaux ne peuvent pas être affichés.");
+    EXPECT_EQ(message,
+              "Attention|Le fichier des résultats nationaux NATIONAL.DBF ne contient pas les trois trimestres.\n"
+              "Les résultats nationaux ne peuvent pas être affichés.");
     EXPECT_TRUE(control<QPlainTextEdit>("Text7")->toPlainText().isEmpty());
     EXPECT_EQ(chart("DIAG1_0")->model().TitleString(0), "");
     EXPECT_EQ(chart("DIAG2_0")->model().SLegendStrings(), "");
@@ -274,8 +276,9 @@ TEST_F(ResultsPaneTest, RecordModeHandsTheCompleteRecordToTheWriter) {
     host_.national = true;
     host_.campaign = QStringLiteral("5");
     const Status stopped = pane_->Edit_rapport(true, 2);
-    EXPECT_EQ(stopped.message(), "Le calcul du trimestre 2 s'est arrêté : un niveau de la campagne n'a aucun élève. "
-                                 "Les résultats de ce trimestre n'ont pas été enregistrés.");
+    EXPECT_EQ(stopped.message(),
+              "Le calcul du trimestre 2 s'est arrêté : un niveau de la campagne n'a aucun élève. "
+              "Les résultats de ce trimestre n'ont pas été enregistrés.");
     EXPECT_EQ(written, QList<int>{1});  // a stopped computation records nothing
     EXPECT_EQ(bar2.value(), 38);
     EXPECT_TRUE(pane_->Edit_rapport(false, 2));  // without record mode, a stop is no failure

@@ -1,7 +1,7 @@
+#include "results/trimester_computation.h"
 #include "pupil_rows.h"
 #include "results/chart_figures.h"
 #include "results/data_source_query_runner.h"
-#include "results/trimester_computation.h"
 #include "store/query_def.h"
 
 #include <gtest/gtest.h>
@@ -99,8 +99,8 @@ TEST_F(TrimesterComputationTest, EveryFigureMatchesAnIndependentCalculation) {
         const char* name;
         int campaign;
         int trimester;
-    } cases[] = {{"trimester 2", 3, 2},      {"trimester 1", 3, 1}, {"empty trimester", 3, 3},
-                 {"lacking CM1", 5, 1},      {"edge cases", 7, 1},  {"other campaign", 4, 3}};
+    } cases[] = {{"trimester 2", 3, 2}, {"trimester 1", 3, 1}, {"empty trimester", 3, 3},
+                 {"lacking CM1", 5, 1}, {"edge cases", 7, 1},  {"other campaign", 4, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto results = compute(QString::number(c.campaign), c.trimester);

@@ -69,7 +69,10 @@ TEST_F(DataSourcesTest, HelpersConvertTheirParameters) {
     addCampaign(12, 1, "CE2", 3);
     addCampaign(14, 2, "CE2", 5);
     const QString count = "SELECT Count(*) AS N FROM VIEW_RAPPORT";
-    struct Case { QVariant value; int expected; };
+    struct Case {
+        QVariant value;
+        int expected;
+    };
     for (const Case& c : {Case{QString("12"), 3}, Case{12.5, 3}, Case{13.5, 5}, Case{QString("13,5"), 5}}) {
         SCOPED_TRACE(c.value.toString().toStdString());
         ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
@@ -163,7 +166,8 @@ TEST_F(DataSourcesTest, QueryRecordsetPagesThroughLargeResults) {
     sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
         "INSERT INTO C_ELEVE (NO_CAMP, NOELEVE, NOM) SELECT 1, i, 'Nom' || i FROM n;");
     ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
-    ASSERT_TRUE(DonneRequete(rqu(), "RQU_LIBRE", "SELECT C_ELEVE.NOELEVE, C_ELEVE.NOM FROM C_ELEVE WHERE C_ELEVE.NO_CAMP = 1"));
+    ASSERT_TRUE(
+        DonneRequete(rqu(), "RQU_LIBRE", "SELECT C_ELEVE.NOELEVE, C_ELEVE.NOM FROM C_ELEVE WHERE C_ELEVE.NO_CAMP = 1"));
     Recordset& rs = *rqu().recordset();
     EXPECT_EQ(*rs.recordCount(), 1300);
     int visited = 0;
@@ -212,11 +216,13 @@ TEST_F(DataSourcesTest, QueryRecordsetWalksFromItsFirstRowAcrossPages) {
 // A grouped query's first page is read whole when it opens: the rows after
 // the first are those of that one computation.
 TEST_F(DataSourcesTest, GroupedQueryIsReadOnceWhenItOpens) {
-    sql(QStringLiteral("DELETE FROM C_ELEVE; INSERT INTO C_ELEVE (NO_CAMP, NOELEVE, CSP) VALUES (1, 1, 0), (1, 2, 3), "
+    sql(
+        QStringLiteral("DELETE FROM C_ELEVE; INSERT INTO C_ELEVE (NO_CAMP, NOELEVE, CSP) VALUES (1, 1, 0), (1, 2, 3), "
                        "(1, 3, 3);"));
     ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
-    ASSERT_TRUE(DonneRequete(rqu(), "RQU_LIBRE",
-                             "SELECT C_ELEVE.CSP AS ITEM, Count(C_ELEVE.CSP) AS nb_item FROM C_ELEVE GROUP BY C_ELEVE.CSP"));
+    ASSERT_TRUE(
+        DonneRequete(rqu(), "RQU_LIBRE",
+                     "SELECT C_ELEVE.CSP AS ITEM, Count(C_ELEVE.CSP) AS nb_item FROM C_ELEVE GROUP BY C_ELEVE.CSP"));
     sql(QStringLiteral("DELETE FROM C_ELEVE WHERE CSP = 3;"));
     Recordset& rs = *rqu().recordset();
     ASSERT_TRUE(*rs.moveNext());

@@ -49,11 +49,11 @@ TEST(DeliveredDatabase, RefusesAnotherProgramsSqliteDatabase) {
 }
 
 TEST_F(StoreFixture, NewDatabaseHoldsTheDeliveredQueries) {
-    const QStringList expected = {
-        "VIEW_CAMP", "VIEW_OPER", "VIEW_RAPPORT", "AJOUT_ECOLE", "AJOUT_CLASSE", "AJOUT_ELEVE", "AJOUT_ITEM",
-        "AJOUT_VALITEM", "VIDE_ECOLE", "VIDE_CLASSE", "VIDE_ELEVE", "VIDE_ITEM", "VIDE_VALITEM", "VIDE_CAMP",
-        "VIDE_OPER", "SUPOPER_ECO", "SUPOPER_CLA", "SUPOPER_ELV", "SUPOPER_ITM", "SUPOPER_VIT", "SUPOPER_OPE",
-        "RQU_LIBRE"};
+    const QStringList expected = {"VIEW_CAMP",   "VIEW_OPER",   "VIEW_RAPPORT",  "AJOUT_ECOLE", "AJOUT_CLASSE",
+                                  "AJOUT_ELEVE", "AJOUT_ITEM",  "AJOUT_VALITEM", "VIDE_ECOLE",  "VIDE_CLASSE",
+                                  "VIDE_ELEVE",  "VIDE_ITEM",   "VIDE_VALITEM",  "VIDE_CAMP",   "VIDE_OPER",
+                                  "SUPOPER_ECO", "SUPOPER_CLA", "SUPOPER_ELV",   "SUPOPER_ITM", "SUPOPER_VIT",
+                                  "SUPOPER_OPE", "RQU_LIBRE"};
     EXPECT_EQ(db_->queryDefNames(), expected);
     for (const char* table : {"CAMPAGNE", "OPERATION", "C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"}) {
         EXPECT_TRUE(db_->tableExists(table)) << table;
@@ -114,7 +114,8 @@ TEST_F(StoreFixture, DeletingACampaignOrAnOperationTouchesNothingElse) {
     };
     {
         Transaction transaction(*db_);
-        for (const char* name : {"SUPOPER_ECO", "SUPOPER_CLA", "SUPOPER_ELV", "SUPOPER_ITM", "SUPOPER_VIT", "SUPOPER_OPE"}) {
+        for (const char* name :
+             {"SUPOPER_ECO", "SUPOPER_CLA", "SUPOPER_ELV", "SUPOPER_ITM", "SUPOPER_VIT", "SUPOPER_OPE"}) {
             auto query = db_->queryDef(name);
             ASSERT_TRUE(query);
             ASSERT_TRUE(query->setParameter("NUM_OPER", "2"));
@@ -125,7 +126,8 @@ TEST_F(StoreFixture, DeletingACampaignOrAnOperationTouchesNothingElse) {
     EXPECT_EQ(rowsOf("NO_OPER = 2"), "0,0,0,0,0,0");
     EXPECT_EQ(rowsOf("NO_OPER = 3"), "1,1,5,1,1,1");
     EXPECT_EQ(rowsOf("NO_CAMP = 1"), "1,1,3,1,1,1");
-    for (const char* name : {"VIDE_ECOLE", "VIDE_CLASSE", "VIDE_ELEVE", "VIDE_ITEM", "VIDE_VALITEM", "VIDE_CAMP", "VIDE_OPER"}) {
+    for (const char* name :
+         {"VIDE_ECOLE", "VIDE_CLASSE", "VIDE_ELEVE", "VIDE_ITEM", "VIDE_VALITEM", "VIDE_CAMP", "VIDE_OPER"}) {
         auto query = db_->queryDef(name);
         ASSERT_TRUE(query);
         ASSERT_TRUE(query->setParameter("NUM_CAMP", 2));
@@ -162,7 +164,9 @@ TEST_F(StoreFixture, AppendAddsMissingColumnsWithTheirTypeAndDefaults) {
     auto appended = append->execute();
     ASSERT_TRUE(appended) << appended.message().toStdString();
     EXPECT_EQ(*appended, 2);
-    EXPECT_EQ(scalar("SELECT group_concat(NO_CAMP || '/' || NO_OPER || '/' || NO_ECOLE || '/' || ifnull(RESEAU, '-') || '/' || ifnull(NOTE, '-')) FROM C_ECOLE").toString(),
+    EXPECT_EQ(scalar("SELECT group_concat(NO_CAMP || '/' || NO_OPER || '/' || NO_ECOLE || '/' || ifnull(RESEAU, '-') "
+                     "|| '/' || ifnull(NOTE, '-')) FROM C_ECOLE")
+                  .toString(),
               "0/0/7/Rep/12.5,0/0/8/-/-");
     const auto columns = db_->tableColumns("C_ECOLE");
     EXPECT_EQ(columns.at(columns.size() - 2), qMakePair(QString("RESEAU"), QString("CHAR(12)")));

@@ -26,8 +26,11 @@ protected:
     // Writes an ECOLE.DBF (upper case on disk) with two schools and a column
     // that the campaign table lacks.
     void writeSchools() {
-        const QList<DbfField> fields = {{"NO_CAMP", 'N', 4, 0}, {"NO_ECOLE", 'N', 4, 0}, {"NOM_ECOLE", 'C', 40, 0},
-                                        {"DATE_EXP", 'D', 8, 0}, {"RESEAU", 'C', 12, 0}};
+        const QList<DbfField> fields = {{"NO_CAMP", 'N', 4, 0},
+                                        {"NO_ECOLE", 'N', 4, 0},
+                                        {"NOM_ECOLE", 'C', 40, 0},
+                                        {"DATE_EXP", 'D', 8, 0},
+                                        {"RESEAU", 'C', 12, 0}};
         QString error;
         auto table = DbfTable::create(importFolder_ + "ECOLE.DBF", fields, &error);
         ASSERT_TRUE(table) << error.toStdString();
@@ -84,7 +87,9 @@ TEST_F(DbaseLink, AppendFromAnAttachedTableKeepsTheDbaseTypeOfNewColumns) {
     ASSERT_TRUE(appended) << appended.message().toStdString();
     EXPECT_EQ(*appended, 2);
     EXPECT_EQ(db_->tableColumns("C_ECOLE").last(), qMakePair(QString("RESEAU"), QString("CHAR(12)")));
-    EXPECT_EQ(scalar("SELECT group_concat(NO_CAMP || '/' || NO_OPER || '/' || NOM_ECOLE || '/' || ifnull(DATE_EXP, '-')) FROM C_ECOLE").toString(),
+    EXPECT_EQ(scalar("SELECT group_concat(NO_CAMP || '/' || NO_OPER || '/' || NOM_ECOLE || '/' || ifnull(DATE_EXP, "
+                     "'-')) FROM C_ECOLE")
+                  .toString(),
               "3/0/Jaurès/2005-10-03,3/0/Ferry/-");
 }
 
@@ -120,8 +125,8 @@ TEST_F(DbaseLink, MakeTableExportWritesTheCampaignTableAsDbase) {
 }
 
 TEST_F(DbaseLink, ExportOfAnAttachedTableKeepsItsFields) {
-    const QList<DbfField> fields = {{"ANNEE", 'N', 8, 0}, {"NAR_CE2M", 'N', 5, 2}, {"NAR_CE2C1", 'N', 6, 2},
-                                    {"COMM_GLOB", 'M', 10, 0}};
+    const QList<DbfField> fields = {
+        {"ANNEE", 'N', 8, 0}, {"NAR_CE2M", 'N', 5, 2}, {"NAR_CE2C1", 'N', 6, 2}, {"COMM_GLOB", 'M', 10, 0}};
     QString error;
     {
         auto krp = DbfTable::create(importFolder_ + "krp.dbf", fields, &error);

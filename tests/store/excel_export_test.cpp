@@ -47,7 +47,8 @@ struct VersionCase {
     int biff;
     const char* fileName;
 };
-const VersionCase kVersions[] = {{ExcelVersion::Excel40, 40, "export4.xls"}, {ExcelVersion::Excel50, 50, "export5.xls"}};
+const VersionCase kVersions[] = {{ExcelVersion::Excel40, 40, "export4.xls"},
+                                 {ExcelVersion::Excel50, 50, "export5.xls"}};
 
 class ExcelWorkbook : public ::testing::Test {
 protected:
@@ -73,8 +74,9 @@ TEST_F(ExcelWorkbook, NumbersDatesAndAccentedTextsAreReadBackAsWritten) {
         ASSERT_EQ(rows.size(), 4);
         EXPECT_EQ(rows[0].toArray(), (QJsonArray{cell("text", "NOM"), cell("text", "PRENOM"), cell("text", "DATE_NAIS"),
                                                  cell("text", "CSP"), cell("text", "MOYENNE")}));
-        EXPECT_EQ(rows[1].toArray(), (QJsonArray{cell("text", "Lefèvre"), cell("text", "Zoé"), cell("date", "1997-02-28"),
-                                                 cell("number", 3), cell("number", 12.75)}));
+        EXPECT_EQ(rows[1].toArray(),
+                  (QJsonArray{cell("text", "Lefèvre"), cell("text", "Zoé"), cell("date", "1997-02-28"),
+                              cell("number", 3), cell("number", 12.75)}));
         EXPECT_EQ(rows[2].toArray(), (QJsonArray{cell("text", "Œuvray"), cell("empty", ""), cell("date", "1996-12-31"),
                                                  cell("number", 0), cell("number", -1.5)}));
         EXPECT_EQ(rows[3].toArray(), (QJsonArray{cell("text", ""), cell("text", "Anaïs « Na »"), cell("empty", ""),
@@ -125,7 +127,8 @@ TEST_F(ExcelWorkbook, ATableBeyondTheLimitsIsRefusedAndThePreviousWorkbookKept) 
             SCOPED_TRACE(std::string(c.fileName) + " " + refusal.message);
             Status written = writeExcelWorkbook(path(c.fileName), c.version, "Tri_plat", *refusal.table);
             ASSERT_FALSE(written);
-            EXPECT_TRUE(written.message().contains(QString::fromUtf8(refusal.message))) << written.message().toStdString();
+            EXPECT_TRUE(written.message().contains(QString::fromUtf8(refusal.message)))
+                << written.message().toStdString();
             EXPECT_TRUE(written.message().contains("Aucun fichier n'a été écrit"));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), before);

@@ -33,24 +33,37 @@ TEST(JetSqlTranslation, TranslatesTheProgramsStatements) {
         {"renumbering update",
          "UPDATE DISTINCTROW C_ECOLE SET C_ECOLE.NO_CAMP =  3, C_ECOLE.NO_ECOLE =  1 WHERE ((C_ECOLE.NO_CAMP=0));",
          "UPDATE C_ECOLE SET NO_CAMP =  3, NO_ECOLE =  1 WHERE ((C_ECOLE.NO_CAMP=0))"},
-        {"deletion of unnamed pupils", "DELETE DISTINCTROW C_ELEVE.*, C_ELEVE.NOM FROM C_ELEVE WHERE ((C_ELEVE.NOM=''));",
+        {"deletion of unnamed pupils",
+         "DELETE DISTINCTROW C_ELEVE.*, C_ELEVE.NOM FROM C_ELEVE WHERE ((C_ELEVE.NOM=''));",
          "DELETE FROM C_ELEVE WHERE ((C_ELEVE.NOM=''))"},
-        {"double-quoted text", "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and VIEW_RAPPORT.NIVEAU = \"CE2\";",
-         "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and VIEW_RAPPORT.NIVEAU = 'CE2'"},
+        {"double-quoted text",
+         "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and VIEW_RAPPORT.NIVEAU "
+         "= \"CE2\";",
+         "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and VIEW_RAPPORT.NIVEAU "
+         "= 'CE2'"},
         {"grouped rows are ordered",
-         "SELECT DISTINCTROW VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU HAVING ((VIEW_RAPPORT.NIVEAU=\"CE2\"));",
-         "SELECT VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT WHERE ((VIEW_RAPPORT.NIVEAU='CE2')) GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU ORDER BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU"},
+         "SELECT DISTINCTROW VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, "
+         "VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU HAVING "
+         "((VIEW_RAPPORT.NIVEAU=\"CE2\"));",
+         "SELECT VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, VIEW_RAPPORT.NIVEAU From "
+         "VIEW_RAPPORT WHERE ((VIEW_RAPPORT.NIVEAU='CE2')) GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU ORDER "
+         "BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU"},
         {"grouping filter joins the row filter", "SELECT A, Count(B) FROM T WHERE B > 0 GROUP BY A HAVING A = 1",
          "SELECT A, Count(B) FROM T WHERE (B > 0) AND (A = 1) GROUP BY A ORDER BY A"},
         {"aggregate filter stays", "SELECT A FROM T GROUP BY A HAVING Count(B) > 2;",
          "SELECT A FROM T GROUP BY A HAVING Count(B) > 2 ORDER BY A"},
         {"flat sort without semicolon",
-         "SELECT DISTINCTROW VIEW_CAMP.ZEP AS ITEM, Count(VIEW_CAMP.ZEP) AS nb_item From VIEW_CAMP GROUP BY VIEW_CAMP.ZEP",
-         "SELECT VIEW_CAMP.ZEP AS ITEM, Count(VIEW_CAMP.ZEP) AS nb_item From VIEW_CAMP GROUP BY VIEW_CAMP.ZEP ORDER BY VIEW_CAMP.ZEP"},
-        {"explicit order is kept", "SELECT A FROM T GROUP BY A ORDER BY A DESC", "SELECT A FROM T GROUP BY A ORDER BY A DESC"},
-        {"parameters, not qualified names", "SELECT * FROM T WHERE NO_CAMP = [num_camp] AND T.NUM_CAMP = 1 AND X_NIV = 'a'",
+         "SELECT DISTINCTROW VIEW_CAMP.ZEP AS ITEM, Count(VIEW_CAMP.ZEP) AS nb_item From VIEW_CAMP GROUP BY "
+         "VIEW_CAMP.ZEP",
+         "SELECT VIEW_CAMP.ZEP AS ITEM, Count(VIEW_CAMP.ZEP) AS nb_item From VIEW_CAMP GROUP BY VIEW_CAMP.ZEP ORDER BY "
+         "VIEW_CAMP.ZEP"},
+        {"explicit order is kept", "SELECT A FROM T GROUP BY A ORDER BY A DESC",
+         "SELECT A FROM T GROUP BY A ORDER BY A DESC"},
+        {"parameters, not qualified names",
+         "SELECT * FROM T WHERE NO_CAMP = [num_camp] AND T.NUM_CAMP = 1 AND X_NIV = 'a'",
          "SELECT * FROM T WHERE NO_CAMP = :NUM_CAMP AND T.NUM_CAMP = 1 AND :X_NIV = 'a'"},
-        {"quotes and concatenation", "SELECT \"l'école \"\"A\"\"\" & NOM FROM T", "SELECT 'l''école \"A\"' || NOM FROM T"},
+        {"quotes and concatenation", "SELECT \"l'école \"\"A\"\"\" & NOM FROM T",
+         "SELECT 'l''école \"A\"' || NOM FROM T"},
     };
     for (const TranslationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,22 +100,56 @@ TEST_F(JetSqlRun, ProgramQueriesGiveTheirResults) {
     addCampaign(1, 1, "CE2", 10);
     addCampaign(2, 2, "CM1", 5);
     const QString faibles = QStringLiteral(
-        "SELECT DISTINCTROW Count(VIEW_CAMP.NO_CAMP) AS compte, IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And [T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And [T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And [T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And [T1_EVALA]>0,1,0)))) AS NB_FAIBLES From VIEW_CAMP"
-        " GROUP BY IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And [T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And [T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And [T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And [T1_EVALA]>0,1,0))));");
+        "SELECT DISTINCTROW Count(VIEW_CAMP.NO_CAMP) AS compte, IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And "
+        "[T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And "
+        "[T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And "
+        "[T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or "
+        "([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And [T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And "
+        "[T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And [T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And "
+        "[T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And [T1_EVALA]>0,1,0)))) AS NB_FAIBLES From VIEW_CAMP"
+        " GROUP BY IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And "
+        "[T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or "
+        "([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And "
+        "[T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And "
+        "[T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And "
+        "[T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And [T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And "
+        "[T1_EVALA]>0,1,0))));");
     const std::string faiblesText = faibles.toStdString();
     const RunCase cases[] = {
-        {"largest campaign number", "SELECT DISTINCTROW Max(CAMPAGNE.NO_CAMP) AS Max_champ FROM CAMPAGNE;", nullptr, "2"},
+        {"largest campaign number", "SELECT DISTINCTROW Max(CAMPAGNE.NO_CAMP) AS Max_champ FROM CAMPAGNE;", nullptr,
+         "2"},
         {"campaign export selection", "SELECT C_ECOLE.* From C_ECOLE WHERE ((C_ECOLE.NO_CAMP=2));", nullptr,
          "2|2|1|École 2|-|-|-|1|2|-"},
-        {"speed count", "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and VIEW_RAPPORT.NIVEAU = \"CE2\";", nullptr, "4"},
-        {"speed total", "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN>0)) and VIEW_RAPPORT.NIVEAU = \"ce2\";", nullptr, "7"},
-        {"mean", "SELECT Avg([T1_EVALN]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T1_EVALN] > 0 and (VIEW_RAPPORT.NIVEAU=\"CE2\");", nullptr, "2.5"},
-        {"mean without pupils", "SELECT Avg([T1_EVALN]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T1_EVALN] > 0 and (VIEW_RAPPORT.NIVEAU=\"CM2\");", nullptr, "-"},
-        {"distribution", "SELECT DISTINCTROW VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU HAVING ((VIEW_RAPPORT.NIVEAU=\"CE2\"));",
+        {"speed count",
+         "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and VIEW_RAPPORT.NIVEAU "
+         "= \"CE2\";",
+         nullptr, "4"},
+        {"speed total",
+         "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN>0)) and VIEW_RAPPORT.NIVEAU "
+         "= \"ce2\";",
+         nullptr, "7"},
+        {"mean",
+         "SELECT Avg([T1_EVALN]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T1_EVALN] > 0 and "
+         "(VIEW_RAPPORT.NIVEAU=\"CE2\");",
+         nullptr, "2.5"},
+        {"mean without pupils",
+         "SELECT Avg([T1_EVALN]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T1_EVALN] > 0 and "
+         "(VIEW_RAPPORT.NIVEAU=\"CM2\");",
+         nullptr, "-"},
+        {"distribution",
+         "SELECT DISTINCTROW VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, "
+         "VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU HAVING "
+         "((VIEW_RAPPORT.NIVEAU=\"CE2\"));",
          nullptr, "0|2|CE2;1|2|CE2;2|2|CE2;3|2|CE2;4|2|CE2"},
         {"weak results", faiblesText.c_str(), "CE2", "6|0;2|2;2|3"},
-        {"flat sort", "SELECT DISTINCTROW VIEW_CAMP.CSP AS ITEM, Count(VIEW_CAMP.CSP) AS nb_item From VIEW_CAMP GROUP BY VIEW_CAMP.CSP", "CE2", "0|3;1|4;2|3"},
-        {"flat sort of another level", "SELECT DISTINCTROW VIEW_CAMP.ZEP AS ITEM, Count(VIEW_CAMP.ZEP) AS nb_item From VIEW_CAMP GROUP BY VIEW_CAMP.ZEP", "CM1", ""},
+        {"flat sort",
+         "SELECT DISTINCTROW VIEW_CAMP.CSP AS ITEM, Count(VIEW_CAMP.CSP) AS nb_item From VIEW_CAMP GROUP BY "
+         "VIEW_CAMP.CSP",
+         "CE2", "0|3;1|4;2|3"},
+        {"flat sort of another level",
+         "SELECT DISTINCTROW VIEW_CAMP.ZEP AS ITEM, Count(VIEW_CAMP.ZEP) AS nb_item From VIEW_CAMP GROUP BY "
+         "VIEW_CAMP.ZEP",
+         "CM1", ""},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +173,8 @@ TEST_F(JetSqlRun, ProgramActionQueriesChangeTheirRows) {
     sql("INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (0, 0, 1), (0, 0, 2);"
         "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOM) VALUES (0, 0, ''), (0, 0, 'Anne');");
     const char* statements[] = {
-        "UPDATE DISTINCTROW C_ECOLE SET C_ECOLE.NO_CAMP =  1, C_ECOLE.NO_ECOLE = C_ECOLE.NO_ECOLE +  4, C_ECOLE.NO_OPER =  7 WHERE ((C_ECOLE.NO_CAMP=0));",
+        "UPDATE DISTINCTROW C_ECOLE SET C_ECOLE.NO_CAMP =  1, C_ECOLE.NO_ECOLE = C_ECOLE.NO_ECOLE +  4, "
+        "C_ECOLE.NO_OPER =  7 WHERE ((C_ECOLE.NO_CAMP=0));",
         "DELETE DISTINCTROW C_ELEVE.*, C_ELEVE.NOM FROM C_ELEVE WHERE ((C_ELEVE.NOM=''));",
     };
     const qint64 changed[] = {2, 1};
@@ -136,7 +184,8 @@ TEST_F(JetSqlRun, ProgramActionQueriesChangeTheirRows) {
         ASSERT_TRUE(ran) << ran.message().toStdString();
         EXPECT_EQ(*ran, changed[i]);
     }
-    EXPECT_EQ(scalar("SELECT group_concat(NO_ECOLE || '/' || NO_OPER) FROM C_ECOLE WHERE NO_CAMP = 1 ORDER BY rowid").toString(),
+    EXPECT_EQ(scalar("SELECT group_concat(NO_ECOLE || '/' || NO_OPER) FROM C_ECOLE WHERE NO_CAMP = 1 ORDER BY rowid")
+                  .toString(),
               "1/1,5/7,6/7");
     EXPECT_EQ(scalar("SELECT count(*) FROM C_ELEVE").toInt(), 4);
 }

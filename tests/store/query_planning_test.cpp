@@ -16,7 +16,8 @@ const QStringList kResultIndexes = {"C_CLASSE_KEY", "C_CLASSE_NIVEAU", "C_ECOLE_
 // A speed count over VIEW_RAPPORT and a grouping over VIEW_CAMP, as the
 // results tab runs them.
 const QString kSpeedCount = QStringLiteral(
-    "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and VIEW_RAPPORT.NIVEAU = \"CM1\";");
+    "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN=1)) and VIEW_RAPPORT.NIVEAU = "
+    "\"CM1\";");
 const QString kCspGrouping = QStringLiteral(
     "SELECT DISTINCTROW VIEW_CAMP.CSP AS ITEM, Count(VIEW_CAMP.CSP) AS nb_item From VIEW_CAMP GROUP BY VIEW_CAMP.CSP;");
 
@@ -46,8 +47,9 @@ protected:
     }
 
     QStringList indexes() {
-        return column("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name IN ('C_ECOLE', 'C_CLASSE', "
-                      "'C_ELEVE') AND name NOT LIKE '%NO_OPER' ORDER BY name");
+        return column(
+            "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name IN ('C_ECOLE', 'C_CLASSE', "
+            "'C_ELEVE') AND name NOT LIKE '%NO_OPER' ORDER BY name");
     }
 
     // The steps of SQLite's plan for a Jet query of campaign 1, level CM1.
@@ -98,7 +100,8 @@ TEST_F(QueryPlanning, ResultQueriesReadTheClassesOfOneLevelThenTheirPupilsFromIn
         }
         const QStringList speed = plan(kSpeedCount);
         ASSERT_EQ(speed.size(), 2) << speed.join('\n').toStdString();
-        EXPECT_TRUE(speed[0].contains("COVERING INDEX C_CLASSE_NIVEAU (NO_CAMP=? AND NIVEAU=?)")) << speed[0].toStdString();
+        EXPECT_TRUE(speed[0].contains("COVERING INDEX C_CLASSE_NIVEAU (NO_CAMP=? AND NIVEAU=?)"))
+            << speed[0].toStdString();
         EXPECT_TRUE(speed[1].contains("COVERING INDEX C_ELEVE_RESULTS (NO_CAMP=? AND NOECOLE=? AND NOCLASSE=?)"))
             << speed[1].toStdString();
         for (const QString& step : plan(kCspGrouping)) {
@@ -120,7 +123,8 @@ TEST_F(QueryPlanning, FixedStatisticsReplaceAnalysedOnesAndAPreparedDatabaseIsNo
     ASSERT_EQ(analysed.size(), 1);
     EXPECT_TRUE(analysed[0].startsWith("5 5 5 5")) << analysed[0].toStdString();
     reopen();
-    EXPECT_TRUE(column("SELECT stat FROM sqlite_stat1 WHERE idx = 'C_ELEVE_RESULTS'")[0].startsWith("4000000 1000000 "));
+    EXPECT_TRUE(
+        column("SELECT stat FROM sqlite_stat1 WHERE idx = 'C_ELEVE_RESULTS'")[0].startsWith("4000000 1000000 "));
     EXPECT_GT(sqlite3_total_changes(db_->connection().handle()), 0);
     reopen();
     EXPECT_EQ(sqlite3_total_changes(db_->connection().handle()), 0);

@@ -41,16 +41,30 @@ protected:
     // pupils, all carrying operation `operation`.
     void addCampaign(int campaign, int operation, const QString& level, int pupils) {
         sql(QStringLiteral("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE, DATE) VALUES (%1, 'Camp %1', '2005-10-01');"
-                           "INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES (%1, %2, '2005-10-02', %3, 'Ecole : x');"
-                           "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE, NOM_ECOLE, ZEP, BCD) VALUES (%1, %2, 1, 'École %1', 1, 2);"
-                           "INSERT INTO C_CLASSE (NO_CAMP, NO_OPER, NO_ECOLE, NOCLASSE, NIVEAU, STAGE) VALUES (%1, %2, 1, 1, '%4', 1);"
+                           "INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES (%1, %2, "
+                           "'2005-10-02', %3, 'Ecole : x');"
+                           "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE, NOM_ECOLE, ZEP, BCD) VALUES (%1, %2, 1, "
+                           "'École %1', 1, 2);"
+                           "INSERT INTO C_CLASSE (NO_CAMP, NO_OPER, NO_ECOLE, NOCLASSE, NIVEAU, STAGE) VALUES (%1, %2, "
+                           "1, 1, '%4', 1);"
                            "INSERT INTO C_ITEM (NO_CAMP, NO_OPER, NOECOLE) VALUES (%1, %2, 1);"
                            "INSERT INTO C_VALITEM (NO_CAMP, NO_OPER, NOECOLE) VALUES (%1, %2, 1);")
-                .arg(campaign).arg(operation).arg(pupils).arg(level));
+                .arg(campaign)
+                .arg(operation)
+                .arg(pupils)
+                .arg(level));
         for (int p = 1; p <= pupils; ++p) {
-            sql(QStringLiteral("INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE, NOCLASSE, NOELEVE, NOM, CSP, "
-                               "T1_EVALN, T1_EVALD, T1_EVALA, T1_VITN) VALUES (%1, %2, 1, 1, %3, 'Nom%3', %4, %5, %6, %7, %8);")
-                    .arg(campaign).arg(operation).arg(p).arg(p % 3).arg(p % 5).arg((p + 1) % 5).arg((p + 2) % 5).arg(p % 3));
+            sql(QStringLiteral(
+                    "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE, NOCLASSE, NOELEVE, NOM, CSP, "
+                    "T1_EVALN, T1_EVALD, T1_EVALA, T1_VITN) VALUES (%1, %2, 1, 1, %3, 'Nom%3', %4, %5, %6, %7, %8);")
+                    .arg(campaign)
+                    .arg(operation)
+                    .arg(p)
+                    .arg(p % 3)
+                    .arg(p % 5)
+                    .arg((p + 1) % 5)
+                    .arg((p + 2) % 5)
+                    .arg(p % 3));
         }
     }
 

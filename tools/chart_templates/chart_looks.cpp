@@ -89,8 +89,8 @@ ChartModel narDocAriLook() {
 ChartModel categLook() {
     ChartModel model = smallChart(4895, 2725);
     setAxes(model,
-            {QStringLiteral("Cat. 1"), QStringLiteral("Cat. 2"), QStringLiteral("Cat. 3"),
-             QStringLiteral("Cat. 4"), QStringLiteral("Non passé")},
+            {QStringLiteral("Cat. 1"), QStringLiteral("Cat. 2"), QStringLiteral("Cat. 3"), QStringLiteral("Cat. 4"),
+             QStringLiteral("Non passé")},
             100, 50);
     setGroupColours(model, {kGreen, kCyan, kRed, kYellow, kBlue});
     // Room under the plot for the category labels, upright.

@@ -17,8 +17,8 @@ namespace {
 bool save(const ChartModel& model, const QString& folder, const QString& name) {
     QString error;
     if (!QDir().mkpath(folder) || !SerializeSaveFile(model, folder + QLatin1Char('/') + name, &error)) {
-        std::fprintf(stderr, "chart_templates: cannot write %s/%s %s\n", qPrintable(folder),
-                     qPrintable(name), qPrintable(error));
+        std::fprintf(stderr, "chart_templates: cannot write %s/%s %s\n", qPrintable(folder), qPrintable(name),
+                     qPrintable(error));
         return false;
     }
     return true;

@@ -18,8 +18,7 @@ QString quoted(QString text) {
 }
 
 QString integerText(qint32 value, bool colour) {
-    return colour ? QStringLiteral("0x%1").arg(quint32(value), 8, 16, QLatin1Char('0'))
-                  : QString::number(value);
+    return colour ? QStringLiteral("0x%1").arg(quint32(value), 8, 16, QLatin1Char('0')) : QString::number(value);
 }
 
 QString singleText(ValueKind kind, const SingleValue& value) {

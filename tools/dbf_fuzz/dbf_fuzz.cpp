@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QByteArray input(reinterpret_cast<const char*>(data) + 2, static_cast<qsizetype>(size - 2));
     const qsizetype split = std::min<qsizetype>(input.size(), (data[0] << 8) | data[1]);
-    std::optional<DbfTable> table = DbfTable::fromDevices(bufferOf(input.first(split)),
-                                                          bufferOf(input.sliced(split)), "fuzz.dbf", nullptr);
+    std::optional<DbfTable> table =
+        DbfTable::fromDevices(bufferOf(input.first(split)), bufferOf(input.sliced(split)), "fuzz.dbf", nullptr);
     if (table) {
         exercise(*table);
         exerciseModule(input.first(split), input.sliced(split));

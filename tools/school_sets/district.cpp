@@ -8,25 +8,23 @@ namespace kestrane::tools {
 namespace {
 
 const QStringList kSchoolNames = {
-    "Ecole du Centre", "Ecole Jules Ferry", "Ecole des Lilas", "Ecole Jean Moulin",
-    "Ecole Pasteur", "Ecole du Parc", "Ecole Victor Hugo", "Ecole des Tilleuls",
-    "Ecole Paul Bert", "Ecole de la Gare", "Ecole Marie Curie", "Ecole du Moulin",
+    "Ecole du Centre",   "Ecole Jules Ferry", "Ecole des Lilas",     "Ecole Jean Moulin",
+    "Ecole Pasteur",     "Ecole du Parc",     "Ecole Victor Hugo",   "Ecole des Tilleuls",
+    "Ecole Paul Bert",   "Ecole de la Gare",  "Ecole Marie Curie",   "Ecole du Moulin",
     "Ecole Jean Jaurès", "Ecole des Acacias", "Ecole Louise Michel", "Ecole Saint-Exupéry"};
-const QStringList kCommunes = {
-    "Bréval", "Saint-Aubin", "Montfort", "Longueville", "Les Essarts", "Villiers-le-Bel",
-    "Champagné", "Fontenay", "Beaumont", "Rosny", "Courcelles", "Maillé"};
-const QStringList kColleges = {
-    "Collège Albert Camus", "Collège Jean Rostand", "Collège des Tilleuls", "Collège Mendès France",
-    "Collège Jacques Prévert", "Collège Pierre Mendès"};
-const QStringList kSurnames = {
-    "MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT", "RICHARD", "PETIT", "DURAND", "LEROY",
-    "MOREAU", "SIMON", "LAURENT", "LEFEBVRE", "MICHEL", "GARCIA", "DAVID", "BERTRAND", "ROUX",
-    "VINCENT", "FOURNIER", "MOREL", "GIRARD", "ANDRÉ", "LEFÈVRE", "MERCIER", "DUPONT", "LAMBERT",
-    "BONNET", "FRANÇOIS", "MARTINEZ", "N'DIAYE", "LE GALL"};
-const QStringList kGirls = {"Léa", "Manon", "Camille", "Chloé", "Inès", "Sarah", "Emma", "Océane",
-                            "Marie", "Anaïs", "Julie", "Lucie", "Zoé", "Clémence"};
-const QStringList kBoys = {"Thomas", "Lucas", "Hugo", "Théo", "Maxime", "Nicolas", "Kévin",
-                           "Alexandre", "Quentin", "Mathis", "Enzo", "Jérémy", "Noé", "Yanis"};
+const QStringList kCommunes = {"Bréval",    "Saint-Aubin", "Montfort", "Longueville", "Les Essarts", "Villiers-le-Bel",
+                               "Champagné", "Fontenay",    "Beaumont", "Rosny",       "Courcelles",  "Maillé"};
+const QStringList kColleges = {"Collège Albert Camus",  "Collège Jean Rostand",    "Collège des Tilleuls",
+                               "Collège Mendès France", "Collège Jacques Prévert", "Collège Pierre Mendès"};
+const QStringList kSurnames = {"MARTIN",   "BERNARD",  "DUBOIS",   "THOMAS",  "ROBERT",  "RICHARD",  "PETIT",
+                               "DURAND",   "LEROY",    "MOREAU",   "SIMON",   "LAURENT", "LEFEBVRE", "MICHEL",
+                               "GARCIA",   "DAVID",    "BERTRAND", "ROUX",    "VINCENT", "FOURNIER", "MOREL",
+                               "GIRARD",   "ANDRÉ",    "LEFÈVRE",  "MERCIER", "DUPONT",  "LAMBERT",  "BONNET",
+                               "FRANÇOIS", "MARTINEZ", "N'DIAYE",  "LE GALL"};
+const QStringList kGirls = {"Léa",    "Manon", "Camille", "Chloé", "Inès",  "Sarah", "Emma",
+                            "Océane", "Marie", "Anaïs",   "Julie", "Lucie", "Zoé",   "Clémence"};
+const QStringList kBoys = {"Thomas",    "Lucas",   "Hugo",   "Théo", "Maxime", "Nicolas", "Kévin",
+                           "Alexandre", "Quentin", "Mathis", "Enzo", "Jérémy", "Noé",     "Yanis"};
 const QStringList kLevels = {"CE2", "CM1", "CM2"};
 
 constexpr int kTrimesters = 3;
@@ -36,9 +34,7 @@ QString pick(QRandomGenerator& random, const QStringList& list) {
     return list[static_cast<int>(random.bounded(static_cast<quint32>(list.size())))];
 }
 
-int between(QRandomGenerator& random, int low, int high) {
-    return random.bounded(low, high + 1);
-}
+int between(QRandomGenerator& random, int low, int high) { return random.bounded(low, high + 1); }
 
 Pupil makePupil(QRandomGenerator& random, int number, int levelIndex, int itemsPerTest) {
     Pupil pupil;

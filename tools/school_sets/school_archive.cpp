@@ -55,8 +55,7 @@ bool forEachItem(int itemsPerTest, Visit visit) {
 bool writePupilRows(const School& school, const RowSink& eleve) {
     for (const SchoolClass& c : school.classes) {
         for (const Pupil& p : c.pupils) {
-            QVariantList values = {0, 1, c.noclasse, p.noeleve, p.nom, p.prenom, p.sexe, p.naissance,
-                                   p.csp, p.franco};
+            QVariantList values = {0, 1, c.noclasse, p.noeleve, p.nom, p.prenom, p.sexe, p.naissance, p.csp, p.franco};
             for (const int value : p.evaluations) {
                 values.append(value);
             }
@@ -89,8 +88,7 @@ bool writeItemRows(const School& school, int itemsPerTest, const RowSink& item) 
 
 bool writeSchoolTables(const School& school, const QString& folder, int itemsPerTest, QString* error) {
     const auto ecole = [&](const RowSink& row) {
-        return row({0, 1, school.nom, school.comm, school.coll, school.comc, school.zep, school.bcd,
-                    school.dateExp});
+        return row({0, 1, school.nom, school.comm, school.coll, school.comc, school.zep, school.bcd, school.dateExp});
     };
     const auto classe = [&](const RowSink& row) {
         for (const SchoolClass& c : school.classes) {
@@ -116,8 +114,8 @@ bool writeSchoolTables(const School& school, const QString& folder, int itemsPer
 }
 
 QByteArray schoolDescriptor(const School& school) {
-    return import::descriptorBytes({school.nom, school.coll, school.dateExp.toString("dd/MM/yyyy"),
-                                    QStringLiteral("C:\\ECOLE\\EXPORT\\")});
+    return import::descriptorBytes(
+        {school.nom, school.coll, school.dateExp.toString("dd/MM/yyyy"), QStringLiteral("C:\\ECOLE\\EXPORT\\")});
 }
 
 QString writeSchoolArchive(const School& school, const QString& folder, const DistrictOptions& options,

@@ -21,8 +21,7 @@ QByteArray schoolDescriptor(const School& school);
 // Writes `folder`/EcoleNN.zip holding ECOLE.iNN and the five tables, inside
 // the folder "EXPORT" of the archive when `subfolder` is set. Returns the
 // archive's path, or an empty text with `error` set.
-QString writeSchoolArchive(const School& school, const QString& folder, const DistrictOptions& options,
-                           QString* error);
+QString writeSchoolArchive(const School& school, const QString& folder, const DistrictOptions& options, QString* error);
 
 // Generates the district of `options` and writes one archive per school into
 // `folder`. Returns the archives' paths, or an empty list with `error` set.

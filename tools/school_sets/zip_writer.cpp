@@ -32,9 +32,7 @@ quint16 dosTime(const QTime& t) {
     return static_cast<quint16>((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
 }
 
-quint16 dosDate(const QDate& d) {
-    return static_cast<quint16>(((d.year() - 1980) << 9) | (d.month() << 5) | d.day());
-}
+quint16 dosDate(const QDate& d) { return static_cast<quint16>(((d.year() - 1980) << 9) | (d.month() << 5) | d.day()); }
 
 }  // namespace
 
@@ -57,13 +55,9 @@ quint32 crc32(const QByteArray& data) {
     return crc ^ 0xFFFFFFFFu;
 }
 
-void ZipWriter::addFile(const QString& name, const QByteArray& data) {
-    add(name, data, kRegularFile);
-}
+void ZipWriter::addFile(const QString& name, const QByteArray& data) { add(name, data, kRegularFile); }
 
-void ZipWriter::addSymlink(const QString& name, const QString& target) {
-    add(name, target.toUtf8(), kSymlink);
-}
+void ZipWriter::addSymlink(const QString& name, const QString& target) { add(name, target.toUtf8(), kSymlink); }
 
 // The fields the local and central headers share: version needed, flags,
 // method (stored), time, date, crc, both sizes, name length, extra length.

@@ -116,7 +116,8 @@ void ChartOverlay::placeLegend(QGraphicsScene& scene, const QSizeF& size) {
         text->setParentItem(frame);
         const QSizeF line = text->boundingRect().size();
         const double marker = std::round(line.height() * 0.5);
-        auto* square = new QGraphicsRectItem(QRectF(at.x(), at.y() + (line.height() - marker) / 2, marker, marker), frame);
+        auto* square =
+            new QGraphicsRectItem(QRectF(at.x(), at.y() + (line.height() - marker) / 2, marker, marker), frame);
         square->setBrush(entry.colour);
         square->setPen(QPen(Qt::black, 0));
         text->setPos(at.x() + marker + kLegendPadding, at.y());
@@ -131,8 +132,8 @@ void ChartOverlay::placeLegend(QGraphicsScene& scene, const QSizeF& size) {
     frame->setRect(QRectF(QPointF(0, 0), outer));
     const QRectF box(legendLook_.box.left() * size.width(), legendLook_.box.top() * size.height(),
                      legendLook_.box.width() * size.width(), legendLook_.box.height() * size.height());
-    const double top = std::clamp(box.center().y() - outer.height() / 2, 0.0,
-                                  std::max(0.0, size.height() - outer.height()));
+    const double top =
+        std::clamp(box.center().y() - outer.height() / 2, 0.0, std::max(0.0, size.height() - outer.height()));
     frame->setPos(std::max(0.0, box.right() - outer.width()), top);
     scene.addItem(frame);
     items_.append(frame);

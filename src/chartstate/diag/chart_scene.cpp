@@ -84,13 +84,11 @@ void styleAxis(QAbstractAxis* axis, const ChartModel& model, int a) {
     // The overlay draws the labels, each one whole.
     axis->setLabelsVisible(false);
     axis->setGridLineVisible(model.integerAt(LP::AxisGridEnable, a) != 0);
-    axis->setGridLinePen(penOf(model.integerAt(LP::AxisGridColor, a),
-                               model.integerAt(LP::AxisGridLineWidth, a)));
+    axis->setGridLinePen(penOf(model.integerAt(LP::AxisGridColor, a), model.integerAt(LP::AxisGridLineWidth, a)));
     axis->setMinorGridLineVisible(false);
     axis->setTitleText(model.textAt(LP::AxisTitleString, a));
     axis->setTitleVisible(!axis->titleText().isEmpty());
-    axis->setTitleFont(chartFont(model.textAt(LP::AxisTitleFont, a),
-                                 model.integerAt(LP::AxisTitleFontSize, a),
+    axis->setTitleFont(chartFont(model.textAt(LP::AxisTitleFont, a), model.integerAt(LP::AxisTitleFontSize, a),
                                  model.integerAt(LP::AxisTitleFontStyle, a)));
     axis->setTitleBrush(fromColorRef(model.integerAt(LP::AxisTitleColor, a)));
 }
@@ -100,8 +98,8 @@ void styleAxis(QAbstractAxis* axis, const ChartModel& model, int a) {
 ValueScale valueScale(QValueAxis* axis, const ChartModel& model, double dataMin, double dataMax) {
     const double low = model.realAt(LP::AxisMin, kValueAxis);
     const double high = model.realAt(LP::AxisMax, kValueAxis);
-    const bool fixed = !model.AxisAutoAxis(kValueAxis) && std::isfinite(low) &&
-                       std::isfinite(high) && std::isfinite(high - low) && high > low;
+    const bool fixed = !model.AxisAutoAxis(kValueAxis) && std::isfinite(low) && std::isfinite(high) &&
+                       std::isfinite(high - low) && high > low;
     if (!fixed) {
         const double bottom = std::min(0.0, dataMin);
         axis->setRange(bottom, std::max(dataMax, bottom + 1));
@@ -121,15 +119,14 @@ ChartOverlay::TextLook labelLook(const ChartModel& model, int a) {
 }
 
 QRectF scaled(const QRectF& fractions, const QSizeF& size) {
-    return QRectF(fractions.left() * size.width(), fractions.top() * size.height(),
-                  fractions.width() * size.width(), fractions.height() * size.height());
+    return QRectF(fractions.left() * size.width(), fractions.top() * size.height(), fractions.width() * size.width(),
+                  fractions.height() * size.height());
 }
 
 double fraction(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; }
 
 QRectF fractionRect(double left, double top, double right, double bottom) {
-    return QRectF(QPointF(fraction(left), fraction(top)), QPointF(fraction(right), fraction(bottom)))
-        .normalized();
+    return QRectF(QPointF(fraction(left), fraction(top)), QPointF(fraction(right), fraction(bottom))).normalized();
 }
 
 }  // namespace
@@ -156,16 +153,14 @@ void ChartScene::buildFrame(const ChartModel& model) {
     chart_->setBackgroundRoundness(0);
     chart_->setBackgroundBrush(fromColorRef(model.integer(SP::WindowBackgroundColor)));
     chart_->setBackgroundPen(model.integer(SP::WindowBorderStyle) != 0
-                                 ? penOf(model.integer(SP::WindowBorderColor),
-                                         model.integer(SP::WindowBorderThickness))
+                                 ? penOf(model.integer(SP::WindowBorderColor), model.integer(SP::WindowBorderThickness))
                                  : QPen(Qt::NoPen));
     chart_->setPlotAreaBackgroundVisible(true);
     chart_->setPlotAreaBackgroundBrush(fromColorRef(model.integer(SP::PlotBackgroundColor)));
     chart_->setPlotAreaBackgroundPen(Qt::NoPen);
     if (model.integerAt(LP::TitlePos, 0) != 0) {
         chart_->setTitle(model.TitleString(0));
-        chart_->setTitleFont(chartFont(model.textAt(LP::TitleFont, 0),
-                                       model.integerAt(LP::TitleFontSize, 0),
+        chart_->setTitleFont(chartFont(model.textAt(LP::TitleFont, 0), model.integerAt(LP::TitleFontSize, 0),
                                        model.integerAt(LP::TitleFontStyle, 0)));
         chart_->setTitleBrush(fromColorRef(model.integerAt(LP::TitleColor, 0)));
     }
@@ -181,8 +176,8 @@ void ChartScene::buildSeries(const ChartModel& model) {
     for (int d = 0; d < kDataSetCount; ++d) {
         const QList<double>& x = model.reals(DataSetProperty::SDataXData, d);
         const QList<double>& y = model.reals(DataSetProperty::SDataYData, d);
-        const qsizetype points = std::min({qsizetype(model.integerAt(LP::SDataNumPlotPoints, d)),
-                                           x.size(), kMaxDrawnPoints});
+        const qsizetype points =
+            std::min({qsizetype(model.integerAt(LP::SDataNumPlotPoints, d)), x.size(), kMaxDrawnPoints});
         if (model.integerAt(LP::SDataEnable, d) == 0 || points <= 0) {
             continue;
         }
@@ -248,8 +243,8 @@ void ChartScene::buildLegend(const ChartModel& model) {
     ChartOverlay::LegendLook look;
     look.visible = model.truth(SP::SLegendEnable);
     look.horizontal = model.truth(SP::SLegendOrientation);
-    look.font = chartFont(model.text(SP::SLegendFont), model.integer(SP::SLegendFontSize),
-                          model.integer(SP::SLegendFontStyle));
+    look.font =
+        chartFont(model.text(SP::SLegendFont), model.integer(SP::SLegendFontSize), model.integer(SP::SLegendFontStyle));
     look.colour = fromColorRef(model.integer(SP::SLegendFontColor));
     look.background = fromColorRef(model.integer(SP::SLegendBackgroundColor));
     look.border = penOf(model.integer(SP::SLegendBorderColor), model.integer(SP::SLegendBorderThickness));

@@ -22,8 +22,7 @@ constexpr qint32 kFallbackHeight = 3000;
 
 }  // namespace
 
-DIAG::DIAG(int index, QWidget* parent)
-    : QWidget(parent), index_(index), scene_(std::make_unique<ChartScene>()) {
+DIAG::DIAG(int index, QWidget* parent) : QWidget(parent), index_(index), scene_(std::make_unique<ChartScene>()) {
     scene_->rebuild(model_);
 }
 
@@ -95,8 +94,8 @@ QImage DIAG::renderImage(QSize size, qreal pixelRatio) const {
 }
 
 QSize DIAG::sizeHint() const {
-    const bool usable = model_.extentWidth() > 0 && model_.extentHeight() > 0 &&
-                        model_.extentWidth() <= kMaxExtent && model_.extentHeight() <= kMaxExtent;
+    const bool usable = model_.extentWidth() > 0 && model_.extentHeight() > 0 && model_.extentWidth() <= kMaxExtent &&
+                        model_.extentHeight() <= kMaxExtent;
     const qint32 width = usable ? model_.extentWidth() : kFallbackWidth;
     const qint32 height = usable ? model_.extentHeight() : kFallbackHeight;
     return QSize(qRound(width * logicalDpiX() / kHundredthsMmPerInch),

@@ -9,8 +9,7 @@ namespace kestrane::chartstate {
 namespace {
 
 QString resourceName(int chart) {
-    const QString name = chart < 3 ? QStringLiteral("DIAG1_%1").arg(chart)
-                                   : QStringLiteral("DIAG2_%1").arg(chart - 3);
+    const QString name = chart < 3 ? QStringLiteral("DIAG1_%1").arg(chart) : QStringLiteral("DIAG2_%1").arg(chart - 3);
     return QStringLiteral(":/chartstate/initial/%1.ser").arg(name);
 }
 

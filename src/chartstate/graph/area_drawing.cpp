@@ -66,8 +66,9 @@ void drawAreas(QPainter& painter, const GraphFrame& frame) {
     }
     const bool percent = style == AreaStyle::Percent;
     const ValueScale scale = percent ? linearScale(0.0, 100.0) : linearScale(0.0, top);
-    const QRectF plot = frame.plot.adjusted(tickTextWidth(frame, scale, percent), 0, 0,
-                                            -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
+    const QRectF plot =
+        frame.plot.adjusted(tickTextWidth(frame, scale, percent), 0, 0,
+                            -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
     const int points = std::max(1, data.maxPointCount());
     const double step = points > 1 ? plot.width() / (points - 1) : plot.width();
     const auto x = [&](int point) { return points > 1 ? plot.left() + step * (point - 1) : plot.center().x(); };
@@ -78,9 +79,10 @@ void drawAreas(QPainter& painter, const GraphFrame& frame) {
     drawValueAxis(painter, frame, plot, scale, true, percent);
     for (int point = 1; point <= points; ++point) {
         const double width = std::min(step, plot.width() / 2);
-        drawCategoryText(painter, frame.labelFont,
-                         QRectF(x(point) - width / 2, plot.bottom() + 4, width, frame.plot.bottom() - plot.bottom() - 4),
-                         data.label(point));
+        drawCategoryText(
+            painter, frame.labelFont,
+            QRectF(x(point) - width / 2, plot.bottom() + 4, width, frame.plot.bottom() - plot.bottom() - 4),
+            data.label(point));
     }
     painter.setClipRect(plot);
     for (int set = data.NumSets(); set >= 1; --set) {

@@ -44,8 +44,8 @@ BarLayout layoutBars(const GraphData& data, Grouping grouping) {
         for (int set = 1; set <= sets; ++set) {
             for (int point = 1; point <= data.pointCount(set); ++point) {
                 const bool side = grouping == Grouping::SideBySide;
-                layout.bars.push_back({point - 1, side ? set - 1 : 0, side ? 0 : set - 1, 0.0,
-                                       data.value(set, point), pointColour(data, set, point)});
+                layout.bars.push_back({point - 1, side ? set - 1 : 0, side ? 0 : set - 1, 0.0, data.value(set, point),
+                                       pointColour(data, set, point)});
             }
         }
         return layout;
@@ -110,8 +110,9 @@ void drawBars(QPainter& painter, const GraphFrame& frame, bool threeD) {
     }
     // A bar's depth follows its thickness; the "Z" rows share a third of the room.
     const double across = (horizontal ? plot.height() : plot.width()) / std::max(1, layout.categories);
-    const double boxDepth = layout.depthRows > 1 ? std::min(plot.width(), plot.height()) * 0.3
-                                                 : (threeD ? std::min(across * 0.7 / layout.slotCount * 0.6, across * 0.25) : 0.0);
+    const double boxDepth = layout.depthRows > 1
+                                ? std::min(plot.width(), plot.height()) * 0.3
+                                : (threeD ? std::min(across * 0.7 / layout.slotCount * 0.6, across * 0.25) : 0.0);
     const QPointF depth(boxDepth, -boxDepth);
     plot.adjust(0, boxDepth, -boxDepth, 0);
     const QPointF rowShift = depth / layout.depthRows;
@@ -123,10 +124,12 @@ void drawBars(QPainter& painter, const GraphFrame& frame, bool threeD) {
     for (int category = 0; category < layout.categories; ++category) {
         const QString text = categoryText(data, layout, category);
         if (horizontal) {
-            const QRectF box(frame.plot.left(), plot.top() + band * category, plot.left() - frame.plot.left() - 4, band);
+            const QRectF box(frame.plot.left(), plot.top() + band * category, plot.left() - frame.plot.left() - 4,
+                             band);
             drawCategoryText(painter, frame.labelFont, box, text, Qt::AlignRight | Qt::AlignVCenter);
         } else {
-            const QRectF box(plot.left() + band * category, plot.bottom() + 4, band, frame.plot.bottom() - plot.bottom() - 4);
+            const QRectF box(plot.left() + band * category, plot.bottom() + 4, band,
+                             frame.plot.bottom() - plot.bottom() - 4);
             drawCategoryText(painter, frame.labelFont, box, text);
         }
     }
@@ -139,11 +142,12 @@ void drawBars(QPainter& painter, const GraphFrame& frame, bool threeD) {
         const double start = band * bar.category + band * 0.15 + thickness * bar.slot;
         const double from = scale.fraction(bar.low);
         const double to = scale.fraction(bar.high);
-        QRectF front = horizontal
-                           ? QRectF(QPointF(plot.left() + std::min(from, to) * plot.width(), plot.top() + start),
-                                    QPointF(plot.left() + std::max(from, to) * plot.width(), plot.top() + start + thickness))
-                           : QRectF(QPointF(plot.left() + start, plot.bottom() - std::max(from, to) * plot.height()),
-                                    QPointF(plot.left() + start + thickness, plot.bottom() - std::min(from, to) * plot.height()));
+        QRectF front =
+            horizontal
+                ? QRectF(QPointF(plot.left() + std::min(from, to) * plot.width(), plot.top() + start),
+                         QPointF(plot.left() + std::max(from, to) * plot.width(), plot.top() + start + thickness))
+                : QRectF(QPointF(plot.left() + start, plot.bottom() - std::max(from, to) * plot.height()),
+                         QPointF(plot.left() + start + thickness, plot.bottom() - std::min(from, to) * plot.height()));
         front.translate(rowShift * bar.depthRow);
         if (threeD) {
             drawBox(painter, front, layout.depthRows > 1 ? rowShift * 0.7 : depth, bar.colour);

@@ -34,9 +34,10 @@ void drawGantt(QPainter& painter, const GraphFrame& frame) {
     painter.setPen(QPen(outlineColour(), 0));
     for (int point = 1; point <= rows; ++point) {
         const double top = plot.top() + band * (point - 1) + (band - thickness) / 2;
-        drawCategoryText(painter, frame.labelFont,
-                         QRectF(frame.plot.left(), plot.top() + band * (point - 1), plot.left() - frame.plot.left() - 4, band),
-                         data.label(point), Qt::AlignRight | Qt::AlignVCenter);
+        drawCategoryText(
+            painter, frame.labelFont,
+            QRectF(frame.plot.left(), plot.top() + band * (point - 1), plot.left() - frame.plot.left() - 4, band),
+            data.label(point), Qt::AlignRight | Qt::AlignVCenter);
         double start = 0.0;
         for (int set = 1; set <= data.NumSets(); ++set) {
             const double end = start + std::max(0.0, data.value(set, point));

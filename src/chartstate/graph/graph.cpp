@@ -15,9 +15,7 @@ const QColor kClearBackground(0xEE, 0xEE, 0xEE);
 
 }  // namespace
 
-Graph::Graph(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(120, 80);
-}
+Graph::Graph(QWidget* parent) : QWidget(parent) { setMinimumSize(120, 80); }
 
 void Graph::setDrawMode(int mode) {
     drawMode_ = mode;
@@ -40,9 +38,7 @@ void Graph::setDataReset(int reset) {
     }
 }
 
-QStringList Graph::legendEntries() const {
-    return shown_ ? shown_->legend() : QStringList();
-}
+QStringList Graph::legendEntries() const { return shown_ ? shown_->legend() : QStringList(); }
 
 QImage Graph::renderImage(QSize size) const {
     const QSize target = size.isEmpty() ? this->size() : size;

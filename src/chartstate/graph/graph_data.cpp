@@ -24,13 +24,9 @@ QString valueText(double value) {
 
 }  // namespace
 
-GraphData::GraphData() {
-    setNumSets(1);
-}
+GraphData::GraphData() { setNumSets(1); }
 
-int GraphData::advance(int cursor, int count) {
-    return count > 0 ? (cursor + 1) % count : 0;
-}
+int GraphData::advance(int cursor, int count) { return count > 0 ? (cursor + 1) % count : 0; }
 
 void GraphData::DataReset() {
     for (Set& set : sets_) {
@@ -42,9 +38,7 @@ void GraphData::DataReset() {
     valueCursor_ = colourCursor_ = labelCursor_ = legendCursor_ = 0;
 }
 
-void GraphData::setNumPoints(int count) {
-    numPoints_ = std::clamp(count, 1, kMaxPoints);
-}
+void GraphData::setNumPoints(int count) { numPoints_ = std::clamp(count, 1, kMaxPoints); }
 
 void GraphData::setNumSets(int count) {
     const auto wanted = static_cast<std::size_t>(std::clamp(count, 1, kMaxSets));
@@ -105,9 +99,7 @@ void GraphData::setFontSize(int size) {
     }
 }
 
-int GraphData::FontSize() const {
-    return fontSizes_[std::clamp(fontUse_, 0, 3)];
-}
+int GraphData::FontSize() const { return fontSizes_[std::clamp(fontUse_, 0, 3)]; }
 
 void GraphData::setGraphType(int type) {
     if (type >= 1 && type <= 11) {
@@ -150,12 +142,10 @@ int GraphData::colour(int set, int point) const {
 
 QString GraphData::label(int point) const {
     return point >= 1 && point <= static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(point - 1)]
-                                                                     : QString();
+                                                                   : QString();
 }
 
-QStringList GraphData::legend() const {
-    return QStringList(legend_.begin(), legend_.end());
-}
+QStringList GraphData::legend() const { return QStringList(legend_.begin(), legend_.end()); }
 
 QString GraphData::quickData() const {
     QString text;

@@ -23,13 +23,9 @@ QColor pointColour(const GraphData& data, int set, int point) {
     return set <= 1 ? colour : colour.darker(std::min(kMaxShade, 100 + kShadePerSet * (set - 1)));
 }
 
-QColor outlineColour() {
-    return QColor(0x20, 0x20, 0x20);
-}
+QColor outlineColour() { return QColor(0x20, 0x20, 0x20); }
 
-QColor plotBackground() {
-    return QColor(0xCC, 0xCC, 0xCC);
-}
+QColor plotBackground() { return QColor(0xCC, 0xCC, 0xCC); }
 
 double tickTextWidth(const GraphFrame& frame, const ValueScale& scale, bool percent) {
     const QFontMetricsF metrics(frame.otherFont);
@@ -61,8 +57,9 @@ void drawValueAxis(QPainter& painter, const GraphFrame& frame, const QRectF& plo
             painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
             painter.setPen(Qt::black);
             const double width = metrics.horizontalAdvance(text);
-            painter.drawText(QRectF(x - width / 2, plot.bottom() + 2, width + 1, metrics.height()).translated(textShift),
-                             Qt::AlignCenter, text);
+            painter.drawText(
+                QRectF(x - width / 2, plot.bottom() + 2, width + 1, metrics.height()).translated(textShift),
+                Qt::AlignCenter, text);
         }
     }
     painter.setPen(QPen(Qt::black, 0));
@@ -94,7 +91,8 @@ void drawBox(QPainter& painter, const QRectF& front, const QPointF& depth, const
     painter.save();
     painter.setPen(QPen(outlineColour(), 0));
     const QPolygonF top({front.topLeft(), front.topRight(), front.topRight() + depth, front.topLeft() + depth});
-    const QPolygonF side({front.topRight(), front.bottomRight(), front.bottomRight() + depth, front.topRight() + depth});
+    const QPolygonF side(
+        {front.topRight(), front.bottomRight(), front.bottomRight() + depth, front.topRight() + depth});
     painter.setBrush(colour.darker(150));
     painter.drawPolygon(side);
     painter.setBrush(colour.lighter(115).rgb() == colour.rgb() ? colour.darker(115) : colour.lighter(115));

@@ -75,17 +75,39 @@ void paintGraph(QPainter& painter, const QRectF& area, const GraphData& data) {
     const GraphFrame frame{data, drawLegend(painter, inner, data), sizedFont(area, data.fontSize(GraphText::Labels)),
                            sizedFont(area, data.fontSize(GraphText::Other))};
     switch (data.GraphType()) {
-    case 1: drawPies(painter, frame, false); break;
-    case 2: drawPies(painter, frame, true); break;
-    case 3: drawBars(painter, frame, false); break;
-    case 4: drawBars(painter, frame, true); break;
-    case 5: drawGantt(painter, frame); break;
-    case 6: drawLines(painter, frame, false); break;
-    case 7: drawLines(painter, frame, true); break;
-    case 8: drawAreas(painter, frame); break;
-    case 9: drawScatter(painter, frame); break;
-    case 10: drawPolar(painter, frame); break;
-    default: drawHighLowClose(painter, frame); break;
+    case 1:
+        drawPies(painter, frame, false);
+        break;
+    case 2:
+        drawPies(painter, frame, true);
+        break;
+    case 3:
+        drawBars(painter, frame, false);
+        break;
+    case 4:
+        drawBars(painter, frame, true);
+        break;
+    case 5:
+        drawGantt(painter, frame);
+        break;
+    case 6:
+        drawLines(painter, frame, false);
+        break;
+    case 7:
+        drawLines(painter, frame, true);
+        break;
+    case 8:
+        drawAreas(painter, frame);
+        break;
+    case 9:
+        drawScatter(painter, frame);
+        break;
+    case 10:
+        drawPolar(painter, frame);
+        break;
+    default:
+        drawHighLowClose(painter, frame);
+        break;
     }
     painter.restore();
 }

@@ -25,8 +25,9 @@ void drawHighLowClose(QPainter& painter, const GraphFrame& frame) {
         }
     }
     const ValueScale scale = linearScale(low, high);
-    const QRectF plot = frame.plot.adjusted(tickTextWidth(frame, scale, false), 0, 0,
-                                            -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
+    const QRectF plot =
+        frame.plot.adjusted(tickTextWidth(frame, scale, false), 0, 0,
+                            -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
     const double band = plot.width() / points;
     const auto y = [&](double value) { return plot.bottom() - scale.fraction(value) * plot.height(); };
     const int style = std::clamp(data.GraphStyle(), 0, 3);
@@ -53,7 +54,8 @@ void drawHighLowClose(QPainter& painter, const GraphFrame& frame) {
         painter.setPen(QPen(outlineColour(), 0));
         painter.setBrush(colour);
         if (bars) {
-            painter.drawRect(QRectF(QPointF(x - pen / 2, y(highest) - pen / 2), QPointF(x + pen / 2, y(lowest) + pen / 2)));
+            painter.drawRect(
+                QRectF(QPointF(x - pen / 2, y(highest) - pen / 2), QPointF(x + pen / 2, y(lowest) + pen / 2)));
         }
         if (closeTicks) {
             painter.drawRect(QRectF(x, y(close) - pen / 2, band * 0.3, pen));

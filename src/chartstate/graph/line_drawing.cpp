@@ -60,8 +60,9 @@ void drawLines(QPainter& painter, const GraphFrame& frame, bool logarithmic) {
     const GraphData& data = frame.data;
     PointAxes axes;
     axes.scale = scaleOf(data, logarithmic);
-    axes.plot = frame.plot.adjusted(tickTextWidth(frame, axes.scale, false), 0, 0,
-                                    -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
+    axes.plot =
+        frame.plot.adjusted(tickTextWidth(frame, axes.scale, false), 0, 0,
+                            -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
     const int points = std::max(1, data.maxPointCount());
     axes.band = axes.plot.width() / points;
     painter.save();
@@ -82,8 +83,8 @@ void drawScatter(QPainter& painter, const GraphFrame& frame) {
     const GraphData& data = frame.data;
     const ValueScale values = scaleOf(data, false);
     const ValueScale numbers = linearScale(0.0, std::max(1, data.maxPointCount()));
-    const QRectF plot = frame.plot.adjusted(tickTextWidth(frame, values, false), 0, -4,
-                                            -QFontMetricsF(frame.otherFont).height() - 4);
+    const QRectF plot =
+        frame.plot.adjusted(tickTextWidth(frame, values, false), 0, -4, -QFontMetricsF(frame.otherFont).height() - 4);
     painter.save();
     painter.fillRect(plot, plotBackground());
     drawValueAxis(painter, frame, plot, values, true, false);

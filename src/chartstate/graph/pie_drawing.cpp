@@ -18,9 +18,9 @@ namespace kestrane::graph {
 
 namespace {
 
-constexpr double kTilt = 0.55;         // height to width of a tilted pie
-constexpr double kThickness = 0.16;    // extrusion, as a share of the radius
-constexpr double kStartAngle = 90.0;   // the first slice starts at the top
+constexpr double kTilt = 0.55;        // height to width of a tilted pie
+constexpr double kThickness = 0.16;   // extrusion, as a share of the radius
+constexpr double kStartAngle = 90.0;  // the first slice starts at the top
 constexpr int kSmallestLabelPixels = 7;
 
 struct Slice {
@@ -49,7 +49,8 @@ std::vector<Slice> slicesOf(const GraphData& data, int set) {
 
 QPointF onEllipse(const QRectF& box, double degrees) {
     const double radians = degrees * std::numbers::pi / 180.0;
-    return {box.center().x() + std::cos(radians) * box.width() / 2, box.center().y() - std::sin(radians) * box.height() / 2};
+    return {box.center().x() + std::cos(radians) * box.width() / 2,
+            box.center().y() - std::sin(radians) * box.height() / 2};
 }
 
 // The visible side of a tilted pie's slice: the part of its rim that faces
@@ -85,9 +86,10 @@ void drawLabel(QPainter& painter, const GraphFrame& frame, const QRectF& cell, c
     }
     const double middle = slice.start + slice.span / 2;
     const QPointF rim = onEllipse(pie, middle) + QPointF(0, std::sin(middle * std::numbers::pi / 180.0) < 0 ? drop : 0);
-    const QPointF anchor = onEllipse(pie.adjusted(-pie.width() * 0.12, -pie.height() * 0.12, pie.width() * 0.12,
-                                                  pie.height() * 0.12),
-                                     middle) + QPointF(0, std::sin(middle * std::numbers::pi / 180.0) < 0 ? drop : 0);
+    const QPointF anchor =
+        onEllipse(pie.adjusted(-pie.width() * 0.12, -pie.height() * 0.12, pie.width() * 0.12, pie.height() * 0.12),
+                  middle) +
+        QPointF(0, std::sin(middle * std::numbers::pi / 180.0) < 0 ? drop : 0);
     const bool lines = (style & 1) == 0;
     const bool coloured = (style & 2) != 0;
     painter.save();
@@ -121,8 +123,10 @@ void drawLabel(QPainter& painter, const GraphFrame& frame, const QRectF& cell, c
 void drawOnePie(QPainter& painter, const GraphFrame& frame, int set, const QRectF& cell, bool threeD) {
     const GraphData& data = frame.data;
     const QFontMetricsF metrics(frame.labelFont);
-    const QRectF room = cell.adjusted(cell.width() * 0.2, metrics.height() * 1.5, -cell.width() * 0.2, -metrics.height() * 1.5);
-    const double diameter = std::max(4.0, std::min(room.width(), threeD ? room.height() / (kTilt + kThickness) : room.height()));
+    const QRectF room =
+        cell.adjusted(cell.width() * 0.2, metrics.height() * 1.5, -cell.width() * 0.2, -metrics.height() * 1.5);
+    const double diameter =
+        std::max(4.0, std::min(room.width(), threeD ? room.height() / (kTilt + kThickness) : room.height()));
     const double height = threeD ? diameter * kTilt : diameter;
     const double thickness = threeD ? diameter / 2 * kThickness * 2 : 0.0;
     const QRectF pie(room.center().x() - diameter / 2, room.center().y() - (height + thickness) / 2, diameter, height);

@@ -17,9 +17,7 @@ namespace kestrane::graph {
 
 namespace {
 
-double angleOf(int point, int points) {
-    return std::numbers::pi / 2 - 2 * std::numbers::pi * (point - 1) / points;
-}
+double angleOf(int point, int points) { return std::numbers::pi / 2 - 2 * std::numbers::pi * (point - 1) / points; }
 
 QPointF polarPoint(const QPointF& centre, double radius, double angle) {
     return centre + QPointF(std::cos(angle) * radius, -std::sin(angle) * radius);
@@ -39,7 +37,8 @@ void drawPolar(QPainter& painter, const GraphFrame& frame) {
     const ValueScale scale = linearScale(0.0, high);
     const double labelHeight = QFontMetricsF(frame.labelFont).height();
     const QPointF centre = frame.plot.center();
-    const double radius = std::max(4.0, std::min(frame.plot.width() * 0.35, frame.plot.height() / 2 - labelHeight * 1.5));
+    const double radius =
+        std::max(4.0, std::min(frame.plot.width() * 0.35, frame.plot.height() / 2 - labelHeight * 1.5));
 
     painter.save();
     painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 0));
@@ -66,7 +65,8 @@ void drawPolar(QPainter& painter, const GraphFrame& frame) {
             // Above or below the circle: centred, as wide as the graph allows.
             const double width = frame.plot.width() * 0.4;
             const bool above = std::sin(angle) > 0;
-            box = QRectF(at.x() - width / 2, above ? at.y() - labelHeight : at.y() - labelHeight / 2, width, labelHeight * 1.1);
+            box = QRectF(at.x() - width / 2, above ? at.y() - labelHeight : at.y() - labelHeight / 2, width,
+                         labelHeight * 1.1);
             alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         } else {
             const double width = frame.plot.width() / 2 - radius;

@@ -10,9 +10,16 @@ namespace {
 
 QStringList serverArguments(const TestFtpServerOptions& options, const QString& folder) {
     QStringList arguments{QStringLiteral(KESTRANE_SOURCE_DIR "/tests/support/ftp_server/kestrane_ftp_server.py"),
-                          "--root", folder + "/root", "--log", folder + "/commands.log",
-                          "--user", options.user, "--password", options.password,
-                          "--cert-dir", folder};
+                          "--root",
+                          folder + "/root",
+                          "--log",
+                          folder + "/commands.log",
+                          "--user",
+                          options.user,
+                          "--password",
+                          options.password,
+                          "--cert-dir",
+                          folder};
     if (options.caseInsensitive) {
         arguments << "--case-insensitive";
     }
@@ -63,20 +70,17 @@ bool TestFtpServer::start() {
         output += process_.readAllStandardOutput();
     }
     if (!output.startsWith("PORT ")) {
-        error_ = QStringLiteral("the FTP server did not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+        error_ =
+            QStringLiteral("the FTP server did not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
         return false;
     }
     port_ = output.mid(5).trimmed().toInt();
     return port_ > 0;
 }
 
-QString TestFtpServer::root() const {
-    return folder_.path() + QStringLiteral("/root");
-}
+QString TestFtpServer::root() const { return folder_.path() + QStringLiteral("/root"); }
 
-QString TestFtpServer::caFile() const {
-    return folder_.path() + QStringLiteral("/ca.pem");
-}
+QString TestFtpServer::caFile() const { return folder_.path() + QStringLiteral("/ca.pem"); }
 
 QStringList TestFtpServer::commands() const {
     QFile log(folder_.path() + QStringLiteral("/commands.log"));
