@@ -5,7 +5,6 @@
 #include "platform/nocase_files.h"
 #include "program/main_window_procedures.h"
 #include "store/export_set_layout.h"
-#include "widgets/hourglass.h"
 
 #include <QFileInfo>
 
@@ -24,8 +23,8 @@ bool isNationalFile(const QString& name) {
 
 class CampaignImport {
 public:
-    CampaignImport(program::MainWindowProcedures& main, const CampaignImportDialogue& dialogue)
-        : main_(main), dialogue_(dialogue) {}
+    CampaignImport(program::MainWindowProcedures& main, const std::function<void()>& copie_fichiers_dbf)
+        : main_(main), dialogs_(main.dialogs()), copie_fichiers_dbf_(copie_fichiers_dbf) {}
 
     CampaignImportOutcome run(const QString& source, const QDate& today);
 
@@ -37,9 +36,10 @@ private:
     void reopenImportTables();
 
     program::MainWindowProcedures& main_;
-    const CampaignImportDialogue& dialogue_;
+    program::Dialogs& dialogs_;
+    const std::function<void()>& copie_fichiers_dbf_;
     DescriptorTables descriptors_;
-    std::optional<widgets::Hourglass> hourglass_;
+    std::optional<program::BusyPointer> busy_;
 };
 
 CampaignImportOutcome CampaignImport::run(const QString& source, const QDate& today) {
@@ -47,7 +47,7 @@ CampaignImportOutcome CampaignImport::run(const QString& source, const QDate& to
     if (!readAndConfirm(source)) {
         return abandon();
     }
-    hourglass_.emplace();
+    busy_.emplace(dialogs_);
     main_.trace(QStringLiteral("Fermeture de la Bdd"));
     main_.close_dbf();
     main_.trace(QStringLiteral("Effacement des fichiers précédents"));
@@ -60,14 +60,14 @@ CampaignImportOutcome CampaignImport::run(const QString& source, const QDate& to
 bool CampaignImport::readAndConfirm(const QString& source) {
     const QString descriptor = platform::findNoCase(source, QStringLiteral("EXPCAMP.TXT"));
     if (descriptor.isEmpty() || !QFileInfo(descriptor).isFile()) {
-        dialogue_.tell(kTitle, QStringLiteral("Le lecteur ne contient pas de données"));
+        dialogs_.message(kTitle, QStringLiteral("Le lecteur ne contient pas de données"));
         return false;
     }
     main_.trace(QStringLiteral("Lecture de la disquette"));
     if (!lit_ecole(descriptors_, QFileInfo(descriptor).fileName(), 1, source, nullptr)) {
         return false;
     }
-    return dialogue_.confirm(QStringLiteral("Confirmez"),
+    return dialogs_.question(QStringLiteral("Confirmez"),
                              QStringLiteral("Voulez-vous importer la campagne :\n") +
                                  QStringLiteral("Circonscription : ") + descriptors_.desc_coll[1] +
                                  QStringLiteral("\nCampagne : ") + descriptors_.desc_nom[1] +
@@ -77,9 +77,9 @@ bool CampaignImport::readAndConfirm(const QString& source) {
 CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& source, const QDate& today) {
     const QStringList files = platform::filesMatching(source, QStringLiteral("*.dbf"));
     if (files.isEmpty()) {
-        dialogue_.tell(kTitle, QStringLiteral("La disquette ne contient pas de données ECOLE"));
+        dialogs_.message(kTitle, QStringLiteral("La disquette ne contient pas de données ECOLE"));
         reopenImportTables();
-        hourglass_.reset();
+        busy_.reset();
         return abandon();
     }
     for (const QString& name : files) {
@@ -99,47 +99,47 @@ CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& source, con
         return fail(QString(), opened.message());
     }
     if (main_.variables().dbf_remplace) {
-        hourglass_.reset();
+        busy_.reset();
         return abandon();
     }
     if (Status merged = fusionne_campagne(main_, descriptors_.desc_nom[1], today); !merged) {
         return fail(QString(), merged.message());
     }
     main_.trace(QStringLiteral("Fin de la procédure !"));
-    hourglass_.reset();
-    dialogue_.tell(kTitle, QStringLiteral("La procédure d'importation s'est déroulée avec succès !"));
+    busy_.reset();
+    dialogs_.message(kTitle, QStringLiteral("La procédure d'importation s'est déroulée avec succès !"));
     return CampaignImportOutcome::Merged;
 }
 
 CampaignImportOutcome CampaignImport::abandon() {
     main_.trace(QStringLiteral("Abandon de la procédure !!!"));
-    dialogue_.tell(kTitle, QStringLiteral("La procédure est abandonnées"));
+    dialogs_.message(kTitle, QStringLiteral("La procédure est abandonnées"));
     return CampaignImportOutcome::Abandoned;
 }
 
 // The cause goes to the report after the file's line, so that a failing merge
 // (which names no file) still says why.
 CampaignImportOutcome CampaignImport::fail(const QString& name, const QString& why) {
-    hourglass_.reset();
+    busy_.reset();
     main_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
     main_.trace(why);
-    dialogue_.tell(kTitle,
-                   QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
-    dialogue_.tell(kTitle, QStringLiteral("La procédure est abandonnées !"));
+    dialogs_.message(kTitle,
+                     QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
+    dialogs_.message(kTitle, QStringLiteral("La procédure est abandonnées !"));
     reopenImportTables();
     return CampaignImportOutcome::Failed;
 }
 
 void CampaignImport::reopenImportTables() {
-    dialogue_.copie_fichiers_dbf();
+    copie_fichiers_dbf_();
     main_.open_dbf();
 }
 
 }  // namespace
 
 CampaignImportOutcome importCampaignFolder(program::MainWindowProcedures& main, const QString& rep_choisi,
-                                           const QDate& today, const CampaignImportDialogue& dialogue) {
-    return CampaignImport(main, dialogue).run(rep_choisi, today);
+                                           const QDate& today, const std::function<void()>& copie_fichiers_dbf) {
+    return CampaignImport(main, copie_fichiers_dbf).run(rep_choisi, today);
 }
 
 }  // namespace kestrane::import

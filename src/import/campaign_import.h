@@ -11,15 +11,6 @@ class MainWindowProcedures;
 
 namespace kestrane::import {
 
-// What the import of a complete campaign asks of the window: its messages,
-// its Yes/No question, and the restoration of missing import files from their
-// templates.
-struct CampaignImportDialogue {
-    std::function<void(const QString& title, const QString& text)> tell;
-    std::function<bool(const QString& title, const QString& text)> confirm;
-    std::function<void()> copie_fichiers_dbf;
-};
-
 // How an import of a complete campaign ended.
 enum class CampaignImportOutcome { Merged, Abandoned, Failed };
 
@@ -28,9 +19,11 @@ enum class CampaignImportOutcome { Merged, Abandoned, Failed };
 // expcamp.txt for confirmation, replaces the import folder's dBase files by
 // the folder's (never NATIONAL), reopens the import tables and merges them
 // (fusionne_campagne). Every step is written to the import report; the
-// messages go through `dialogue`. Every way out leaves the import tables open;
-// a failure merges nothing.
+// messages, the question and the busy pointer go through main.dialogs().
+// `copie_fichiers_dbf` restores missing import files from their templates
+// before the tables are reopened after an abandon. Every way out leaves the
+// import tables open; a failure merges nothing.
 CampaignImportOutcome importCampaignFolder(program::MainWindowProcedures& main, const QString& rep_choisi,
-                                           const QDate& today, const CampaignImportDialogue& dialogue);
+                                           const QDate& today, const std::function<void()>& copie_fichiers_dbf);
 
 }  // namespace kestrane::import

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/status.h"
+#include "program/dialogs.h"
 #include "program/module_variables.h"
 #include "store/data_sources.h"
 
 #include <QString>
-
-class QWidget;
 
 namespace kestrane::program {
 
@@ -19,8 +18,8 @@ public:
 
     virtual ModuleVariables& variables() = 0;
     virtual store::DataSources& dataSources() = 0;
-    // The window that parents the program's messages and dialogs.
-    virtual QWidget* window() = 0;
+    // The messages, questions and busy pointer of the procedures it runs.
+    virtual Dialogs& dialogs() = 0;
 
     // Selects the campaign bearing `label` (empty: no campaign selected).
     virtual void maj_resu(const QString& label) = 0;

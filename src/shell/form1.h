@@ -10,6 +10,7 @@
 #include "results/results_host.h"
 #include "shell/import_tables.h"
 #include "store/data_sources.h"
+#include "widgets/window_dialogs.h"
 
 #include <QMainWindow>
 
@@ -56,7 +57,7 @@ public:
 
     program::ModuleVariables& variables() override { return variables_; }
     store::DataSources& dataSources() override { return sources_; }
-    QWidget* window() override { return this; }
+    program::Dialogs& dialogs() override { return dialogs_; }
     void maj_resu(const QString& label) override;
     void majListView() override;
     void MajListOper() override;
@@ -141,6 +142,7 @@ private:
     platform::Clock& clock_;
     program::ModuleVariables variables_;
     store::DataSources sources_;
+    widgets::WindowDialogs dialogs_{this};
     ImportTables importTables_;
     std::vector<std::unique_ptr<widgets::BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;

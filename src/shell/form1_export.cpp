@@ -112,14 +112,9 @@ void Form1::importCompleteCampaign() {
     if (variables_.fichier_choisi.isEmpty()) {
         return abandonTransfer();
     }
-    import::CampaignImportDialogue dialogue;
-    dialogue.tell = [this](const QString& title, const QString& text) { widgets::MsgBox(this, title, text); };
-    dialogue.confirm = [this](const QString& title, const QString& text) {
-        return widgets::MsgBox(this, title, text, widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) ==
-               widgets::MsgAnswer::Yes;
-    };
-    dialogue.copie_fichiers_dbf = [this] { copie_fichiers_dbf(variables_.rep_travail); };
-    import::importCampaignFolder(*this, variables_.rep_choisi, clock_.today(), dialogue);
-}
+    import::importCampaignFolder(*this, variables_.rep_choisi, clock_.today(),
+                                 [this] { copie_fichiers_dbf(variables_.rep_travail);
+});
+}  // namespace kestrane::shell
 
 }  // namespace kestrane::shell

@@ -12,12 +12,28 @@
 namespace kestrane::import {
 namespace {
 
+// The dialog calls, recorded as "title|text"; questions get `answer`, and the
+// busy pointer must be restored as often as it was shown.
+class RecordingDialogs : public program::Dialogs {
+public:
+    void message(const QString& title, const QString& text) override { shown << title + u'|' + text; }
+    bool question(const QString& title, const QString& text) override {
+        shown << title + u'|' + text;
+        return answer;
+    }
+    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+
+    QStringList shown;
+    bool answer = true;
+    int busyDepth = 0;
+};
+
 // The main window as the import sees it, recording what it is asked to do.
 class RecordingMain : public program::MainWindowProcedures {
 public:
     program::ModuleVariables& variables() override { return variables_; }
     store::DataSources& dataSources() override { return sources_; }
-    QWidget* window() override { return nullptr; }
+    program::Dialogs& dialogs() override { return recorded; }
     void maj_resu(const QString&) override {}
     void majListView() override {}
     void MajListOper() override {}
@@ -32,6 +48,7 @@ public:
     }
     Status init_liaison() override { return Status::success(); }
 
+    RecordingDialogs recorded;
     QStringList lines;
     int closed = 0;
     int opened = 0;
@@ -104,20 +121,14 @@ TEST(CampaignImport, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
         }
         RecordingMain main;
         main.variables().rep_importe = work.path() + "/importe/";
-        QStringList messages;
+        main.recorded.answer = c.answer;
         int restored = 0;
-        CampaignImportDialogue dialogue;
-        dialogue.tell = [&](const QString& title, const QString& text) { messages << title + u'|' + text; };
-        dialogue.confirm = [&](const QString& title, const QString& text) {
-            messages << title + u'|' + text;
-            return c.answer;
-        };
-        dialogue.copie_fichiers_dbf = [&] { ++restored; };
 
-        EXPECT_EQ(importCampaignFolder(main, work.path() + "/set", QDate(2005, 12, 1), dialogue),
+        EXPECT_EQ(importCampaignFolder(main, work.path() + "/set", QDate(2005, 12, 1), [&] { ++restored; }),
                   CampaignImportOutcome::Abandoned);
         EXPECT_EQ(main.lines, c.lines);
-        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(main.recorded.shown, c.messages);
+        EXPECT_EQ(main.recorded.busyDepth, 0);
         EXPECT_EQ(main.closed, c.closed);
         EXPECT_EQ(main.opened, c.closed);
         EXPECT_EQ(restored, c.closed);

@@ -245,7 +245,8 @@ TEST_F(FtpSessionTest, UpdateDialogWritesTheErrorInItsListingBox) {
 TEST_F(FtpSessionTest, HostileNamesNeverReachTheServerOrTheDisk) {
     start();
     ASSERT_TRUE(writeFile(serverPath("x"), "x"));
-    const QString outside = QDir(local_.path()).absoluteFilePath("../x");
+    const QTemporaryDir elsewhere;  // not /tmp itself, where other programs may have an "x"
+    const QString outside = elsewhere.path() + "/x";
     const QStringList refused = {"GET x " + outside,
                                  "GET ../x " + flags_.rep_reception + "x",
                                  "GET x " + flags_.rep_reception + "sub/x",

@@ -1,0 +1,23 @@
+#include "widgets/window_dialogs.h"
+
+#include "widgets/message_box.h"
+
+#include <QApplication>
+
+namespace kestrane::widgets {
+
+void WindowDialogs::message(const QString& title, const QString& text) { MsgBox(window_, title, text); }
+
+bool WindowDialogs::question(const QString& title, const QString& text) {
+    return MsgBox(window_, title, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+void WindowDialogs::setBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+}  // namespace kestrane::widgets

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "program/dialogs.h"
+
+class QWidget;
+
+namespace kestrane::widgets {
+
+// The dialog calls as a window makes them: message boxes parented to the
+// window, the busy pointer as the application's override cursor.
+class WindowDialogs : public program::Dialogs {
+public:
+    explicit WindowDialogs(QWidget* window) : window_(window) {}
+
+    void message(const QString& title, const QString& text) override;
+    bool question(const QString& title, const QString& text) override;
+    void setBusy(bool busy) override;
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace kestrane::widgets
