@@ -34,6 +34,9 @@ class CampaignPane;
 class OperationsPanel;
 }  // namespace kestrane::campaigns
 
+namespace kestrane::exchange {
+class VersionPane;
+}  // namespace kestrane::exchange
 namespace kestrane::widgets {
 class BoundLabel;
 class CommandGuard;
@@ -54,6 +57,10 @@ public:
 
     // The version label's text for the program's three version numbers.
     static QString versionText();
+
+    // The Internet tab's version check (typeTrait 0) or download of the
+    // national file for the schools (any other value).
+    void Cherche_version_internet(int typeTrait);
 
     program::ModuleVariables& variables() override { return variables_; }
     store::DataSources& dataSources() override { return sources_; }
@@ -160,6 +167,7 @@ private:
     ImportPane* importPane_ = nullptr;
     analyses::AnalysesPane* analysesPane_ = nullptr;
     results::ResultsPane* resultsPane_ = nullptr;
+    exchange::VersionPane* versionPane_ = nullptr;
     QLineEdit* Text1[3] = {};
     QLabel* StatusBar1Panel1 = nullptr;
     QLabel* StatusBar1Panel2 = nullptr;

@@ -4,6 +4,7 @@
 #include "analyses/analyses_pane.h"
 #include "campaigns/campaign_pane.h"
 #include "campaigns/operations_panel.h"
+#include "exchange/version_pane.h"
 #include "import/import_report.h"
 #include "results/result_record_writer.h"
 #include "results/results_pane.h"
@@ -96,9 +97,10 @@ QWidget* Form1::buildResultsPane() {
 QWidget* Form1::buildInternetPane() {
     auto* pane = new QWidget;
     VideoSoftIndexTab4 = new widgets::IndexTab(QStringLiteral("VideoSoftIndexTab4"), pane);
-    auto* imports = new QWidget;
-    imports->setObjectName(QStringLiteral("VideoSoftElastic4_0"));
-    VideoSoftIndexTab4->addPane(imports);
+    versionPane_ = new exchange::VersionPane(variables_, ftpFlags_, passwords_, settings_);
+    versionPane_->setGuard([this](const std::function<void()>& procedure) { commandGuard_->run(procedure); });
+    commandGuard_->exempt(versionPane_->abandonButton());
+    VideoSoftIndexTab4->addPane(versionPane_);
 
     VideoSoftElastic20 = new QWidget;
     VideoSoftElastic20->setObjectName(QStringLiteral("VideoSoftElastic20"));

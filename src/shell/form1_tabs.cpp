@@ -2,6 +2,7 @@
 #include "shell/form1.h"
 
 #include "analyses/analyses_pane.h"
+#include "exchange/version_pane.h"
 #include "results/results_pane.h"
 #include "store/recordset.h"
 #include "widgets/hourglass.h"
@@ -37,7 +38,13 @@ void Form1::afterTabSwitch(int index) {
         resultsPane_->forgetCampaignTrimester();
         variables_.campagne_modifiee = false;
     }
+    if (index == 4 && !variables_.version_verifiee) {
+        Cherche_version_internet(0);
+        variables_.version_verifiee = true;
+    }
 }
+
+void Form1::Cherche_version_internet(int typeTrait) { versionPane_->Cherche_version_internet(typeTrait); }
 
 // Keeps "&Analyses" and "&Rapports" in step with the selected campaign: they
 // are enabled while the campaign has pupils at the current level.

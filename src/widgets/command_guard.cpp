@@ -62,7 +62,7 @@ bool CommandGuard::eventFilter(QObject* watched, QEvent* event) {
         if (!widget && event->type() == QEvent::Shortcut) {
             widget = qobject_cast<QWidget*>(watched->parent());
         }
-        if (widget && widget->window() == window_) {
+        if (widget && widget->window() == window_ && !exempt_.contains(widget)) {
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -30,11 +31,16 @@ public:
     // busy; the handler then ignores the close.
     bool deferClose();
 
+    // Lets the user's input reach `control` while a procedure runs: the
+    // button that abandons it.
+    void exempt(QWidget* control) { exempt_.append(control); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* window_;
+    QList<QWidget*> exempt_;
     int depth_ = 0;
     bool closeDeferred_ = false;
 };

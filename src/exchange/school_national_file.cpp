@@ -1,0 +1,127 @@
+#include "exchange/school_national_file.h"
+
+#include "exchange/server_layout.h"
+#include "exchange/version_file.h"
+#include "platform/nocase_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace kestrane::exchange {
+
+namespace {
+
+const QString kVersionFile = QStringLiteral("version.txt");
+const QString kNotShown = QStringLiteral("...");
+
+// Lists, checks and enters each folder of ZIV / fichiers / National.
+NationalFileEnd walkToNationalFolder(FtpSession& session, FtpFlags& flags) {
+    for (const QString& name : schoolNationalFolder()) {
+        flags.rep_distant = name;
+        if (!session.commande_liste(QStringLiteral("DIR ") + name, false)) {
+            return NationalFileEnd::Stopped;
+        }
+        if (!session.repertoire_present(name)) {
+            return name == schoolNationalFolder().constFirst() ? NationalFileEnd::ZivMissing
+                                                               : NationalFileEnd::FolderMissing;
+        }
+        if (!session.commande_liste(QStringLiteral("CD ") + name, false)) {
+            return NationalFileEnd::Stopped;
+        }
+    }
+    return NationalFileEnd::Done;
+}
+
+NationalFileOutcome fetchVersion(FtpSession& session, const QString& natecol, const QString& workFolder,
+                                 const std::function<void(const QString&)>& status) {
+    // A failed deletion is met by the download, which replaces the file.
+    static_cast<void>(platform::removeNoCase(natecol, kVersionFile));
+    status(QStringLiteral("Récupération du fichier : Version.txt dans le répertoire : ") + natecol);
+    if (!session.commande_transfert(QStringLiteral("GET version.txt ") + natecol + kVersionFile)) {
+        return {NationalFileEnd::Stopped, {}, {}};
+    }
+    status(QStringLiteral("Fichier récupéré avec succès !"));
+    const QString fetched = platform::findNoCase(natecol, kVersionFile);
+    if (fetched.isEmpty()) {
+        return {NationalFileEnd::Done, kNotShown, {}};
+    }
+    const Result<QString> line = readVersionLine(fetched);
+    if (!line) {
+        static_cast<void>(QFile::remove(fetched));
+        return {NationalFileEnd::VersionRefused, {}, line.message()};
+    }
+    if (*line != kNotShown) {
+        // The computer's version follows the server's; a failed copy only
+        // shows the older number at the next check.
+        static_cast<void>(platform::copyNoCase(fetched, workFolder, kVersionFile));
+    }
+    return {NationalFileEnd::Done, *line, {}};
+}
+
+// Renames `staged` over `name` of `folder`, removing its other case variants
+// first; a rename inside one file system replaces the target at once.
+bool takePlace(const QString& staged, const QString& folder, const QString& name, QString& error) {
+    const QString target = folder + name;
+    const QString existing = platform::findNoCase(folder, name);
+    if (!existing.isEmpty() && existing != target && !QFile::remove(existing)) {
+        error = QStringLiteral("Le fichier %1 ne peut pas être remplacé.").arg(existing);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        error = QStringLiteral("Le fichier %1 ne peut pas être écrit.").arg(target);
+        return false;
+    }
+    return true;
+}
+
+NationalFileOutcome fetchNationalPair(FtpSession& session, FtpFlags& flags, const QString& natecol,
+                                      const std::function<void(const QString&)>& status) {
+    QTemporaryDir staging(natecol + QStringLiteral(".reception-XXXXXX"));
+    if (!staging.isValid()) {
+        return {NationalFileEnd::NotStored,
+                {},
+                QStringLiteral("Le répertoire %1 ne peut pas recevoir les fichiers : %2")
+                    .arg(natecol, staging.errorString())};
+    }
+    const QString stagingFolder = platform::withTrailingSlash(staging.path());
+    flags.rep_reception = stagingFolder;
+    const QString names[] = {QStringLiteral("national.dbf"), QStringLiteral("national.dbt")};
+    for (const QString& name : names) {
+        status(QStringLiteral("Récupération du fichier : National.%1 dans le répertoire : ").arg(name.right(3)) +
+               natecol);
+        if (!session.commande_transfert(QStringLiteral("GET ") + name + u' ' + stagingFolder + name)) {
+            flags.rep_reception = natecol;
+            return {NationalFileEnd::Stopped, {}, {}};
+        }
+    }
+    flags.rep_reception = natecol;
+    for (const QString& name : names) {
+        QString error;
+        if (!takePlace(stagingFolder + name, natecol, name, error)) {
+            return {NationalFileEnd::NotStored, {}, error};
+        }
+    }
+    status(QStringLiteral("Fichiers récupérés avec succès !"));
+    return {NationalFileEnd::Done, {}, {}};
+}
+
+}  // namespace
+
+NationalFileOutcome chercheFichierNational(FtpSession& session, FtpFlags& flags, NationalFileJob job,
+                                           const QString& natecol, const QString& workFolder,
+                                           const std::function<void(const QString&)>& status) {
+    if (const NationalFileEnd walked = walkToNationalFolder(session, flags); walked != NationalFileEnd::Done) {
+        return {walked, {}, {}};
+    }
+    if (!QDir().mkpath(natecol)) {
+        return {NationalFileEnd::NotStored, {}, QStringLiteral("Le répertoire %1 ne peut pas être créé.").arg(natecol)};
+    }
+    flags.rep_reception = natecol;
+    return job == NationalFileJob::Version ? fetchVersion(session, natecol, workFolder, status)
+                                           : fetchNationalPair(session, flags, natecol, status);
+}
+
+}  // namespace kestrane::exchange
