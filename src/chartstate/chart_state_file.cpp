@@ -13,54 +13,47 @@ namespace {
 // Far above any chart's state: a larger file is no chart state.
 constexpr qint64 kMaxStateBytes = 16 * 1024 * 1024;
 
-bool failWith(QString* error, const QString& cause) {
-    if (error != nullptr) {
-        *error = cause;
-    }
-    return false;
-}
-
 }  // namespace
 
-bool SerializeLoadFile(ChartModel& model, const QString& sFilename, QString* error) {
+Status SerializeLoadFile(ChartModel& model, const QString& sFilename) {
     model.discardDataSets();
     // Checked before opening: a pipe or a device would block or never end.
     const QFileInfo info(sFilename);
     if (!info.isFile()) {
-        return failWith(error, sFilename + QStringLiteral(": ce n'est pas un fichier ordinaire"));
+        return Status::failure(sFilename + QStringLiteral(": ce n'est pas un fichier ordinaire"));
     }
     if (info.size() > kMaxStateBytes) {
-        return failWith(error, sFilename + QStringLiteral(": fichier trop grand pour un état de graphique"));
+        return Status::failure(sFilename + QStringLiteral(": fichier trop grand pour un état de graphique"));
     }
     QFile file(sFilename);
     if (!file.open(QIODevice::ReadOnly)) {
-        return failWith(error, sFilename + QStringLiteral(": ") + file.errorString());
+        return Status::failure(sFilename + QStringLiteral(": ") + file.errorString());
     }
     const QByteArray bytes = file.read(kMaxStateBytes + 1);
     if (bytes.size() > kMaxStateBytes) {
-        return failWith(error, sFilename + QStringLiteral(": fichier trop grand pour un état de graphique"));
+        return Status::failure(sFilename + QStringLiteral(": fichier trop grand pour un état de graphique"));
     }
     ChartStateReader reader;
     if (!reader.read(bytes, model)) {
-        return failWith(error, sFilename + QStringLiteral(": ") + reader.errorString());
+        return Status::failure(sFilename + QStringLiteral(": ") + reader.errorString());
     }
     // Handles belong to the process that wrote the file.
     if (auto* handles = std::get_if<QList<qint32>>(&model.list(ListProperty::DataSet))) {
         handles->fill(0);
     }
-    return true;
+    return Status::success();
 }
 
-bool SerializeSaveFile(const ChartModel& model, const QString& sFilename, QString* error) {
+Status SerializeSaveFile(const ChartModel& model, const QString& sFilename) {
     QSaveFile file(sFilename);
     if (!file.open(QIODevice::WriteOnly)) {
-        return failWith(error, sFilename + QStringLiteral(": ") + file.errorString());
+        return Status::failure(sFilename + QStringLiteral(": ") + file.errorString());
     }
     const QByteArray bytes = encodeChartState(model);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return failWith(error, sFilename + QStringLiteral(": ") + file.errorString());
+        return Status::failure(sFilename + QStringLiteral(": ") + file.errorString());
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace kestrane::chartstate

@@ -222,11 +222,10 @@ DescriptorScan readSchoolDescriptors(DescriptorTables& tables, const QString& fo
             ++scan.ignored;
             continue;
         }
-        QString error;
-        if (lit_ecole3(tables, name, scan.count + 1, folder, &error)) {
+        if (Status read = lit_ecole3(tables, name, scan.count + 1, folder); read) {
             ++scan.count;
         } else {
-            scan.errors.append(error);
+            scan.errors.append(read.message());
         }
     }
     return scan;

@@ -69,9 +69,9 @@ Status moveSetInto(const QString& staging, const QString& folder) {
 }
 
 Status writeSet(store::DataSource& RQU_LIBRE, const CampaignExport& what, const QString& staging) {
-    QString error;
-    if (!writeCampaignDescriptor(staging, what.label, what.district, what.day, what.rep_travail, &error)) {
-        return Status::failure(error);
+    if (Status written = writeCampaignDescriptor(staging, what.label, what.district, what.day, what.rep_travail);
+        !written) {
+        return written;
     }
     for (const QString& table : campaignSetTables()) {
         if (Status written = exporte_fichier(RQU_LIBRE, what.campaignNumber, table, staging); !written) {

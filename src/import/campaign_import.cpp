@@ -64,7 +64,7 @@ bool CampaignImport::readAndConfirm(const QString& source) {
         return false;
     }
     main_.trace(QStringLiteral("Lecture de la disquette"));
-    if (!lit_ecole(descriptors_, QFileInfo(descriptor).fileName(), 1, source, nullptr)) {
+    if (!lit_ecole(descriptors_, QFileInfo(descriptor).fileName(), 1, source)) {
         return false;
     }
     return dialogs_.question(QStringLiteral("Confirmez"),

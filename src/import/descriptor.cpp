@@ -20,13 +20,6 @@ constexpr int kMaxFolderLength = 999;
 enum class QuoteRule { ToApostrophe, Keep };
 enum class FolderRule { LecteurThenField, Field, Lecteur };
 
-bool fail(QString* error, const QString& why) {
-    if (error) {
-        *error = why;
-    }
-    return false;
-}
-
 // The third line of `bytes`; lines end with CR LF, CR or LF.
 std::optional<QByteArray> thirdLine(const QByteArray& bytes) {
     qsizetype start = 0;
@@ -54,21 +47,22 @@ QString withoutDrive(const QString& field) {
     return field;
 }
 
-bool readDescriptor(DescriptorTables& tables, const QString& path, int indice, QuoteRule quotes, FolderRule folderRule,
-                    const QString& Lecteur, QString* error) {
+Status readDescriptor(DescriptorTables& tables, const QString& path, int indice, QuoteRule quotes,
+                      FolderRule folderRule, const QString& Lecteur) {
     if (!DescriptorTables::validIndex(indice)) {
-        return fail(error, QStringLiteral("Entrée %1 hors des limites 1 à %2 (descripteur %3)")
-                               .arg(indice)
-                               .arg(kDescriptorEntries)
-                               .arg(path));
+        return Status::failure(QStringLiteral("Entrée %1 hors des limites 1 à %2 (descripteur %3)")
+                                   .arg(indice)
+                                   .arg(kDescriptorEntries)
+                                   .arg(path));
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return fail(error, QStringLiteral("Le descripteur %1 ne peut pas être lu : %2").arg(path, file.errorString()));
+        return Status::failure(
+            QStringLiteral("Le descripteur %1 ne peut pas être lu : %2").arg(path, file.errorString()));
     }
     const std::optional<QByteArray> raw = thirdLine(file.read(kMaxDescriptorBytes));
     if (!raw) {
-        return fail(error, QStringLiteral("Le descripteur %1 a moins de trois lignes").arg(path));
+        return Status::failure(QStringLiteral("Le descripteur %1 a moins de trois lignes").arg(path));
     }
     QString line = platform::fromWindows1252(*raw);
     if (quotes == QuoteRule::ToApostrophe) {
@@ -78,9 +72,9 @@ bool readDescriptor(DescriptorTables& tables, const QString& path, int indice, Q
     const qsizetype p2 = p1 < 0 ? -1 : line.indexOf(u'\t', p1 + 1);
     const qsizetype p3 = p2 < 0 ? -1 : line.indexOf(u'\t', p2 + 1);
     if (p3 < 0) {
-        return fail(error, QStringLiteral("La troisième ligne du descripteur %1 a moins de trois "
-                                          "tabulations")
-                               .arg(path));
+        return Status::failure(QStringLiteral("La troisième ligne du descripteur %1 a moins de trois "
+                                              "tabulations")
+                                   .arg(path));
     }
     const QString field4 = line.mid(p3 + 1);
     tables.desc_nom[indice] = platform::sup_blancs(line.left(p1));
@@ -97,7 +91,7 @@ bool readDescriptor(DescriptorTables& tables, const QString& path, int indice, Q
         tables.desc_rep[indice] = Lecteur;
         break;
     }
-    return true;
+    return Status::success();
 }
 
 QString inFolder(const QString& Lecteur, const QString& fichier) {
@@ -106,18 +100,18 @@ QString inFolder(const QString& Lecteur, const QString& fichier) {
 
 }  // namespace
 
-bool lit_ecole(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur, QString* error) {
+Status lit_ecole(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur) {
     return readDescriptor(tables, inFolder(Lecteur, fichier), indice, QuoteRule::ToApostrophe,
-                          FolderRule::LecteurThenField, Lecteur, error);
+                          FolderRule::LecteurThenField, Lecteur);
 }
 
-bool lit_ecole2(DescriptorTables& tables, const QString& fichier, int indice, QString* error) {
-    return readDescriptor(tables, fichier, indice, QuoteRule::Keep, FolderRule::Field, {}, error);
+Status lit_ecole2(DescriptorTables& tables, const QString& fichier, int indice) {
+    return readDescriptor(tables, fichier, indice, QuoteRule::Keep, FolderRule::Field, {});
 }
 
-bool lit_ecole3(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur, QString* error) {
+Status lit_ecole3(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur) {
     return readDescriptor(tables, inFolder(Lecteur, fichier), indice, QuoteRule::ToApostrophe, FolderRule::Lecteur,
-                          Lecteur, error);
+                          Lecteur);
 }
 
 QByteArray descriptorBytes(const DescriptorFields& fields) {
@@ -126,21 +120,20 @@ QByteArray descriptorBytes(const DescriptorFields& fields) {
     return platform::toWindows1252(text);
 }
 
-bool writeCampaignDescriptor(const QString& folder, const QString& label, const QString& district, const QDate& day,
-                             const QString& rep_travail, QString* error) {
+Status writeCampaignDescriptor(const QString& folder, const QString& label, const QString& district, const QDate& day,
+                               const QString& rep_travail) {
     const QString name = QString::fromLatin1(kCampaignDescriptorName);
     if (!platform::removeNoCase(folder, name)) {
-        return fail(error, QStringLiteral("L'ancien fichier %1 de %2 ne peut pas être supprimé").arg(name, folder));
+        return Status::failure(QStringLiteral("L'ancien fichier %1 de %2 ne peut pas être supprimé").arg(name, folder));
     }
     QSaveFile file(platform::withTrailingSlash(folder) + name);
     const QByteArray bytes =
         descriptorBytes({label, district, day.toString(QStringLiteral("dd/MM/yyyy")), rep_travail});
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return fail(
-            error,
+        return Status::failure(
             QStringLiteral("Le fichier %1 ne peut pas être écrit : %2").arg(file.fileName(), file.errorString()));
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace kestrane::import

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/status.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -32,20 +34,20 @@ struct DescriptorFields {
 };
 
 // The three readers load the descriptor into entry `indice` of `tables`. Each
-// returns false with `error` set (and leaves every entry unchanged) when
-// `indice` is outside 1..50, the file cannot be read, it has fewer than three
-// lines or its third line has fewer than three TABs.
+// fails with the cause (and leaves every entry unchanged) when `indice` is
+// outside 1..50, the file cannot be read, it has fewer than three lines or its
+// third line has fewer than three TABs.
 
 // Reads `Lecteur`/`fichier`; double quotes become apostrophes; desc_rep is
 // `Lecteur` followed by field 4 without its drive letter and colon, trimmed.
-bool lit_ecole(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur, QString* error);
+Status lit_ecole(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur);
 
 // Reads the path `fichier`; double quotes are kept; desc_rep is field 4, trimmed.
-bool lit_ecole2(DescriptorTables& tables, const QString& fichier, int indice, QString* error);
+Status lit_ecole2(DescriptorTables& tables, const QString& fichier, int indice);
 
 // Reads `Lecteur`/`fichier`; double quotes become apostrophes; desc_rep is
 // `Lecteur` itself (the folder where the descriptor was found).
-bool lit_ecole3(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur, QString* error);
+Status lit_ecole3(DescriptorTables& tables, const QString& fichier, int indice, const QString& Lecteur);
 
 // The bytes of a descriptor: the header line, a line of three TABs and the
 // fields, Windows-1252 (a character it cannot hold becomes '?'), CR LF endings.
@@ -56,8 +58,8 @@ inline constexpr char kCampaignDescriptorName[] = "expcamp.txt";
 
 // Writes `folder`/expcamp.txt with the campaign label, the district name, the
 // day of the export (dd/MM/yyyy) and the exporting work folder, after removing
-// every case variant of that name. False with `error` set when it fails.
-bool writeCampaignDescriptor(const QString& folder, const QString& label, const QString& district, const QDate& day,
-                             const QString& rep_travail, QString* error);
+// every case variant of that name; a failure says why.
+Status writeCampaignDescriptor(const QString& folder, const QString& label, const QString& district, const QDate& day,
+                               const QString& rep_travail);
 
 }  // namespace kestrane::import

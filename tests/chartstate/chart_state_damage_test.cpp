@@ -105,9 +105,9 @@ TEST(ChartStateDamage, DamagedFileLoadsLikeAMissingOne) {
         file.write(bytes);
         file.close();
         ChartModel model = sampleState();
-        QString error;
-        EXPECT_FALSE(SerializeLoadFile(model, path, &error));
-        EXPECT_FALSE(error.isEmpty());
+        const Status loaded = SerializeLoadFile(model, path);
+        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(loaded.message().isEmpty());
         ChartModel expected = sampleState();
         expected.discardDataSets();
         EXPECT_TRUE(model == expected);

@@ -43,9 +43,9 @@ TEST_F(ChartStateFile, OnlyARegularFileOfSaneSizeIsRead) {
     huge.close();
     for (const char* name : {"pipe.ser", "zero.ser", "huge.ser"}) {
         ChartModel model = filledChart();
-        QString error;
-        EXPECT_FALSE(SerializeLoadFile(model, path(name), &error)) << name;
-        EXPECT_TRUE(error.startsWith(path(name))) << error.toStdString();
+        const Status loaded = SerializeLoadFile(model, path(name));
+        EXPECT_FALSE(loaded) << name;
+        EXPECT_TRUE(loaded.message().startsWith(path(name))) << loaded.message().toStdString();
         EXPECT_EQ(model.TitleString(0), QStringLiteral("CM1 trim 2"));
     }
 }
@@ -87,9 +87,9 @@ TEST_F(ChartStateFile, SaveIntoAPathThatCannotBeCreatedFails) {
     QFile blocker(path("not-a-folder"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QString error;
-    EXPECT_FALSE(SerializeSaveFile(filledChart(), path("not-a-folder/state.ser"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Status saved = SerializeSaveFile(filledChart(), path("not-a-folder/state.ser"));
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.message().isEmpty());
     EXPECT_EQ(contents(path("not-a-folder")), QByteArray());
 }
 

@@ -95,16 +95,16 @@ std::vector<ReadCase> readCases() {
     };
 }
 
-bool readWith(Reader reader, DescriptorTables& tables, const QString& folder, int indice, QString* error) {
+Status readWith(Reader reader, DescriptorTables& tables, const QString& folder, int indice) {
     switch (reader) {
     case Reader::Ecole:
-        return lit_ecole(tables, "ECOLE.i01", indice, folder, error);
+        return lit_ecole(tables, "ECOLE.i01", indice, folder);
     case Reader::Ecole2:
-        return lit_ecole2(tables, folder + "/ECOLE.i01", indice, error);
+        return lit_ecole2(tables, folder + "/ECOLE.i01", indice);
     case Reader::Ecole3:
         break;
     }
-    return lit_ecole3(tables, "ECOLE.i01", indice, folder, error);
+    return lit_ecole3(tables, "ECOLE.i01", indice, folder);
 }
 
 DescriptorTables filledTables() {
@@ -127,9 +127,9 @@ TEST(Descriptor, ReadersFillOneEntryOrReportAnError) {
 
         DescriptorTables tables = filledTables();
         const DescriptorTables before = tables;
-        QString error;
-        ASSERT_EQ(readWith(c.reader, tables, dir.path(), c.indice, &error), c.ok) << error.toStdString();
-        EXPECT_EQ(error.isEmpty(), c.ok);
+        const Status read = readWith(c.reader, tables, dir.path(), c.indice);
+        ASSERT_EQ(read.ok(), c.ok) << read.message().toStdString();
+        EXPECT_EQ(read.message().isEmpty(), c.ok);
         for (int i = 1; i <= kDescriptorEntries; ++i) {
             if (c.ok && i == c.indice) {
                 QStringList expected = c.expected;
@@ -148,9 +148,9 @@ TEST(Descriptor, ReadersFillOneEntryOrReportAnError) {
 TEST(Descriptor, MissingFileIsAnError) {
     QTemporaryDir dir;
     DescriptorTables tables;
-    QString error;
-    EXPECT_FALSE(lit_ecole3(tables, "ECOLE.i01", 1, dir.path(), &error));
-    EXPECT_TRUE(error.contains("ECOLE.i01")) << error.toStdString();
+    const Status read = lit_ecole3(tables, "ECOLE.i01", 1, dir.path());
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(read.message().contains("ECOLE.i01")) << read.message().toStdString();
 }
 
 TEST(Descriptor, CampaignDescriptorReplacesEveryCaseVariantAndReadsBack) {
@@ -160,10 +160,9 @@ TEST(Descriptor, CampaignDescriptorReplacesEveryCaseVariantAndReadsBack) {
     old.write("stale");
     old.close();
 
-    QString error;
-    ASSERT_TRUE(writeCampaignDescriptor(dir.path(), "Campagne élèves", "Circo Nord €", QDate(2005, 11, 20),
-                                        "/home/u/Kestrane/", &error))
-        << error.toStdString();
+    const Status stored = writeCampaignDescriptor(dir.path(), "Campagne élèves", "Circo Nord €", QDate(2005, 11, 20),
+                                                  "/home/u/Kestrane/");
+    ASSERT_TRUE(stored) << stored.message().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"expcamp.txt"});
 
     QFile written(dir.filePath("expcamp.txt"));
@@ -173,7 +172,7 @@ TEST(Descriptor, CampaignDescriptorReplacesEveryCaseVariantAndReadsBack) {
                                             "/home/u/Kestrane/\r\n"));
 
     DescriptorTables tables;
-    ASSERT_TRUE(lit_ecole2(tables, dir.filePath("expcamp.txt"), 1, &error));
+    ASSERT_TRUE(lit_ecole2(tables, dir.filePath("expcamp.txt"), 1));
     EXPECT_EQ(tables.desc_nom[1], "Campagne élèves");
     EXPECT_EQ(tables.desc_coll[1], "Circo Nord €");
     EXPECT_EQ(tables.desc_date[1], "20/11/2005");

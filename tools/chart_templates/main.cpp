@@ -15,10 +15,12 @@ using namespace kestrane::chartstate;
 namespace {
 
 bool save(const ChartModel& model, const QString& folder, const QString& name) {
-    QString error;
-    if (!QDir().mkpath(folder) || !SerializeSaveFile(model, folder + QLatin1Char('/') + name, &error)) {
+    const kestrane::Status saved = QDir().mkpath(folder)
+                                       ? SerializeSaveFile(model, folder + QLatin1Char('/') + name)
+                                       : kestrane::Status::failure(QStringLiteral("cannot create the folder"));
+    if (!saved) {
         std::fprintf(stderr, "chart_templates: cannot write %s/%s %s\n", qPrintable(folder), qPrintable(name),
-                     qPrintable(error));
+                     qPrintable(saved.message()));
         return false;
     }
     return true;

@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     file.close();
     DescriptorTables tables;
-    QString error;
-    kestrane::import::lit_ecole(tables, name, 1, dir.path(), &error);
-    kestrane::import::lit_ecole2(tables, file.fileName(), 2, &error);
-    kestrane::import::lit_ecole3(tables, name, 3, dir.path(), &error);
+    // Only a crash or a memory fault matters here, not whether the bytes were a descriptor.
+    (void)kestrane::import::lit_ecole(tables, name, 1, dir.path());
+    (void)kestrane::import::lit_ecole2(tables, file.fileName(), 2);
+    (void)kestrane::import::lit_ecole3(tables, name, 3, dir.path());
     return 0;
 }

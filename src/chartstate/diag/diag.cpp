@@ -34,17 +34,17 @@ void DIAG::setModel(const ChartModel& model) {
     UpdateGraph();
 }
 
-bool DIAG::SerializeLoadFile(const QString& sFilename) {
-    if (!chartstate::SerializeLoadFile(model_, sFilename)) {
-        return false;
+Status DIAG::SerializeLoadFile(const QString& sFilename) {
+    if (Status loaded = chartstate::SerializeLoadFile(model_, sFilename); !loaded) {
+        return loaded;
     }
     // A placed control keeps its size: its extent is that size, not the file's.
     extentFromSize();
     UpdateGraph();
-    return true;
+    return Status::success();
 }
 
-bool DIAG::SerializeSaveFile(const QString& sFilename) const {
+Status DIAG::SerializeSaveFile(const QString& sFilename) const {
     return chartstate::SerializeSaveFile(model_, sFilename);
 }
 

@@ -2,6 +2,7 @@
 
 #include "chartstate/chart_model.h"
 #include "chartstate/diag/drawn_text.h"
+#include "platform/status.h"
 
 #include <QImage>
 #include <QList>
@@ -34,10 +35,10 @@ public:
     void setModel(const ChartModel& model);
 
     // Loads a chart-state file (see chartstate::SerializeLoadFile) and redraws
-    // when it was read; false when it could not be opened or was damaged.
-    bool SerializeLoadFile(const QString& sFilename);
-    // Saves the state with the control's current extent; false on failure.
-    bool SerializeSaveFile(const QString& sFilename) const;
+    // when it was read; fails when it could not be opened or was damaged.
+    Status SerializeLoadFile(const QString& sFilename);
+    // Saves the state with the control's current extent.
+    Status SerializeSaveFile(const QString& sFilename) const;
 
     // Rebuilds the drawing from the model and repaints.
     void UpdateGraph();
