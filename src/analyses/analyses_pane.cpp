@@ -2,6 +2,7 @@
 
 #include "analyses/flat_sort.h"
 #include "analyses/flat_sort_graph.h"
+#include "analyses/form7.h"
 #include "chartstate/graph/graph.h"
 #include "program/module_variables.h"
 #include "store/data_source.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -33,7 +35,9 @@ AnalysesPane::AnalysesPane(program::ModuleVariables& variables, store::DataSourc
     connectControls();
 }
 
-AnalysesPane::~AnalysesPane() = default;
+AnalysesPane::~AnalysesPane() { delete Form7_; }
+
+QString AnalysesPane::supplementaryTitle() const { return Text3->text(); }
 
 void AnalysesPane::connectControls() {
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {

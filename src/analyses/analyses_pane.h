@@ -2,7 +2,9 @@
 
 #include "analyses/flat_sort_tables.h"
 #include "results/data_source_query_runner.h"
+#include "store/make_table_export.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -13,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
+class QToolBar;
 
 namespace kestrane::graph {
 class Graph;
@@ -29,10 +32,13 @@ class DataSource;
 
 namespace kestrane::analyses {
 
+class Form7;
+
 // The "&Analyses" tab of the main window: the page "Tris à plat" of
 // VideoSoftIndexTab2 with the criteria list List1 (several criteria at once),
 // the level options Option3_0..2, the supplementary title Text3, the graph
-// Graph1, its type options Option1_0..10 and its style list Combo1.
+// Graph1, its type options Option1_0..10, its style list Combo1 and the
+// toolbar Toolbar2 (actions Toolbar2_1 .. Toolbar2_9).
 class AnalysesPane : public QWidget {
     Q_OBJECT
 public:
@@ -66,13 +72,28 @@ public:
     // and runs the flat sort.
     void enterTab();
 
+    // The handler of Toolbar2's buttons, by index: 1 the graph's picture and
+    // 2 its data to the clipboard, 4 and 5 the Excel 4.0 and 5.0 exports of
+    // the level (a failure is told), 7 asks for the print page, 9 shows the
+    // help window (one window, brought forward).
+    void Toolbar2_ButtonClick(int index);
+
     const FlatSortTables& tables() const { return tables_; }
     graph::Graph* Graph1() const { return Graph1_; }
+    // The supplementary title the user typed (Text3).
+    QString supplementaryTitle() const;
+
+signals:
+    // "Visualise/Imprime le Tri à plat": the print page is to be shown.
+    void printPageRequested();
 
 private:
     void buildLayout();
     QWidget* buildChoiceColumn();
     QWidget* buildGraphColumn();
+    QToolBar* buildToolbar();
+    void exportWorkbook(store::MakeTableTarget::Format format);
+    void showHelp();
     void connectControls();
     void scheduleFlatSort();
     void runFlatSort();
@@ -101,6 +122,8 @@ private:
     graph::Graph* Graph1_ = nullptr;
     std::array<QRadioButton*, kGraphTypeCount> Option1{};
     QComboBox* Combo1 = nullptr;
+    QToolBar* Toolbar2 = nullptr;
+    QPointer<Form7> Form7_;
 };
 
 }  // namespace kestrane::analyses

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace kestrane::analyses {
@@ -33,9 +34,13 @@ Control* named(Control* control, const QString& name) {
 void AnalysesPane::buildLayout() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("VideoSoftElastic2_0"));
-    auto* columns = new QHBoxLayout(page);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(buildToolbar());
+    auto* columns = new QHBoxLayout;
     columns->addWidget(buildChoiceColumn());
     columns->addWidget(buildGraphColumn(), 1);
+    pageLayout->addLayout(columns, 1);
 
     VideoSoftIndexTab2 = new widgets::IndexTab(QStringLiteral("VideoSoftIndexTab2"), this);
     VideoSoftIndexTab2->addPane(page);
@@ -83,6 +88,7 @@ QWidget* AnalysesPane::buildGraphColumn() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     Graph1_ = named(new graph::Graph, QStringLiteral("Graph1"));
+    Graph1_->setToolTip(QStringLiteral("Double-cliquez pour avoir une vue en plein écran"));
     layout->addWidget(Graph1_, 1);
 
     auto* type = new QGroupBox(QStringLiteral("Type du graphique"));

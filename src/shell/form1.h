@@ -26,6 +26,12 @@ class QPushButton;
 namespace kestrane::analyses {
 class AnalysesPane;
 }  // namespace kestrane::analyses
+namespace kestrane::graph {
+class Graph;
+}  // namespace kestrane::graph
+namespace kestrane::reports {
+class Form8;
+}  // namespace kestrane::reports
 namespace kestrane::results {
 class ResultsPane;
 }  // namespace kestrane::results
@@ -144,6 +150,13 @@ private:
     void importe_ecoles();
     // The results report's preview (form1_report.cpp).
     void showReport();
+    // The flat sort's print page in the report preview (form1_flat_sort_print.cpp):
+    // refused with a message while no criterion is current.
+    void imprime_tri_plat();
+    // Lays out the print page of criterion `index` in the preview's printer,
+    // with `graph`'s picture, and shows its page 1.
+    void maj_vsprinter(reports::Form8& preview, int index, const QString& supl_titre, const QString& titre,
+                       const graph::Graph& graph);
 
     platform::InstallationSettings settings_;
     platform::Clock& clock_;

@@ -78,6 +78,7 @@ QWidget* Form1::buildAnalysesPane() {
     analysesPane_ = new analyses::AnalysesPane(variables_, sources_.get(QStringLiteral("RQU_LIBRE")),
                                                [this] { return selectedCampaignNumber(); });
     analysesPane_->setGuard([this](const std::function<void()>& procedure) { commandGuard_->run(procedure); });
+    connect(analysesPane_, &analyses::AnalysesPane::printPageRequested, this, &Form1::imprime_tri_plat);
     return analysesPane_;
 }
 

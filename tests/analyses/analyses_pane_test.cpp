@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QRadioButton>
 
@@ -57,6 +60,71 @@ TEST_F(AnalysesPaneTest, ChoosingAStyleDrawsTheGraph) {
     Combo1()->setCurrentIndex(4);
     EXPECT_EQ(pane_.Graph1()->GraphStyle(), 4);
     EXPECT_EQ(pane_.Graph1()->DrawMode(), graph::Graph::kDraw);
+}
+
+TEST_F(AnalysesPaneTest, TheToolbarButtonsShowTheirTips) {
+    const std::pair<int, const char*> tips[] = {
+        {1, "Copier le graphique dans le presse-papier"}, {2, "Copie les données du graphique dans le presse papier"},
+        {4, "Exporte les données au format Excel 4"},     {5, "Exporte les données au format Excel 5"},
+        {7, "Visualise/Imprime le Tri à plat"},           {9, "Aide"},
+    };
+    for (const auto& [index, tip] : tips) {
+        const auto* action = pane_.findChild<QAction*>(QStringLiteral("Toolbar2_%1").arg(index));
+        ASSERT_NE(action, nullptr) << index;
+        EXPECT_EQ(action->toolTip(), QString::fromUtf8(tip));
+    }
+    EXPECT_EQ(pane_.Graph1()->toolTip(), QStringLiteral("Double-cliquez pour avoir une vue en plein écran"));
+}
+
+// The picture is drawn for the clipboard, never taken from the screen; the
+// data go as text, one line per set.
+TEST_F(AnalysesPaneTest, TheCopiesPutTheGraphsPictureAndDataOnTheClipboard) {
+    graph::Graph* graph = pane_.Graph1();
+    graph->resize(300, 200);
+    graph->setNumSets(1);
+    graph->setNumPoints(2);
+    graph->setThisSet(1);
+    graph->setGraphData(12);
+    graph->setGraphData(3.5);
+    graph->setDrawMode(graph::Graph::kDraw);
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+
+    pane_.Toolbar2_ButtonClick(1);
+    const QImage picture = clipboard->image();
+    EXPECT_EQ(picture.size(), QSize(300, 200));
+    EXPECT_EQ(picture, graph->renderImage().convertToFormat(picture.format()));
+
+    pane_.Toolbar2_ButtonClick(2);
+    EXPECT_EQ(clipboard->text(), graph->QuickData());
+    EXPECT_TRUE(clipboard->text().endsWith(QStringLiteral("\r\n")));
+}
+
+TEST_F(AnalysesPaneTest, HelpIsOneWindowBroughtForwardAndThePrintPageIsAskedFor) {
+    pane_.Toolbar2_ButtonClick(9);
+    QWidget* first = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("Form7") && window->isVisible()) {
+            first = window;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Aide"));
+    EXPECT_EQ(first->parentWidget(), nullptr) << "without owner";
+    EXPECT_FALSE(first->isModal());
+    first->hide();
+    pane_.Toolbar2_ButtonClick(9);
+    int helpWindows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        helpWindows += window->objectName() == QStringLiteral("Form7") ? 1 : 0;
+    }
+    EXPECT_EQ(helpWindows, 1);
+    EXPECT_TRUE(first->isVisible());
+
+    int printPages = 0;
+    QObject::connect(&pane_, &AnalysesPane::printPageRequested, [&] { ++printPages; });
+    pane_.Toolbar2_ButtonClick(7);
+    EXPECT_EQ(printPages, 1);
 }
 
 }  // namespace

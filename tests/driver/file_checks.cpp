@@ -28,6 +28,23 @@ for record in table:
     sys.stdout.write('\t'.join(norm(v) for v in record.values()) + '\n')
 )";
 
+// Prints the workbook's first sheet: "sheet NAME", then one line per row,
+// cells separated by TABs, whole numbers without decimals, dates YYYY-MM-DD.
+constexpr const char* kXlrdScript = R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], ragged_rows=True)
+sheet = book.sheet_by_index(0)
+def norm(c):
+    if c.ctype == xlrd.XL_CELL_DATE:
+        return '%04d-%02d-%02d' % xlrd.xldate_as_tuple(c.value, book.datemode)[:3]
+    if c.ctype == xlrd.XL_CELL_NUMBER and c.value.is_integer():
+        return str(int(c.value))
+    return str(c.value)
+sys.stdout.write('sheet ' + sheet.name + '\n')
+for r in range(sheet.nrows):
+    sys.stdout.write('\t'.join(norm(c) for c in sheet.row(r)) + '\n')
+)";
+
 QString normalValue(const QVariant& value) {
     if (value.isNull()) {
         return QString();
@@ -132,6 +149,11 @@ bool expectDbfread(const QString& path, const QString& databasePath, const QStri
         return false;
     }
     return found == wanted || differ(error, path, wanted, found);
+}
+
+bool expectXlsText(const QString& path, const QStringList& expected, QString& error) {
+    return expectReadText(QStringLiteral(KESTRANE_SYSTEM_PYTHON),
+                          {QStringLiteral("-c"), QLatin1String(kXlrdScript), path}, false, expected, error);
 }
 
 bool expectPdfText(const QString& path, const QStringList& expected, QString& error) {

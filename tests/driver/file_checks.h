@@ -21,6 +21,12 @@ bool expectEntries(const QString& folder, const QStringList& expected, QString& 
 // written YYYY-MM-DD and null and blank numbers are empty.
 bool expectDbfread(const QString& path, const QString& databasePath, const QString& query, QString& error);
 
+// Every text of `expected` occurs in the Excel 4.0 or 5.0 workbook read by
+// xlrd: a line "sheet NAME" for its first sheet, then one line per row with
+// the cells separated by TABs (whole numbers without decimals, dates
+// YYYY-MM-DD).
+bool expectXlsText(const QString& path, const QStringList& expected, QString& error);
+
 // Every text of `expected` occurs in the text of the PDF file read by
 // pdftotext (poppler) or of the RTF file read by unrtf (which writes runs of
 // blanks as one and leaves headers and footers out).

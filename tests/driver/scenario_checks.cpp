@@ -222,6 +222,8 @@ const QMap<QString, Handler>& handlers() {
          }},
         {"expect-pdf-text", [](const Step& s, SetupTargets& t,
                                QString& e) { return expectPdfText(workPath(t, s.args.value(0)), s.args.mid(1), e); }},
+        {"expect-xls-text", [](const Step& s, SetupTargets& t,
+                               QString& e) { return expectXlsText(workPath(t, s.args.value(0)), s.args.mid(1), e); }},
         {"expect-rtf-text", [](const Step& s, SetupTargets& t,
                                QString& e) { return expectRtfText(workPath(t, s.args.value(0)), s.args.mid(1), e); }},
         {"write-result-table", writeResultTable},

@@ -52,6 +52,18 @@ QImage Graph::renderImage(QSize size) const {
     return image;
 }
 
+QImage Graph::renderImage(QSize size, qreal pixelRatio) const {
+    if (size.isEmpty() || pixelRatio <= 0) {
+        return QImage();
+    }
+    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(kClearBackground);
+    QPainter painter(&image);
+    paintPicture(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
 void Graph::paintPicture(QPainter& painter, const QRectF& area) const {
     if (shown_) {
         paintGraph(painter, area, *shown_);

@@ -72,6 +72,9 @@ public:
     // The graph as drawn on screen, into a new image of `size` (the
     // control's size when empty); a null image for an empty size.
     QImage renderImage(QSize size = QSize()) const;
+    // The graph drawn as at `size` on screen into an image `pixelRatio` times
+    // as fine (for print); null for an empty size or a ratio not above 0.
+    QImage renderImage(QSize size, qreal pixelRatio) const;
     // Draws the graph as shown on screen into `area` of any paint device
     // (printer, PDF writer), as vectors.
     void paintPicture(QPainter& painter, const QRectF& area) const;

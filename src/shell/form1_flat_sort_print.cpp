@@ -1,0 +1,44 @@
+// The flat sort's print page, asked for by the flat-sort toolbar.
+#include "shell/form1.h"
+
+#include "analyses/analyses_pane.h"
+#include "chartstate/graph/graph.h"
+#include "reports/flat_sort_page.h"
+#include "reports/form8.h"
+#include "widgets/hourglass.h"
+#include "widgets/message_box.h"
+
+#include <QLabel>
+
+namespace kestrane::shell {
+
+void Form1::imprime_tri_plat() {
+    const int index = variables_.critere_courant;
+    if (index < 1 || index > analyses::kCriterionCount) {
+        widgets::MsgBox(this, QStringLiteral("Attention"),
+                        QStringLiteral("Cliquez d'abord dans la liste sur le tri à plat à imprimer."),
+                        widgets::MsgIcon::Exclamation);
+        return;
+    }
+    variables_.nom_document = QStringLiteral("TriAPlat");
+    variables_.impression_tri = true;
+    reports::Form8 preview(variables_, clock_, nullptr, reports::Form8::defaultPaper(), this);
+    {
+        widgets::Hourglass hourglass;
+        maj_vsprinter(preview, index, analysesPane_->supplementaryTitle(),
+                      analysesPane_->tables().titres_graphe[static_cast<std::size_t>(index)], *analysesPane_->Graph1());
+    }
+    variables_.saute_activation = true;
+    preview.exec();
+}
+
+void Form1::maj_vsprinter(reports::Form8& preview, int index, const QString& supl_titre, const QString& titre,
+                          const graph::Graph& graph) {
+    const reports::FlatSortPage page{
+        StatusBar1Panel1->text(), titre, supl_titre, analysesPane_->tables().nb_items[static_cast<std::size_t>(index)],
+        [&graph](QSize size, qreal pixelRatio) { return graph.renderImage(size, pixelRatio); }};
+    reports::maj_vsprinter(preview.VSPrinter1(), page, clock_.now());
+    preview.showPage(1);
+}
+
+}  // namespace kestrane::shell
