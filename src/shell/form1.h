@@ -146,6 +146,8 @@ private:
     void exporte_campagne_internet();
     // The three trimester records of KRP; false, after telling the user, when one stops.
     bool prepareDistrictResults();
+    // The program update from the exchange server (form1_update.cpp).
+    void mise_a_jour_programme();
     // School import (form1_import.cpp).
     void importe_ecoles();
     // The results report's preview (form1_report.cpp).

@@ -37,7 +37,6 @@ void Form1::connectCampaignViews() {
     connect(campaignPane_, &campaigns::CampaignPane::toolbarButtonClicked, this, &Form1::toolbarButton);
     connect(operationsPanel_, &campaigns::OperationsPanel::operationClicked, this, &Form1::operationClicked);
     connect(operationsPanel_, &campaigns::OperationsPanel::deleteClicked, this, &Form1::supprime_operation);
-    campaignPane_->setButtonEnabled(7, false);
     const std::pair<const char*, const char*> detail[] = {
         {"Label22", "NO_OPER"}, {"Label24", "DATE"}, {"Label26", "LIBELLE"}, {"Label28", "NB_ELEVE"}};
     for (const auto& [label, field] : detail) {
@@ -229,6 +228,8 @@ void Form1::toolbarButton(int index) {
         exporte_campagne_disquette();
     } else if (index == 5 && !noCampaignRow()) {
         exporte_campagne_internet();
+    } else if (index == 7) {
+        mise_a_jour_programme();
     }
 }
 

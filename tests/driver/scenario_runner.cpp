@@ -10,6 +10,7 @@
 #include "shell/work_folder_taking.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +104,11 @@ bool ScenarioRunner::actionStillRunning() const {
     }
     QWidget* modal = QApplication::activeModalWidget();
     const bool newWindowOpen = modal && modal != modalAtActionStart_.last() && !isAnsweredBox(modal);
-    return !newWindowOpen;
+    // A window that starts its own work as it opens (the update dialog's
+    // connection) shows the busy pointer until that work has ended.
+    const QCursor* pointer = QApplication::overrideCursor();
+    const bool busy = pointer && (pointer->shape() == Qt::BusyCursor || pointer->shape() == Qt::WaitCursor);
+    return !newWindowOpen || busy;
 }
 
 void ScenarioRunner::runNextStep() {

@@ -1,0 +1,263 @@
+#include "exchange/form9.h"
+
+#include "exchange/lumar_ini.h"
+#include "exchange/program_update.h"
+#include "exchange/server_layout.h"
+#include "exchange/transfer_pictogram.h"
+#include "widgets/message_box.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kestrane::exchange {
+
+namespace {
+
+const QString kUnknown = QStringLiteral("....");
+const QString kShowAdvanced = QStringLiteral("Afficher les Paramètres Avancés >>>");
+const QString kHideAdvanced = QStringLiteral("Masquer les Paramètres Avancés >>>");
+
+template <typename T>
+T* named(T* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+}  // namespace
+
+Form9::Form9(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+             const platform::InstallationSettings& installation, ProgramVersion running, QWidget* parent)
+    : QDialog(parent),
+      variables_(variables),
+      flags_(flags),
+      settings_(variables.rep_travail, passwords, installation.ftp_password),
+      installation_(installation),
+      running_(std::move(running)),
+      Inet2(FtpWindow::Form9, flags, FtpServerAccess::fromInstallation(installation)) {
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Récupération de la Mise A Jour du Kestrane"));
+    variables_.abandon_dialogue = true;
+    buildControls();
+    connect(&Inet2, &FtpSession::erreur, this, &Form9::connectionFailed);
+    connect(&Inet2, &FtpSession::texteListeChanged, Text2, &QPlainTextEdit::setPlainText);
+    loadSettings();
+}
+
+Form9::~Form9() = default;
+
+void Form9::buildControls() {
+    pictogram_ = new TransferPictogram(FtpWindow::Form9, flags_, this);
+    auto* versions = new QGridLayout;
+    versions->addWidget(named(new QLabel(QStringLiteral("1"), this), QStringLiteral("Label4_0")), 0, 0);
+    versions->addWidget(
+        named(new QLabel(QStringLiteral("N° de version actuelle du Kestrane"), this), QStringLiteral("Label1_0")), 0,
+        1);
+    Label3 = named(new QLabel(kUnknown, this), QStringLiteral("Label3"));
+    versions->addWidget(Label3, 0, 2);
+    versions->addWidget(named(new QLabel(QStringLiteral("2"), this), QStringLiteral("Label4_1")), 1, 0);
+    versions->addWidget(
+        named(new QLabel(QStringLiteral("N° de version disponible sur INTERNET"), this), QStringLiteral("Label1_2")), 1,
+        1);
+    Label5 = named(new QLabel(kUnknown, this), QStringLiteral("Label5"));
+    versions->addWidget(Label5, 1, 2);
+    versions->addWidget(named(new QLabel(QStringLiteral("3"), this), QStringLiteral("Label4_2")), 2, 0);
+    Command4 = named(new QPushButton(QStringLiteral("Importe la Mise à jour"), this), QStringLiteral("Command4"));
+    Command4->setEnabled(false);
+    connect(Command4, &QPushButton::clicked, this, &Form9::download);
+    versions->addWidget(Command4, 2, 1, 1, 2, Qt::AlignLeft);
+
+    auto* Frame1 = named(new QGroupBox(QStringLiteral("Compte-rendu de l'import"), this), QStringLiteral("Frame1"));
+    Text2 = named(new QPlainTextEdit(Frame1), QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    (new QVBoxLayout(Frame1))->addWidget(Text2);
+    Label7 = named(new QLabel(this), QStringLiteral("Label7"));
+    pictogram_->setBlinkingLabel(Label7);
+
+    Command2 = named(new QPushButton(kShowAdvanced, this), QStringLiteral("Command2"));
+    connect(Command2, &QPushButton::clicked, this, &Form9::toggleAdvancedSettings);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pictogram_, 0, Qt::AlignLeft);
+    layout->addWidget(Label7);
+    layout->addLayout(versions);
+    layout->addWidget(Frame1);
+    layout->addWidget(Command2, 0, Qt::AlignLeft);
+    layout->addWidget(buildSettingsArea());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QWidget* Form9::buildSettingsArea() {
+    settingsArea_ = new QWidget(this);
+    auto* grid = new QGridLayout(settingsArea_);
+    Text3 = named(new QLineEdit(settingsArea_), QStringLiteral("Text3"));
+    Text4 = named(new QLineEdit(settingsArea_), QStringLiteral("Text4"));
+    Text5 = named(new QLineEdit(settingsArea_), QStringLiteral("Text5"));
+    Text5->setEchoMode(QLineEdit::Password);
+    const QString captions[] = {QStringLiteral("Adresse du site"), QStringLiteral("Code d'accès"),
+                                QStringLiteral("Mot de passe")};
+    QLineEdit* boxes[] = {Text3, Text4, Text5};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(captions[i], settingsArea_), i, 0);
+        grid->addWidget(boxes[i], i, 1);
+    }
+    auto* Command3 =
+        named(new QPushButton(QStringLiteral("Sauver les modifications"), settingsArea_), QStringLiteral("Command3"));
+    grid->addWidget(Command3, 3, 1, Qt::AlignRight);
+    connect(Command3, &QPushButton::clicked, this, &Form9::saveSettings);
+    settingsArea_->hide();
+    return settingsArea_;
+}
+
+void Form9::toggleAdvancedSettings() {
+    const bool show = settingsArea_->isHidden();
+    settingsArea_->setVisible(show);
+    Command2->setText(show ? kHideAdvanced : kShowAdvanced);
+}
+
+void Form9::loadSettings() {
+    if (!SettingsFile::exists(variables_.rep_travail)) {
+        Text3->setText(installation_.ftp_server);
+        Text4->setText(installation_.ftp_login);
+        Text5->setText(installation_.ftp_password);
+        saveSettings();
+        return;
+    }
+    QStringList failures;
+    const auto read = [&](int record, QLineEdit* box) {
+        const Result<QString> text = settings_.lit_enreg_ini(record);
+        if (text) {
+            box->setText(*text);
+        } else if (!failures.contains(text.message())) {
+            failures << text.message();
+        }
+    };
+    read(LumarIni::kSite, Text3);
+    read(LumarIni::kCodeAcces, Text4);
+    read(LumarIni::kMotDePasse, Text5);
+    if (!failures.isEmpty()) {
+        widgets::MsgBox(this, QStringLiteral("ATTENTION"), failures.join(u'\n'), widgets::MsgIcon::Exclamation);
+    }
+}
+
+void Form9::saveSettings() {
+    QStringList failures;
+    const auto write = [&](int record, const QLineEdit* box) {
+        if (const Status written = settings_.ecrit_enreg_ini(record, box->text()); !written) {
+            failures << written.message();
+        }
+    };
+    write(LumarIni::kSite, Text3);
+    write(LumarIni::kCodeAcces, Text4);
+    write(LumarIni::kMotDePasse, Text5);
+    if (!failures.isEmpty()) {
+        widgets::MsgBox(this, QStringLiteral("ATTENTION"), failures.join(u'\n'), widgets::MsgIcon::Exclamation);
+    }
+}
+
+QString Form9::localFolder() const { return ExchangeFolder(installation_.exchange_folder).update(); }
+
+void Form9::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (std::exchange(firstShow_, false)) {
+        // The pointer says at once that the dialog is connecting.
+        busy_.emplace();
+        QTimer::singleShot(0, this, &Form9::activate);
+    }
+}
+
+void Form9::activate() {
+    std::optional<BusyPointer>& busy = busy_;
+    Text2->setPlainText(QStringLiteral("Connexion en cours..."));
+    Label7->setText(QStringLiteral("Connexion en cours..."));
+    Command4->setEnabled(false);
+    flags_.phase_transfert = 1;
+    pictogram_->start();
+    const QString folder = localFolder();
+    // A folder that cannot be made is met by the download, which says so.
+    static_cast<void>(QDir().mkpath(folder));
+    flags_.rep_reception = folder;
+    Inet2.ouvre_connexion_ftp(Text3->text().trimmed(), Text4->text().trimmed(), Text5->text());
+    UpdateSteps steps;
+    steps.connected = [this] { Label7->setText(QStringLiteral("Connexion établie...")); };
+    steps.status = [this](const QString& line) { Text2->setPlainText(line); };
+    const UpdateCheckOutcome outcome = chercheVersionOfferte(Inet2, flags_, folder, steps);
+    switch (outcome.end) {
+    case UpdateEnd::Stopped:
+        busy.reset();
+        return;
+    case UpdateEnd::FolderMissing:
+        stopWith(QStringLiteral("Le répertoire d'importation n'existe pas.\nL'importation est impossible !"));
+        busy.reset();
+        return;
+    case UpdateEnd::VersionRefused:
+        stopWith(outcome.detail);
+        busy.reset();
+        return;
+    case UpdateEnd::Done:
+        break;
+    }
+    busy.reset();
+    Label3->setText(running_.text());
+    Label5->setText(outcome.offered->text());
+    if (running_.compare(*outcome.offered) >= 0) {
+        Text2->setPlainText(QStringLiteral("Votre version est indentique ou supérieure ..."));
+    } else {
+        Command4->setEnabled(true);
+        Text2->setPlainText(QStringLiteral("Votre version est différente. Vous pouvez la télécharger sur votre "
+                                           "disque dur.\nLa nouvelle version se trouvera dans le répertoire : ") +
+                            folder);
+    }
+    Label7->clear();
+    flags_.phase_transfert = 2;
+}
+
+void Form9::download() {
+    Command4->setEnabled(false);
+    flags_.phase_transfert = 3;
+    std::optional<BusyPointer> busy(std::in_place);
+    UpdateSteps steps;
+    steps.connected = [] {};
+    steps.status = [this](const QString& line) { Text2->setPlainText(line); };
+    const QString folder = localFolder();
+    if (recupereMiseAJour(Inet2, flags_, folder, steps) != UpdateEnd::Done) {
+        return;
+    }
+    flags_.phase_transfert = 4;
+    variables_.abandon_dialogue = false;
+    busy.reset();
+    widgets::MsgBox(this, QStringLiteral("ATTENTION"),
+                    QStringLiteral("Le fichier MAJ.ZIP a été copié dans le repertoire ") + folder +
+                        QStringLiteral("\nDécomprimez-le fichier à l'aide de WINZIP !!!"));
+    close();
+}
+
+// The session has shown nothing yet: the dialog tells why and closes.
+void Form9::connectionFailed(const QString& message) {
+    widgets::MsgBox(this, QStringLiteral("ATTENTION"), message, widgets::MsgIcon::Critical);
+    close();
+}
+
+// The pointer keeps its hourglass until the dialog has closed.
+void Form9::stopWith(const QString& message) {
+    widgets::MsgBox(this, QStringLiteral("ATTENTION"), message, widgets::MsgIcon::Exclamation);
+    close();
+}
+
+void Form9::closeEvent(QCloseEvent* event) {
+    flags_.phase_transfert = 0;
+    Inet2.fermeture();
+    pictogram_->tick();
+    QDialog::closeEvent(event);
+}
+
+}  // namespace kestrane::exchange

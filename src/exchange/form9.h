@@ -1,0 +1,76 @@
+#pragma once
+
+#include "exchange/busy_pointer.h"
+#include "exchange/ftp_flags.h"
+#include "exchange/ftp_session.h"
+#include "exchange/password_store.h"
+#include "exchange/program_version.h"
+#include "exchange/settings_file.h"
+#include "platform/installation_settings.h"
+#include "program/module_variables.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kestrane::exchange {
+
+class TransferPictogram;
+
+// Form9: the program update dialog, "Récupération de la Mise A Jour du
+// Kestrane". It shows the running version and the version the exchange
+// server offers and, for a newer one, downloads the update archive MAJ.ZIP
+// into the exchange folder's MAJ, where it is only stored: the program never
+// opens, unpacks or runs it. It leaves abandon_dialogue false only once the
+// archive was downloaded.
+class Form9 : public QDialog {
+    Q_OBJECT
+public:
+    Form9(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+          const platform::InstallationSettings& installation, ProgramVersion running, QWidget* parent = nullptr);
+    ~Form9() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildSettingsArea();
+    void loadSettings();
+    void saveSettings();
+    void toggleAdvancedSettings();
+    void activate();
+    void download();
+    void connectionFailed(const QString& message);
+    void stopWith(const QString& message);
+    QString localFolder() const;
+
+    program::ModuleVariables& variables_;
+    FtpFlags& flags_;
+    SettingsFile settings_;
+    const platform::InstallationSettings& installation_;
+    ProgramVersion running_;
+    FtpSession Inet2;
+    bool firstShow_ = true;
+    std::optional<BusyPointer> busy_;
+
+    TransferPictogram* pictogram_ = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label7 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPlainTextEdit* Text2 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QWidget* settingsArea_ = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* Text5 = nullptr;
+};
+
+}  // namespace kestrane::exchange

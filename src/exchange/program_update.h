@@ -1,0 +1,46 @@
+#pragma once
+
+#include "exchange/ftp_flags.h"
+#include "exchange/ftp_session.h"
+#include "exchange/program_version.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kestrane::exchange {
+
+enum class UpdateEnd {
+    Done,            // the version offered was read, or MAJ.ZIP was fetched
+    Stopped,         // the connection ended (error, abandon, closing): the session told why, if anyone must
+    FolderMissing,   // the server has no folder MAJ
+    VersionRefused,  // the server's version.txt is too large or no text: detail says why
+};
+
+struct UpdateCheckOutcome {
+    UpdateEnd end = UpdateEnd::Done;
+    std::optional<ProgramVersion> offered;  // Done: the first line of the server's version.txt
+    QString detail;
+};
+
+// What the update tells its window while it runs.
+struct UpdateSteps {
+    std::function<void()> connected;             // the server has answered (Label7)
+    std::function<void(const QString&)> status;  // the status line (Text2)
+};
+
+// The first part of the program update, on a session whose connection is
+// opened: lists and enters the server's folder MAJ and fetches its
+// version.txt into `localFolder`, whose first line is the version offered.
+// The connection stays open for recupereMiseAJour.
+UpdateCheckOutcome chercheVersionOfferte(FtpSession& session, FtpFlags& flags, const QString& localFolder,
+                                         const UpdateSteps& steps);
+
+// The update archive MAJ.ZIP of the server's folder MAJ, named from the root,
+// fetched into `localFolder` in the connection left open by
+// chercheVersionOfferte, which it then closes. The archive is only stored:
+// a previous MAJ.ZIP is replaced once the new one is whole.
+UpdateEnd recupereMiseAJour(FtpSession& session, FtpFlags& flags, const QString& localFolder, const UpdateSteps& steps);
+
+}  // namespace kestrane::exchange
