@@ -2,6 +2,7 @@
 
 #include "analyses/flat_sort.h"
 #include "analyses/flat_sort_graph.h"
+#include "analyses/form2.h"
 #include "analyses/form7.h"
 #include "chartstate/graph/graph.h"
 #include "program/module_variables.h"
@@ -52,6 +53,7 @@ void AnalysesPane::connectControls() {
         connect(Option1[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     }
     connect(Combo1, &QComboBox::currentIndexChanged, this, &AnalysesPane::Combo1_Click);
+    connect(Graph1_, &graph::Graph::DblClick, this, &AnalysesPane::Graph1_DblClick);
 }
 
 // A change of selection runs the flat sort once its event is over, when the
@@ -166,6 +168,12 @@ void AnalysesPane::Combo1_Click() {
     }
     Graph1_->setGraphStyle(Combo1->currentIndex());
     Graph1_->setDrawMode(graph::Graph::kDraw);
+}
+
+void AnalysesPane::Graph1_DblClick() {
+    variables_.saute_activation = true;
+    Form2 enlarged([this](QSize size) { return Graph1_->renderImage(size); }, this);
+    enlarged.exec();
 }
 
 void AnalysesPane::selectFirstItem() {

@@ -92,6 +92,8 @@ private:
     QWidget* buildChoiceColumn();
     QWidget* buildGraphColumn();
     QToolBar* buildToolbar();
+    // Shows the graph enlarged in Form2.
+    void Graph1_DblClick();
     void exportWorkbook(store::MakeTableTarget::Format format);
     void showHelp();
     void connectControls();

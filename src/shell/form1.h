@@ -26,6 +26,9 @@ class QPushButton;
 namespace kestrane::analyses {
 class AnalysesPane;
 }  // namespace kestrane::analyses
+namespace kestrane::chartstate {
+class DIAG;
+}  // namespace kestrane::chartstate
 namespace kestrane::graph {
 class Graph;
 }  // namespace kestrane::graph
@@ -152,6 +155,8 @@ private:
     void importe_ecoles();
     // The results report's preview (form1_report.cpp).
     void showReport();
+    // The clicked chart of the results tab in the enlarged chart window.
+    void showChartEnlarged(chartstate::DIAG* chart);
     // The flat sort's print page in the report preview (form1_flat_sort_print.cpp):
     // refused with a message while no criterion is current.
     void imprime_tri_plat();

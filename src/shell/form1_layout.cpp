@@ -4,6 +4,7 @@
 #include "analyses/analyses_pane.h"
 #include "campaigns/campaign_pane.h"
 #include "campaigns/operations_panel.h"
+#include "chartstate/diag/diag.h"
 #include "exchange/version_pane.h"
 #include "import/import_report.h"
 #include "results/result_record_writer.h"
@@ -92,6 +93,7 @@ QWidget* Form1::buildResultsPane() {
     Label41 = resultsPane_->findChild<QLabel*>(QStringLiteral("Label41"));
     resultsPane_->setReportAvailable(true);
     connect(resultsPane_, &results::ResultsPane::reportRequested, this, &Form1::showReport);
+    connect(resultsPane_, &results::ResultsPane::chartClicked, this, &Form1::showChartEnlarged);
     return resultsPane_;
 }
 

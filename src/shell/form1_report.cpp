@@ -1,6 +1,9 @@
-// The results report, opened by "Rapport" on the results tab.
+// The results report, opened by "Rapport" on the results tab, and a chart of
+// the tab shown enlarged when it is clicked.
 #include "shell/form1.h"
 
+#include "analyses/form2.h"
+#include "chartstate/diag/diag.h"
 #include "reports/form8.h"
 #include "results/results_pane.h"
 #include "shell/results_report_source.h"
@@ -12,6 +15,12 @@ void Form1::showReport() {
     const ResultsReportSource source(*resultsPane_, *StatusBar1Panel1, *Label41);
     reports::Form8 preview(variables_, clock_, &source, reports::Form8::defaultPaper(), this);
     preview.exec();
+}
+
+void Form1::showChartEnlarged(chartstate::DIAG* chart) {
+    variables_.saute_activation = true;
+    analyses::Form2 enlarged([chart](QSize size) { return chart->renderImage(size); }, this);
+    enlarged.exec();
 }
 
 }  // namespace kestrane::shell

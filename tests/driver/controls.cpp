@@ -177,6 +177,14 @@ bool clickControl(QObject* control, QString& error) {
 
 bool doubleClickItem(QObject* control, const QString& item, QString& error) {
     auto* view = qobject_cast<QAbstractItemView*>(control);
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!view && item.isNull() && widget) {
+        if (!controlEnabled(control) || !controlVisible(control)) {
+            return fail(error, QStringLiteral("%1 is disabled or hidden").arg(control->objectName()));
+        }
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        return true;
+    }
     if (!view) {
         return fail(error, QStringLiteral("%1 is not a list").arg(control->objectName()));
     }
