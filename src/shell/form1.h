@@ -3,6 +3,7 @@
 #include "exchange/ftp_flags.h"
 #include "exchange/keychain_password_store.h"
 #include "import/descriptor.h"
+#include "import/district_results.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "program/main_window_procedures.h"
@@ -153,6 +154,10 @@ private:
     void mise_a_jour_programme();
     // School import (form1_import.cpp).
     void importe_ecoles();
+    // The national team's district results (form1_district_results.cpp).
+    void incorpore_dans_campagne();
+    // The window's side of those commands.
+    import::DistrictResultsCalls districtResultsCalls();
     // The results report's preview (form1_report.cpp).
     void showReport();
     // The clicked chart of the results tab in the enlarged chart window.
@@ -197,6 +202,8 @@ private:
     QPushButton* VideoSoftElastic21 = nullptr;
     QLabel* Label38 = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QProgressBar* ProgressBar4 = nullptr;
 };
 
 }  // namespace kestrane::shell

@@ -120,6 +120,14 @@ QWidget* Form1::buildInternetPane() {
     ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
     ProgressBar2->setValue(0);
     national->addWidget(ProgressBar2);
+    Command4 = new QPushButton(QStringLiteral("Incorpore dans campagne"), VideoSoftElastic20);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    connect(Command4, &QPushButton::clicked, this, &Form1::incorpore_dans_campagne);
+    national->addWidget(Command4, 0, Qt::AlignLeft);
+    ProgressBar4 = new QProgressBar(VideoSoftElastic20);
+    ProgressBar4->setObjectName(QStringLiteral("ProgressBar4"));
+    ProgressBar4->setValue(0);
+    national->addWidget(ProgressBar4);
     national->addStretch();
     VideoSoftIndexTab4->addPane(VideoSoftElastic20);
     VideoSoftIndexTab4->setCaption(QStringLiteral("Etat des Imports INTERNET"));

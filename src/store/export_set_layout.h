@@ -26,4 +26,9 @@ inline const QStringList kReplacedImportFiles = {"ecole.dbf",    "eleve.dbf",   
                                                  "item.dbf",     "valitem.dbf",  "force.dbf",
                                                  "parcours.dbf", "resultat.dbf", "question.dbf"};
 
+// The seven files of a district's campaign export set as the exchange server
+// publishes it and the exchange tree keeps it, in the order they are fetched.
+inline const QStringList kDistrictSetFiles = {"ecole.dbf",   "classe.dbf", "eleve.dbf",  "item.dbf",
+                                              "valitem.dbf", "krp.dbf",    "expcamp.txt"};
+
 }  // namespace kestrane::store

@@ -204,6 +204,8 @@ const QMap<QString, Handler>& handlers() {
                     QString& e) { return copyTree(sourcePath(t, s.args.value(0)), workPath(t, s.args.value(1)), e); }},
         {"school-sets", [](const Step& s, SetupTargets& t,
                            QString& e) { return writeSchoolSets(workPath(t, s.args.value(0)), s.args.mid(1), e); }},
+        {"district-set", [](const Step& s, SetupTargets& t,
+                            QString& e) { return writeDistrictSet(workPath(t, s.args.value(0)), s.args.mid(1), e); }},
         {"zip", [](const Step& s, SetupTargets& t,
                    QString& e) { return zipFolder(workPath(t, s.args.value(0)), workPath(t, s.args.value(1)), e); }},
         {"sql", runSql},

@@ -1,5 +1,6 @@
 #include "school_set_steps.h"
 
+#include "school_sets/district_set.h"
 #include "school_sets/school_archive.h"
 #include "school_sets/zip_writer.h"
 
@@ -68,6 +69,31 @@ bool writeSchoolSets(const QString& folder, const QStringList& options, QString&
         return writeUnpacked(folder, district, error);
     }
     return !tools::writeDistrict(folder, district, &error).isEmpty();
+}
+
+bool writeDistrictSet(const QString& folder, const QStringList& options, QString& error) {
+    tools::DistrictSetOptions set;
+    for (int index = 0; index < options.size(); index += 2) {
+        const QString& option = options[index];
+        const QString value = options.value(index + 1);
+        bool ok = index + 1 < options.size();
+        if (option == u"--seed") {
+            set.seed = value.toUInt(&ok);
+        } else if (option == u"--pupils") {
+            set.pupils = value.toInt(&ok);
+        } else if (option == u"--campaign") {
+            set.campaign = value.toInt(&ok);
+        } else if (option == u"--district") {
+            set.district = value;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = QStringLiteral("bad district-set option %1").arg(option);
+            return false;
+        }
+    }
+    return tools::writeDistrictSet(folder, set, &error);
 }
 
 bool zipFolder(const QString& archive, const QString& folder, QString& error) {

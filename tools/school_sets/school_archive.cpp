@@ -86,31 +86,78 @@ bool writeItemRows(const School& school, int itemsPerTest, const RowSink& item) 
 
 }  // namespace
 
-bool writeSchoolTables(const School& school, const QString& folder, int itemsPerTest, QString* error) {
-    const auto ecole = [&](const RowSink& row) {
+namespace {
+
+// The rows of one school in the five tables, each given to `sink` per table.
+struct SchoolRows {
+    const School& school;
+    int itemsPerTest;
+
+    bool ecole(const RowSink& row) const {
         return row({0, 1, school.nom, school.comm, school.coll, school.comc, school.zep, school.bcd, school.dateExp});
-    };
-    const auto classe = [&](const RowSink& row) {
+    }
+    bool classe(const RowSink& row) const {
         for (const SchoolClass& c : school.classes) {
             if (!row({0, 1, c.noclasse, c.niveau, c.maitre, c.stage, c.tempUtil, c.exper, c.format})) {
                 return false;
             }
         }
         return true;
-    };
-    const auto eleve = [&](const RowSink& row) { return writePupilRows(school, row); };
-    const auto item = [&](const RowSink& row) { return writeItemRows(school, itemsPerTest, row); };
-    const auto valitem = [&](const RowSink& row) {
+    }
+    bool eleve(const RowSink& row) const { return writePupilRows(school, row); }
+    bool item(const RowSink& row) const { return writeItemRows(school, itemsPerTest, row); }
+    bool valitem(const RowSink& row) const {
         return forEachItem(itemsPerTest, [&](int trim, const QString& test, int no, int index) {
             return row({0, 1, trim, test, no, QStringLiteral("Epreuve %1 item %2").arg(test).arg(no),
                         school.itemValues.value(index)});
         });
-    };
-    return writeTable(folder, kSchoolTableFiles[0], ecoleFields(), ecole, error) &&
-           writeTable(folder, kSchoolTableFiles[1], classeFields(), classe, error) &&
-           writeTable(folder, kSchoolTableFiles[2], eleveFields(), eleve, error) &&
-           writeTable(folder, kSchoolTableFiles[3], itemFields(), item, error) &&
-           writeTable(folder, kSchoolTableFiles[4], valitemFields(), valitem, error);
+    }
+};
+
+using TableRows = bool (SchoolRows::*)(const RowSink&) const;
+
+}  // namespace
+
+bool writeSetTables(const QList<School>& schools, const QString& folder, int itemsPerTest,
+                    const std::optional<SetNumbers>& numbers, QString* error) {
+    const std::pair<QList<DbfField>, TableRows> tables[] = {{ecoleFields(), &SchoolRows::ecole},
+                                                            {classeFields(), &SchoolRows::classe},
+                                                            {eleveFields(), &SchoolRows::eleve},
+                                                            {itemFields(), &SchoolRows::item},
+                                                            {valitemFields(), &SchoolRows::valitem}};
+    for (int t = 0; t < 5; ++t) {
+        QList<DbfField> fields = tables[t].first;
+        if (numbers) {
+            fields.insert(1, DbfField{QStringLiteral("NO_OPER"), 'N', 8, 0});
+        }
+        // Every table holds NO_CAMP, then the school number; a campaign set
+        // holds NO_OPER between them.
+        const auto rows = [&](const RowSink& sink) {
+            for (int s = 0; s < schools.size(); ++s) {
+                const RowSink numbered = [&](const QVariantList& values) {
+                    QVariantList row = values;
+                    if (numbers) {
+                        row[0] = numbers->noCamp;
+                        row[1] = s + 1;
+                        row.insert(1, numbers->noOper);
+                    }
+                    return sink(row);
+                };
+                if (!(SchoolRows{schools[s], itemsPerTest}.*tables[t].second)(numbered)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (!writeTable(folder, kSchoolTableFiles[t], fields, rows, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeSchoolTables(const School& school, const QString& folder, int itemsPerTest, QString* error) {
+    return writeSetTables({school}, folder, itemsPerTest, std::nullopt, error);
 }
 
 QByteArray schoolDescriptor(const School& school) {

@@ -5,10 +5,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kestrane::tools {
 
 // The dBase files of a school export set, as the school program names them.
 extern const QStringList kSchoolTableFiles;
+
+// The numbers a campaign export set's rows carry: its campaign and operation.
+struct SetNumbers {
+    int noCamp = 1;
+    int noOper = 1;
+};
+
+// Writes the five tables of `schools` into `folder`. Without `numbers`, the
+// tables of a school export set (NO_CAMP 0, school number 1); with them, those
+// of a campaign export set (NO_CAMP, NO_OPER, the schools numbered 1, 2 …).
+// False with `error` set on failure.
+bool writeSetTables(const QList<School>& schools, const QString& folder, int itemsPerTest,
+                    const std::optional<SetNumbers>& numbers, QString* error);
 
 // Writes the school's five tables (ecole, classe, eleve, item, valitem .dbf)
 // into `folder`. False with `error` set on failure.

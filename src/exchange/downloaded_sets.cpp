@@ -1,0 +1,25 @@
+#include "exchange/downloaded_sets.h"
+
+#include <QDir>
+
+namespace kestrane::exchange {
+
+QStringList resuKrpDistricts(const ExchangeFolder& exchange) {
+    const QDir tree(ExchangeFolder::entry(exchange.root(), QStringLiteral("ResuKRP")));
+    QStringList districts;
+    for (const QString& name : tree.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        if (isSafeListedName(name)) {
+            districts.append(name);
+        }
+    }
+    return districts;
+}
+
+QString downloadedSetFolder(const ExchangeFolder& exchange, const QString& district, const QString& yearFolder) {
+    if (!isSafeListedName(district) || !isSafeListedName(yearFolder)) {
+        return QString();
+    }
+    return exchange.resuKrpYear(district, yearFolder);
+}
+
+}  // namespace kestrane::exchange

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/status.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kestrane::program {
+class MainWindowProcedures;
+}  // namespace kestrane::program
+
+namespace kestrane::import {
+
+// One district's downloaded set: the district and the folder of its set for
+// the chosen year folder in the exchange tree (which may not exist).
+struct DistrictSetFolder {
+    QString district;
+    QString folder;
+};
+
+// What the incorporation asks of its window.
+struct IncorporationCalls {
+    // Shows the year and trimester dialog, modal; an answer sets annee_trimestre.
+    std::function<void()> chooseYearAndTrimester;
+    // The districts of the exchange tree, in order, with their set folders
+    // for `yearFolder`.
+    std::function<QList<DistrictSetFolder>(const QString& yearFolder)> districtSets;
+    // ProgressBar4's maximum and value.
+    std::function<void(int maximum)> progressMaximum;
+    std::function<void(int value)> progress;
+    QDate today;
+};
+
+// How an incorporation ended.
+struct IncorporationOutcome {
+    int merged = 0;         // districts merged into the selected campaign
+    QStringList notMerged;  // districts whose set was incomplete or could not be merged
+    Status reopened;        // the import tables' final opening
+};
+
+// The name under which a downloaded district set is merged: the set's own
+// name, then the district and the year folder, so that a set merged twice is
+// easy to find and delete ("12 (NORD, 20052006_2)").
+QString districtSetName(const QString& setName, const QString& district, const QString& yearFolder);
+
+// Merges the district set whose files the import folder holds into the
+// selected campaign, the import tables being closed: reads its descriptor
+// expcamp.txt, opens the import tables and merges them (fusionne_campagne)
+// under districtSetName with `district`, or with the descriptor's district
+// when `district` is empty. Failure, with nothing merged, when the
+// descriptor cannot be read, a table was defective (open_dbf replaced the
+// files by their templates) or the merge fails. The tables are left open.
+Status mergeDownloadedSet(program::MainWindowProcedures& main, const QString& district, const QString& yearFolder,
+                          const QDate& today);
+
+// incorpore_circonscriptions: merges into the selected campaign, one district
+// after the other, every downloaded set of the year folder annee_trimestre
+// (asked for with the year and trimester dialog while it is empty) found in
+// the exchange tree. Each set is copied into the import folder (its seven
+// files only) and merged as one operation. A district without a set for that
+// year is passed over; a set that lacks one of the seven files, or whose
+// merge fails, gets a line in the import report and the next district goes
+// on. Expects the import tables closed and leaves them open.
+IncorporationOutcome incorpore_circonscriptions(program::MainWindowProcedures& main, const IncorporationCalls& calls);
+
+}  // namespace kestrane::import

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "import/district_incorporation.h"
+
+#include <functional>
+
+namespace kestrane::program {
+class MainWindowProcedures;
+}  // namespace kestrane::program
+
+namespace kestrane::import {
+
+// What the national team's district-result commands ask of their window,
+// besides its messages and questions.
+struct DistrictResultsCalls {
+    // Shows the server import dialog, modal, in the mode the module variables
+    // say; it leaves abandon_dialogue, import_tous and annee_trimestre.
+    std::function<void()> showServerImport;
+    IncorporationCalls incorporation;
+};
+
+// "Incorpore dans campagne": closes the import tables and incorporates the
+// downloaded sets of the exchange tree (incorpore_circonscriptions), then
+// ends with the success message only when every set found was merged and the
+// tables reopened; otherwise a warning names the districts left out.
+void incorpore_dans_campagne(program::MainWindowProcedures& main, const DistrictResultsCalls& calls);
+
+// Click on VideoSoftElastic22: after a question, the server import dialog
+// downloads one district's set into the import folder, merged at once into
+// the selected campaign, or every district's set into the exchange tree
+// ("Importe tous les KRP"), which is then incorporated. The import tables are
+// closed while the dialog is open and open again on every way out.
+void importe_krp_dans_campagne(program::MainWindowProcedures& main, const DistrictResultsCalls& calls);
+
+// Click on VideoSoftElastic3: after a question, the server import dialog
+// downloads district sets into the exchange tree; nothing is merged.
+void recupere_krp_sur_disque(program::MainWindowProcedures& main, const DistrictResultsCalls& calls);
+
+}  // namespace kestrane::import

@@ -1,0 +1,41 @@
+// The national team's district results: the incorporation of the sets
+// downloaded into the exchange tree.
+#include "shell/form1.h"
+
+#include "exchange/downloaded_sets.h"
+#include "import/district_results.h"
+#include "import/form10.h"
+#include "widgets/command_guard.h"
+
+#include <QProgressBar>
+
+namespace kestrane::shell {
+
+void Form1::incorpore_dans_campagne() {
+    if (!commandDatabase()) {
+        return;
+    }
+    commandGuard_->run([this] { import::incorpore_dans_campagne(*this, districtResultsCalls()); });
+}
+
+import::DistrictResultsCalls Form1::districtResultsCalls(){import::DistrictResultsCalls calls;
+import::IncorporationCalls& incorporation = calls.incorporation;
+incorporation.chooseYearAndTrimester = [this] {
+    import::Form10 dialog(variables_, clock_.today(), this);
+    dialog.exec();
+};
+incorporation.districtSets = [this](const QString& yearFolder) {
+    const exchange::ExchangeFolder exchange(settings_.exchange_folder);
+    QList<import::DistrictSetFolder> sets;
+    for (const QString& district : exchange::resuKrpDistricts(exchange)) {
+        sets.append({district, exchange::downloadedSetFolder(exchange, district, yearFolder)});
+    }
+    return sets;
+};
+incorporation.progressMaximum = [this](int maximum) { ProgressBar4->setMaximum(maximum); };
+incorporation.progress = [this](int value) { ProgressBar4->setValue(value); };
+incorporation.today = clock_.today();
+return calls;
+}  // namespace kestrane::shell
+
+}  // namespace kestrane::shell

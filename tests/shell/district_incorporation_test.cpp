@@ -1,0 +1,364 @@
+#include "import/district_incorporation.h"
+#include "import/district_results.h"
+
+#include "exchange/downloaded_sets.h"
+#include "import/import_report.h"
+#include "school_sets/district_set.h"
+#include "shell/form1.h"
+#include "store/database.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kestrane::import {
+namespace {
+
+const QString kYear = QStringLiteral("20052006_2");
+
+// The real main window, with its messages and questions written down instead
+// of shown; every question is answered Yes.
+class ScriptedWindow : public program::MainWindowProcedures, public program::Dialogs {
+public:
+    explicit ScriptedWindow(shell::Form1& window) : window_(window) {}
+
+    program::ModuleVariables& variables() override { return window_.variables(); }
+    store::DataSources& dataSources() override { return window_.dataSources(); }
+    program::Dialogs& dialogs() override { return *this; }
+    void maj_resu(const QString& label) override { window_.maj_resu(label); }
+    void majListView() override { window_.majListView(); }
+    void MajListOper() override { window_.MajListOper(); }
+    QString selectedCampaignNumber() const override { return window_.selectedCampaignNumber(); }
+    QString selectedCampaignDate() const override { return window_.selectedCampaignDate(); }
+    QString selectedCampaignLabel() const override { return window_.selectedCampaignLabel(); }
+    void trace(const QString& chaine) override { window_.trace(chaine); }
+    void close_dbf() override { window_.close_dbf(); }
+    Status open_dbf() override { return window_.open_dbf(); }
+    Status init_liaison() override { return window_.init_liaison(); }
+
+    void message(const QString& title, const QString& text) override { messages << title + '|' + text; }
+    bool question(const QString& title, const QString& text) override {
+        messages << title + '|' + text;
+        return true;
+    }
+    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+
+    QStringList messages;
+    int busyDepth = 0;
+
+private:
+    shell::Form1& window_;
+};
+
+// The real main window in a delivered work folder holding the campaign "Est"
+// (number 3, schools 4 and 2), with district sets written into its exchange
+// tree ResuKRP/<district>/<year folder>/.
+class DistrictIncorporation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QDir delivered(QStringLiteral(KESTRANE_DELIVERED_DIR));
+        for (const QString& name : delivered.entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(delivered.filePath(name), QDir(work.path()).filePath(name)));
+        }
+        {
+            Result<std::shared_ptr<store::Database>> bdd = store::Database::open(work.filePath("BDD.MDB"));
+            ASSERT_TRUE(bdd);
+            ASSERT_TRUE((*bdd)->connection().executeScript(
+                "INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE, DATE) VALUES (3, 'Est', '2005-09-12');"
+                "INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES (3, 4, '2005-09-12', 0, "
+                "'Ecole : Zola');"
+                "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE, NOM_ECOLE) VALUES (3, 4, 4, 'Zola'), "
+                "(3, 4, 2, 'Hugo');"));
+        }
+        previous = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        settings.exchange_folder = work.filePath("_expvey");
+        settings.diskette_folder = work.filePath("disquette");
+        clock.setFixed(QDateTime(QDate(2006, 3, 20), QTime(10, 0)));
+        window = std::make_unique<shell::Form1>(settings, clock);
+        window->show();
+        QApplication::processEvents();
+        scripted = std::make_unique<ScriptedWindow>(*window);
+        calls.chooseYearAndTrimester = [this] {
+            ++asked;
+            window->variables().annee_trimestre = answer;
+        };
+        calls.districtSets = [this](const QString& yearFolder) {
+            const exchange::ExchangeFolder exchange(settings.exchange_folder);
+            QList<DistrictSetFolder> sets;
+            for (const QString& district : exchange::resuKrpDistricts(exchange)) {
+                sets.append({district, exchange::downloadedSetFolder(exchange, district, yearFolder)});
+            }
+            return sets;
+        };
+        calls.progressMaximum = [this](int maximum) { progress << QStringLiteral("max %1").arg(maximum); };
+        calls.progress = [this](int value) { progress << QString::number(value); };
+        calls.today = clock.today();
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(scripted->busyDepth, 0);
+        scripted.reset();
+        window.reset();
+        QDir::setCurrent(previous);
+    }
+
+    QString setFolder(const QString& district, const QString& year = kYear) const {
+        return work.filePath("_expvey/ResuKRP/" + district + '/' + year);
+    }
+
+    void writeSet(const QString& district, int campaign, int pupils, const QString& year = kYear) {
+        tools::DistrictSetOptions options;
+        options.seed = static_cast<quint32>(campaign);
+        options.pupils = pupils;
+        options.campaign = campaign;
+        options.district = district;
+        options.itemsPerTest = 1;
+        QString error;
+        ASSERT_TRUE(tools::writeDistrictSet(setFolder(district, year), options, &error)) << error.toStdString();
+    }
+
+    // The first column of the query's rows on BDD.MDB, joined by commas.
+    QString sql(const QString& query) {
+        Result<std::shared_ptr<store::Database>> db = window->dataSources().get("CAMPAGNE").database();
+        if (!db) {
+            return "<no database>";
+        }
+        Result<store::Statement> statement = (*db)->connection().prepare(query);
+        QStringList values;
+        while (statement && statement->step(nullptr)) {
+            values << statement->value(0).toString();
+        }
+        return values.join(',');
+    }
+
+    QStringList report() { return window->findChild<ImportReport*>(QStringLiteral("List4"))->lines(); }
+
+    bool importTablesOpen() { return window->dataSources().get("ELEVE").recordset() != nullptr; }
+
+    IncorporationOutcome incorporate() {
+        window->close_dbf();
+        return incorpore_circonscriptions(*scripted, calls);
+    }
+
+    QTemporaryDir work;
+    QString previous;
+    platform::InstallationSettings settings;
+    platform::Clock clock;
+    std::unique_ptr<shell::Form1> window;
+    std::unique_ptr<ScriptedWindow> scripted;
+    IncorporationCalls calls;
+    QString answer = kYear;
+    int asked = 0;
+    QStringList progress;
+};
+
+// Three districts merged one after the other, each as one operation whose
+// schools follow the campaign's last number; a district that only published
+// another trimester is passed over without a word, and a stray national file
+// in a set folder never reaches the import folder.
+TEST_F(DistrictIncorporation, MergesEveryDistrictOfTheYearFolderWithSchoolNumbersFollowingEachOther) {
+    writeSet("ANGERS", 11, 40);
+    writeSet("BREST", 12, 70);
+    writeSet("CAEN", 13, 25);
+    writeSet("DIJON", 14, 30, "20042005_1");
+    QFile national(setFolder("BREST") + "/NATIONAL.DBF");
+    ASSERT_TRUE(national.open(QIODevice::WriteOnly));
+    national.write("pas une table");
+    national.close();
+
+    const IncorporationOutcome outcome = incorporate();
+
+    EXPECT_EQ(outcome.merged, 3);
+    EXPECT_TRUE(outcome.notMerged.isEmpty());
+    EXPECT_TRUE(outcome.reopened.ok()) << outcome.reopened.message().toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(progress, (QStringList{"0", "max 4", "1", "2", "3", "4", "0"}));
+    EXPECT_EQ(sql("SELECT NO_OPER || ' ' || NB_ELEVE || ' ' || LIBELLE FROM OPERATION WHERE NO_CAMP = 3 "
+                  "ORDER BY NO_OPER"),
+              "4 0 Ecole : Zola,5 40 Campagne : 11 (ANGERS, 20052006_2),6 70 Campagne : 12 (BREST, 20052006_2),"
+              "7 25 Campagne : 13 (CAEN, 20052006_2)");
+    // Each district's schools start one above the offset: the last number + 1.
+    const QString schools =
+        sql("SELECT NO_OPER || ':' || MIN(NO_ECOLE) || '-' || MAX(NO_ECOLE) || '/' || COUNT(*) FROM C_ECOLE "
+            "WHERE NO_CAMP = 3 GROUP BY NO_OPER ORDER BY NO_OPER");
+    const QStringList perOperation = schools.split(',');
+    ASSERT_EQ(perOperation.size(), 4);
+    int last = 4;
+    for (int i = 1; i < 4; ++i) {
+        const QStringList parts = perOperation[i].split(QRegularExpression("[:/-]"));
+        EXPECT_EQ(parts[1].toInt(), last + 2) << perOperation[i].toStdString();
+        last = parts[2].toInt();
+        EXPECT_EQ(last - parts[1].toInt() + 1, parts[3].toInt()) << perOperation[i].toStdString();
+    }
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE WHERE NO_CAMP = 3"), "135");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE WHERE NO_CAMP = 0 OR NO_OPER NOT IN (5, 6, 7)"), "0");
+    EXPECT_EQ(report(), (QStringList{"Mise à jour de la Bdd", "Mise à jour de la Bdd", "Mise à jour de la Bdd"}));
+    EXPECT_FALSE(QFile::exists(work.filePath("importe/NATIONAL.DBF")));
+    EXPECT_TRUE(importTablesOpen());
+    EXPECT_TRUE(window->variables().campagne_modifiee);
+}
+
+// An incomplete set and a set whose merge fails are each reported in the
+// import report and left out; the districts after them are merged.
+TEST_F(DistrictIncorporation, ReportsAnIncompleteOrFailingDistrictAndGoesOn) {
+    writeSet("ANGERS", 11, 20);
+    writeSet("BREST", 12, 20);
+    writeSet("CAEN", 13, 20);
+    writeSet("DIJON", 14, 20);
+    ASSERT_TRUE(QFile::remove(setFolder("ANGERS") + "/item.dbf"));
+    QFile descriptor(setFolder("BREST") + "/expcamp.txt");
+    ASSERT_TRUE(descriptor.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    descriptor.write("exp_nom\r\n");
+    descriptor.close();
+
+    const IncorporationOutcome outcome = incorporate();
+
+    EXPECT_EQ(outcome.merged, 2);
+    EXPECT_EQ(outcome.notMerged, (QStringList{"ANGERS", "BREST"}));
+    EXPECT_TRUE(outcome.reopened.ok());
+    const QStringList lines = report();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0],
+              "Circonscription ANGERS non incorporée : le fichier ITEM.DBF est absent de " + setFolder("ANGERS") + '/');
+    EXPECT_TRUE(lines[1].startsWith("Circonscription BREST non incorporée : Le descripteur "))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines.mid(2), (QStringList{"Mise à jour de la Bdd", "Mise à jour de la Bdd"}));
+    EXPECT_EQ(sql("SELECT LIBELLE FROM OPERATION WHERE NO_CAMP = 3 ORDER BY NO_OPER"),
+              "Ecole : Zola,Campagne : 13 (CAEN, 20052006_2),Campagne : 14 (DIJON, 20052006_2)");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE"), "40");
+    EXPECT_TRUE(importTablesOpen());
+}
+
+// The year and trimester are asked for until answered, once in a run; a
+// second incorporation merges the same sets again under the same labels,
+// which name the district and the year so that the double can be deleted.
+TEST_F(DistrictIncorporation, AsksTheYearOnceAndASecondRunMergesAgainUnderTheSameLabel) {
+    writeSet("ANGERS", 11, 20);
+    window->variables().annee_trimestre.clear();
+    answer.clear();
+    calls.chooseYearAndTrimester = [this] {
+        if (++asked == 2) {
+            window->variables().annee_trimestre = kYear;
+        }
+    };
+
+    EXPECT_EQ(incorporate().merged, 1);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(incorporate().merged, 1);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(sql("SELECT NO_OPER || ' ' || LIBELLE FROM OPERATION WHERE NO_CAMP = 3 AND NO_OPER > 4"),
+              "5 Campagne : 11 (ANGERS, 20052006_2),6 Campagne : 11 (ANGERS, 20052006_2)");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE GROUP BY NO_OPER ORDER BY NO_OPER"), "20,20");
+}
+
+// Without an exchange tree nothing is merged and the tables are open again.
+TEST_F(DistrictIncorporation, WithoutExchangeTreeMergesNothing) {
+    const IncorporationOutcome outcome = incorporate();
+    EXPECT_EQ(outcome.merged, 0);
+    EXPECT_TRUE(outcome.notMerged.isEmpty());
+    EXPECT_EQ(progress, (QStringList{"0", "0"}));
+    EXPECT_TRUE(importTablesOpen());
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM OPERATION"), "1");
+}
+
+// The server import dialog's outcomes as the campaign's download sees them:
+// abandoned, one district's set downloaded into the import folder, and every
+// district downloaded into the exchange tree with one that fails to merge.
+TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
+    struct Case {
+        const char* name;
+        std::function<void(program::ModuleVariables&)> dialog;
+        QStringList messages;
+        QString operations;
+    };
+    const QString question =
+        "Importation|Vous allez IMPORTER des données venant d'INTERNET dans la campagne en cours.\nVous devez être "
+        "déjà connecté à INTERNET !!!\nVoulez-vous continuer ?";
+    writeSet("ANGERS", 11, 20);
+    writeSet("BREST", 12, 20);
+    ASSERT_TRUE(QFile::remove(setFolder("BREST") + "/krp.dbf"));
+    const Case cases[] = {
+        {"abandoned",
+         [](program::ModuleVariables& v) { v.abandon_dialogue = true; },
+         {question, "Message|L'importation a été abadonnée !"},
+         "4"},
+        {"one district",
+         [this](program::ModuleVariables& v) {
+             for (const QString& name : QDir(setFolder("ANGERS")).entryList(QDir::Files)) {
+                 QFile::remove(work.filePath("importe/" + name));
+                 QFile::copy(setFolder("ANGERS") + '/' + name, work.filePath("importe/" + name));
+             }
+             v.abandon_dialogue = false;
+             v.import_tous = false;
+             v.annee_trimestre = "20052006_3";
+         },
+         {question, "Message|La procédure d'importation s'est déroulée avec succès !"},
+         "4,5 Campagne : 11 (ANGERS, 20052006_3)"},
+        {"every district",
+         [](program::ModuleVariables& v) {
+             v.abandon_dialogue = false;
+             v.import_tous = true;
+             v.annee_trimestre = kYear;
+         },
+         {question,
+          "ATTENTION|L'importation est terminée, mais ces circonscriptions n'ont pas été incorporées :\n"
+          "BREST\nLe compte rendu de l'import en donne la raison."},
+         "4,5 Campagne : 11 (ANGERS, 20052006_3),6 Campagne : 11 (ANGERS, 20052006_2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted->messages.clear();
+        DistrictResultsCalls results;
+        results.showServerImport = [&] {
+            EXPECT_FALSE(importTablesOpen());
+            EXPECT_FALSE(window->variables().mode_disque);
+            c.dialog(window->variables());
+        };
+        results.incorporation = calls;
+        importe_krp_dans_campagne(*scripted, results);
+        EXPECT_EQ(scripted->messages, c.messages);
+        EXPECT_EQ(sql("SELECT NO_OPER || CASE WHEN NO_OPER > 4 THEN ' ' || LIBELLE ELSE '' END FROM OPERATION "
+                      "ORDER BY NO_OPER"),
+                  c.operations);
+        EXPECT_TRUE(importTablesOpen());
+    }
+}
+
+// The download to disk merges nothing: the dialog runs in disk mode with the
+// import tables open, and its outcome decides the message.
+TEST_F(DistrictIncorporation, DownloadToDiskMergesNothing) {
+    for (const bool abandoned : {true, false}) {
+        SCOPED_TRACE(abandoned ? "abandoned" : "downloaded");
+        scripted->messages.clear();
+        DistrictResultsCalls results;
+        results.showServerImport = [&] {
+            EXPECT_TRUE(importTablesOpen());
+            EXPECT_TRUE(window->variables().mode_disque);
+            window->variables().abandon_dialogue = abandoned;
+        };
+        results.incorporation = calls;
+        recupere_krp_sur_disque(*scripted, results);
+        EXPECT_FALSE(window->variables().mode_disque);
+        ASSERT_FALSE(scripted->messages.isEmpty());
+        EXPECT_EQ(scripted->messages.first(),
+                  "Export CAMPAGNE|Vous allez IMPORTER des données venant d'INTERNET sur votre disque Dur.\nVous devez "
+                  "être déjà connecté à INTERNET !!!\nVoulez-vous continuer ?");
+        EXPECT_EQ(scripted->messages.mid(1), (QStringList{abandoned ? "Message|L'importation a été abadonnée !"
+                                                                    : "Message|La procédure d'importation s'est "
+                                                                      "déroulée avec succès !"}));
+        const QStringList lastLines = abandoned ? QStringList{"Récupération des données sur internet"}
+                                                : QStringList{"Fin de la procédure !", "Fin de la récupération"};
+        EXPECT_EQ(report().mid(report().size() - lastLines.size()), lastLines);
+    }
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM OPERATION"), "1");
+}
+
+}  // namespace
+}  // namespace kestrane::import

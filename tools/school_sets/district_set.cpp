@@ -1,0 +1,105 @@
+#include "school_sets/district_set.h"
+
+#include "dbase/dbf_table.h"
+#include "import/descriptor.h"
+#include "school_sets/district.h"
+#include "school_sets/school_archive.h"
+#include "store/export_set_layout.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace kestrane::tools {
+
+namespace {
+
+// Keeps the first `pupils` pupils of `schools`, dropping the classes and
+// schools left empty.
+void keepPupils(QList<School>& schools, int pupils) {
+    int kept = 0;
+    QList<School> result;
+    for (School school : schools) {
+        QList<SchoolClass> classes;
+        for (SchoolClass c : school.classes) {
+            c.pupils = c.pupils.mid(0, std::max(0, pupils - kept));
+            kept += static_cast<int>(c.pupils.size());
+            if (!c.pupils.isEmpty()) {
+                classes.append(c);
+            }
+        }
+        if (classes.isEmpty()) {
+            break;
+        }
+        school.classes = classes;
+        result.append(school);
+    }
+    schools = result;
+}
+
+QList<School> schoolsOfPupils(const DistrictSetOptions& options) {
+    DistrictOptions district;
+    district.seed = options.seed;
+    district.itemsPerTest = options.itemsPerTest;
+    district.schools = std::min(kMaxSchools, options.pupils / 60 + 1);
+    QList<School> schools = generateDistrict(district);
+    const auto pupilsOf = [](const QList<School>& list) {
+        int count = 0;
+        for (const School& school : list) {
+            count += school.pupilCount();
+        }
+        return count;
+    };
+    while (pupilsOf(schools) < options.pupils && district.schools < kMaxSchools) {
+        district.schools = std::min(kMaxSchools, district.schools * 2);
+        schools = generateDistrict(district);
+    }
+    keepPupils(schools, options.pupils);
+    return schools;
+}
+
+bool writeResultTable(const QString& folder, const QDate& exported, QString* error) {
+    const int first = exported.month() >= 9 ? exported.year() : exported.year() - 1;
+    const QList<dbase::DbfField> fields = store::resultRecordFields(false);
+    std::optional<dbase::DbfTable> table =
+        dbase::DbfTable::create(QDir(folder).filePath(QStringLiteral("krp.dbf")), fields, error);
+    for (int trimester = 1; trimester <= 3 && table; ++trimester) {
+        QVariantList row(fields.size(), 0);
+        row[0] = first * 10000 + first + 1;
+        if (!table->appendRecord(row, error)) {
+            return false;
+        }
+    }
+    return table.has_value();
+}
+
+bool writeDescriptor(const QString& folder, const DistrictSetOptions& options, QString* error) {
+    QSaveFile file(QDir(folder).filePath(QLatin1String(import::kCampaignDescriptorName)));
+    const QByteArray bytes = import::descriptorBytes({QString::number(options.campaign), options.district,
+                                                      options.exported.toString(QStringLiteral("dd/MM/yyyy")),
+                                                      QStringLiteral("/home/circonscription/kestrane/")});
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = file.fileName() + QStringLiteral(" : ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeDistrictSet(const QString& folder, const DistrictSetOptions& options, QString* error) {
+    if (options.pupils < 1) {
+        *error = QStringLiteral("Le nombre d'élèves doit être au moins 1");
+        return false;
+    }
+    if (!QDir().mkpath(folder)) {
+        *error = folder + QStringLiteral(" ne peut pas être créé");
+        return false;
+    }
+    const SetNumbers numbers{options.campaign, 1};
+    return writeSetTables(schoolsOfPupils(options), folder, options.itemsPerTest, numbers, error) &&
+           writeResultTable(folder, options.exported, error) && writeDescriptor(folder, options, error);
+}
+
+}  // namespace kestrane::tools
