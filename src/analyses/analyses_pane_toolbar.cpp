@@ -8,23 +8,17 @@
 #include "program/module_variables.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/toolbar_buttons.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QStyle>
 #include <QToolBar>
 
 namespace kestrane::analyses {
 
 namespace {
 
-struct ToolbarButton {
-    int index;
-    const char* tooltip;
-    const char* icon;
-    QStyle::StandardPixmap fallback;
-};
+using widgets::ToolbarButton;
 
 // Buttons 3, 6 and 8 are the separators.
 const ToolbarButton kButtons[] = {
@@ -41,19 +35,8 @@ const ToolbarButton kButtons[] = {
 QToolBar* AnalysesPane::buildToolbar() {
     Toolbar2 = new QToolBar;
     Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    int previous = 0;
-    for (const ToolbarButton& button : kButtons) {
-        if (button.index != previous + 1) {
-            Toolbar2->addSeparator();
-        }
-        previous = button.index;
-        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(button.icon), style()->standardIcon(button.fallback));
-        QAction* action = Toolbar2->addAction(icon, QString::fromUtf8(button.tooltip));
-        action->setObjectName(QStringLiteral("Toolbar2_%1").arg(button.index));
-        action->setToolTip(QString::fromUtf8(button.tooltip));
-        const int index = button.index;
-        connect(action, &QAction::triggered, this, [this, index] { Toolbar2_ButtonClick(index); });
-    }
+    widgets::addToolbarButtons(*Toolbar2, QStringLiteral("Toolbar2"), kButtons,
+                               [this](int index) { Toolbar2_ButtonClick(index); });
     return Toolbar2;
 }
 

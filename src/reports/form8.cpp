@@ -7,6 +7,7 @@
 #include "reports/results_report.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/toolbar_buttons.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,12 +27,7 @@ namespace {
 // The preview never gets lower than 1000 twips.
 constexpr double kMinimumPreviewTwips = 1000;
 
-struct ToolbarButton {
-    int index;
-    const char* tooltip;
-    const char* icon;
-    QStyle::StandardPixmap fallback;
-};
+using widgets::ToolbarButton;
 
 const ToolbarButton kButtons[] = {
     {1, "Imprime le rapport", "document-print", QStyle::SP_FileIcon},
@@ -73,17 +69,8 @@ Form8::~Form8() = default;
 void Form8::buildToolbar() {
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    for (const ToolbarButton& button : kButtons) {
-        if (button.index == 4 || button.index == 7) {
-            Toolbar1->addSeparator();
-        }
-        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(button.icon), style()->standardIcon(button.fallback));
-        QAction* action = Toolbar1->addAction(icon, QString::fromUtf8(button.tooltip));
-        action->setObjectName(QStringLiteral("Toolbar1_%1").arg(button.index));
-        action->setToolTip(QString::fromUtf8(button.tooltip));
-        const int index = button.index;
-        connect(action, &QAction::triggered, this, [this, index] { toolbarButton(index); });
-    }
+    widgets::addToolbarButtons(*Toolbar1, QStringLiteral("Toolbar1"), kButtons,
+                               [this](int index) { toolbarButton(index); });
     // The printer's own settings are reached through the print dialog.
     Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_4"))->setEnabled(false);
 }
