@@ -1,8 +1,9 @@
 #include "results/parallel_query_runner.h"
 
 #include "store/data_source.h"
+#include "store/query_def.h"
 #include "store/query_helpers.h"
-#include "store/reading_threads.h"
+#include "store/query_recordset.h"
 
 #include <future>
 #include <vector>
@@ -15,14 +16,16 @@ const QString kScratchQuery = QStringLiteral("RQU_LIBRE");
 
 }  // namespace
 
-// The expected queries of one runTogether() and their outcomes, each given by
-// its reading thread and taken once by run().
+// The expected queries of one runTogether(), the parameter values they run
+// with, and their outcomes, each given by its reading thread and taken once
+// by run().
 struct ParallelQueryRunner::Ahead {
     Ahead(QVariant campaign, QList<ResultQuery> queries)
         : campaign(std::move(campaign)),
           queries(std::move(queries)),
-          outcomes(static_cast<std::size_t>(this->queries.size())),
-          taken(outcomes.size(), false) {
+          values(static_cast<std::size_t>(this->queries.size())),
+          outcomes(values.size()),
+          taken(values.size(), false) {
         for (auto& outcome : outcomes) {
             results.push_back(outcome.get_future());
         }
@@ -47,6 +50,7 @@ struct ParallelQueryRunner::Ahead {
 
     QVariant campaign;
     QList<ResultQuery> queries;
+    std::vector<store::ParameterValues> values;
     std::vector<std::promise<Result<QueryRows>>> outcomes;
     std::vector<std::future<Result<QueryRows>>> results;
     std::vector<bool> taken;
@@ -59,20 +63,35 @@ namespace {
 store::ReadingThreads::Task readingTask(store::CompiledQuery query, store::ParameterValues values,
                                         std::promise<Result<QueryRows>>& outcome) {
     return [query = std::move(query), values = std::move(values),
-            &outcome](const Result<const store::Connection*>& connection) {
-        if (!connection) {
-            outcome.set_value(connection.status());
+            &outcome](const Result<store::ReaderConnection*>& reader) {
+        if (!reader) {
+            outcome.set_value(reader.status());
             return;
         }
-        Result<store::Statement> statement = store::prepareBound(**connection, query, values);
-        outcome.set_value(statement ? readRows(*statement) : Result<QueryRows>(statement.status()));
+        Result<store::StatementLoan> statement = (*reader)->prepare(query, values);
+        outcome.set_value(statement ? readRows(**statement) : Result<QueryRows>(statement.status()));
     };
+}
+
+// The order in which the threads take the queries: those that group their
+// rows first, as they take longest (a sort after the reading), so that no
+// long query starts last and keeps the others waiting.
+QList<qsizetype> longestFirst(const QList<store::CompiledQuery>& compiled) {
+    QList<qsizetype> order;
+    for (const bool grouped : {true, false}) {
+        for (qsizetype i = 0; i < compiled.size(); ++i) {
+            if (store::groupsAtTopLevel(compiled.at(i).sql) == grouped) {
+                order << i;
+            }
+        }
+    }
+    return order;
 }
 
 }  // namespace
 
 ParallelQueryRunner::ParallelQueryRunner(store::DataSource& RQU_LIBRE, int threads)
-    : scratch_(RQU_LIBRE), RQU_LIBRE_(RQU_LIBRE), threads_(threads) {}
+    : scratch_(RQU_LIBRE), RQU_LIBRE_(RQU_LIBRE), readers_(threads) {}
 
 ParallelQueryRunner::~ParallelQueryRunner() = default;
 
@@ -83,6 +102,7 @@ Result<QueryRows> ParallelQueryRunner::run(const QString& jetSql, const QVariant
             Result<QueryRows> rows = ahead_->results.at(*index).get();
             if (rows) {
                 lastRun_ = asked;
+                lastRead_ = ReadAhead{*rows, ahead_->values.at(*index)};
                 return rows;
             }
         }
@@ -93,14 +113,9 @@ Result<QueryRows> ParallelQueryRunner::run(const QString& jetSql, const QVariant
 Result<QueryRows> ParallelQueryRunner::runInScratch(const Asked& asked) {
     Result<QueryRows> rows = scratch_.run(asked.query.jetSql, asked.campaign, asked.query.level);
     lastRun_ = asked;
+    lastRead_.reset();
     scratchHolds_ = rows ? std::optional<Asked>(asked) : std::nullopt;
     return rows;
-}
-
-Status ParallelQueryRunner::openAsScratch(const Asked& asked) {
-    Status opened = scratch_.openAsScratch(asked.query.jetSql, asked.campaign, asked.query.level);
-    scratchHolds_ = opened ? std::optional<Asked>(asked) : std::nullopt;
-    return opened;
 }
 
 bool ParallelQueryRunner::canReadAhead() const {
@@ -125,7 +140,7 @@ Status ParallelQueryRunner::runTogether(const std::function<Status()>& work, con
     }
     Ahead ahead(campaign, expected);
     QList<store::ReadingThreads::Task> tasks;
-    for (qsizetype i = 0; i < expected.size(); ++i) {
+    for (const qsizetype i : longestFirst(*compiled)) {
         const QString& level = expected.at(i).level;
         Result<store::ParameterValues> values =
             store::helperParameterValues(compiled->at(i), QStringLiteral("NUM_CAMP"), campaign,
@@ -135,13 +150,14 @@ Status ParallelQueryRunner::runTogether(const std::function<Status()>& work, con
             outcome.set_value(values.status());
             continue;
         }
+        ahead.values.at(static_cast<std::size_t>(i)) = *values;
         tasks << readingTask(compiled->at(i), *values, outcome);
     }
     return scratch_.runTogether(
         [&] {
-            store::ReadingThreads threads(database->path(), tasks, threads_);
+            readers_.start(database->path(), tasks);
             const Status done = runAhead(ahead, work);
-            threads.abandon();
+            readers_.finish();
             return done;
         },
         expected, campaign);
@@ -150,17 +166,60 @@ Status ParallelQueryRunner::runTogether(const std::function<Status()>& work, con
 Status ParallelQueryRunner::runAhead(Ahead& ahead, const std::function<Status()>& work) {
     ahead_ = &ahead;
     lastRun_.reset();
-    // While the threads read, the window thread's connection makes the last
-    // expected query the scratch query, which it stays after a whole
-    // computation. A failure here leaves scratchHolds_ empty: the scratch
-    // query is then written again at the end, and that outcome counts.
-    static_cast<void>(openAsScratch({ahead.queries.constLast(), ahead.campaign}));
+    lastRead_.reset();
+    // Another command may have used the scratch query since the last
+    // computation: it is written again at the end, and that outcome counts.
+    scratchHolds_.reset();
     Status done = work();
     ahead_ = nullptr;
     if (done && lastRun_ && lastRun_ != scratchHolds_) {
-        done = openAsScratch(*lastRun_);
+        done = lastRead_ ? leaveInScratch(*lastRun_, *lastRead_)
+                         : scratch_.openAsScratch(lastRun_->query.jetSql, lastRun_->campaign, lastRun_->query.level);
     }
     return done;
+}
+
+// Leaves the scratch query and the data source as the one-by-one computation
+// leaves them after `asked`, whose rows the threads read: the stored query is
+// written unless it already holds that text (the same trimester computed
+// again), and the recordset starts with the rows read.
+Status ParallelQueryRunner::leaveInScratch(const Asked& asked, const ReadAhead& read) {
+    const Result<std::shared_ptr<store::Database>> database = RQU_LIBRE_.database();
+    if (!database) {
+        return database.status();
+    }
+    const Result<bool> held = (*database)->isLatestQueryDef(kScratchQuery, asked.query.jetSql);
+    if (!held) {
+        return held.status();
+    }
+    if (!*held) {
+        if (Status deleted = store::sup_requete(RQU_LIBRE_, kScratchQuery); !deleted) {
+            return deleted;
+        }
+        if (Result<store::QueryDef> created = (*database)->createQueryDef(kScratchQuery, asked.query.jetSql);
+            !created) {
+            return created.status();
+        }
+    }
+    Result<store::QueryDef> query = (*database)->queryDef(kScratchQuery);
+    if (!query) {
+        return query.status();
+    }
+    for (const auto& [name, value] : read.values) {
+        if (Status set = query->setParameter(name, value); !set) {
+            return set;
+        }
+    }
+    Result<std::unique_ptr<store::Recordset>> recordset = query->openRecordset(&read.rows.rows);
+    if (!recordset) {
+        return recordset.status();
+    }
+    if (Status set = RQU_LIBRE_.setRecordset(std::move(*recordset)); !set) {
+        return set;
+    }
+    RQU_LIBRE_.setEnabled(true);
+    scratchHolds_ = asked;
+    return Status::success();
 }
 
 }  // namespace kestrane::results

@@ -237,18 +237,46 @@ Status Database::deleteQueryDef(const QString& name) {
     return Status::success();
 }
 
+Result<bool> Database::isLatestQueryDef(const QString& name, const QString& jetSql) const {
+    Result<Statement> latest =
+        connection_.prepare(QStringLiteral("SELECT NAME, SQL, PARAMETERS FROM %1 ORDER BY rowid DESC LIMIT 1")
+                                .arg(QLatin1String(kStoredQueryTable)));
+    if (!latest) {
+        return latest.status();
+    }
+    Status status;
+    if (!latest->step(&status)) {
+        if (!status) {
+            return status;
+        }
+        return false;
+    }
+    return latest->value(0).toString() == name && latest->value(1).toString() == jetSql &&
+           latest->value(2).toString() == formatParameterDeclarations({}) && !tableExists(name);
+}
+
 // The stored queries read by one or more compilations, each looked up and
 // translated once: the texts of a series name the same views again and again.
 struct Database::StoredReads {
     QHash<QString, std::optional<StoredQuery>> found;  // by the name as written
     QHash<QString, Result<QString>> translated;        // by name and parameter names
+    QStringList asked;                                 // the names looked up, in order
 
     const std::optional<StoredQuery>& find(const Database& database, const QString& name) {
         auto known = found.constFind(name);
         if (known == found.constEnd()) {
             known = found.insert(name, database.findStored(name));
         }
+        if (!asked.contains(name)) {
+            asked << name;
+        }
         return *known;
+    }
+
+    // True when every name still finds what it found for `compilation`.
+    bool unchanged(const Database& database, const Compilation& compilation) {
+        return std::all_of(compilation.lookedUp.begin(), compilation.lookedUp.end(),
+                           [&](const auto& lookedUp) { return find(database, lookedUp.first) == lookedUp.second; });
     }
 
     const Result<QString>& translate(const StoredQuery& stored, const QStringList& parameterNames) {
@@ -307,13 +335,31 @@ Result<CompiledQuery> Database::compile(const QString& jetSql, const QList<Query
 
 Result<QList<CompiledQuery>> Database::compileAll(const QStringList& jetSqls, const QList<QueryParameter>& declared,
                                                   const QString& selfName) {
+    // Enough for the result queries of every trimester and a few series more.
+    constexpr qsizetype kCompilationsKept = 512;
     StoredReads reads;
     QList<CompiledQuery> compiled;
+    const QString prefix = selfName + u'\n' + formatParameterDeclarations(declared) + u'\n';
     for (const QString& jetSql : jetSqls) {
+        const QString key = prefix + jetSql;
+        const auto kept = compilations_.constFind(key);
+        if (kept != compilations_.constEnd() && reads.unchanged(*this, *kept)) {
+            compiled << kept->compiled;
+            continue;
+        }
+        reads.asked.clear();
         Result<CompiledQuery> one = compileOne(jetSql, declared, selfName, reads);
         if (!one) {
             return one.status();
         }
+        Compilation compilation{*one, {}};
+        for (const QString& name : std::as_const(reads.asked)) {
+            compilation.lookedUp.append({name, reads.found.value(name)});
+        }
+        if (compilations_.size() >= kCompilationsKept) {
+            compilations_.clear();
+        }
+        compilations_.insert(key, compilation);
         compiled << *one;
     }
     return compiled;
@@ -370,8 +416,15 @@ Result<Statement> prepareBound(const Connection& connection, const CompiledQuery
     if (!statement) {
         return statement.status();
     }
-    for (int index = 1; index <= statement->parameterCount(); ++index) {
-        const QString name = statement->parameterName(index).mid(1);
+    if (Status bound = bindParameters(*statement, query, values); !bound) {
+        return bound;
+    }
+    return statement;
+}
+
+Status bindParameters(Statement& statement, const CompiledQuery& query, const ParameterValues& values) {
+    for (int index = 1; index <= statement.parameterCount(); ++index) {
+        const QString name = statement.parameterName(index).mid(1);
         if (name.isEmpty()) {
             continue;  // a "?" of the caller's own, bound by the caller
         }
@@ -387,11 +440,11 @@ Result<Statement> prepareBound(const Connection& connection, const CompiledQuery
         if (!converted) {
             return converted.status();
         }
-        if (Status bound = statement->bind(index, *converted); !bound) {
+        if (Status bound = statement.bind(index, *converted); !bound) {
             return bound;
         }
     }
-    return statement;
+    return Status::success();
 }
 
 Result<qint64> Database::execute(const QString& jetSql, const ParameterValues& values) {
@@ -416,8 +469,9 @@ Result<std::unique_ptr<Recordset>> Database::openTable(const QString& table) {
     return TableRecordset::open(shared_from_this(), table);
 }
 
-Result<std::unique_ptr<Recordset>> Database::openQuery(const CompiledQuery& query, const ParameterValues& values) {
-    return QueryRecordset::open(shared_from_this(), query, values);
+Result<std::unique_ptr<Recordset>> Database::openQuery(const CompiledQuery& query, const ParameterValues& values,
+                                                       const QList<QVariantList>* resultRows) {
+    return QueryRecordset::open(shared_from_this(), query, values, resultRows);
 }
 
 Transaction::Transaction(Database& database) : database_(database) {

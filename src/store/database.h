@@ -54,6 +54,11 @@ public:
     // Deletes the stored query whose name is exactly `name` (same case).
     // Failure when there is none.
     Status deleteQueryDef(const QString& name);
+    // True when the stored query created last is `name` (same case) with the
+    // SQL text `jetSql` and no declared parameter, and no table bears the
+    // name: deleting it and creating it again, as sup_requete and DonneRequete
+    // do, would leave the stored queries as they are, in the same order.
+    Result<bool> isLatestQueryDef(const QString& name, const QString& jetSql) const;
 
     // Translates Jet SQL for SQLite, reading every stored query that it names
     // as a common table expression; the parameters are the declared ones plus
@@ -62,8 +67,10 @@ public:
     Result<CompiledQuery> compile(const QString& jetSql, const QList<QueryParameter>& declared = {},
                                   const QString& selfName = QString());
     // Compiles each text as compile() does, reading and translating every
-    // stored query that they name once for all of them. Failure at the first
-    // text that cannot be compiled.
+    // stored query that they name once for all of them. A text compiled by an
+    // earlier call is not compiled again while every stored query that its
+    // compilation looked up is unchanged. Failure at the first text that
+    // cannot be compiled.
     Result<QList<CompiledQuery>> compileAll(const QStringList& jetSqls, const QList<QueryParameter>& declared = {},
                                             const QString& selfName = QString());
 
@@ -74,8 +81,10 @@ public:
     // Opens a table (a table of the database or an attached dBase table) as an
     // updatable recordset positioned on its first row.
     Result<std::unique_ptr<Recordset>> openTable(const QString& table);
-    // Opens a compiled query as a read-only recordset on its first row.
-    Result<std::unique_ptr<Recordset>> openQuery(const CompiledQuery& query, const ParameterValues& values);
+    // Opens a compiled query as a read-only recordset on its first row;
+    // `resultRows` as QueryDef::openRecordset() takes them.
+    Result<std::unique_ptr<Recordset>> openQuery(const CompiledQuery& query, const ParameterValues& values,
+                                                 const QList<QVariantList>* resultRows = nullptr);
 
     // Attaches the dBase file named `fileName` in `folder` (found without
     // regard to case) as the table `table`, replacing an attachment of that
@@ -117,6 +126,14 @@ private:
         QString name;
         QString sql;
         QString declarations;
+
+        friend bool operator==(const StoredQuery&, const StoredQuery&) = default;
+    };
+    // A compilation of compileAll() and what it found under each name it
+    // looked up (nothing for a name that is no stored query).
+    struct Compilation {
+        CompiledQuery compiled;
+        QList<QPair<QString, std::optional<StoredQuery>>> lookedUp;
     };
     std::optional<StoredQuery> findStored(const QString& name) const;
     struct StoredReads;
@@ -131,11 +148,17 @@ private:
     Connection connection_;
     std::shared_ptr<dbase::DbfAttachments> attachments_ = std::make_shared<dbase::DbfAttachments>();
     int savepoints_ = 0;
+    QHash<QString, Compilation> compilations_;  // by self name, declarations and text
 };
 
 // `query` compiled on `connection` with `values` bound (converted to the
 // declared types); failure when a parameter the SQL uses has no value.
 Result<Statement> prepareBound(const Connection& connection, const CompiledQuery& query, const ParameterValues& values);
+
+// Binds `values` (converted to the declared types) to the named parameters of
+// `statement`, prepared from `query`; failure when a parameter the SQL uses
+// has no value.
+Status bindParameters(Statement& statement, const CompiledQuery& query, const ParameterValues& values);
 
 // Runs the changes made between its creation and commit() as one whole: when
 // it is destroyed without commit(), or commit() fails, they are all undone.

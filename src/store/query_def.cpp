@@ -83,12 +83,12 @@ Result<qint64> QueryDef::execute() {
     return static_cast<qint64>(sqlite3_changes64(database_->connection().handle()));
 }
 
-Result<std::unique_ptr<Recordset>> QueryDef::openRecordset() {
+Result<std::unique_ptr<Recordset>> QueryDef::openRecordset(const QList<QVariantList>* resultRows) {
     Result<CompiledQuery> compiled = compile();
     if (!compiled) {
         return compiled.status();
     }
-    return database_->openQuery(*compiled, values_);
+    return database_->openQuery(*compiled, values_, resultRows);
 }
 
 }  // namespace kestrane::store

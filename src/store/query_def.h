@@ -31,7 +31,10 @@ public:
     Result<qint64> execute();
 
     // Opens the query's result as a read-only recordset on its first row.
-    Result<std::unique_ptr<Recordset>> openRecordset();
+    // `resultRows`, when given, are the rows that the query gives now (read
+    // elsewhere on the same data): the recordset starts with them instead of
+    // running the query.
+    Result<std::unique_ptr<Recordset>> openRecordset(const QList<QVariantList>* resultRows = nullptr);
 
 private:
     Result<CompiledQuery> compile();

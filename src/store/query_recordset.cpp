@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kestrane::store {
 
 namespace {
@@ -42,8 +44,14 @@ QueryRecordset::QueryRecordset(std::shared_ptr<Database> database, CompiledQuery
       grouped_(groupsAtTopLevel(query_.sql)) {}
 
 Result<std::unique_ptr<Recordset>> QueryRecordset::open(std::shared_ptr<Database> database, const CompiledQuery& query,
-                                                        const ParameterValues& values) {
+                                                        const ParameterValues& values,
+                                                        const QList<QVariantList>* resultRows) {
     std::unique_ptr<QueryRecordset> recordset(new QueryRecordset(std::move(database), query, values));
+    if (resultRows) {
+        Page first;
+        first.rows.assign(resultRows->begin(), resultRows->begin() + std::min(kPageRows, resultRows->size()));
+        recordset->pages_.emplace(0, std::move(first));
+    }
     Result<Statement> probe = recordset->prepare(QStringLiteral("SELECT * FROM ("), QStringLiteral(") LIMIT 0"), {});
     return openOnFirstRow(std::move(recordset), std::move(probe));
 }

@@ -13,8 +13,11 @@ namespace kestrane::store {
 // separate COUNT query.
 class QueryRecordset : public Recordset {
 public:
+    // `resultRows`, when given, are the rows that the query gives now: the
+    // first page is taken from them instead of being read.
     static Result<std::unique_ptr<Recordset>> open(std::shared_ptr<Database> database, const CompiledQuery& query,
-                                                   const ParameterValues& values);
+                                                   const ParameterValues& values,
+                                                   const QList<QVariantList>* resultRows = nullptr);
 
     bool updatable() const override { return false; }
 

@@ -1,31 +1,19 @@
 #include "store/reading_threads.h"
 
-#include "store/database.h"
-
 #include <algorithm>
-#include <optional>
 #include <system_error>
 
 namespace kestrane::store {
 
-ReadingThreads::ReadingThreads(const QString& path, QList<Task> tasks, int threads)
-    : path_(path), tasks_(std::move(tasks)) {
-    const qsizetype count = std::max<qsizetype>(1, std::min<qsizetype>(threads, tasks_.size()));
-    threads_.reserve(static_cast<std::size_t>(count));
-    try {
-        for (qsizetype i = 0; i < count; ++i) {
-            threads_.emplace_back([this] { work(); });
-        }
-    } catch (const std::system_error&) {
-        // The system refused a thread: the threads started do the work, or
-        // this one when none could start.
-        if (threads_.empty()) {
-            work();
-        }
-    }
-}
+ReadingThreads::ReadingThreads(int threads) : count_(std::max(1, threads)) {}
 
 ReadingThreads::~ReadingThreads() {
+    finish();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
     for (std::thread& thread : threads_) {
         thread.join();
     }
@@ -33,15 +21,73 @@ ReadingThreads::~ReadingThreads() {
 
 int ReadingThreads::available() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-void ReadingThreads::work() {
-    std::optional<Result<Connection>> connection;
-    for (qsizetype index = next_++; index < tasks_.size(); index = next_++) {
-        if (!connection) {
-            connection = Database::openReader(path_);  // opened only when there is work
+void ReadingThreads::start(const QString& path, QList<Task> tasks) {
+    {
+        const std::lock_guard lock(mutex_);
+        path_ = path;
+        tasks_ = std::move(tasks);
+        next_ = 0;
+        ++series_;
+        working_ = count_;  // a thread started below joins the series at once
+    }
+    changed_.notify_all();
+    try {
+        while (static_cast<int>(threads_.size()) < count_) {
+            threads_.emplace_back([this] { work(); });
         }
-        const Result<const Connection*> given =
-            *connection ? Result<const Connection*>(&**connection) : Result<const Connection*>(connection->status());
-        tasks_.at(index)(given);
+    } catch (const std::system_error&) {
+        // The system refused a thread: those started do the work, or this
+        // one when none could start.
+        {
+            const std::lock_guard lock(mutex_);
+            working_ -= count_ - static_cast<int>(threads_.size());
+        }
+        if (threads_.empty()) {
+            std::unique_ptr<ReaderConnection> reader;
+            runSeries(reader);
+        }
+    }
+}
+
+void ReadingThreads::finish() {
+    std::unique_lock lock(mutex_);
+    next_ = tasks_.size();
+    changed_.wait(lock, [this] { return working_ == 0; });
+    tasks_.clear();
+}
+
+void ReadingThreads::work() {
+    std::unique_ptr<ReaderConnection> reader;  // kept from one series to the next
+    quint64 done = 0;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [&] { return stopping_ || series_ != done; });
+        if (stopping_) {
+            return;
+        }
+        done = series_;
+        lock.unlock();
+        runSeries(reader);
+        lock.lock();
+        if (--working_ == 0) {
+            changed_.notify_all();
+        }
+    }
+}
+
+void ReadingThreads::runSeries(std::unique_ptr<ReaderConnection>& reader) {
+    std::optional<Status> failure;
+    for (qsizetype index = next_++; index < tasks_.size(); index = next_++) {
+        if (!failure && (!reader || !reader->reads(path_))) {
+            reader.reset();  // a statement of the old file is never reused
+            Result<std::unique_ptr<ReaderConnection>> opened = ReaderConnection::open(path_);
+            if (opened) {
+                reader = std::move(*opened);
+            } else {
+                failure = opened.status();
+            }
+        }
+        tasks_.at(index)(failure ? Result<ReaderConnection*>(*failure) : Result<ReaderConnection*>(reader.get()));
     }
 }
 

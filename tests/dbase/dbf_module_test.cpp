@@ -64,7 +64,10 @@ protected:
             std::string row;
             for (int i = 0; i < sqlite3_column_count(statement); ++i) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                row += (i > 0 ? "|" : "") + std::string(text != nullptr ? text : "<null>");
+                if (i > 0) {
+                    row += '|';
+                }
+                row += text != nullptr ? text : "<null>";
             }
             result.push_back(row);
         }

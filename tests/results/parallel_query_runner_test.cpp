@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace kestrane::results {
@@ -110,6 +111,83 @@ TEST_F(ParallelQueryRunnerTest, GivesWhatTheOneByOneComputationGives) {
         EXPECT_EQ(outcome.queryNames.join(u' ').toStdString(), expected.queryNames.join(u' ').toStdString());
         EXPECT_EQ(outcome.scratchRows, expected.scratchRows);
     }
+}
+
+TEST_F(ParallelQueryRunnerTest, AKeptRunnerGivesWhatTheOneByOneComputationGives) {
+    // One runner keeps its threads, connections, statements and compiled
+    // queries from one computation to the next; the one-by-one computation
+    // runs in between and rewrites the scratch query each time.
+    ParallelQueryRunner runner(RQU_LIBRE_, 3);
+    const struct {
+        QVariant campaign;
+        int trimester;
+    } series[] = {{3, 2}, {3, 2}, {4, 1}, {5, 2}, {3, 2}, {7, 1}, {7, 1}};
+    for (const auto& c : series) {
+        SCOPED_TRACE(
+            QStringLiteral("campaign %1, trimester %2").arg(c.campaign.toString()).arg(c.trimester).toStdString());
+        const Outcome outcome = compute(runner, c.campaign, c.trimester);
+        const Outcome expected = sequential(c.campaign, c.trimester);
+        ASSERT_TRUE(expected.ok) << expected.message.toStdString();
+        EXPECT_TRUE(outcome == expected);
+        EXPECT_TRUE(compute(runner, c.campaign, c.trimester) == expected) << "computed again at once";
+    }
+}
+
+TEST_F(ParallelQueryRunnerTest, FollowsAStoredViewChangedBetweenTwoComputations) {
+    ParallelQueryRunner runner(RQU_LIBRE_, 4);
+    const Outcome before = compute(runner, 3, 2);
+    auto view = db_->queryDef(QStringLiteral("VIEW_RAPPORT"));
+    ASSERT_TRUE(view);
+    const QString narrowed = QString(view->sql())
+                                 .replace(QStringLiteral("WHERE ((C_ELEVE.NO_CAMP = [NUM_CAMP]))"),
+                                          QStringLiteral("WHERE ((C_ELEVE.NO_CAMP = [NUM_CAMP]) AND "
+                                                         "(C_ELEVE.NOECOLE > 5))"));
+    ASSERT_NE(narrowed, view->sql());
+    ASSERT_TRUE(view->setSql(narrowed));
+    const Outcome outcome = compute(runner, 3, 2);
+    EXPECT_TRUE(outcome == sequential(3, 2));
+    EXPECT_FALSE(outcome.results == before.results);
+}
+
+TEST_F(ParallelQueryRunnerTest, NeverReadsADatabaseFileSinceReplaced) {
+    // Compaction and recovery put another file in place of BDD.MDB: the
+    // connections kept from the last computation must not read the old one.
+    ParallelQueryRunner runner(RQU_LIBRE_, 4);
+    const Outcome before = compute(runner, 4, 1);
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    {
+        store::Engine engine;
+        const auto replacement = testing::newDatabase(engine, other.path() + u'/');
+        ASSERT_TRUE(replacement);
+        ASSERT_TRUE(testing::insertPupils(*replacement, testing::generatedPupils(4, 400, {0, 1, 2}, 31), 25));
+    }
+    const QString path = dir_.path() + QStringLiteral("/BDD.MDB");
+    RQU_LIBRE_.close();
+    db_.reset();
+    ASSERT_TRUE(QFile::rename(path, dir_.path() + QStringLiteral("/BDD.BAK")));
+    ASSERT_TRUE(QFile::rename(other.path() + QStringLiteral("/BDD.MDB"), path));
+    ASSERT_TRUE(testing::openDataSource(engine_, RQU_LIBRE_, dir_.path() + u'/'));
+    db_ = *RQU_LIBRE_.database();
+    const Outcome outcome = compute(runner, 4, 1);
+    EXPECT_TRUE(outcome == sequential(4, 1));
+    EXPECT_FALSE(outcome.results == before.results);
+}
+
+TEST_F(ParallelQueryRunnerTest, AComputationDoneAgainWritesNothing) {
+    ParallelQueryRunner runner(RQU_LIBRE_, 4);
+    ASSERT_TRUE(compute(runner, 3, 2).ok);
+    // The change counter of the file header moves at every written transaction.
+    const auto changeCounter = [this] {
+        QFile file(dir_.path() + QStringLiteral("/BDD.MDB"));
+        return file.open(QIODevice::ReadOnly) ? file.read(28).mid(24) : QByteArray();
+    };
+    const QByteArray before = changeCounter();
+    ASSERT_EQ(before.size(), 4);
+    ASSERT_TRUE(compute(runner, 3, 2).ok);
+    EXPECT_EQ(changeCounter(), before);
+    ASSERT_TRUE(compute(runner, 3, 1).ok);
+    EXPECT_NE(changeCounter(), before) << "another trimester writes its last query";
 }
 
 TEST_F(ParallelQueryRunnerTest, AFailedComputationChangesNothing) {

@@ -176,3 +176,71 @@ TEST_F(StoreFixture, AppendAddsMissingColumnsWithTheirTypeAndDefaults) {
 
 }  // namespace
 }  // namespace kestrane::store
+
+namespace kestrane::store::testing {
+namespace {
+
+TEST_F(StoreFixture, CompiledQueriesFollowTheStoredQueriesTheyRead) {
+    const QStringList texts = {QStringLiteral("SELECT N FROM Q_A;"), QStringLiteral("SELECT Q_B.N FROM Q_B;")};
+    const auto compiledTexts = [&] {
+        const auto all = db_->compileAll(texts, {}, QStringLiteral("RQU_LIBRE"));
+        return all ? all->at(0).sql + u'|' + all->at(1).sql : all.message();
+    };
+    const auto compiledOneByOne = [&] {
+        QStringList sqls;
+        for (const QString& text : texts) {
+            const auto one = db_->compile(text, {}, QStringLiteral("RQU_LIBRE"));
+            sqls << (one ? one->sql : one.message());
+        }
+        return sqls.join(u'|');
+    };
+    ASSERT_TRUE(db_->createQueryDef(QStringLiteral("Q_A"), QStringLiteral("SELECT 1 AS N;")));
+    ASSERT_EQ(compiledTexts(), compiledOneByOne());
+    const struct {
+        const char* name;
+        std::function<Status()> change;
+    } changes[] = {
+        {"nothing changed", [] { return Status::success(); }},
+        {"a stored query read changed", [&] { return db_->queryDef(QStringLiteral("Q_A"))->setSql("SELECT 2 AS N;"); }},
+        {"a name read as a table became a stored query",
+         [&] { return db_->createQueryDef(QStringLiteral("Q_B"), QStringLiteral("SELECT 3 AS N;")).status(); }},
+        {"a stored query read was deleted", [&] { return db_->deleteQueryDef(QStringLiteral("Q_A")); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(compiledTexts().toStdString(), compiledOneByOne().toStdString());
+    }
+}
+
+TEST_F(StoreFixture, ARecordsetOpenedOnRowsReadGivesTheRowsOfItsQuery) {
+    sql(
+        QStringLiteral("CREATE TABLE T_N AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                       "WHERE x < 1300) SELECT x AS N, 'n' || x AS T FROM c;"));
+    const auto compiled = db_->compile(QStringLiteral("SELECT N, T FROM T_N WHERE N > [X_MIN] ORDER BY N DESC;"),
+                                       {{QStringLiteral("X_MIN"), ParameterType::Integer}});
+    ASSERT_TRUE(compiled) << compiled.message().toStdString();
+    const auto allRows = [](Recordset& recordset) {
+        QList<QVariantList> rows;
+        for (auto more = recordset.moveFirst(); more && *more; more = recordset.moveNext()) {
+            rows.append({*recordset.field(QStringLiteral("N")), *recordset.field(QStringLiteral("T"))});
+        }
+        return rows;
+    };
+    // Results of several pages, of part of one, and empty.
+    for (const int least : {100, 1000, 1300}) {
+        SCOPED_TRACE(least);
+        const ParameterValues values = {{QStringLiteral("X_MIN"), least}};
+        auto read = db_->openQuery(*compiled, values);
+        ASSERT_TRUE(read);
+        const QList<QVariantList> expected = allRows(**read);
+        ASSERT_EQ(expected.size(), 1300 - least);
+        auto opened = db_->openQuery(*compiled, values, &expected);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ((*opened)->fieldNames(), (*read)->fieldNames());
+        EXPECT_EQ(allRows(**opened), expected);
+    }
+}
+
+}  // namespace
+}  // namespace kestrane::store::testing
