@@ -47,16 +47,22 @@ void BM_National1MillionAmong4(benchmark::State& state) {
 
 }  // namespace
 
+// Time is the wall-clock time; CPU is the time of every thread of the
+// process, which a busy machine changes less.
 BENCHMARK(BM_District5000)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(store::ReadingThreads::available())
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_National1MillionAmong4)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(store::ReadingThreads::available())
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(3);
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "store/jet_sql.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kestrane::store {
@@ -250,6 +251,139 @@ QString renderFiltered(const std::vector<Token>& tokens) {
            (end < tokens.size() ? u' ' + render(tokens, end, tokens.size()) : QString());
 }
 
+// The index of the ")" that closes the "(" at `open`; tokens.size() if none.
+size_t closingParenthesis(const std::vector<Token>& tokens, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < tokens.size(); ++i) {
+        depth += isSymbol(tokens[i], "(") ? 1 : isSymbol(tokens[i], ")") ? -1 : 0;
+        if (depth == 0) return i;
+    }
+    return tokens.size();
+}
+
+// The solid tokens of [from, to).
+std::vector<const Token*> solidTokens(const std::vector<Token>& tokens, size_t from, size_t to) {
+    std::vector<const Token*> solid;
+    for (size_t i = from; i < to; ++i) {
+        if (tokens[i].kind != Kind::Space) solid.push_back(&tokens[i]);
+    }
+    return solid;
+}
+
+// The column that the solid tokens name ("T.C" or "C", a bracketed name as
+// the same name unbracketed), upper case; empty when they are anything else.
+QString columnName(const std::vector<const Token*>& solid) {
+    QString name;
+    for (size_t i = 0; i < solid.size(); ++i) {
+        if (i % 2 == 0 ? !isName(*solid[i]) : !isSymbol(*solid[i], ".")) return QString();
+        name += i % 2 == 0 ? solid[i]->text.toUpper() : QStringLiteral(".");
+    }
+    return solid.size() % 2 == 1 ? name : QString();
+}
+
+bool isConstant(const Token& t) {
+    return t.kind == Kind::String || t.kind == Kind::Number || (t.kind == Kind::Symbol && t.text.startsWith(u':'));
+}
+
+// The columns that the condition [from, to) fixes to one value: those that a
+// part joined to the rest by AND compares with "=" to a text, a number or a
+// parameter. Every row that passes then holds values of that column that are
+// equal to each other as GROUP BY compares them (with the column's collation,
+// which "=" uses too).
+void fixedColumns(const std::vector<Token>& tokens, const std::vector<int>& depth, size_t from, size_t to,
+                  QStringList& fixed) {
+    from = nextSolid(tokens, from);
+    while (to > from && tokens[to - 1].kind == Kind::Space) --to;
+    if (from >= to) return;
+    if (isSymbol(tokens[from], "(") && closingParenthesis(tokens, from) == to - 1) {
+        fixedColumns(tokens, depth, from + 1, to - 1, fixed);
+        return;
+    }
+    for (size_t i = from; i < to; ++i) {
+        // An AND that may not join the whole parts of the condition.
+        if (depth[i] == depth[from] &&
+            (isWord(tokens[i], "OR") || isWord(tokens[i], "BETWEEN") || isWord(tokens[i], "CASE"))) {
+            return;
+        }
+    }
+    for (size_t i = from; i < to; ++i) {
+        if (depth[i] == depth[from] && isWord(tokens[i], "AND")) {
+            fixedColumns(tokens, depth, from, i, fixed);
+            fixedColumns(tokens, depth, i + 1, to, fixed);
+            return;
+        }
+    }
+    const std::vector<const Token*> solid = solidTokens(tokens, from, to);
+    const auto equals = std::find_if(solid.begin(), solid.end(), [](const Token* t) { return isSymbol(*t, "="); });
+    if (equals == solid.end()) return;
+    const std::vector<const Token*> left(solid.begin(), equals);
+    const std::vector<const Token*> right(equals + 1, solid.end());
+    const std::vector<const Token*>& column = left.size() == 1 && isConstant(*left[0]) ? right : left;
+    const std::vector<const Token*>& value = &column == &left ? right : left;
+    const QString name = columnName(column);
+    if (!name.isEmpty() && value.size() == 1 && isConstant(*value[0])) fixed << name;
+}
+
+// A grouped SELECT whose rows are filtered to one value of a grouping column
+// (the distributions of one level: "GROUP BY ITEM, NIVEAU" with the level
+// fixed) groups them alike without that column, and sorts less: such terms
+// are dropped from GROUP BY, as long as one term stays. The filter is WHERE,
+// and HAVING when renderFiltered() moves it into WHERE.
+void dropFixedGroupTerms(std::vector<Token>& tokens) {
+    const size_t first = nextSolid(tokens, 0);
+    if (first >= tokens.size() || !isWord(tokens[first], "SELECT")) return;
+    std::vector<int> depth = depths(tokens);
+    for (const char* compound : {"UNION", "INTERSECT", "EXCEPT"}) {
+        if (findTopWord(tokens, depth, compound) < tokens.size()) return;
+    }
+    const size_t group = findTopWord(tokens, depth, "GROUP");
+    const size_t by = nextSolid(tokens, group + 1);
+    if (group >= tokens.size() || by >= tokens.size() || !isWord(tokens[by], "BY")) return;
+    size_t end = by + 1;
+    while (end < tokens.size() && !(depth[end] == 0 && (isWord(tokens[end], "HAVING") || isWord(tokens[end], "ORDER") ||
+                                                        isWord(tokens[end], "LIMIT")))) {
+        ++end;
+    }
+    QStringList fixed;
+    const size_t where = findTopWord(tokens, depth, "WHERE");
+    if (where < group) fixedColumns(tokens, depth, where + 1, group, fixed);
+    if (end < tokens.size() && isWord(tokens[end], "HAVING")) {
+        size_t close = end + 1;
+        while (close < tokens.size() &&
+               !(depth[close] == 0 && (isWord(tokens[close], "ORDER") || isWord(tokens[close], "LIMIT")))) {
+            if (isAggregate(tokens[close])) return;
+            ++close;
+        }
+        fixedColumns(tokens, depth, end + 1, close, fixed);
+    }
+    // The terms as [first solid token, last solid token + 1), the fixed ones
+    // marked.
+    std::vector<std::pair<size_t, size_t>> terms;
+    std::vector<bool> dropped;
+    for (size_t start = by + 1, i = by + 1; i <= end; ++i) {
+        if (i == end || (depth[i] == 0 && isSymbol(tokens[i], ","))) {
+            size_t last = i;
+            while (last > start && tokens[last - 1].kind == Kind::Space) --last;
+            terms.emplace_back(nextSolid(tokens, start), last);
+            dropped.push_back(fixed.contains(columnName(solidTokens(tokens, start, i))));
+            start = i + 1;
+        }
+    }
+    if (std::all_of(dropped.begin(), dropped.end(), [](bool d) { return d; })) return;
+    // From the last term back, so that the earlier indexes stay valid. A term
+    // goes with the comma before it, or with the comma and blanks after it
+    // when no term before it stays.
+    for (size_t t = terms.size(); t-- > 0;) {
+        if (!dropped[t]) continue;
+        const auto before = dropped.begin() + static_cast<std::ptrdiff_t>(t);
+        if (std::find(dropped.begin(), before, false) != before) {
+            eraseRange(tokens, terms[t - 1].second, terms[t].second);
+        } else {
+            eraseRange(tokens, terms[t].first, terms[t + 1].first);
+        }
+    }
+}
+
 bool isMakeTable(const std::vector<Token>& tokens) {
     const size_t first = nextSolid(tokens, 0);
     if (first >= tokens.size() || !isWord(tokens[first], "SELECT")) return false;
@@ -271,6 +405,7 @@ Result<QString> translateJetSql(const QString& jetSql, const QStringList& parame
     simplifyDelete(tokens);
     unqualifyAssignments(tokens);
     replaceParameters(tokens, parameterNames);
+    dropFixedGroupTerms(tokens);
     return renderFiltered(tokens) + groupOrder(tokens);
 }
 

@@ -46,8 +46,8 @@ TEST(JetSqlTranslation, TranslatesTheProgramsStatements) {
          "VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU HAVING "
          "((VIEW_RAPPORT.NIVEAU=\"CE2\"));",
          "SELECT VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, VIEW_RAPPORT.NIVEAU From "
-         "VIEW_RAPPORT WHERE ((VIEW_RAPPORT.NIVEAU='CE2')) GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU ORDER "
-         "BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU"},
+         "VIEW_RAPPORT WHERE ((VIEW_RAPPORT.NIVEAU='CE2')) GROUP BY VIEW_RAPPORT.T1_EVALN ORDER BY "
+         "VIEW_RAPPORT.T1_EVALN"},
         {"grouping filter joins the row filter", "SELECT A, Count(B) FROM T WHERE B > 0 GROUP BY A HAVING A = 1",
          "SELECT A, Count(B) FROM T WHERE (B > 0) AND (A = 1) GROUP BY A ORDER BY A"},
         {"aggregate filter stays", "SELECT A FROM T GROUP BY A HAVING Count(B) > 2;",
@@ -64,6 +64,43 @@ TEST(JetSqlTranslation, TranslatesTheProgramsStatements) {
          "SELECT * FROM T WHERE NO_CAMP = :NUM_CAMP AND T.NUM_CAMP = 1 AND :X_NIV = 'a'"},
         {"quotes and concatenation", "SELECT \"l'école \"\"A\"\"\" & NOM FROM T",
          "SELECT 'l''école \"A\"' || NOM FROM T"},
+    };
+    for (const TranslationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<QString> translated = translateJetSql(QString::fromUtf8(c.jet), {"NUM_CAMP", "X_NIV"});
+        ASSERT_TRUE(translated) << translated.message().toStdString();
+        EXPECT_EQ(translated->toStdString(), c.sqlite);
+    }
+}
+
+// A grouping column that the row filter fixes to one value is left out of
+// GROUP BY (and of the order that follows it), and only then.
+TEST(JetSqlTranslation, LeavesOutOfTheGroupsAColumnTheFilterFixes) {
+    const TranslationCase cases[] = {
+        {"fixed by WHERE", "SELECT A, B, Count(C) FROM T WHERE ((B = 'x') AND C > 0) GROUP BY B, A",
+         "SELECT A, B, Count(C) FROM T WHERE ((B = 'x') AND C > 0) GROUP BY A ORDER BY A"},
+        {"fixed by a parameter, first of three", "SELECT A FROM T WHERE 2 = T.[B] And [X_NIV] = T.B GROUP BY T.B, A, D",
+         "SELECT A FROM T WHERE 2 = T.[B] And :X_NIV = T.B GROUP BY A, D ORDER BY A, D"},
+        {"two of three", "SELECT A FROM T WHERE B = 1 AND D = 2 GROUP BY B, A, D",
+         "SELECT A FROM T WHERE B = 1 AND D = 2 GROUP BY A ORDER BY A"},
+        {"the only term stays", "SELECT B, Count(A) FROM T WHERE B = 1 GROUP BY B",
+         "SELECT B, Count(A) FROM T WHERE B = 1 GROUP BY B ORDER BY B"},
+        {"OR", "SELECT A FROM T WHERE B = 1 OR C = 2 GROUP BY A, B",
+         "SELECT A FROM T WHERE B = 1 OR C = 2 GROUP BY A, B ORDER BY A, B"},
+        {"AND of a BETWEEN", "SELECT A FROM T WHERE C BETWEEN 1 AND B = 2 GROUP BY A, B",
+         "SELECT A FROM T WHERE C BETWEEN 1 AND B = 2 GROUP BY A, B ORDER BY A, B"},
+        {"another name", "SELECT A FROM T WHERE B = 1 GROUP BY A, T.B",
+         "SELECT A FROM T WHERE B = 1 GROUP BY A, T.B ORDER BY A, T.B"},
+        {"compared to a column", "SELECT A FROM T WHERE B = C GROUP BY A, B",
+         "SELECT A FROM T WHERE B = C GROUP BY A, B ORDER BY A, B"},
+        {"not equal", "SELECT A FROM T WHERE B <> 1 GROUP BY A, B",
+         "SELECT A FROM T WHERE B <> 1 GROUP BY A, B ORDER BY A, B"},
+        {"another collation", "SELECT A FROM T WHERE B = 'x' COLLATE BINARY GROUP BY A, B",
+         "SELECT A FROM T WHERE B = 'x' COLLATE BINARY GROUP BY A, B ORDER BY A, B"},
+        {"a filter of groups with an aggregate", "SELECT A, B FROM T GROUP BY A, B HAVING B = 1 AND Count(*) > 1",
+         "SELECT A, B FROM T GROUP BY A, B HAVING B = 1 AND Count(*) > 1 ORDER BY A, B"},
+        {"a filter of a subquery", "SELECT A FROM T WHERE A IN (SELECT A FROM U WHERE B = 1) GROUP BY A, B",
+         "SELECT A FROM T WHERE A IN (SELECT A FROM U WHERE B = 1) GROUP BY A, B ORDER BY A, B"},
     };
     for (const TranslationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,6 +225,38 @@ TEST_F(JetSqlRun, ProgramActionQueriesChangeTheirRows) {
                   .toString(),
               "1/1,5/7,6/7");
     EXPECT_EQ(scalar("SELECT count(*) FROM C_ELEVE").toInt(), 4);
+}
+
+// A level written in another case is the same level: the distribution of a
+// level groups its pupils alike with the level left out of GROUP BY.
+TEST_F(JetSqlRun, ADistributionGroupsAlikeWithoutTheLevelItFixes) {
+    addCampaign(1, 1, "CE2", 10);
+    addCampaign(2, 2, "CE2", 4);
+    sql("INSERT INTO C_CLASSE (NO_CAMP, NO_OPER, NO_ECOLE, NOCLASSE, NIVEAU) VALUES (1, 1, 1, 2, 'ce2'), "
+        "(1, 1, 1, 3, 'CM1');"
+        "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE, NOCLASSE, NOELEVE, T1_EVALN) VALUES (1, 1, 1, 2, 11, 1), "
+        "(1, 1, 1, 2, 12, 4), (1, 1, 1, 2, 13, NULL), (1, 1, 1, 3, 14, 1);");
+    const QString jet = QStringLiteral(
+        "SELECT DISTINCTROW VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, "
+        "VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU HAVING "
+        "((VIEW_RAPPORT.NIVEAU=\"Ce2\"));");
+    const auto compiled = db_->compile(jet);
+    ASSERT_TRUE(compiled) << compiled.message().toStdString();
+    const QString grouped = QStringLiteral("GROUP BY VIEW_RAPPORT.T1_EVALN");
+    ASSERT_TRUE(compiled->sql.contains(grouped + QStringLiteral(" ORDER BY VIEW_RAPPORT.T1_EVALN")));
+    CompiledQuery withLevel = *compiled;
+    withLevel.sql.replace(grouped, grouped + QStringLiteral(", VIEW_RAPPORT.NIVEAU"));
+    const auto counts = [&](const CompiledQuery& query) {
+        auto statement = db_->prepareBound(query, {{QStringLiteral("NUM_CAMP"), 1}});
+        QStringList rows;
+        while (statement && statement->step(nullptr)) {
+            EXPECT_EQ(statement->value(2).toString().toUpper(), "CE2");
+            rows << statement->value(0).toString() + u'|' + statement->value(1).toString();
+        }
+        return rows.join(u';').toStdString();
+    };
+    EXPECT_EQ(counts(*compiled), "|0;0|2;1|3;2|2;3|2;4|3");
+    EXPECT_EQ(counts(*compiled), counts(withLevel));
 }
 
 TEST_F(JetSqlRun, TextComparisonsFoldLatin1Case) {
