@@ -35,10 +35,9 @@ const Fixture& fixture() {
 }
 
 DbfTable openEleve() {
-    QString error;
-    std::optional<DbfTable> table = DbfTable::open(fixture().path, DbfTable::Access::ReadOnly, &error);
+    Result<DbfTable> table = DbfTable::open(fixture().path, DbfTable::Access::ReadOnly);
     if (!table) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "%s\n", qPrintable(table.message()));
         std::abort();
     }
     return std::move(*table);
@@ -66,7 +65,7 @@ void BM_ReadRecords(benchmark::State& state) {
     for (auto _ : state) {
         DbfTable table = openEleve();
         for (qint64 i = 0; i < table.recordCount(); ++i) {
-            benchmark::DoNotOptimize(table.readRecord(i, nullptr));
+            benchmark::DoNotOptimize(table.readRecord(i));
         }
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -80,12 +79,12 @@ void BM_ReadCells(benchmark::State& state) {
         DbfTable table = openEleve();
         const int fields = int(table.fields().size());
         for (qint64 i = 0; i < table.recordCount(); ++i) {
-            if (*table.isDeleted(i, nullptr)) {
+            if (*table.isDeleted(i)) {
                 continue;
             }
             for (int field = 0; field < fields; ++field) {
                 DbfCell cell;
-                benchmark::DoNotOptimize(table.readCell(i, field, &cell, nullptr));
+                benchmark::DoNotOptimize(table.readCell(i, field, &cell));
                 benchmark::DoNotOptimize(cell);
             }
         }
@@ -100,7 +99,7 @@ void BM_InsertThroughModule(benchmark::State& state) {
         sqlite3_open(":memory:", &db);
         auto attachments = std::make_shared<DbfAttachments>();
         attachments->bind("ELEVE", fixture().path);
-        registerDbfModule(db, attachments, nullptr);
+        registerDbfModule(db, attachments);
         exec(db, "CREATE VIRTUAL TABLE temp.ELEVE USING dbf");
         exec(db, copyTableSql("C_ELEVE").c_str());
         exec(db, "INSERT INTO C_ELEVE SELECT * FROM ELEVE");

@@ -42,9 +42,9 @@ std::vector<EleveRow> generateEleves(int count) {
 }
 
 bool writeEleveDbf(const QString& path, const std::vector<EleveRow>& rows) {
-    QString error;
-    std::optional<DbfTable> table = DbfTable::create(path, eleveFields(), &error);
-    for (size_t i = 0; table && i < rows.size(); ++i) {
+    Result<DbfTable> table = DbfTable::create(path, eleveFields());
+    Status written = table.status();
+    for (size_t i = 0; written && i < rows.size(); ++i) {
         const EleveRow& row = rows[i];
         QVariantList values;
         for (int number : row.numbers) {
@@ -55,14 +55,12 @@ bool writeEleveDbf(const QString& path, const std::vector<EleveRow>& rows) {
         for (int criterion : row.criteria) {
             values.append(criterion);
         }
-        if (!table->appendRecord(values, &error)) {
-            break;
-        }
+        written = table->appendRecord(values);
     }
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.message()));
     }
-    return table && error.isEmpty();
+    return written.ok();
 }
 
 }  // namespace kestrane::dbase::bench

@@ -10,17 +10,14 @@ void DbfAttachments::unbind(const QString& tableName) { paths_.remove(tableName.
 
 QString DbfAttachments::pathOf(const QString& tableName) const { return paths_.value(tableName.toUpper()); }
 
-std::optional<QList<DbfField>> DbfAttachments::attachedFields(const QString& tableName, QString* error) const {
+Result<QList<DbfField>> DbfAttachments::attachedFields(const QString& tableName) const {
     const QString path = pathOf(tableName);
     if (path.isEmpty()) {
-        if (error != nullptr) {
-            *error = QStringLiteral("no dBase file is bound to the table %1").arg(tableName);
-        }
-        return std::nullopt;
+        return Status::failure(QStringLiteral("no dBase file is bound to the table %1").arg(tableName));
     }
-    std::optional<DbfTable> table = DbfTable::open(path, DbfTable::Access::ReadOnly, error);
+    Result<DbfTable> table = DbfTable::open(path, DbfTable::Access::ReadOnly);
     if (!table) {
-        return std::nullopt;
+        return table.status();
     }
     return table->fields();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbase/dbf_field.h"
+#include "platform/status.h"
 
 #include <QHash>
 #include <QList>
@@ -28,9 +29,9 @@ public:
 
     // The field descriptors (name, dBase type, width, decimals) of the file
     // bound to `tableName`, read from its header now, so that the store can
-    // keep the column types for later exports. nullopt with `error` when the
-    // name is unbound or the file cannot be read.
-    std::optional<QList<DbfField>> attachedFields(const QString& tableName, QString* error) const;
+    // keep the column types for later exports. Fails when the name is unbound
+    // or the file cannot be read.
+    Result<QList<DbfField>> attachedFields(const QString& tableName) const;
 
     // A collation declared on every text column of the tables created after
     // this call (the store's case-folding collation); empty for none. It must

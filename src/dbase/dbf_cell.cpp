@@ -12,13 +12,6 @@ namespace kestrane::dbase {
 
 namespace {
 
-bool fail(QString* fault, const QString& message) {
-    if (fault != nullptr) {
-        *fault = message;
-    }
-    return false;
-}
-
 bool isBlank(char ch) { return ch == ' ' || ch == '\0'; }
 
 QByteArrayView trimmed(QByteArrayView bytes) {
@@ -53,76 +46,75 @@ bool parseReal(QByteArrayView digits, double* value) {
     return result.ec == std::errc() && result.ptr == last && std::isfinite(*value);
 }
 
-bool decodeNumber(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+Status decodeNumber(const DbfField& field, QByteArrayView bytes, DbfCell* cell) {
     const QByteArrayView digits = trimmed(bytes);
     if (digits.isEmpty()) {
-        return true;
+        return Status::success();
     }
     if (field.type == 'N' && field.decimals == 0 && parseInteger(digits, &cell->integer)) {
         cell->kind = DbfCell::Kind::Integer;
-        return true;
+        return Status::success();
     }
     if (!parseReal(digits, &cell->real)) {
-        return fail(fault, QStringLiteral("field %1 holds \"%2\", which is not a number")
-                               .arg(field.name, QString::fromLatin1(digits)));
+        return Status::failure(QStringLiteral("field %1 holds \"%2\", which is not a number")
+                                   .arg(field.name, QString::fromLatin1(digits)));
     }
     cell->kind = DbfCell::Kind::Real;
-    return true;
+    return Status::success();
 }
 
-bool decodeDate(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+Status decodeDate(const DbfField& field, QByteArrayView bytes, DbfCell* cell) {
     const QByteArrayView digits = trimmed(bytes);
     if (digits.isEmpty() || digits == "00000000") {
-        return true;
+        return Status::success();
     }
     qint64 value = 0;
     const bool allDigits = digits.size() == 8 && digits[0] != '-' && digits[0] != '+';
     if (!allDigits || !parseInteger(digits, &value) ||
         !QDate::isValid(int(value / 10000), int(value / 100 % 100), int(value % 100))) {
-        return fail(
-            fault,
+        return Status::failure(
             QStringLiteral("field %1 holds \"%2\", which is not a date").arg(field.name, QString::fromLatin1(bytes)));
     }
     cell->kind = DbfCell::Kind::Date;
     cell->integer = value;
-    return true;
+    return Status::success();
 }
 
-bool decodeLogical(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+Status decodeLogical(const DbfField& field, QByteArrayView bytes, DbfCell* cell) {
     const char ch = bytes[0];
     if (QByteArrayView("TtYy").contains(ch)) {
         cell->integer = 1;
     } else if (QByteArrayView("FfNn").contains(ch)) {
         cell->integer = 0;
     } else if (isBlank(ch) || ch == '?') {
-        return true;
+        return Status::success();
     } else {
-        return fail(fault, QStringLiteral("field %1 holds 0x%2, which is not a logical")
-                               .arg(field.name)
-                               .arg(quint8(ch), 2, 16, QLatin1Char('0')));
+        return Status::failure(QStringLiteral("field %1 holds 0x%2, which is not a logical")
+                                   .arg(field.name)
+                                   .arg(quint8(ch), 2, 16, QLatin1Char('0')));
     }
     cell->kind = DbfCell::Kind::Boolean;
-    return true;
+    return Status::success();
 }
 
-bool decodeMemoReference(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+Status decodeMemoReference(const DbfField& field, QByteArrayView bytes, DbfCell* cell) {
     const QByteArrayView digits = trimmed(bytes);
     if (digits.isEmpty()) {
-        return true;
+        return Status::success();
     }
     if (digits[0] == '-' || digits[0] == '+' || !parseInteger(digits, &cell->integer)) {
-        return fail(fault, QStringLiteral("field %1 holds \"%2\", which is not a memo block number")
-                               .arg(field.name, QString::fromLatin1(bytes)));
+        return Status::failure(QStringLiteral("field %1 holds \"%2\", which is not a memo block number")
+                                   .arg(field.name, QString::fromLatin1(bytes)));
     }
     if (cell->integer != 0) {
         cell->kind = DbfCell::Kind::MemoBlock;
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace
 
-bool decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault) {
+Status decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell) {
     *cell = DbfCell();
     switch (field.type) {
     case 'C': {
@@ -132,19 +124,19 @@ bool decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QStr
         }
         cell->kind = DbfCell::Kind::Text;
         cell->text = bytes.first(end);
-        return true;
+        return Status::success();
     }
     case 'N':
     case 'F':
-        return decodeNumber(field, bytes, cell, fault);
+        return decodeNumber(field, bytes, cell);
     case 'D':
-        return decodeDate(field, bytes, cell, fault);
+        return decodeDate(field, bytes, cell);
     case 'L':
-        return decodeLogical(field, bytes, cell, fault);
+        return decodeLogical(field, bytes, cell);
     case 'M':
-        return decodeMemoReference(field, bytes, cell, fault);
+        return decodeMemoReference(field, bytes, cell);
     default:
-        return fail(fault, QStringLiteral("field %1 has an unsupported type").arg(field.name));
+        return Status::failure(QStringLiteral("field %1 has an unsupported type").arg(field.name));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dbase/code_page.h"
 #include "dbase/dbf_field.h"
+#include "platform/status.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -26,9 +27,9 @@ struct DbfCell {
 
 // Decodes the bytes of `field` from a record. Blank numbers, dates, logicals
 // ('?' too) and memo references are Null; a number of a field without decimals
-// is an Integer when it has no point. False with `fault` for bytes that are no
-// value of the type.
-bool decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell, QString* fault);
+// is an Integer when it has no point. Fails, naming the field, for bytes that
+// are no value of the type.
+Status decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell);
 
 // The Qt value of a decoded cell: QString, qlonglong, double, QDate, bool, or
 // a null QVariant. A memo cell must have been resolved to Text first. Inline,
@@ -59,9 +60,8 @@ inline QVariant cellToVariant(const DbfCell& cell, const CodePage& codePage) {
 // not fit the width. Dates take a QDate, a QDateTime or 'YYYY-MM-DD' text (a
 // time after it is dropped) or 'YYYYMMDD'; logicals a bool, a number (0
 // false) or one of T/F/Y/N/1/0. Memo fields are not encoded here (see
-// encodeMemoReference). False with `fault` naming the field on a refused value.
-bool encodeCell(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes,
-                QString* fault);
+// encodeMemoReference). A refused value fails with a cause naming the field.
+Status encodeCell(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes);
 
 // The 10 bytes of a memo reference: the block number right-aligned, or
 // blanks for block 0 (no memo).

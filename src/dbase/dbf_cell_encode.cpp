@@ -10,13 +10,6 @@ namespace kestrane::dbase {
 
 namespace {
 
-bool fail(QString* fault, const QString& message) {
-    if (fault != nullptr) {
-        *fault = message;
-    }
-    return false;
-}
-
 bool isText(const QVariant& value) {
     const int id = value.metaType().id();
     return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
@@ -39,8 +32,8 @@ bool isIntegral(const QVariant& value) {
     }
 }
 
-// The digits of a number with the field's decimals, or empty with `fault`.
-QByteArray numberDigits(const DbfField& field, const QVariant& value, QString* fault) {
+// The digits of a number with the field's decimals.
+Result<QByteArray> numberDigits(const DbfField& field, const QVariant& value) {
     if (isIntegral(value) && value.metaType().id() != QMetaType::ULongLong) {
         QByteArray digits = QByteArray::number(value.toLongLong());
         if (field.decimals > 0) {
@@ -51,8 +44,7 @@ QByteArray numberDigits(const DbfField& field, const QVariant& value, QString* f
     bool ok = false;
     const double number = isText(value) ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
     if (!ok || !std::isfinite(number)) {
-        fail(fault, QStringLiteral("\"%1\" is not a number for field %2").arg(value.toString(), field.name));
-        return QByteArray();
+        return Status::failure(QStringLiteral("\"%1\" is not a number for field %2").arg(value.toString(), field.name));
     }
     QByteArray digits = QByteArray::number(number, 'f', field.decimals);
     if (digits.startsWith('-') && digits.count('0') + digits.count('.') == digits.size() - 1) {
@@ -61,22 +53,23 @@ QByteArray numberDigits(const DbfField& field, const QVariant& value, QString* f
     return digits;
 }
 
-bool encodeNumber(const DbfField& field, const QVariant& value, QByteArray* bytes, QString* fault) {
-    const QByteArray digits = numberDigits(field, value, fault);
-    if (digits.isEmpty()) {
-        return false;
+Status encodeNumber(const DbfField& field, const QVariant& value, QByteArray* bytes) {
+    const Result<QByteArray> number = numberDigits(field, value);
+    if (!number) {
+        return number.status();
     }
+    const QByteArray& digits = *number;
     if (digits.size() > field.length) {
-        return fail(fault, QStringLiteral("%1 does not fit field %2 (width %3, %4 decimals)")
-                               .arg(QString::fromLatin1(digits), field.name)
-                               .arg(field.length)
-                               .arg(field.decimals));
+        return Status::failure(QStringLiteral("%1 does not fit field %2 (width %3, %4 decimals)")
+                                   .arg(QString::fromLatin1(digits), field.name)
+                                   .arg(field.length)
+                                   .arg(field.decimals));
     }
     *bytes = digits.rightJustified(field.length, ' ');
-    return true;
+    return Status::success();
 }
 
-bool encodeDate(const DbfField& field, const QVariant& value, QByteArray* bytes, QString* fault) {
+Status encodeDate(const DbfField& field, const QVariant& value, QByteArray* bytes) {
     QDate date;
     const int id = value.metaType().id();
     if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
@@ -89,19 +82,19 @@ bool encodeDate(const DbfField& field, const QVariant& value, QByteArray* bytes,
         date = QDate::fromString(text, text.size() == 8 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
     }
     if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
-        return fail(fault, QStringLiteral("\"%1\" is not a date for field %2").arg(value.toString(), field.name));
+        return Status::failure(QStringLiteral("\"%1\" is not a date for field %2").arg(value.toString(), field.name));
     }
     *bytes = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-    return true;
+    return Status::success();
 }
 
-bool encodeLogical(const DbfField& field, const QVariant& value, QByteArray* bytes, QString* fault) {
+Status encodeLogical(const DbfField& field, const QVariant& value, QByteArray* bytes) {
     if (!isText(value)) {
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (ok || value.metaType().id() == QMetaType::Bool) {
             *bytes = (number != 0 || value.toBool()) ? "T" : "F";
-            return true;
+            return Status::success();
         }
     }
     const QString text = value.toString().trimmed().toUpper();
@@ -110,22 +103,22 @@ bool encodeLogical(const DbfField& field, const QVariant& value, QByteArray* byt
     } else if (text == u"F" || text == u"N" || text == u"0") {
         *bytes = "F";
     } else {
-        return fail(fault, QStringLiteral("\"%1\" is not a logical for field %2").arg(value.toString(), field.name));
+        return Status::failure(
+            QStringLiteral("\"%1\" is not a logical for field %2").arg(value.toString(), field.name));
     }
-    return true;
+    return Status::success();
 }
 
-bool encodeText(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes,
-                QString* fault) {
+Status encodeText(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes) {
     QByteArray encoded = codePage.encode(value.toString());
     if (encoded.size() > field.length) {
-        return fail(fault, QStringLiteral("a text of %1 characters does not fit field %2 (width %3)")
-                               .arg(encoded.size())
-                               .arg(field.name)
-                               .arg(field.length));
+        return Status::failure(QStringLiteral("a text of %1 characters does not fit field %2 (width %3)")
+                                   .arg(encoded.size())
+                                   .arg(field.name)
+                                   .arg(field.length));
     }
     *bytes = encoded.leftJustified(field.length, ' ');
-    return true;
+    return Status::success();
 }
 
 bool isBlankValue(const QVariant& value) {
@@ -134,26 +127,25 @@ bool isBlankValue(const QVariant& value) {
 
 }  // namespace
 
-bool encodeCell(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes,
-                QString* fault) {
+Status encodeCell(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes) {
     if (field.type == 'C') {
-        return encodeText(field, value.isNull() ? QVariant(QString()) : value, codePage, bytes, fault);
+        return encodeText(field, value.isNull() ? QVariant(QString()) : value, codePage, bytes);
     }
     if (isBlankValue(value)) {
         *bytes = QByteArray(field.length, ' ');
-        return true;
+        return Status::success();
     }
     switch (field.type) {
     case 'N':
     case 'F':
-        return encodeNumber(field, value, bytes, fault);
+        return encodeNumber(field, value, bytes);
     case 'D':
-        return encodeDate(field, value, bytes, fault);
+        return encodeDate(field, value, bytes);
     case 'L':
-        return encodeLogical(field, value, bytes, fault);
+        return encodeLogical(field, value, bytes);
     default:
-        return fail(fault, QStringLiteral("field %1 of type %2 is not written as a cell")
-                               .arg(field.name, QChar::fromLatin1(field.type)));
+        return Status::failure(QStringLiteral("field %1 of type %2 is not written as a cell")
+                                   .arg(field.name, QChar::fromLatin1(field.type)));
     }
 }
 

@@ -45,31 +45,26 @@ QString sizeFault(const DbfField& field) {
 
 }  // namespace
 
-bool validateNewFields(const QList<DbfField>& fields, QString* error) {
-    auto fail = [error](const QString& message) {
-        if (error != nullptr) {
-            *error = message;
-        }
-        return false;
-    };
+Status validateNewFields(const QList<DbfField>& fields) {
     if (fields.isEmpty() || fields.size() > 255) {
-        return fail(QStringLiteral("a table needs 1 to 255 fields, not %1").arg(fields.size()));
+        return Status::failure(QStringLiteral("a table needs 1 to 255 fields, not %1").arg(fields.size()));
     }
     QSet<QString> seen;
     for (const DbfField& field : fields) {
         if (!validName(field.name)) {
-            return fail(QStringLiteral("field name \"%1\" is not 1 to 10 letters, digits or '_'").arg(field.name));
+            return Status::failure(
+                QStringLiteral("field name \"%1\" is not 1 to 10 letters, digits or '_'").arg(field.name));
         }
         if (seen.contains(field.name.toUpper())) {
-            return fail(QStringLiteral("field name \"%1\" appears twice").arg(field.name));
+            return Status::failure(QStringLiteral("field name \"%1\" appears twice").arg(field.name));
         }
         seen.insert(field.name.toUpper());
         const QString fault = sizeFault(field);
         if (!fault.isEmpty()) {
-            return fail(QStringLiteral("field %1: %2").arg(field.name, fault));
+            return Status::failure(QStringLiteral("field %1: %2").arg(field.name, fault));
         }
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace kestrane::dbase

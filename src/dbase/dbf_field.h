@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/status.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,7 +23,7 @@ struct DbfField {
 // Checks a field list for a new table: 1 to 255 fields; names of 1 to 10
 // ASCII letters, digits or '_', starting with a letter, unique without regard
 // to case; C 1..254, N and F 1..20 with decimals 0 or 1..length-2, D 8, L 1,
-// M 10. False with `error` naming the first bad field.
-bool validateNewFields(const QList<DbfField>& fields, QString* error);
+// M 10. A failure names the first bad field.
+Status validateNewFields(const QList<DbfField>& fields);
 
 }  // namespace kestrane::dbase

@@ -8,13 +8,6 @@ namespace kestrane::dbase {
 
 namespace {
 
-bool fail(QString* fault, const QString& message) {
-    if (fault != nullptr) {
-        *fault = message;
-    }
-    return false;
-}
-
 bool knownVersion(std::uint8_t version) {
     return version == DbfHeader::kPlainVersion || version == DbfHeader::kDbase3MemoVersion ||
            version == DbfHeader::kDbase4MemoVersion;
@@ -40,46 +33,47 @@ QString readFieldFault(const DbfField& field) {
     }
 }
 
-bool parseDescriptor(const char* bytes, int index, DbfField* field, QString* fault) {
+Status parseDescriptor(const char* bytes, int index, DbfField* field) {
     const QByteArray rawName(bytes, static_cast<int>(qstrnlen(bytes, 11)));
     field->name = QString::fromLatin1(rawName).trimmed();
     field->type = static_cast<char>(bytes[11] >= 'a' && bytes[11] <= 'z' ? bytes[11] - 32 : bytes[11]);
     field->length = static_cast<unsigned char>(bytes[16]);
     field->decimals = field->type == 'C' ? 0 : static_cast<unsigned char>(bytes[17]);
     if (field->name.isEmpty()) {
-        return fail(fault, QStringLiteral("field descriptor %1 has no name").arg(index + 1));
+        return Status::failure(QStringLiteral("field descriptor %1 has no name").arg(index + 1));
     }
     if (field->length == 0) {
-        return fail(fault, QStringLiteral("field %1 has width 0").arg(field->name));
+        return Status::failure(QStringLiteral("field %1 has width 0").arg(field->name));
     }
     const QString typeFault = readFieldFault(*field);
-    return typeFault.isEmpty() ? true : fail(fault, QStringLiteral("field %1 %2").arg(field->name, typeFault));
+    return typeFault.isEmpty() ? Status::success()
+                               : Status::failure(QStringLiteral("field %1 %2").arg(field->name, typeFault));
 }
 
-bool parseDescriptors(const QByteArray& bytes, DbfHeader* header, QString* fault) {
+Status parseDescriptors(const QByteArray& bytes, DbfHeader* header) {
     QSet<QString> names;
     int position = DbfHeader::kPrefixSize;
     int recordLength = 1;
     while (true) {
         if (position >= bytes.size()) {
-            return fail(
-                fault,
+            return Status::failure(
                 QStringLiteral("the field descriptors run past the header's %1 bytes").arg(header->headerLength));
         }
         if (bytes[position] == '\x0D') {
             break;
         }
         if (position + DbfHeader::kDescriptorSize > bytes.size()) {
-            return fail(fault, QStringLiteral("field descriptor %1 runs past the header's %2 bytes")
-                                   .arg(header->fields.size() + 1)
-                                   .arg(header->headerLength));
+            return Status::failure(QStringLiteral("field descriptor %1 runs past the header's %2 bytes")
+                                       .arg(header->fields.size() + 1)
+                                       .arg(header->headerLength));
         }
         DbfField field;
-        if (!parseDescriptor(bytes.constData() + position, int(header->fields.size()), &field, fault)) {
-            return false;
+        if (Status parsed = parseDescriptor(bytes.constData() + position, int(header->fields.size()), &field);
+            !parsed) {
+            return parsed;
         }
         if (names.contains(field.name.toUpper())) {
-            return fail(fault, QStringLiteral("field name %1 appears twice").arg(field.name));
+            return Status::failure(QStringLiteral("field name %1 appears twice").arg(field.name));
         }
         names.insert(field.name.toUpper());
         header->offsets.append(recordLength);
@@ -88,46 +82,46 @@ bool parseDescriptors(const QByteArray& bytes, DbfHeader* header, QString* fault
         position += DbfHeader::kDescriptorSize;
     }
     if (header->fields.isEmpty()) {
-        return fail(fault, QStringLiteral("the header declares no field"));
+        return Status::failure(QStringLiteral("the header declares no field"));
     }
     if (recordLength > header->recordLength) {
-        return fail(fault, QStringLiteral("records are declared %1 bytes long but the fields need %2")
-                               .arg(header->recordLength)
-                               .arg(recordLength));
+        return Status::failure(QStringLiteral("records are declared %1 bytes long but the fields need %2")
+                                   .arg(header->recordLength)
+                                   .arg(recordLength));
     }
-    return true;
+    return Status::success();
 }
 
-bool parsePrefix(const QByteArray& prefix, DbfHeader* header, QString* fault) {
+Status parsePrefix(const QByteArray& prefix, DbfHeader* header) {
     const auto* bytes = reinterpret_cast<const uchar*>(prefix.constData());
     header->version = bytes[0];
     if (!knownVersion(header->version)) {
-        return fail(fault, QStringLiteral("version byte 0x%1 is not a dBase III or IV table")
-                               .arg(header->version, 2, 16, QLatin1Char('0')));
+        return Status::failure(QStringLiteral("version byte 0x%1 is not a dBase III or IV table")
+                                   .arg(header->version, 2, 16, QLatin1Char('0')));
     }
     header->recordCount = qFromLittleEndian<quint32>(bytes + 4);
     header->headerLength = qFromLittleEndian<quint16>(bytes + 8);
     header->recordLength = qFromLittleEndian<quint16>(bytes + 10);
     header->languageDriver = bytes[29];
     if (header->headerLength < DbfHeader::kPrefixSize + 1) {
-        return fail(fault, QStringLiteral("the header length %1 is too small").arg(header->headerLength));
+        return Status::failure(QStringLiteral("the header length %1 is too small").arg(header->headerLength));
     }
-    return true;
+    return Status::success();
 }
 
-bool checkSize(const DbfHeader& header, qint64 fileSize, QString* fault) {
+Status checkSize(const DbfHeader& header, qint64 fileSize) {
     if (header.headerLength > fileSize) {
-        return fail(fault, QStringLiteral("the header declares %1 bytes but the file holds %2")
-                               .arg(header.headerLength)
-                               .arg(fileSize));
+        return Status::failure(QStringLiteral("the header declares %1 bytes but the file holds %2")
+                                   .arg(header.headerLength)
+                                   .arg(fileSize));
     }
     const qint64 room = (fileSize - header.headerLength) / header.recordLength;
     if (header.recordCount > room) {
-        return fail(fault, QStringLiteral("the header declares %1 records but the file holds only %2")
-                               .arg(header.recordCount)
-                               .arg(room));
+        return Status::failure(QStringLiteral("the header declares %1 records but the file holds only %2")
+                                   .arg(header.recordCount)
+                                   .arg(room));
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace
@@ -141,26 +135,29 @@ bool DbfHeader::hasMemo() const {
     return false;
 }
 
-bool readDbfHeader(QIODevice* device, qint64 fileSize, DbfHeader* header, QString* fault) {
+Status readDbfHeader(QIODevice* device, qint64 fileSize, DbfHeader* header) {
     *header = DbfHeader();
     if (!device->seek(0)) {
-        return fail(fault, QStringLiteral("cannot read the header"));
+        return Status::failure(QStringLiteral("cannot read the header"));
     }
     const QByteArray prefix = device->read(DbfHeader::kPrefixSize);
     if (prefix.size() < DbfHeader::kPrefixSize) {
-        return fail(fault, QStringLiteral("the file is too short for a dBase header (%1 bytes)").arg(fileSize));
+        return Status::failure(QStringLiteral("the file is too short for a dBase header (%1 bytes)").arg(fileSize));
     }
-    if (!parsePrefix(prefix, header, fault)) {
-        return false;
+    if (Status parsed = parsePrefix(prefix, header); !parsed) {
+        return parsed;
     }
     if (header->headerLength > fileSize) {
-        return checkSize(*header, fileSize, fault);
+        return checkSize(*header, fileSize);
     }
     const QByteArray bytes = prefix + device->read(header->headerLength - DbfHeader::kPrefixSize);
     if (bytes.size() < header->headerLength) {
-        return fail(fault, QStringLiteral("the header is cut short"));
+        return Status::failure(QStringLiteral("the header is cut short"));
     }
-    return parseDescriptors(bytes, header, fault) && checkSize(*header, fileSize, fault);
+    if (Status parsed = parseDescriptors(bytes, header); !parsed) {
+        return parsed;
+    }
+    return checkSize(*header, fileSize);
 }
 
 DbfHeader newDbfHeader(const QList<DbfField>& fields, std::uint8_t languageDriver) {

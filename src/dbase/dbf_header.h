@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbase/dbf_field.h"
+#include "platform/status.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -37,8 +38,8 @@ struct DbfHeader {
 // Reads and checks the header from the start of `device`, whose size is
 // `fileSize`: version, lengths, descriptors inside the declared header, record
 // length equal to the fields' widths, and every declared record inside the
-// file. False with `fault` saying what is wrong (without the file name).
-bool readDbfHeader(QIODevice* device, qint64 fileSize, DbfHeader* header, QString* fault);
+// file. A failure says what is wrong (without the file name).
+Status readDbfHeader(QIODevice* device, qint64 fileSize, DbfHeader* header);
 
 // A header for `fields` with no record, its offsets and lengths computed; the
 // version says whether a dBase IV memo file goes with it.

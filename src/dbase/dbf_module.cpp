@@ -16,13 +16,12 @@ int connect(sqlite3* db, void* aux, int, const char* const* argv, sqlite3_vtab**
     const auto& attachments = *static_cast<Attachments*>(aux);
     const QString tableName = QString::fromUtf8(argv[2]);
     const QString path = attachments->pathOf(tableName);
-    QString error = QStringLiteral("no dBase file is bound to the table %1").arg(tableName);
-    std::optional<DbfTable> table;
-    if (!path.isEmpty()) {
-        table = DbfTable::open(path, DbfTable::Access::ReadOnly, &error);
-    }
+    Result<DbfTable> table =
+        path.isEmpty()
+            ? Result<DbfTable>(Status::failure(QStringLiteral("no dBase file is bound to the table %1").arg(tableName)))
+            : DbfTable::open(path, DbfTable::Access::ReadOnly);
     if (!table) {
-        *errorText = sqlite3_mprintf("%s", error.toUtf8().constData());
+        *errorText = sqlite3_mprintf("%s", table.message().toUtf8().constData());
         return SQLITE_ERROR;
     }
     const QByteArray declaration = dbfTableDeclaration(table->fields(), attachments->textCollation()).toUtf8();
@@ -88,11 +87,10 @@ int settle(sqlite3_vtab_cursor* base, qint64 row) {
     DbfVtab* vtab = vtabOf(base);
     DbfCursor* cursor = cursorOf(base);
     const qint64 count = vtab->table->recordCount();
-    QString error;
     for (; row < count; ++row) {
-        const std::optional<bool> deleted = vtab->table->isDeleted(row, &error);
+        const Result<bool> deleted = vtab->table->isDeleted(row);
         if (!deleted) {
-            return vtab->fail(error);
+            return vtab->fail(deleted.message());
         }
         if (!*deleted) {
             break;
@@ -131,9 +129,8 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int field) {
     }
     DbfVtab* vtab = vtabOf(base);
     DbfCell cell;
-    QString error;
-    if (!vtab->table->readCell(cursorOf(base)->row, field, &cell, &error)) {
-        sqlite3_result_error(context, error.toUtf8().constData(), -1);
+    if (Status read = vtab->table->readCell(cursorOf(base)->row, field, &cell); !read) {
+        sqlite3_result_error(context, read.message().toUtf8().constData(), -1);
         return SQLITE_ERROR;
     }
     setDbfResult(context, cell, vtab->table->codePage());
@@ -184,16 +181,13 @@ void destroyAttachments(void* aux) { delete static_cast<Attachments*>(aux); }
 
 }  // namespace
 
-bool registerDbfModule(sqlite3* db, std::shared_ptr<DbfAttachments> attachments, QString* error) {
+Status registerDbfModule(sqlite3* db, std::shared_ptr<DbfAttachments> attachments) {
     auto* aux = new Attachments(std::move(attachments));
     const int rc = sqlite3_create_module_v2(db, "dbf", &kModule, aux, destroyAttachments);
     if (rc != SQLITE_OK) {
-        if (error != nullptr) {
-            *error = QString::fromUtf8(sqlite3_errmsg(db));
-        }
-        return false;
+        return Status::failure(QString::fromUtf8(sqlite3_errmsg(db)));
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace kestrane::dbase

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbase/dbf_attachments.h"
+#include "platform/status.h"
 
 #include <QString>
 
@@ -28,7 +29,7 @@ namespace kestrane::dbase {
 // disk; a replacement with different fields fails with an error until the
 // table is dropped and created again. DROP TABLE never touches the file.
 // The module keeps `attachments` alive as long as `db`.
-// False with `error` when SQLite refuses the registration.
-bool registerDbfModule(sqlite3* db, std::shared_ptr<DbfAttachments> attachments, QString* error);
+// Fails with SQLite's message when it refuses the registration.
+Status registerDbfModule(sqlite3* db, std::shared_ptr<DbfAttachments> attachments);
 
 }  // namespace kestrane::dbase

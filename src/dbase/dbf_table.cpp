@@ -15,16 +15,13 @@ constexpr qint64 kChunkBytes = 256 * 1024;
 
 QString displayName(const QString& path) { return QDir::toNativeSeparators(path); }
 
-std::unique_ptr<QFile> openFile(const QString& path, DbfTable::Access access, QString* error) {
+Result<std::unique_ptr<QFile>> openFile(const QString& path, DbfTable::Access access) {
     auto file = std::make_unique<QFile>(path);
     const QIODevice::OpenMode mode =
         (access == DbfTable::Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered |
         QIODevice::ExistingOnly;
     if (!file->open(mode)) {
-        if (error != nullptr) {
-            *error = QStringLiteral("%1: %2").arg(displayName(path), file->errorString());
-        }
-        return nullptr;
+        return Status::failure(QStringLiteral("%1: %2").arg(displayName(path), file->errorString()));
     }
     return file;
 }
@@ -36,48 +33,46 @@ QString memoPathFor(const QString& path) {
 
 }  // namespace
 
-bool DbfTable::Impl::fail(QString* error, const QString& fault) const {
-    if (error != nullptr) {
-        *error = QStringLiteral("%1: %2").arg(name, fault);
-    }
-    return false;
+Status DbfTable::Impl::fail(const QString& fault) const {
+    return Status::failure(QStringLiteral("%1: %2").arg(name, fault));
 }
 
-bool DbfTable::Impl::checkIndex(qint64 index, QString* error) const {
+Status DbfTable::Impl::checkIndex(qint64 index) const {
     if (index < 0 || index >= header.recordCount) {
-        return fail(error,
-                    QStringLiteral("there is no record %1 (the table has %2)").arg(index + 1).arg(header.recordCount));
+        return fail(QStringLiteral("there is no record %1 (the table has %2)").arg(index + 1).arg(header.recordCount));
     }
-    return true;
+    return Status::success();
 }
 
-bool DbfTable::Impl::fillChunk(qint64 index, QString* error) {
+Status DbfTable::Impl::fillChunk(qint64 index) {
     const qint64 length = header.recordLength;
     const qint64 count = std::min(std::max<qint64>(1, kChunkBytes / length), header.recordCount - index);
     chunk.resize(count * length);
     chunkCount = 0;
     const qint64 position = header.headerLength + index * length;
     if (!device->seek(position) || device->read(chunk.data(), chunk.size()) != chunk.size()) {
-        return fail(error, QStringLiteral("record %1 is cut short: the file ends before it").arg(index + 1));
+        return fail(QStringLiteral("record %1 is cut short: the file ends before it").arg(index + 1));
     }
     chunkFirst = index;
     chunkCount = count;
-    return true;
+    return Status::success();
 }
 
-bool DbfTable::Impl::checkField(int field, QString* error) const {
+Status DbfTable::Impl::checkField(int field) const {
     if (field < 0 || field >= header.fields.size()) {
-        return fail(error, QStringLiteral("there is no field %1").arg(field + 1));
+        return fail(QStringLiteral("there is no field %1").arg(field + 1));
     }
-    return true;
+    return Status::success();
 }
 
-std::optional<QByteArrayView> DbfTable::Impl::record(qint64 index, QString* error) {
-    if (!checkIndex(index, error)) {
-        return std::nullopt;
+Result<QByteArrayView> DbfTable::Impl::record(qint64 index) {
+    if (Status valid = checkIndex(index); !valid) {
+        return valid;
     }
-    if ((index < chunkFirst || index >= chunkFirst + chunkCount) && !fillChunk(index, error)) {
-        return std::nullopt;
+    if (index < chunkFirst || index >= chunkFirst + chunkCount) {
+        if (Status filled = fillChunk(index); !filled) {
+            return filled;
+        }
     }
     return QByteArrayView(chunk).sliced((index - chunkFirst) * header.recordLength, header.recordLength);
 }
@@ -87,45 +82,43 @@ DbfTable::DbfTable(DbfTable&&) noexcept = default;
 DbfTable& DbfTable::operator=(DbfTable&&) noexcept = default;
 DbfTable::~DbfTable() = default;
 
-std::optional<DbfTable> DbfTable::fromDevices(std::unique_ptr<QIODevice> dbf, std::unique_ptr<QIODevice> memo,
-                                              const QString& name, QString* error) {
+Result<DbfTable> DbfTable::fromDevices(std::unique_ptr<QIODevice> dbf, std::unique_ptr<QIODevice> memo,
+                                       const QString& name) {
     auto impl = std::make_unique<Impl>();
     impl->name = name;
-    QString fault;
-    if (!readDbfHeader(dbf.get(), dbf->size(), &impl->header, &fault)) {
-        impl->fail(error, fault);
-        return std::nullopt;
+    if (Status read = readDbfHeader(dbf.get(), dbf->size(), &impl->header); !read) {
+        return impl->fail(read.message());
     }
     impl->device = std::move(dbf);
     impl->codePage = CodePage(impl->header.languageDriver);
     if (impl->header.hasMemo()) {
         if (memo == nullptr) {
-            impl->fail(error, QStringLiteral("the table has memo fields but its memo file (.dbt) is missing"));
-            return std::nullopt;
+            return impl->fail(QStringLiteral("the table has memo fields but its memo file (.dbt) is missing"));
         }
-        impl->memo = DbtMemo::attach(std::move(memo), impl->header.dbase3Memo(), &fault);
-        if (!impl->memo) {
-            impl->fail(error, fault);
-            return std::nullopt;
+        Result<DbtMemo> attached = DbtMemo::attach(std::move(memo), impl->header.dbase3Memo());
+        if (!attached) {
+            return impl->fail(attached.message());
         }
+        impl->memo = std::move(*attached);
     }
     return DbfTable(std::move(impl));
 }
 
-std::optional<DbfTable> DbfTable::open(const QString& path, Access access, QString* error) {
-    std::unique_ptr<QFile> dbf = openFile(path, access, error);
-    if (dbf == nullptr) {
-        return std::nullopt;
+Result<DbfTable> DbfTable::open(const QString& path, Access access) {
+    Result<std::unique_ptr<QFile>> dbf = openFile(path, access);
+    if (!dbf) {
+        return dbf.status();
     }
     std::unique_ptr<QFile> memo;
     const QString memoPath = memoPathFor(path);
     if (!memoPath.isEmpty()) {
-        memo = openFile(memoPath, access, error);
-        if (memo == nullptr) {
-            return std::nullopt;
+        Result<std::unique_ptr<QFile>> opened = openFile(memoPath, access);
+        if (!opened) {
+            return opened.status();
         }
+        memo = std::move(*opened);
     }
-    return fromDevices(std::move(dbf), std::move(memo), displayName(path), error);
+    return fromDevices(std::move(*dbf), std::move(memo), displayName(path));
 }
 
 const QString& DbfTable::path() const { return d_->name; }
@@ -143,43 +136,46 @@ int DbfTable::fieldIndex(const QString& name) const {
     return -1;
 }
 
-std::optional<bool> DbfTable::isDeleted(qint64 index, QString* error) {
-    const std::optional<QByteArrayView> bytes = d_->record(index, error);
+Result<bool> DbfTable::isDeleted(qint64 index) {
+    const Result<QByteArrayView> bytes = d_->record(index);
     if (!bytes) {
-        return std::nullopt;
+        return bytes.status();
     }
     return (*bytes)[0] == '*';
 }
 
-bool DbfTable::readCell(qint64 index, int field, DbfCell* cell, QString* error) {
-    if (!d_->checkField(field, error)) {
-        return false;
+Status DbfTable::readCell(qint64 index, int field, DbfCell* cell) {
+    if (Status valid = d_->checkField(field); !valid) {
+        return valid;
     }
-    const std::optional<QByteArrayView> bytes = d_->record(index, error);
-    return bytes && d_->decodeField(*bytes, index, field, cell, error);
+    const Result<QByteArrayView> bytes = d_->record(index);
+    if (!bytes) {
+        return bytes.status();
+    }
+    return d_->decodeField(*bytes, index, field, cell);
 }
 
-bool DbfTable::Impl::decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell, QString* error) {
+Status DbfTable::Impl::decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell) {
     const DbfField& descriptor = header.fields[field];
-    QString fault;
-    if (!decodeCell(descriptor, record.sliced(header.offsets[field], descriptor.length), cell, &fault)) {
-        return fail(error, QStringLiteral("record %1: %2").arg(index + 1).arg(fault));
+    if (Status decoded = decodeCell(descriptor, record.sliced(header.offsets[field], descriptor.length), cell);
+        !decoded) {
+        return fail(QStringLiteral("record %1: %2").arg(index + 1).arg(decoded.message()));
     }
     if (cell->kind != DbfCell::Kind::MemoBlock) {
-        return true;
+        return Status::success();
     }
-    if (!memo->read(cell->integer, &memoBuffer, &fault)) {
-        return fail(error, QStringLiteral("record %1, field %2: %3").arg(index + 1).arg(descriptor.name, fault));
+    if (Status read = memo->read(cell->integer, &memoBuffer); !read) {
+        return fail(QStringLiteral("record %1, field %2: %3").arg(index + 1).arg(descriptor.name, read.message()));
     }
     cell->kind = DbfCell::Kind::Text;
     cell->text = memoBuffer;
-    return true;
+    return Status::success();
 }
 
-std::optional<DbfRecord> DbfTable::readRecord(qint64 index, QString* error) {
-    const std::optional<QByteArrayView> bytes = d_->record(index, error);
+Result<DbfRecord> DbfTable::readRecord(qint64 index) {
+    const Result<QByteArrayView> bytes = d_->record(index);
     if (!bytes) {
-        return std::nullopt;
+        return bytes.status();
     }
     DbfRecord result;
     result.deleted = (*bytes)[0] == '*';
@@ -187,8 +183,8 @@ std::optional<DbfRecord> DbfTable::readRecord(qint64 index, QString* error) {
     QVariant* values = result.values.data();
     for (int field = 0; field < d_->header.fields.size(); ++field) {
         DbfCell cell;
-        if (!d_->decodeField(*bytes, index, field, &cell, error)) {
-            return std::nullopt;
+        if (Status decoded = d_->decodeField(*bytes, index, field, &cell); !decoded) {
+            return decoded;
         }
         // Built in place: appending or assigning a returned QVariant costs a
         // third of the read of a record.

@@ -3,13 +3,13 @@
 #include "dbase/code_page.h"
 #include "dbase/dbf_cell.h"
 #include "dbase/dbf_field.h"
+#include "platform/status.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
-#include <optional>
 
 class QIODevice;
 
@@ -34,26 +34,25 @@ struct DbfRecord {
 // file. Changes made meanwhile by another writer to records already cached
 // are seen after opening the table again.
 //
-// Every failing call returns false / std::nullopt and, when `error` is not
-// null, sets it to a message that starts with the file's path.
+// Every failure's message starts with the file's path.
 class DbfTable {
 public:
     enum class Access { ReadOnly, ReadWrite };
 
     // Opens the table at `path`. A table with memo fields needs its .dbt.
-    static std::optional<DbfTable> open(const QString& path, Access access, QString* error);
+    static Result<DbfTable> open(const QString& path, Access access);
 
     // Creates (or truncates) the table at `path` with `fields` and no record,
     // text in Windows-1252 (language driver 0x03); with memo fields, also an
     // empty dBase IV memo file beside it, replacing every case variant of its
     // name. The result is open for reading and writing.
-    static std::optional<DbfTable> create(const QString& path, const QList<DbfField>& fields, QString* error);
+    static Result<DbfTable> create(const QString& path, const QList<DbfField>& fields);
 
     // Reads a table from open devices (read-write if it is to be changed);
     // `memo` may be null for a table without memo fields. `name` stands for
     // the path in errors. For tests and the fuzz target.
-    static std::optional<DbfTable> fromDevices(std::unique_ptr<QIODevice> dbf, std::unique_ptr<QIODevice> memo,
-                                               const QString& name, QString* error);
+    static Result<DbfTable> fromDevices(std::unique_ptr<QIODevice> dbf, std::unique_ptr<QIODevice> memo,
+                                        const QString& name);
 
     DbfTable(DbfTable&&) noexcept;
     DbfTable& operator=(DbfTable&&) noexcept;
@@ -70,27 +69,27 @@ public:
     bool isWritable() const;
 
     // Record `index` (0-based, deleted ones included).
-    std::optional<DbfRecord> readRecord(qint64 index, QString* error);
-    std::optional<bool> isDeleted(qint64 index, QString* error);
+    Result<DbfRecord> readRecord(qint64 index);
+    Result<bool> isDeleted(qint64 index);
 
     // One field of record `index` without the Qt conversion, for fast paths.
     // A memo comes back as Text. `cell.text` stays valid until the next call
     // on this table.
-    bool readCell(qint64 index, int field, DbfCell* cell, QString* error);
+    Status readCell(qint64 index, int field, DbfCell* cell);
 
     // Appends a record of `values` in field order (see DbfRecord; text for a
     // number or date is parsed, see encodeCell). A text longer than its field
     // and a number wider than its field are refused, nothing being written.
     // The header's count and the end mark follow.
-    bool appendRecord(const QVariantList& values, QString* error);
+    Status appendRecord(const QVariantList& values);
 
     // Replaces field `field` of record `index` in place, by the rules of
     // appendRecord. A memo gets a new block; an empty or null memo text
     // clears the reference.
-    bool updateField(qint64 index, int field, const QVariant& value, QString* error);
+    Status updateField(qint64 index, int field, const QVariant& value);
 
     // Marks record `index` deleted; it stays in the file.
-    bool markDeleted(qint64 index, QString* error);
+    Status markDeleted(qint64 index);
 
 private:
     struct Impl;

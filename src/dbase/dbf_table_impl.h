@@ -26,22 +26,23 @@ struct DbfTable::Impl {
     qint64 chunkCount = 0;
     QByteArray memoBuffer;
 
-    bool fail(QString* error, const QString& fault) const;
-    bool checkIndex(qint64 index, QString* error) const;
-    bool checkField(int field, QString* error) const;
+    // A failure whose message starts with the table's name.
+    Status fail(const QString& fault) const;
+    Status checkIndex(qint64 index) const;
+    Status checkField(int field) const;
     // The bytes of record `index`, valid until the next read or write.
-    std::optional<QByteArrayView> record(qint64 index, QString* error);
-    bool fillChunk(qint64 index, QString* error);
+    Result<QByteArrayView> record(qint64 index);
+    Status fillChunk(qint64 index);
     // Field `field` of `record` (record `index`), a memo read into memoBuffer.
     // A memo read does not disturb the record cache, so `record` stays valid.
-    bool decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell, QString* error);
+    Status decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell);
     // Writes `bytes` at `position` of record `index` and keeps the cache true.
-    bool writeInRecord(qint64 index, int position, const QByteArray& bytes, QString* error);
-    bool writeHeaderDateAndCount(QString* error);
-    bool encodeField(int field, const QVariant& value, QByteArray* bytes, QString* error);
+    Status writeInRecord(qint64 index, int position, const QByteArray& bytes);
+    Status writeHeaderDateAndCount();
+    Status encodeField(int field, const QVariant& value, QByteArray* bytes);
     // A whole record, deletion flag blank; memos are stored last, once every
     // other value is known to fit.
-    bool encodeRecord(const QVariantList& values, QByteArray* record, QString* error);
+    Status encodeRecord(const QVariantList& values, QByteArray* record);
 };
 
 }  // namespace kestrane::dbase

@@ -63,15 +63,15 @@ bool DbfVtab::acquire() {
         ++users;
         return true;
     }
-    QString error;
-    table = DbfTable::open(path, DbfTable::Access::ReadWrite, &error);
-    if (!table) {
-        table = DbfTable::open(path, DbfTable::Access::ReadOnly, &error);
+    Result<DbfTable> opened = DbfTable::open(path, DbfTable::Access::ReadWrite);
+    if (!opened) {
+        opened = DbfTable::open(path, DbfTable::Access::ReadOnly);
     }
-    if (!table) {
-        fail(error);
+    if (!opened) {
+        fail(opened.message());
         return false;
     }
+    table = std::move(*opened);
     if (table->fields() != fields) {
         table.reset();
         fail(QStringLiteral("%1: its fields are no longer those of the attached table").arg(path));

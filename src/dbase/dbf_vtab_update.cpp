@@ -23,8 +23,8 @@ private:
 };
 
 int deleteRow(DbfVtab* vtab, sqlite3_value* row) {
-    QString error;
-    return vtab->table->markDeleted(sqlite3_value_int64(row), &error) ? SQLITE_OK : vtab->fail(error);
+    const Status deleted = vtab->table->markDeleted(sqlite3_value_int64(row));
+    return deleted ? SQLITE_OK : vtab->fail(deleted.message());
 }
 
 int insertRow(DbfVtab* vtab, sqlite3_value** values, sqlite3_int64* rowid) {
@@ -32,9 +32,8 @@ int insertRow(DbfVtab* vtab, sqlite3_value** values, sqlite3_int64* rowid) {
     for (int field = 0; field < vtab->fields.size(); ++field) {
         record.append(dbfValueFrom(values[field]));
     }
-    QString error;
-    if (!vtab->table->appendRecord(record, &error)) {
-        return vtab->fail(error);
+    if (Status appended = vtab->table->appendRecord(record); !appended) {
+        return vtab->fail(appended.message());
     }
     *rowid = vtab->table->recordCount() - 1;
     return SQLITE_OK;
@@ -44,7 +43,6 @@ int insertRow(DbfVtab* vtab, sqlite3_value** values, sqlite3_int64* rowid) {
 // is never left half updated by a value that does not fit.
 int updateRow(DbfVtab* vtab, qint64 row, sqlite3_value** values) {
     QList<std::pair<int, QVariant>> changes;
-    QString error;
     for (int field = 0; field < vtab->fields.size(); ++field) {
         if (sqlite3_value_nochange(values[field])) {
             continue;
@@ -52,14 +50,17 @@ int updateRow(DbfVtab* vtab, qint64 row, sqlite3_value** values) {
         const QVariant value = dbfValueFrom(values[field]);
         QByteArray bytes;
         const DbfField& descriptor = vtab->fields[field];
-        if (descriptor.type != 'M' && !encodeCell(descriptor, value, vtab->table->codePage(), &bytes, &error)) {
-            return vtab->fail(QStringLiteral("%1: record %2: %3").arg(vtab->table->path()).arg(row + 1).arg(error));
+        if (descriptor.type != 'M') {
+            if (Status fits = encodeCell(descriptor, value, vtab->table->codePage(), &bytes); !fits) {
+                return vtab->fail(
+                    QStringLiteral("%1: record %2: %3").arg(vtab->table->path()).arg(row + 1).arg(fits.message()));
+            }
         }
         changes.append({field, value});
     }
     for (const auto& [field, value] : changes) {
-        if (!vtab->table->updateField(row, field, value, &error)) {
-            return vtab->fail(error);
+        if (Status updated = vtab->table->updateField(row, field, value); !updated) {
+            return vtab->fail(updated.message());
         }
     }
     return SQLITE_OK;

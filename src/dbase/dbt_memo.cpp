@@ -9,13 +9,6 @@ namespace {
 
 constexpr int kMemoHeaderSize = 8;
 
-bool fail(QString* fault, const QString& message) {
-    if (fault != nullptr) {
-        *fault = message;
-    }
-    return false;
-}
-
 QByteArray cutAtEndMark(QByteArray bytes) {
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\x1A' || bytes[i] == '\x1F') {
@@ -35,22 +28,19 @@ DbtMemo::DbtMemo(DbtMemo&&) noexcept = default;
 DbtMemo& DbtMemo::operator=(DbtMemo&&) noexcept = default;
 DbtMemo::~DbtMemo() = default;
 
-std::optional<DbtMemo> DbtMemo::attach(std::unique_ptr<QIODevice> device, bool dbase3, QString* fault) {
+Result<DbtMemo> DbtMemo::attach(std::unique_ptr<QIODevice> device, bool dbase3) {
     if (!device->seek(0)) {
-        fail(fault, QStringLiteral("cannot read the memo file's header"));
-        return std::nullopt;
+        return Status::failure(QStringLiteral("cannot read the memo file's header"));
     }
     const QByteArray header = device->read(24);
     if (header.size() < 24) {
-        fail(fault, QStringLiteral("the memo file is too short for its header"));
-        return std::nullopt;
+        return Status::failure(QStringLiteral("the memo file is too short for its header"));
     }
     int blockSize = kDefaultBlockSize;
     const int declared = qFromLittleEndian<quint16>(header.constData() + 20);
     if (!dbase3 && declared != 0) {
         if (declared < 64) {
-            fail(fault, QStringLiteral("the memo block size %1 is too small").arg(declared));
-            return std::nullopt;
+            return Status::failure(QStringLiteral("the memo block size %1 is too small").arg(declared));
         }
         blockSize = declared;
     }
@@ -66,39 +56,43 @@ bool DbtMemo::writeEmpty(QIODevice* device, const QString& tableBaseName) {
     return device->seek(0) && device->write(header) == header.size();
 }
 
-bool DbtMemo::read(qint64 block, QByteArray* bytes, QString* fault) {
+Status DbtMemo::read(qint64 block, QByteArray* bytes) {
     const qint64 offset = block * blockSize_;
     if (block < 1 || offset >= device_->size()) {
-        return fail(fault, QStringLiteral("memo block %1 lies past the end of the memo file (%2 bytes)")
-                               .arg(block)
-                               .arg(device_->size()));
+        return Status::failure(QStringLiteral("memo block %1 lies past the end of the memo file (%2 bytes)")
+                                   .arg(block)
+                                   .arg(device_->size()));
     }
     if (!device_->seek(offset)) {
-        return fail(fault, QStringLiteral("cannot read memo block %1").arg(block));
+        return Status::failure(QStringLiteral("cannot read memo block %1").arg(block));
     }
-    return dbase3_ ? readDbase3(offset, bytes) : readDbase4(offset, block, bytes, fault);
+    if (dbase3_) {
+        readDbase3(offset, bytes);
+        return Status::success();
+    }
+    return readDbase4(offset, block, bytes);
 }
 
-bool DbtMemo::readDbase4(qint64 offset, qint64 block, QByteArray* bytes, QString* fault) {
+Status DbtMemo::readDbase4(qint64 offset, qint64 block, QByteArray* bytes) {
     const QByteArray header = device_->read(kMemoHeaderSize);
     if (header.size() < kMemoHeaderSize || header[0] != '\xFF' || header[1] != '\xFF' || header[2] != '\x08') {
-        return fail(fault, QStringLiteral("memo block %1 does not start a memo").arg(block));
+        return Status::failure(QStringLiteral("memo block %1 does not start a memo").arg(block));
     }
     const qint64 length = qFromLittleEndian<quint32>(header.constData() + 4);
     if (length < kMemoHeaderSize || offset + length > device_->size()) {
-        return fail(fault, QStringLiteral("the memo at block %1 declares %2 bytes, past the end of the memo file")
-                               .arg(block)
-                               .arg(length));
+        return Status::failure(QStringLiteral("the memo at block %1 declares %2 bytes, past the end of the memo file")
+                                   .arg(block)
+                                   .arg(length));
     }
     *bytes = device_->read(length - kMemoHeaderSize);
     if (bytes->size() != length - kMemoHeaderSize) {
-        return fail(fault, QStringLiteral("the memo at block %1 is cut short").arg(block));
+        return Status::failure(QStringLiteral("the memo at block %1 is cut short").arg(block));
     }
     *bytes = cutAtEndMark(std::move(*bytes));
-    return true;
+    return Status::success();
 }
 
-bool DbtMemo::readDbase3(qint64 offset, QByteArray* bytes) {
+void DbtMemo::readDbase3(qint64 offset, QByteArray* bytes) {
     bytes->clear();
     for (qint64 position = offset; position < device_->size(); position += blockSize_) {
         const QByteArray chunk = device_->read(blockSize_);
@@ -108,14 +102,13 @@ bool DbtMemo::readDbase3(qint64 offset, QByteArray* bytes) {
             break;
         }
     }
-    return true;
 }
 
-bool DbtMemo::append(const QByteArray& bytes, qint64* block, QString* fault) {
+Result<qint64> DbtMemo::append(const QByteArray& bytes) {
     // New memos go after the file's last block. The header's next-free
     // pointer is only written: a damaged one could point far past the end
     // (a huge sparse file) or back into memos still in use.
-    *block = std::max<qint64>(1, (device_->size() + blockSize_ - 1) / blockSize_);
+    const qint64 block = std::max<qint64>(1, (device_->size() + blockSize_ - 1) / blockSize_);
     QByteArray memo;
     if (!dbase3_) {
         memo = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0');
@@ -125,10 +118,13 @@ bool DbtMemo::append(const QByteArray& bytes, qint64* block, QString* fault) {
     memo += dbase3_ ? "\x1A\x1A" : "\x1F\x1F";
     memo.append((blockSize_ - memo.size() % blockSize_) % blockSize_, '\0');
     QByteArray next(4, '\0');
-    qToLittleEndian<quint32>(quint32(*block + memo.size() / blockSize_), next.data());
-    const bool written = device_->seek(*block * blockSize_) && device_->write(memo) == memo.size() &&
-                         device_->seek(0) && device_->write(next) == 4;
-    return written ? true : fail(fault, QStringLiteral("cannot write to the memo file"));
+    qToLittleEndian<quint32>(quint32(block + memo.size() / blockSize_), next.data());
+    const bool written = device_->seek(block * blockSize_) && device_->write(memo) == memo.size() && device_->seek(0) &&
+                         device_->write(next) == 4;
+    if (!written) {
+        return Status::failure(QStringLiteral("cannot write to the memo file"));
+    }
+    return block;
 }
 
 }  // namespace kestrane::dbase

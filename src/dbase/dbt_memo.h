@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/status.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +23,7 @@ public:
 
     // Reads the memo file's header from `device` (open for reading, and for
     // writing if memos are to be added). Faults do not name the file.
-    static std::optional<DbtMemo> attach(std::unique_ptr<QIODevice> device, bool dbase3, QString* fault);
+    static Result<DbtMemo> attach(std::unique_ptr<QIODevice> device, bool dbase3);
 
     // Writes the header block of an empty dBase IV memo file for the table
     // whose file name without extension is `tableBaseName`.
@@ -32,15 +34,15 @@ public:
     ~DbtMemo();
 
     // The bytes of the memo at `block`, without its header or end marks.
-    bool read(qint64 block, QByteArray* bytes, QString* fault);
+    Status read(qint64 block, QByteArray* bytes);
 
     // Stores `bytes` as a new memo at the end of the file and gives its block.
-    bool append(const QByteArray& bytes, qint64* block, QString* fault);
+    Result<qint64> append(const QByteArray& bytes);
 
 private:
     DbtMemo(std::unique_ptr<QIODevice> device, bool dbase3, int blockSize);
-    bool readDbase4(qint64 offset, qint64 block, QByteArray* bytes, QString* fault);
-    bool readDbase3(qint64 offset, QByteArray* bytes);
+    Status readDbase4(qint64 offset, qint64 block, QByteArray* bytes);
+    void readDbase3(qint64 offset, QByteArray* bytes);
 
     std::unique_ptr<QIODevice> device_;
     bool dbase3_;

@@ -25,7 +25,7 @@ Status damaged() {
 std::optional<QList<qint64>> liveRecords(dbase::DbfTable& file) {
     QList<qint64> live;
     for (qint64 index = 0; index < file.recordCount() && live.size() < kTrimesterRows; ++index) {
-        const std::optional<bool> deleted = file.isDeleted(index, nullptr);
+        const Result<bool> deleted = file.isDeleted(index);
         if (!deleted) {
             return std::nullopt;
         }
@@ -124,8 +124,10 @@ Result<NationalRecord> readNationalRecord(const QString& path, int trimsel) {
     if (trimsel < 1 || trimsel > kTrimesterRows) {
         return failure(QStringLiteral("Trimestre %1 inconnu.").arg(trimsel));
     }
-    std::optional<dbase::DbfTable> file =
-        path.isEmpty() ? std::nullopt : dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadOnly, nullptr);
+    if (path.isEmpty()) {
+        return damaged();
+    }
+    Result<dbase::DbfTable> file = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadOnly);
     if (!file) {
         return damaged();
     }
@@ -138,7 +140,7 @@ Result<NationalRecord> readNationalRecord(const QString& path, int trimsel) {
             QStringLiteral("Le fichier des résultats nationaux NATIONAL.DBF ne contient pas "
                            "les trois trimestres."));
     }
-    const std::optional<dbase::DbfRecord> row = file->readRecord(live->at(trimsel - 1), nullptr);
+    const Result<dbase::DbfRecord> row = file->readRecord(live->at(trimsel - 1));
     if (!row) {
         return damaged();
     }

@@ -33,8 +33,7 @@ Status failure(ResultTable table, int trimsel, const QString& cause) {
 std::optional<qint64> liveRow(dbase::DbfTable& file, int trimsel) {
     int seen = 0;
     for (qint64 index = 0; index < file.recordCount(); ++index) {
-        QString ignored;
-        const std::optional<bool> deleted = file.isDeleted(index, &ignored);
+        const Result<bool> deleted = file.isDeleted(index);
         if (!deleted) {
             return std::nullopt;
         }
@@ -96,8 +95,7 @@ Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable ta
         }
         const QVariant stored = roundedAsShown(value, descriptor.decimals);
         QByteArray bytes;
-        QString ignored;
-        if (!dbase::encodeCell(descriptor, stored, file.codePage(), &bytes, &ignored)) {
+        if (!dbase::encodeCell(descriptor, stored, file.codePage(), &bytes)) {
             return failure(
                 table, trimsel,
                 QStringLiteral("La valeur %1 ne tient pas dans le champ %2 du fichier %3.")
@@ -143,8 +141,8 @@ RecordValues resultRecordValues(qint64 annee, const TrimesterRecord& record, con
 }
 
 Status writeResultRecord(const QString& path, ResultTable table, int trimsel, const RecordValues& values) {
-    QString ignored;
-    std::optional<dbase::DbfTable> file = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadWrite, &ignored);
+    // The user is told which file failed; the cause is for developers.
+    Result<dbase::DbfTable> file = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadWrite);
     if (!file) {
         return failure(table, trimsel,
                        QStringLiteral("Le fichier %1 est absent, illisible ou endommagé.").arg(tableFile(table)));
@@ -160,7 +158,7 @@ Status writeResultRecord(const QString& path, ResultTable table, int trimsel, co
         return changes.status();
     }
     for (const Change& change : *changes) {
-        if (!file->updateField(*row, change.field, change.value, &ignored)) {
+        if (!file->updateField(*row, change.field, change.value)) {
             return failure(table, trimsel, QStringLiteral("L'écriture du fichier %1 a échoué.").arg(tableFile(table)));
         }
     }

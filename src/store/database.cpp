@@ -68,11 +68,7 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path) {
 
 Status Database::registerModules() {
     attachments_->setTextCollation(QString::fromLatin1(kLatin1Collation));
-    QString error;
-    if (!dbase::registerDbfModule(connection_.handle(), attachments_, &error)) {
-        return Status::failure(error);
-    }
-    return Status::success();
+    return dbase::registerDbfModule(connection_.handle(), attachments_);
 }
 
 Status Database::attachDbaseTable(const QString& table, const QString& folder, const QString& fileName) {
@@ -88,10 +84,9 @@ Status Database::attachDbaseTable(const QString& table, const QString& folder, c
         return Status::failure(QStringLiteral("Le fichier %1 est introuvable dans %2.").arg(fileName, folder));
     }
     attachments_->bind(table, path);
-    QString error;
-    if (!attachments_->attachedFields(table, &error)) {
+    if (Result<QList<dbase::DbfField>> fields = attachments_->attachedFields(table); !fields) {
         attachments_->unbind(table);
-        return Status::failure(error);
+        return fields.status();
     }
     Status created =
         connection_.executeScript(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf").arg(quoteIdentifier(table)));
@@ -123,7 +118,11 @@ std::optional<QList<dbase::DbfField>> Database::attachedFields(const QString& ta
     if (attachments_->pathOf(table).isEmpty()) {
         return std::nullopt;
     }
-    return attachments_->attachedFields(table, nullptr);
+    Result<QList<dbase::DbfField>> fields = attachments_->attachedFields(table);
+    if (!fields) {
+        return std::nullopt;
+    }
+    return *fields;
 }
 
 bool Database::tableExists(const QString& name) const {

@@ -42,9 +42,8 @@ Result<QList<dbase::DbfField>> fieldsOf(Database& database, Source& source) {
         field.name = name;
         fields << field;
     }
-    QString error;
-    if (!dbase::validateNewFields(fields, &error)) {
-        return Status::failure(error);
+    if (Status valid = dbase::validateNewFields(fields); !valid) {
+        return valid;
     }
     return fields;
 }
@@ -56,9 +55,8 @@ Status writeRows(Source& source, dbase::DbfTable& table, qint64& written) {
         for (int i = 0; i < source.statement.columnCount(); ++i) {
             values << source.statement.value(i);
         }
-        QString error;
-        if (!table.appendRecord(values, &error)) {
-            return Status::failure(error);
+        if (Status appended = table.appendRecord(values); !appended) {
+            return appended;
         }
         ++written;
     }
@@ -113,16 +111,18 @@ Result<qint64> exportDbase(Database& database, const QString& jetSql, const Para
     if (!fields) {
         return fields.status();
     }
-    QString error;
-    std::optional<dbase::DbfTable> table =
-        dbase::DbfTable::create(platform::withTrailingSlash(target.location) + fileName, *fields, &error);
-    if (!table) {
-        removeTable(target.location, target.name);
-        return Status::failure(error);
-    }
     qint64 written = 0;
-    if (Status rows = writeRows(source, *table, written); !rows) {
-        table.reset();
+    Status rows;
+    {
+        Result<dbase::DbfTable> table =
+            dbase::DbfTable::create(platform::withTrailingSlash(target.location) + fileName, *fields);
+        if (!table) {
+            removeTable(target.location, target.name);
+            return table.status();
+        }
+        rows = writeRows(source, *table, written);
+    }  // closes the table, so that a failed one can be removed
+    if (!rows) {
         removeTable(target.location, target.name);
         return rows;
     }

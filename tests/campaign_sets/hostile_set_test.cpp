@@ -27,13 +27,13 @@ struct HostileTable {
 bool replaceAndAttach(SetFixture& set, const HostileTable& table) {
     const QString name = QString::fromLatin1(table.name);
     QFile::remove(set.importFolder() + name + QStringLiteral(".dbf"));
-    std::optional<dbase::DbfTable> written =
-        dbase::DbfTable::create(set.importFolder() + name + QStringLiteral(".dbf"), table.fields, nullptr);
+    Result<dbase::DbfTable> written =
+        dbase::DbfTable::create(set.importFolder() + name + QStringLiteral(".dbf"), table.fields);
     QVariantList values;
     for (const dbase::DbfField& field : table.fields) {
         values << table.row.value(field.name);
     }
-    return written && written->appendRecord(values, nullptr) &&
+    return written && written->appendRecord(values) &&
            set.db().attachDbaseTable(name.toUpper(), set.importFolder(), name + QStringLiteral(".dbf"));
 }
 

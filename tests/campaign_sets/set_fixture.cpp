@@ -47,18 +47,17 @@ QString SetFixture::text(const QString& query) {
 
 bool SetFixture::writeSetTable(const QString& folder, const QString& name, const QList<QVariantMap>& rows) {
     const QList<dbase::DbfField> fields = setFields(name);
-    std::optional<dbase::DbfTable> table =
-        dbase::DbfTable::create(folder + name + QStringLiteral(".dbf"), fields, nullptr);
+    Result<dbase::DbfTable> table = dbase::DbfTable::create(folder + name + QStringLiteral(".dbf"), fields);
     for (const QVariantMap& row : rows) {
         QVariantList values;
         for (const dbase::DbfField& field : fields) {
             values << row.value(field.name);
         }
-        if (!table || !table->appendRecord(values, nullptr)) {
+        if (!table || !table->appendRecord(values)) {
             return false;
         }
     }
-    return table.has_value();
+    return table.ok();
 }
 
 bool SetFixture::writeAndAttachSet(const QList<int>& schools, int noCamp, int noOper) {

@@ -1,5 +1,7 @@
 #include "dbase/dbf_table.h"
 
+#include "support/succeeded.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -61,12 +63,11 @@ const std::vector<Damage> kDamages = {
 class DbfDamagedTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString error;
-        std::optional<DbfTable> table = DbfTable::create(
-            dir_.filePath("national.dbf"), {{"ANNEE", 'N', 4, 0}, {"JOUR", 'D', 8, 0}, {"COMM", 'M', 10, 0}}, &error);
-        ASSERT_TRUE(table) << error.toStdString();
-        ASSERT_TRUE(table->appendRecord({2005, QDate(2005, 9, 1), "commentaire"}, &error));
-        ASSERT_TRUE(table->appendRecord({2006, QVariant(), QVariant()}, &error));
+        Result<DbfTable> table = DbfTable::create(dir_.filePath("national.dbf"),
+                                                  {{"ANNEE", 'N', 4, 0}, {"JOUR", 'D', 8, 0}, {"COMM", 'M', 10, 0}});
+        ASSERT_TRUE(succeeded(table));
+        ASSERT_TRUE(succeeded(table->appendRecord({2005, QDate(2005, 9, 1), "commentaire"})));
+        ASSERT_TRUE(succeeded(table->appendRecord({2006, QVariant(), QVariant()})));
     }
     QByteArray read(const QString& name) {
         QFile file(dir_.filePath(name));
@@ -79,14 +80,13 @@ protected:
     }
     // Opens the table and reads every record; the first error met, or "".
     QString firstError(const QString& name) {
-        QString error;
-        std::optional<DbfTable> table = DbfTable::open(dir_.filePath(name), DbfTable::Access::ReadOnly, &error);
+        Result<DbfTable> table = DbfTable::open(dir_.filePath(name), DbfTable::Access::ReadOnly);
         for (qint64 i = 0; table && i < table->recordCount(); ++i) {
-            if (!table->readRecord(i, &error)) {
-                return error;
+            if (Result<DbfRecord> record = table->readRecord(i); !record) {
+                return record.message();
             }
         }
-        return table ? QString() : error;
+        return table.message();
     }
     QTemporaryDir dir_;
 };
@@ -115,13 +115,12 @@ TEST_F(DbfDamagedTest, MemoPointerPastTheEndIsNotFollowedWhenWriting) {
     QByteArray dbt = read("national.dbt");
     setUint32(dbt, 0, 0x7FFFFFFF);  // next free block far past the end
     write("national.dbt", dbt);
-    QString error;
-    std::optional<DbfTable> table = DbfTable::open(dir_.filePath("national.dbf"), DbfTable::Access::ReadWrite, &error);
-    ASSERT_TRUE(table) << error.toStdString();
-    ASSERT_TRUE(table->updateField(1, 2, QStringLiteral("ajouté"), &error)) << error.toStdString();
+    Result<DbfTable> table = DbfTable::open(dir_.filePath("national.dbf"), DbfTable::Access::ReadWrite);
+    ASSERT_TRUE(succeeded(table));
+    ASSERT_TRUE(succeeded(table->updateField(1, 2, QStringLiteral("ajouté"))));
     EXPECT_EQ(read("national.dbt").size(), 3 * 512);
-    EXPECT_EQ(table->readRecord(1, &error)->values[2].toString(), QStringLiteral("ajouté"));
-    EXPECT_EQ(table->readRecord(0, &error)->values[2].toString(), QStringLiteral("commentaire"));
+    EXPECT_EQ(table->readRecord(1)->values[2].toString(), QStringLiteral("ajouté"));
+    EXPECT_EQ(table->readRecord(0)->values[2].toString(), QStringLiteral("commentaire"));
 }
 
 }  // namespace

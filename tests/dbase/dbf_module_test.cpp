@@ -1,6 +1,8 @@
 #include "dbase/dbf_module.h"
 #include "dbase/dbf_table.h"
 
+#include "support/succeeded.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -26,19 +28,17 @@ protected:
                            {3, "Pasteur", 1, 7.25, QDate(2006, 1, 31), "troisième"}});
         ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
         attachments_ = std::make_shared<DbfAttachments>();
-        QString error;
-        ASSERT_TRUE(registerDbfModule(db_, attachments_, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(registerDbfModule(db_, attachments_)));
         attachments_->bind("ECOLE", path_);
         exec("CREATE VIRTUAL TABLE temp.ECOLE USING dbf");
     }
     void TearDown() override { sqlite3_close(db_); }
 
     static void writeEcole(const QString& path, const QList<QVariantList>& rows) {
-        QString error;
-        std::optional<DbfTable> table = DbfTable::create(path, kEcole, &error);
-        ASSERT_TRUE(table) << error.toStdString();
+        Result<DbfTable> table = DbfTable::create(path, kEcole);
+        ASSERT_TRUE(succeeded(table));
         for (const QVariantList& row : rows) {
-            ASSERT_TRUE(table->appendRecord(row, &error)) << error.toStdString();
+            ASSERT_TRUE(succeeded(table->appendRecord(row)));
         }
     }
 
@@ -104,14 +104,13 @@ TEST_F(DbfModuleTest, TextColumnsTakeTheStoresCollation) {
 
 TEST_F(DbfModuleTest, UpdateChangesTheFileForASecondReader) {
     EXPECT_EQ(exec("UPDATE ECOLE SET NOM_ECOLE = 'École Curie', MOYENNE = 9.5 WHERE NO_ECOLE = 2"), "");
-    QString error;
-    std::optional<DbfTable> reader = DbfTable::open(path_, DbfTable::Access::ReadOnly, &error);
-    ASSERT_TRUE(reader) << error.toStdString();
-    const DbfRecord record = *reader->readRecord(1, &error);
+    Result<DbfTable> reader = DbfTable::open(path_, DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(reader));
+    const DbfRecord record = *reader->readRecord(1);
     EXPECT_EQ(record.values[1].toString(), QStringLiteral("École Curie"));
     EXPECT_DOUBLE_EQ(record.values[3].toDouble(), 9.5);
     EXPECT_EQ(record.values[0].toLongLong(), 2);
-    EXPECT_EQ(reader->readRecord(0, &error)->values[5].toString(), QStringLiteral("premier"));
+    EXPECT_EQ(reader->readRecord(0)->values[5].toString(), QStringLiteral("premier"));
 }
 
 TEST_F(DbfModuleTest, UpdateLeavesUnchangedMemosAlone) {
@@ -150,11 +149,10 @@ TEST_F(DbfModuleTest, InsertAppendsAndDeleteMarks) {
     EXPECT_EQ(exec("DELETE FROM ECOLE WHERE NO_ECOLE = 1"), "");
     EXPECT_EQ(rows("SELECT rowid, NO_ECOLE, DATE_EXP, COMM FROM ECOLE WHERE NO_ECOLE IN (1, 4)"),
               std::vector<std::string>{"3|4|2007-05-06|note"});
-    QString error;
-    std::optional<DbfTable> reader = DbfTable::open(path_, DbfTable::Access::ReadOnly, &error);
-    ASSERT_TRUE(reader) << error.toStdString();
+    Result<DbfTable> reader = DbfTable::open(path_, DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(reader));
     EXPECT_EQ(reader->recordCount(), 4);
-    EXPECT_TRUE(*reader->isDeleted(0, &error));
+    EXPECT_TRUE(*reader->isDeleted(0));
 }
 
 TEST_F(DbfModuleTest, RefusedValuesFailTheStatementAndLeaveTheRow) {

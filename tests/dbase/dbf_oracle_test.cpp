@@ -2,6 +2,8 @@
 // dbfread reads what we write, and we read what the dbf package writes.
 #include "dbase/dbf_table.h"
 
+#include "support/succeeded.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -39,9 +41,8 @@ TEST(DbfOracle, DbfreadReadsWhatWeWrite) {
                                     {"MOY", 'N', 6, 2},  {"TAUX", 'F', 10, 4},     {"DNAIS", 'D', 8, 0},
                                     {"OK", 'L', 1, 0},   {"COMM_GLOB", 'M', 10, 0}};
     {
-        QString error;
-        std::optional<DbfTable> table = DbfTable::create(path, fields, &error);
-        ASSERT_TRUE(table) << error.toStdString();
+        Result<DbfTable> table = DbfTable::create(path, fields);
+        ASSERT_TRUE(succeeded(table));
         const QList<QVariantList> rows = {
             {QStringLiteral("Œuvre “citée” é€"), 12, -4567, 99.99, 0.0625, QDate(2005, 9, 1), true,
              QStringLiteral("Première ligne\r\nseconde ligne « fin »")},
@@ -50,9 +51,9 @@ TEST(DbfOracle, DbfreadReadsWhatWeWrite) {
             {"  marge", 0, 0, 0, -1.5, QDate(1999, 12, 31), false, QString(600, u'x')},
         };
         for (const QVariantList& row : rows) {
-            ASSERT_TRUE(table->appendRecord(row, &error)) << error.toStdString();
+            ASSERT_TRUE(succeeded(table->appendRecord(row)));
         }
-        ASSERT_TRUE(table->markDeleted(2, &error));
+        ASSERT_TRUE(table->markDeleted(2));
     }
     const QJsonDocument dump = QJsonDocument::fromJson(runPython(kDbfreadDump, {path}));
     EXPECT_EQ(dump["encoding"].toString(), "cp1252");
@@ -87,9 +88,8 @@ TEST(DbfOracle, WeReadWhatTheDbfPackageWrites) {
     QTemporaryDir dir;
     const QString path = dir.filePath("eleve.dbf");
     runPython(kDbfWrite, {path});
-    QString error;
-    std::optional<DbfTable> table = DbfTable::open(path, DbfTable::Access::ReadOnly, &error);
-    ASSERT_TRUE(table) << error.toStdString();
+    Result<DbfTable> table = DbfTable::open(path, DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(table));
     const QList<DbfField> fields = {{"NOM", 'C', 12, 0},  {"NUM", 'N', 4, 0}, {"MOY", 'N', 6, 2},  {"TAUX", 'F', 8, 3},
                                     {"DNAIS", 'D', 8, 0}, {"OK", 'L', 1, 0},  {"COMM", 'M', 10, 0}};
     EXPECT_EQ(table->fields(), fields);
@@ -101,8 +101,8 @@ TEST(DbfOracle, WeReadWhatTheDbfPackageWrites) {
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const std::optional<DbfRecord> record = table->readRecord(i, &error);
-        ASSERT_TRUE(record) << error.toStdString();
+        const Result<DbfRecord> record = table->readRecord(i);
+        ASSERT_TRUE(succeeded(record));
         EXPECT_EQ(record->deleted, i == 2);
         for (int field = 0; field < fields.size(); ++field) {
             SCOPED_TRACE(fields[field].name.toStdString());

@@ -1,5 +1,7 @@
 #include "dbase/dbf_table.h"
 
+#include "support/succeeded.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -24,9 +26,8 @@ class DbfTableTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
     DbfTable createAllTypes(const QString& name) {
-        QString error;
-        std::optional<DbfTable> table = DbfTable::create(path(name), kAllTypes, &error);
-        EXPECT_TRUE(table) << error.toStdString();
+        Result<DbfTable> table = DbfTable::create(path(name), kAllTypes);
+        EXPECT_TRUE(succeeded(table));
         return std::move(*table);
     }
     QTemporaryDir dir_;
@@ -43,17 +44,15 @@ TEST_F(DbfTableTest, EveryFieldTypeRoundTrips) {
     const QVariantList blank = {QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
     {
         DbfTable table = createAllTypes("ecole.dbf");
-        QString error;
-        ASSERT_TRUE(table.appendRecord(full, &error)) << error.toStdString();
-        ASSERT_TRUE(table.appendRecord(blank, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(table.appendRecord(full)));
+        ASSERT_TRUE(succeeded(table.appendRecord(blank)));
     }
-    QString error;
-    std::optional<DbfTable> table = DbfTable::open(path("ecole.dbf"), DbfTable::Access::ReadOnly, &error);
-    ASSERT_TRUE(table) << error.toStdString();
+    Result<DbfTable> table = DbfTable::open(path("ecole.dbf"), DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(table));
     EXPECT_EQ(table->fields(), kAllTypes);
     ASSERT_EQ(table->recordCount(), 2);
-    const std::optional<DbfRecord> first = table->readRecord(0, &error);
-    ASSERT_TRUE(first) << error.toStdString();
+    const Result<DbfRecord> first = table->readRecord(0);
+    ASSERT_TRUE(succeeded(first));
     EXPECT_FALSE(first->deleted);
     EXPECT_EQ(first->values[0].toString(), full[0].toString());
     EXPECT_EQ(first->values[1].metaType().id(), QMetaType::LongLong);
@@ -64,8 +63,8 @@ TEST_F(DbfTableTest, EveryFieldTypeRoundTrips) {
     EXPECT_EQ(first->values[4].toDate(), QDate(1996, 2, 29));
     EXPECT_EQ(first->values[5], QVariant(true));
     EXPECT_EQ(first->values[6].toString(), full[6].toString());
-    const std::optional<DbfRecord> second = table->readRecord(1, &error);
-    ASSERT_TRUE(second) << error.toStdString();
+    const Result<DbfRecord> second = table->readRecord(1);
+    ASSERT_TRUE(succeeded(second));
     EXPECT_EQ(second->values[0], QVariant(QString()));
     for (int i = 1; i < kAllTypes.size(); ++i) {
         SCOPED_TRACE(kAllTypes[i].name.toStdString());
@@ -76,7 +75,7 @@ TEST_F(DbfTableTest, EveryFieldTypeRoundTrips) {
 TEST_F(DbfTableTest, FileLayoutIsDbase4) {
     {
         DbfTable table = createAllTypes("national.dbf");
-        ASSERT_TRUE(table.appendRecord({"A", 1, 1, 1, QVariant(), false, "x"}, nullptr));
+        ASSERT_TRUE(table.appendRecord({"A", 1, 1, 1, QVariant(), false, "x"}));
     }
     const QByteArray bytes = readAll(path("national.dbf"));
     const int headerLength = 32 + 32 * int(kAllTypes.size()) + 1;
@@ -97,28 +96,27 @@ TEST_F(DbfTableTest, FileLayoutIsDbase4) {
 TEST_F(DbfTableTest, UpdateDeleteAndReopen) {
     {
         DbfTable table = createAllTypes("eleve.dbf");
-        QString error;
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(table.appendRecord({QString::number(i), i, QVariant(), QVariant(), QVariant(), QVariant(), "m"},
-                                           &error));
+            ASSERT_TRUE(
+                table.appendRecord({QString::number(i), i, QVariant(), QVariant(), QVariant(), QVariant(), "m"}));
         }
-        ASSERT_TRUE(table.updateField(1, 0, QStringLiteral("changé"), &error)) << error.toStdString();
-        ASSERT_TRUE(table.updateField(1, 6, QStringLiteral("nouveau mémo"), &error)) << error.toStdString();
-        ASSERT_TRUE(table.updateField(2, 6, QString(), &error)) << error.toStdString();
-        ASSERT_TRUE(table.markDeleted(0, &error)) << error.toStdString();
-        EXPECT_EQ(table.readRecord(1, &error)->values[0].toString(), QStringLiteral("changé"));
+        ASSERT_TRUE(succeeded(table.updateField(1, 0, QStringLiteral("changé"))));
+        ASSERT_TRUE(succeeded(table.updateField(1, 6, QStringLiteral("nouveau mémo"))));
+        ASSERT_TRUE(succeeded(table.updateField(2, 6, QString())));
+        ASSERT_TRUE(succeeded(table.markDeleted(0)));
+        EXPECT_EQ(table.readRecord(1)->values[0].toString(), QStringLiteral("changé"));
     }
-    QString error;
-    std::optional<DbfTable> table = DbfTable::open(path("eleve.dbf"), DbfTable::Access::ReadOnly, &error);
-    ASSERT_TRUE(table) << error.toStdString();
-    EXPECT_TRUE(*table->isDeleted(0, &error));
-    const DbfRecord second = *table->readRecord(1, &error);
+    Result<DbfTable> table = DbfTable::open(path("eleve.dbf"), DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(table));
+    EXPECT_TRUE(*table->isDeleted(0));
+    const DbfRecord second = *table->readRecord(1);
     EXPECT_FALSE(second.deleted);
     EXPECT_EQ(second.values[0].toString(), QStringLiteral("changé"));
     EXPECT_EQ(second.values[6].toString(), QStringLiteral("nouveau mémo"));
-    EXPECT_TRUE(table->readRecord(2, &error)->values[6].isNull());
-    EXPECT_FALSE(table->updateField(1, 0, "x", &error));
-    EXPECT_TRUE(error.contains("reading only"));
+    EXPECT_TRUE(table->readRecord(2)->values[6].isNull());
+    const Status refused = table->updateField(1, 0, "x");
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("reading only"));
 }
 
 struct RefusedValue {
@@ -130,7 +128,7 @@ struct RefusedValue {
 TEST_F(DbfTableTest, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
     DbfTable table = createAllTypes("krp.dbf");
     const QVariantList good = {"ok", 1, 1.5, 2.0, QDate(2005, 9, 1), true, "memo"};
-    ASSERT_TRUE(table.appendRecord(good, nullptr));
+    ASSERT_TRUE(table.appendRecord(good));
     const std::vector<RefusedValue> cases = {
         {"text longer than its field", 0, QStringLiteral("thirteen char")},
         {"integer wider than its field", 1, 10000},
@@ -143,24 +141,22 @@ TEST_F(DbfTableTest, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
     const QByteArray before = readAll(path("krp.dbf"));
     for (const RefusedValue& refused : cases) {
         SCOPED_TRACE(refused.name);
-        QString error;
-        EXPECT_FALSE(table.updateField(0, refused.field, refused.value, &error));
-        EXPECT_TRUE(error.contains(kAllTypes[refused.field].name)) << error.toStdString();
+        const Status updated = table.updateField(0, refused.field, refused.value);
+        EXPECT_FALSE(updated);
+        EXPECT_TRUE(updated.message().contains(kAllTypes[refused.field].name)) << updated.message().toStdString();
         QVariantList values = good;
         values[refused.field] = refused.value;
-        EXPECT_FALSE(table.appendRecord(values, &error));
+        EXPECT_FALSE(table.appendRecord(values));
     }
     EXPECT_EQ(readAll(path("krp.dbf")), before);
     EXPECT_EQ(table.recordCount(), 1);
 }
 
 TEST_F(DbfTableTest, NumbersAreRightAlignedAndRounded) {
-    QString error;
-    std::optional<DbfTable> table =
-        DbfTable::create(path("n.dbf"), {{"A", 'N', 5, 2}, {"B", 'N', 3, 0}, {"C", 'N', 4, 0}}, &error);
-    ASSERT_TRUE(table) << error.toStdString();
-    ASSERT_TRUE(table->appendRecord({2.005, 7.6, QStringLiteral(" -12 ")}, &error)) << error.toStdString();
-    ASSERT_TRUE(table->appendRecord({-0.001, 0, 9999}, &error)) << error.toStdString();
+    Result<DbfTable> table = DbfTable::create(path("n.dbf"), {{"A", 'N', 5, 2}, {"B", 'N', 3, 0}, {"C", 'N', 4, 0}});
+    ASSERT_TRUE(succeeded(table));
+    ASSERT_TRUE(succeeded(table->appendRecord({2.005, 7.6, QStringLiteral(" -12 ")})));
+    ASSERT_TRUE(succeeded(table->appendRecord({-0.001, 0, 9999})));
     const QByteArray bytes = readAll(path("n.dbf"));
     const int headerLength = 32 + 3 * 32 + 1;
     EXPECT_EQ(bytes.mid(headerLength, 13), QByteArray("  2.00  8 -12"));
@@ -170,13 +166,12 @@ TEST_F(DbfTableTest, NumbersAreRightAlignedAndRounded) {
 TEST_F(DbfTableTest, MemoFileIsFoundWithoutRegardToCase) {
     {
         DbfTable table = createAllTypes("national.dbf");
-        ASSERT_TRUE(table.appendRecord({"", 1, 1, 1, QVariant(), true, "texte"}, nullptr));
+        ASSERT_TRUE(table.appendRecord({"", 1, 1, 1, QVariant(), true, "texte"}));
     }
     ASSERT_TRUE(QFile::rename(path("national.dbt"), path("NATIONAL.DBT")));
-    QString error;
-    std::optional<DbfTable> table = DbfTable::open(path("national.dbf"), DbfTable::Access::ReadOnly, &error);
-    ASSERT_TRUE(table) << error.toStdString();
-    EXPECT_EQ(table->readRecord(0, &error)->values[6].toString(), QStringLiteral("texte"));
+    Result<DbfTable> table = DbfTable::open(path("national.dbf"), DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(table));
+    EXPECT_EQ(table->readRecord(0)->values[6].toString(), QStringLiteral("texte"));
 }
 
 TEST_F(DbfTableTest, LanguageDriverChoosesTheCodePage) {
@@ -188,8 +183,7 @@ TEST_F(DbfTableTest, LanguageDriverChoosesTheCodePage) {
                                      {0x57, QStringLiteral("‚é")},
                                      {0x01, QStringLiteral("éΘ")},
                                      {0x02, QStringLiteral("éÚ")}};
-    QString error;
-    { ASSERT_TRUE(DbfTable::create(path("cp.dbf"), {{"NOM", 'C', 4, 0}}, &error)); }
+    { ASSERT_TRUE(DbfTable::create(path("cp.dbf"), {{"NOM", 'C', 4, 0}})); }
     QFile file(path("cp.dbf"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
@@ -197,19 +191,19 @@ TEST_F(DbfTableTest, LanguageDriverChoosesTheCodePage) {
         file.seek(29);
         file.write(QByteArray(1, char(c.driver)));
         file.close();
-        std::optional<DbfTable> table = DbfTable::open(path("cp.dbf"), DbfTable::Access::ReadWrite, &error);
-        ASSERT_TRUE(table) << error.toStdString();
-        ASSERT_TRUE(table->appendRecord({c.decoded}, &error)) << error.toStdString();
+        Result<DbfTable> table = DbfTable::open(path("cp.dbf"), DbfTable::Access::ReadWrite);
+        ASSERT_TRUE(succeeded(table));
+        ASSERT_TRUE(succeeded(table->appendRecord({c.decoded})));
         const QByteArray bytes = readAll(path("cp.dbf"));
         EXPECT_EQ(bytes.mid(32 + 32 + 1 + 5 * (table->recordCount() - 1) + 1, 2), QByteArray("\x82\xE9"));
-        EXPECT_EQ(table->readRecord(table->recordCount() - 1, &error)->values[0].toString(), c.decoded);
+        EXPECT_EQ(table->readRecord(table->recordCount() - 1)->values[0].toString(), c.decoded);
     }
 }
 
 TEST_F(DbfTableTest, OpeningAMissingTableCreatesNothing) {
-    QString error;
-    EXPECT_FALSE(DbfTable::open(path("absent.dbf"), DbfTable::Access::ReadWrite, &error));
-    EXPECT_TRUE(error.contains("absent.dbf")) << error.toStdString();
+    const Result<DbfTable> table = DbfTable::open(path("absent.dbf"), DbfTable::Access::ReadWrite);
+    EXPECT_FALSE(table);
+    EXPECT_TRUE(table.message().contains("absent.dbf")) << table.message().toStdString();
     EXPECT_FALSE(QFile::exists(path("absent.dbf")));
 }
 
@@ -227,9 +221,9 @@ TEST_F(DbfTableTest, NewFieldListsAreChecked) {
     };
     for (const auto& [name, fields] : cases) {
         SCOPED_TRACE(name);
-        QString error;
-        EXPECT_FALSE(DbfTable::create(path("bad.dbf"), fields, &error));
-        EXPECT_TRUE(error.contains("bad.dbf")) << error.toStdString();
+        const Result<DbfTable> table = DbfTable::create(path("bad.dbf"), fields);
+        EXPECT_FALSE(table);
+        EXPECT_TRUE(table.message().contains("bad.dbf")) << table.message().toStdString();
     }
 }
 

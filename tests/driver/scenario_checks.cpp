@@ -112,15 +112,17 @@ bool expectSql(const Step& step, SetupTargets& targets, QString& error) {
 }
 
 bool expectDbfRows(const Step& step, SetupTargets& targets, QString& error) {
-    std::optional<dbase::DbfTable> table =
-        dbase::DbfTable::open(workPath(targets, step.args.value(0)), dbase::DbfTable::Access::ReadOnly, &error);
+    Result<dbase::DbfTable> table =
+        dbase::DbfTable::open(workPath(targets, step.args.value(0)), dbase::DbfTable::Access::ReadOnly);
     if (!table) {
+        error = table.message();
         return false;
     }
     qint64 live = 0;
     for (qint64 row = 0; row < table->recordCount(); ++row) {
-        std::optional<bool> deleted = table->isDeleted(row, &error);
+        const Result<bool> deleted = table->isDeleted(row);
         if (!deleted) {
+            error = deleted.message();
             return false;
         }
         live += *deleted ? 0 : 1;
@@ -134,9 +136,12 @@ bool expectDbfRows(const Step& step, SetupTargets& targets, QString& error) {
 bool writeResultTable(const Step& step, SetupTargets& targets, QString& error) {
     const bool national = step.args.value(1) == u"national";
     const QList<dbase::DbfField> fields = store::resultRecordFields(national);
-    std::optional<dbase::DbfTable> table =
-        dbase::DbfTable::create(workPath(targets, step.args.value(0)), fields, &error);
-    for (int row = 0; table && row < step.args.value(2).toInt(); ++row) {
+    Result<dbase::DbfTable> table = dbase::DbfTable::create(workPath(targets, step.args.value(0)), fields);
+    if (!table) {
+        error = table.message();
+        return false;
+    }
+    for (int row = 0; row < step.args.value(2).toInt(); ++row) {
         QVariantList values;
         for (const dbase::DbfField& field : fields) {
             const bool year = field.name == u"ANNEE" && !step.args.value(3).isEmpty();
@@ -144,11 +149,12 @@ bool writeResultTable(const Step& step, SetupTargets& targets, QString& error) {
                           : year            ? QVariant(step.args.value(3).toLongLong())
                                             : QVariant(0));
         }
-        if (!table->appendRecord(values, &error)) {
+        if (Status appended = table->appendRecord(values); !appended) {
+            error = appended.message();
             return false;
         }
     }
-    return table.has_value();
+    return true;
 }
 
 bool stateCheck(const Step& step, QString& error, const char* expected, bool (*read)(QObject*), bool wanted) {

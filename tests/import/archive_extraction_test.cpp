@@ -4,6 +4,8 @@
 #include "school_sets/school_archive.h"
 #include "school_sets/zip_writer.h"
 
+#include "support/succeeded.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -79,8 +81,8 @@ TEST_F(ArchiveExtraction, GeneratedArchiveInAFolderExtractsFlat) {
     EXPECT_EQ(tables.desc_nom[1], QString(school.nom).replace('"', '\''));
     EXPECT_TRUE(tables.desc_nom[1].contains('\''));
     EXPECT_EQ(tables.desc_rep[1], dezip_);
-    const auto eleve = dbase::DbfTable::open(dezip_ + "/eleve.dbf", dbase::DbfTable::Access::ReadOnly, &error);
-    ASSERT_TRUE(eleve) << error.toStdString();
+    const auto eleve = dbase::DbfTable::open(dezip_ + "/eleve.dbf", dbase::DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(eleve));
     EXPECT_EQ(eleve->recordCount(), school.pupilCount());
 }
 

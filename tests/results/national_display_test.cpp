@@ -67,13 +67,13 @@ TEST(NationalRecord, DamagedFilesAreRefusedWithAClearMessage) {
                 if (f.name == field) f = {field, 'C', 10, 0};
             }
         }
-        auto table = dbase::DbfTable::create(path, fields, nullptr);
+        auto table = dbase::DbfTable::create(path, fields);
         for (int row = 0; row < 3; ++row) {
             QVariantList values;
             for (const dbase::DbfField& f : fields) {
                 values.append(f.type == 'M' ? QVariant() : row == 1 && f.name == field ? value : QVariant(0));
             }
-            table->appendRecord(values, nullptr);
+            table->appendRecord(values);
         }
         return path;
     };
@@ -142,12 +142,12 @@ TEST(NationalRecord, ACountMustBeAWholeNumber) {
     for (dbase::DbfField& f : fields) {
         if (f.name == u"CE2_1FB") f.decimals = 2;
     }
-    auto table = dbase::DbfTable::create(dir.filePath("n.dbf"), fields, nullptr);
+    auto table = dbase::DbfTable::create(dir.filePath("n.dbf"), fields);
     for (int row = 0; row < 3; ++row) {
         QVariantList values;
         for (const dbase::DbfField& f : fields)
             values.append(f.type == 'M' ? QVariant() : QVariant(f.name == u"CE2_1FB" ? 2.5 : 0));
-        ASSERT_TRUE(table->appendRecord(values, nullptr));
+        ASSERT_TRUE(table->appendRecord(values));
     }
     const auto record = readNationalRecord(dir.filePath("n.dbf"), 1);
     ASSERT_FALSE(record);

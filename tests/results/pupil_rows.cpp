@@ -196,17 +196,17 @@ bool writePupilsCsv(const QString& path, const QList<Pupil>& pupils) {
 
 bool newResultTable(const QString& path, bool national, int rows) {
     const QList<dbase::DbfField> fields = store::resultRecordFields(national);
-    std::optional<dbase::DbfTable> table = dbase::DbfTable::create(path, fields, nullptr);
+    Result<dbase::DbfTable> table = dbase::DbfTable::create(path, fields);
     for (int row = 0; table && row < rows; ++row) {
         QVariantList values;
         for (const dbase::DbfField& field : fields) {
             values.append(field.type == 'M' || field.name == u"ANNEE" ? QVariant() : QVariant(0));
         }
-        if (!table->appendRecord(values, nullptr)) {
+        if (!table->appendRecord(values)) {
             return false;
         }
     }
-    return table.has_value();
+    return table.ok();
 }
 
 }  // namespace kestrane::results::testing

@@ -5,6 +5,8 @@
 #include "results/trimester_computation.h"
 #include "store/export_set_layout.h"
 
+#include "support/succeeded.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -51,12 +53,11 @@ QString newResultTable(const QString& path, bool national, int rows = 3) {
 }
 
 QList<QVariantList> tableRows(const QString& path) {
-    QString error;
-    std::optional<dbase::DbfTable> table = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadOnly, &error);
-    EXPECT_TRUE(table) << error.toStdString();
+    Result<dbase::DbfTable> table = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadOnly);
+    EXPECT_TRUE(succeeded(table));
     QList<QVariantList> rows;
     for (qint64 index = 0; table && index < table->recordCount(); ++index) {
-        rows.append(table->readRecord(index, &error)->values);
+        rows.append(table->readRecord(index)->values);
     }
     return rows;
 }
@@ -172,8 +173,7 @@ TEST(ResultRecordWriter, FiguresAreRoundedAsTheTabShowsThem) {
     record.speedShares[0] = 87.0 / 160.0 * 100.0;
     ASSERT_TRUE(writeResultRecord(path, ResultTable::KRP, 1, resultRecordValues(20052006, record)));
     const QVariantList row = tableRows(path).value(0);
-    QString error;
-    const auto table = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadOnly, &error);
+    const auto table = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadOnly);
     ASSERT_TRUE(table);
     EXPECT_DOUBLE_EQ(row[table->fieldIndex("NAR_CE2M")].toDouble(), 2.68);
     EXPECT_DOUBLE_EQ(row[table->fieldIndex("NAR_CE2C1")].toDouble(), 14.38);  // "14,38%" on the tab
@@ -251,11 +251,10 @@ TEST(ResultRecordWriter, UnusableFiles) {
 
     QList<dbase::DbfField> fields = store::resultRecordFields(false);
     fields.removeLast();
-    QString error;
-    auto lacking = dbase::DbfTable::create(dir.filePath("lacking.dbf"), fields, &error);
+    auto lacking = dbase::DbfTable::create(dir.filePath("lacking.dbf"), fields);
     ASSERT_TRUE(lacking);
     QVariantList zeros(fields.size(), QVariant(0));
-    ASSERT_TRUE(lacking->appendRecord(zeros, &error));
+    ASSERT_TRUE(lacking->appendRecord(zeros));
     const Status missingField = writeResultRecord(dir.filePath("lacking.dbf"), ResultTable::KRP, 1, values);
     EXPECT_TRUE(missingField.message().startsWith("Le champ CM2_3FB manque au fichier KRP.DBF."))
         << missingField.message().toStdString();

@@ -319,10 +319,9 @@ TEST_F(ResultsPaneTest, EachRunWritesItsOwnTable) {
     host_.exporting = false;
     control<QPlainTextEdit>("Text2")->setPlainText(QStringLiteral("Année réussie"));
     ASSERT_TRUE(pane_->Edit_rapport(true, 1));
-    QString error;
-    auto written = dbase::DbfTable::open(folder + "national.dbf", dbase::DbfTable::Access::ReadOnly, &error);
+    auto written = dbase::DbfTable::open(folder + "national.dbf", dbase::DbfTable::Access::ReadOnly);
     ASSERT_TRUE(written);
-    const dbase::DbfRecord row = *written->readRecord(0, &error);
+    const dbase::DbfRecord row = *written->readRecord(0);
     EXPECT_EQ(row.values[0].toLongLong(), 20052006);
     EXPECT_EQ(row.values[written->fieldIndex("COMM_GLOB")].toString(), "Année réussie");
     EXPECT_EQ(row.values[written->fieldIndex("CE2_0FB")].toLongLong(), 10);

@@ -5,6 +5,8 @@
 
 #include "dbase/dbf_table.h"
 
+#include "support/succeeded.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -31,18 +33,16 @@ protected:
                                         {"NOM_ECOLE", 'C', 40, 0},
                                         {"DATE_EXP", 'D', 8, 0},
                                         {"RESEAU", 'C', 12, 0}};
-        QString error;
-        auto table = DbfTable::create(importFolder_ + "ECOLE.DBF", fields, &error);
-        ASSERT_TRUE(table) << error.toStdString();
-        ASSERT_TRUE(table->appendRecord({3, 1, QString("Jaurès"), QDate(2005, 10, 3), QString("Rep")}, &error));
-        ASSERT_TRUE(table->appendRecord({3, 2, QString("Ferry"), QVariant(), QVariant()}, &error));
+        auto table = DbfTable::create(importFolder_ + "ECOLE.DBF", fields);
+        ASSERT_TRUE(succeeded(table));
+        ASSERT_TRUE(table->appendRecord({3, 1, QString("Jaurès"), QDate(2005, 10, 3), QString("Rep")}));
+        ASSERT_TRUE(table->appendRecord({3, 2, QString("Ferry"), QVariant(), QVariant()}));
     }
 
     QVariantList record(const QString& path, qint64 index) {
-        QString error;
-        auto table = DbfTable::open(path, DbfTable::Access::ReadOnly, &error);
-        EXPECT_TRUE(table) << error.toStdString();
-        return table ? table->readRecord(index, &error)->values : QVariantList();
+        auto table = DbfTable::open(path, DbfTable::Access::ReadOnly);
+        EXPECT_TRUE(succeeded(table));
+        return table ? table->readRecord(index)->values : QVariantList();
     }
 
     QString importFolder_;
@@ -106,9 +106,8 @@ TEST_F(DbaseLink, MakeTableExportWritesTheCampaignTableAsDbase) {
     ASSERT_TRUE(written) << written.message().toStdString();
     EXPECT_EQ(*written, 2);
 
-    QString error;
-    auto table = DbfTable::open(exportFolder + "/ecole.dbf", DbfTable::Access::ReadOnly, &error);
-    ASSERT_TRUE(table) << error.toStdString();
+    auto table = DbfTable::open(exportFolder + "/ecole.dbf", DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(table));
     const QList<DbfField>& fields = table->fields();
     ASSERT_EQ(fields.size(), 11);
     EXPECT_EQ(fields[0], (DbfField{"NO_CAMP", 'N', 4, 0}));
@@ -116,7 +115,7 @@ TEST_F(DbaseLink, MakeTableExportWritesTheCampaignTableAsDbase) {
     EXPECT_EQ(fields[3], (DbfField{"NOM_ECOLE", 'C', 40, 0}));
     EXPECT_EQ(fields[9], (DbfField{"DATE_EXP", 'D', 8, 0}));
     EXPECT_EQ(fields[10], (DbfField{"RESEAU", 'C', 12, 0}));
-    const QVariantList first = table->readRecord(0, &error)->values;
+    const QVariantList first = table->readRecord(0)->values;
     EXPECT_EQ(first[3].toString(), "Jaurès");
     EXPECT_EQ(first[9].toDate(), QDate(2005, 10, 3));
 
@@ -127,11 +126,10 @@ TEST_F(DbaseLink, MakeTableExportWritesTheCampaignTableAsDbase) {
 TEST_F(DbaseLink, ExportOfAnAttachedTableKeepsItsFields) {
     const QList<DbfField> fields = {
         {"ANNEE", 'N', 8, 0}, {"NAR_CE2M", 'N', 5, 2}, {"NAR_CE2C1", 'N', 6, 2}, {"COMM_GLOB", 'M', 10, 0}};
-    QString error;
     {
-        auto krp = DbfTable::create(importFolder_ + "krp.dbf", fields, &error);
-        ASSERT_TRUE(krp) << error.toStdString();
-        ASSERT_TRUE(krp->appendRecord({QVariant(), 12.25, 40.5, QString("Bien")}, &error)) << error.toStdString();
+        auto krp = DbfTable::create(importFolder_ + "krp.dbf", fields);
+        ASSERT_TRUE(succeeded(krp));
+        ASSERT_TRUE(succeeded(krp->appendRecord({QVariant(), 12.25, 40.5, QString("Bien")})));
     }
     ASSERT_TRUE(db_->attachDbaseTable("KRP", importFolder_, "KRP.DBF"));
     ASSERT_TRUE(db_->deleteQueryDef("RQU_LIBRE"));
@@ -139,10 +137,10 @@ TEST_F(DbaseLink, ExportOfAnAttachedTableKeepsItsFields) {
     auto written = exportMakeTable(*db_, "SELECT RQU_LIBRE.* FROM RQU_LIBRE;", {},
                                    {MakeTableTarget::Format::DBaseIV, dir_.path(), "krp"});
     ASSERT_TRUE(written) << written.message().toStdString();
-    auto copy = DbfTable::open(folder() + "krp.dbf", DbfTable::Access::ReadOnly, &error);
-    ASSERT_TRUE(copy) << error.toStdString();
+    auto copy = DbfTable::open(folder() + "krp.dbf", DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(copy));
     EXPECT_EQ(copy->fields(), fields);
-    const QVariantList values = copy->readRecord(0, &error)->values;
+    const QVariantList values = copy->readRecord(0)->values;
     EXPECT_TRUE(values[0].isNull());
     EXPECT_DOUBLE_EQ(values[1].toDouble(), 12.25);
     EXPECT_EQ(values[3].toString(), "Bien");

@@ -15,6 +15,7 @@
 
 namespace {
 
+using kestrane::Result;
 using kestrane::dbase::DbfRecord;
 using kestrane::dbase::DbfTable;
 
@@ -29,18 +30,19 @@ void exercise(DbfTable& table) {
     const qint64 records = std::min<qint64>(table.recordCount(), 2000);
     DbfRecord last;
     for (qint64 i = 0; i < records; ++i) {
-        std::optional<DbfRecord> record = table.readRecord(i, nullptr);
+        Result<DbfRecord> record = table.readRecord(i);
         if (record) {
             last = std::move(*record);
         }
     }
-    if (last.values.size() == table.fields().size() && table.appendRecord(last.values, nullptr)) {
-        table.readRecord(table.recordCount() - 1, nullptr);
+    // Only a crash or a memory fault matters here, not whether each call succeeds.
+    if (last.values.size() == table.fields().size() && table.appendRecord(last.values)) {
+        (void)table.readRecord(table.recordCount() - 1);
     }
     if (records > 0 && !table.fields().isEmpty()) {
-        table.updateField(0, 0, QStringLiteral("x"), nullptr);
-        table.markDeleted(records - 1, nullptr);
-        table.readRecord(0, nullptr);
+        (void)table.updateField(0, 0, QStringLiteral("x"));
+        (void)table.markDeleted(records - 1);
+        (void)table.readRecord(0);
     }
 }
 
@@ -71,7 +73,10 @@ void exerciseModule(const QByteArray& dbf, const QByteArray& dbt) {
     sqlite3_open(":memory:", &db);
     auto attachments = std::make_shared<kestrane::dbase::DbfAttachments>();
     attachments->bind("T", path);
-    kestrane::dbase::registerDbfModule(db, attachments, nullptr);
+    if (!kestrane::dbase::registerDbfModule(db, attachments)) {
+        sqlite3_close(db);
+        return;
+    }
     runSql(db, "CREATE VIRTUAL TABLE temp.T USING dbf");
     runSql(db, "SELECT * FROM T");
     runSql(db, "UPDATE T SET rowid = rowid WHERE rowid = 0");
@@ -89,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QByteArray input(reinterpret_cast<const char*>(data) + 2, static_cast<qsizetype>(size - 2));
     const qsizetype split = std::min<qsizetype>(input.size(), (data[0] << 8) | data[1]);
-    std::optional<DbfTable> table =
-        DbfTable::fromDevices(bufferOf(input.first(split)), bufferOf(input.sliced(split)), "fuzz.dbf", nullptr);
+    Result<DbfTable> table =
+        DbfTable::fromDevices(bufferOf(input.first(split)), bufferOf(input.sliced(split)), "fuzz.dbf");
     if (table) {
         exercise(*table);
         exerciseModule(input.first(split), input.sliced(split));

@@ -14,21 +14,19 @@ using namespace kestrane;
 namespace {
 
 bool writeTable(const QString& path, const QList<dbase::DbfField>& fields, int rows) {
-    QString error;
-    std::optional<dbase::DbfTable> table = dbase::DbfTable::create(path, fields, &error);
-    for (int row = 0; table && row < rows; ++row) {
+    Result<dbase::DbfTable> table = dbase::DbfTable::create(path, fields);
+    Status written = table.status();
+    for (int row = 0; written && row < rows; ++row) {
         QVariantList values;
         for (const dbase::DbfField& field : fields) {
             values.append(field.name == u"ANNEE" ? QVariant() : QVariant(0));
         }
-        if (!table->appendRecord(values, &error)) {
-            table.reset();
-        }
+        written = table->appendRecord(values);
     }
-    if (!table) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
+    if (!written) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(written.message()));
     }
-    return table.has_value();
+    return written.ok();
 }
 
 }  // namespace

@@ -62,16 +62,24 @@ QList<School> schoolsOfPupils(const DistrictSetOptions& options) {
 bool writeResultTable(const QString& folder, const QDate& exported, QString* error) {
     const int first = exported.month() >= 9 ? exported.year() : exported.year() - 1;
     const QList<dbase::DbfField> fields = store::resultRecordFields(false);
-    std::optional<dbase::DbfTable> table =
-        dbase::DbfTable::create(QDir(folder).filePath(QStringLiteral("krp.dbf")), fields, error);
-    for (int trimester = 1; trimester <= 3 && table; ++trimester) {
+    Result<dbase::DbfTable> table = dbase::DbfTable::create(QDir(folder).filePath(QStringLiteral("krp.dbf")), fields);
+    const auto failed = [error](const Status& status) {
+        if (error != nullptr) {
+            *error = status.message();
+        }
+        return false;
+    };
+    if (!table) {
+        return failed(table.status());
+    }
+    for (int trimester = 1; trimester <= 3; ++trimester) {
         QVariantList row(fields.size(), 0);
         row[0] = first * 10000 + first + 1;
-        if (!table->appendRecord(row, error)) {
-            return false;
+        if (Status appended = table->appendRecord(row); !appended) {
+            return failed(appended);
         }
     }
-    return table.has_value();
+    return true;
 }
 
 bool writeDescriptor(const QString& folder, const DistrictSetOptions& options, QString* error) {

@@ -32,8 +32,15 @@ using RowSink = std::function<bool(const QVariantList&)>;
 // Creates `folder`/`name` with `fields` and lets `rows` append its records.
 bool writeTable(const QString& folder, const QString& name, const QList<DbfField>& fields,
                 const std::function<bool(const RowSink&)>& rows, QString* error) {
-    std::optional<dbase::DbfTable> table = dbase::DbfTable::create(QDir(folder).filePath(name), fields, error);
-    return table && rows([&](const QVariantList& values) { return table->appendRecord(values, error); });
+    Result<dbase::DbfTable> table = dbase::DbfTable::create(QDir(folder).filePath(name), fields);
+    const auto failed = [error](const Status& status) {
+        if (!status && error != nullptr) {
+            *error = status.message();
+        }
+        return !status;
+    };
+    return !failed(table.status()) &&
+           rows([&](const QVariantList& values) { return !failed(table->appendRecord(values)); });
 }
 
 // Calls `visit` for each trimester, test and item number, with the running index.
