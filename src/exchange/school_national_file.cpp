@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdio>
-
 namespace kestrane::exchange {
 
 namespace {
@@ -61,22 +59,6 @@ NationalFileOutcome fetchVersion(FtpSession& session, const QString& natecol, co
     return {NationalFileEnd::Done, *line, {}};
 }
 
-// Renames `staged` over `name` of `folder`, removing its other case variants
-// first; a rename inside one file system replaces the target at once.
-bool takePlace(const QString& staged, const QString& folder, const QString& name, QString& error) {
-    const QString target = folder + name;
-    const QString existing = platform::findNoCase(folder, name);
-    if (!existing.isEmpty() && existing != target && !QFile::remove(existing)) {
-        error = QStringLiteral("Le fichier %1 ne peut pas être remplacé.").arg(existing);
-        return false;
-    }
-    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
-        error = QStringLiteral("Le fichier %1 ne peut pas être écrit.").arg(target);
-        return false;
-    }
-    return true;
-}
-
 NationalFileOutcome fetchNationalPair(FtpSession& session, FtpFlags& flags, const QString& natecol,
                                       const std::function<void(const QString&)>& status) {
     QTemporaryDir staging(natecol + QStringLiteral(".reception-XXXXXX"));
@@ -100,8 +82,8 @@ NationalFileOutcome fetchNationalPair(FtpSession& session, FtpFlags& flags, cons
     flags.rep_reception = natecol;
     for (const QString& name : names) {
         QString error;
-        if (!takePlace(stagingFolder + name, natecol, name, error)) {
-            return {NationalFileEnd::NotStored, {}, error};
+        if (!platform::moveOverNoCase(stagingFolder + name, natecol, name, &error)) {
+            return {NationalFileEnd::NotStored, {}, error + u'.'};
         }
     }
     status(QStringLiteral("Fichiers récupérés avec succès !"));

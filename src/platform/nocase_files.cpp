@@ -69,6 +69,26 @@ bool removeNoCase(const QString& folder, const QString& name) {
     return allRemoved;
 }
 
+bool moveOverNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    const QString target = withTrailingSlash(targetFolder) + targetName;
+    for (const QString& variant : caseVariants(targetFolder, targetName)) {
+        if (variant != targetName && !QFile::remove(withTrailingSlash(targetFolder) + variant)) {
+            return fail(QStringLiteral("%1 ne peut pas être remplacé").arg(variant));
+        }
+    }
+    // rename(2) replaces the exact-case target in one step, so it is never missing.
+    if (std::rename(QFile::encodeName(sourcePath).constData(), QFile::encodeName(target).constData()) != 0) {
+        return fail(QStringLiteral("%1 ne peut pas être écrit").arg(targetName));
+    }
+    return true;
+}
+
 bool copyNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName, QString* error) {
     const auto fail = [error](const QString& why) {
         if (error) {
@@ -85,17 +105,9 @@ bool copyNoCase(const QString& sourcePath, const QString& targetFolder, const QS
         return fail(QStringLiteral("copie de %1 impossible").arg(sourcePath));
     }
     QFile::setPermissions(staging, QFile::permissions(staging) | QFileDevice::WriteOwner);
-    const QString target = withTrailingSlash(targetFolder) + targetName;
-    for (const QString& variant : caseVariants(targetFolder, targetName)) {
-        if (variant != targetName && !QFile::remove(withTrailingSlash(targetFolder) + variant)) {
-            QFile::remove(staging);
-            return fail(QStringLiteral("%1 ne peut pas être remplacé").arg(variant));
-        }
-    }
-    // rename(2) replaces the exact-case target in one step, so it is never missing.
-    if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!moveOverNoCase(staging, targetFolder, targetName, error)) {
         QFile::remove(staging);
-        return fail(QStringLiteral("%1 ne peut pas être écrit").arg(targetName));
+        return false;
     }
     return true;
 }

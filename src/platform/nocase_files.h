@@ -29,6 +29,13 @@ bool removeNoCase(const QString& folder, const QString& name);
 bool copyNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName,
                 QString* error = nullptr);
 
+// Moves `sourcePath`, a file of the same file system, over
+// `targetFolder`/`targetName`: every other case variant of the target is
+// removed, then the file takes the target's name in one step. On failure
+// `error` says why; `sourcePath` is left where it was.
+bool moveOverNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName,
+                    QString* error = nullptr);
+
 // `folder` with exactly one trailing '/'.
 QString withTrailingSlash(const QString& folder);
 

@@ -150,6 +150,11 @@ private:
     void exporte_campagne_internet();
     // The three trimester records of KRP; false, after telling the user, when one stops.
     bool prepareDistrictResults();
+    // "Export national" of the national-team pane (form1_national_export.cpp).
+    void exporte_national();
+    // The three national trimester records and their copy to the exchange
+    // folder; false, after telling the user, when one step fails.
+    bool prepareNationalResults();
     // The program update from the exchange server (form1_update.cpp).
     void mise_a_jour_programme();
     // School import (form1_import.cpp).

@@ -13,6 +13,7 @@
 #include "widgets/command_guard.h"
 #include "widgets/index_tab.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -112,8 +113,17 @@ QWidget* Form1::buildInternetPane() {
         new QLabel(QStringLiteral("Cette fenêtre est réservée à l'équipe nationale"), VideoSoftElastic20));
     VideoSoftElastic21 = new QPushButton(QStringLiteral("Export national"), VideoSoftElastic20);
     VideoSoftElastic21->setObjectName(QStringLiteral("VideoSoftElastic21"));
-    VideoSoftElastic21->setEnabled(false);
-    national->addWidget(VideoSoftElastic21, 0, Qt::AlignLeft);
+    connect(VideoSoftElastic21, &QPushButton::clicked, this, &Form1::exporte_national);
+    auto* exportRow = new QHBoxLayout;
+    auto* exportText = namedLabel(QStringLiteral("nationalExportText"),
+                                  QStringLiteral("En appuyant le le bouton ci-contre, la campagne en cours sera "
+                                                 "exportée vers INTERNET et sera considérée comme les résultats "
+                                                 "nationaux."),
+                                  VideoSoftElastic20);
+    exportText->setWordWrap(true);
+    exportRow->addWidget(exportText, 1);
+    exportRow->addWidget(VideoSoftElastic21);
+    national->addLayout(exportRow);
     Label38 = namedLabel(QStringLiteral("Label38"), QString(), VideoSoftElastic20);
     national->addWidget(Label38);
     ProgressBar2 = new QProgressBar(VideoSoftElastic20);
