@@ -28,6 +28,18 @@ struct TranslationCase {
     const char* sqlite;
 };
 
+// Each Jet text translates to its SQLite text, NUM_CAMP and X_NIV being the
+// parameters.
+template <std::size_t N>
+void expectTranslations(const TranslationCase (&cases)[N]) {
+    for (const TranslationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<QString> translated = translateJetSql(QString::fromUtf8(c.jet), {"NUM_CAMP", "X_NIV"});
+        ASSERT_TRUE(translated) << translated.message().toStdString();
+        EXPECT_EQ(translated->toStdString(), c.sqlite);
+    }
+}
+
 TEST(JetSqlTranslation, TranslatesTheProgramsStatements) {
     const TranslationCase cases[] = {
         {"renumbering update",
@@ -65,12 +77,7 @@ TEST(JetSqlTranslation, TranslatesTheProgramsStatements) {
         {"quotes and concatenation", "SELECT \"l'école \"\"A\"\"\" & NOM FROM T",
          "SELECT 'l''école \"A\"' || NOM FROM T"},
     };
-    for (const TranslationCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Result<QString> translated = translateJetSql(QString::fromUtf8(c.jet), {"NUM_CAMP", "X_NIV"});
-        ASSERT_TRUE(translated) << translated.message().toStdString();
-        EXPECT_EQ(translated->toStdString(), c.sqlite);
-    }
+    expectTranslations(cases);
 }
 
 // A grouping column that the row filter fixes to one value is left out of
@@ -102,12 +109,7 @@ TEST(JetSqlTranslation, LeavesOutOfTheGroupsAColumnTheFilterFixes) {
         {"a filter of a subquery", "SELECT A FROM T WHERE A IN (SELECT A FROM U WHERE B = 1) GROUP BY A, B",
          "SELECT A FROM T WHERE A IN (SELECT A FROM U WHERE B = 1) GROUP BY A, B ORDER BY A, B"},
     };
-    for (const TranslationCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Result<QString> translated = translateJetSql(QString::fromUtf8(c.jet), {"NUM_CAMP", "X_NIV"});
-        ASSERT_TRUE(translated) << translated.message().toStdString();
-        EXPECT_EQ(translated->toStdString(), c.sqlite);
-    }
+    expectTranslations(cases);
 }
 
 TEST(JetSqlTranslation, RefusesWhatItCannotRunSafely) {
