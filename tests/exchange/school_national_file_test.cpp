@@ -1,6 +1,7 @@
 #include "exchange/school_national_file.h"
 
 #include "ftp_server/test_ftp_server.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,6 @@ namespace {
 
 using testing::TestFtpServer;
 using testing::TestFtpServerOptions;
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(path.section('/', 0, -2));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
 
 QByteArray filler(qsizetype size, char seed) {
     QByteArray bytes(size, Qt::Uninitialized);

@@ -2,6 +2,7 @@
 
 #include "ftp_server/test_ftp_server.h"
 #include "memory_password_store.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@
 
 namespace kestrane::exchange {
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(path.section('/', 0, -2));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
 
 // "Abandon" clicked while the national files come slowly: the call stops at
 // once, says nothing and leaves the previous pair as it was.
