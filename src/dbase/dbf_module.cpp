@@ -142,15 +142,39 @@ int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* result) {
     return SQLITE_OK;
 }
 
-// A write transaction keeps the file open from its first change to its end.
-int begin(sqlite3_vtab* vtab) { return vtabOf(vtab)->acquire() ? SQLITE_OK : SQLITE_ERROR; }
-
-int end(sqlite3_vtab* vtab) {
-    vtabOf(vtab)->release();
+// A write transaction keeps the file open from its first change to its end,
+// and its changes are written in runs, the last of them when it commits.
+int begin(sqlite3_vtab* base) {
+    DbfVtab* vtab = vtabOf(base);
+    if (!vtab->acquire()) {
+        return SQLITE_ERROR;
+    }
+    vtab->table->setDeferredWrites(true);
     return SQLITE_OK;
 }
 
-int sync(sqlite3_vtab*) { return SQLITE_OK; }
+// SQLite also syncs a table created in the transaction, which is not open.
+int sync(sqlite3_vtab* base) {
+    DbfVtab* vtab = vtabOf(base);
+    if (!vtab->table) {
+        return SQLITE_OK;
+    }
+    const Status flushed = vtab->table->flushWrites();
+    return flushed ? SQLITE_OK : vtab->fail(flushed.message());
+}
+
+// What was changed before a rollback stays written, as the file has no
+// journal of its own.
+int end(sqlite3_vtab* base) {
+    DbfVtab* vtab = vtabOf(base);
+    Status flushed;
+    if (vtab->table) {
+        flushed = vtab->table->flushWrites();
+        vtab->table->setDeferredWrites(false);
+    }
+    vtab->release();
+    return flushed ? SQLITE_OK : vtab->fail(flushed.message());
+}
 
 sqlite3_module makeModule() {
     sqlite3_module module{};

@@ -45,6 +45,9 @@ Status DbfTable::Impl::checkIndex(qint64 index) const {
 }
 
 Status DbfTable::Impl::fillChunk(qint64 index) {
+    if (Status flushed = flushWrites(); !flushed) {
+        return flushed;
+    }
     const qint64 length = header.recordLength;
     const qint64 count = std::min(std::max<qint64>(1, kChunkBytes / length), header.recordCount - index);
     chunk.resize(count * length);

@@ -91,6 +91,14 @@ public:
     // Marks record `index` deleted; it stays in the file.
     Status markDeleted(qint64 index);
 
+    // While deferred, updates and deletion marks are kept in the record cache
+    // and written a cache's worth at a time (a long series of updates then
+    // costs a few writes instead of one per record); reads see them at once.
+    // flushWrites() writes what is kept; it must be called before the table
+    // is dropped, as nothing kept is written then.
+    void setDeferredWrites(bool deferred);
+    Status flushWrites();
+
 private:
     struct Impl;
     explicit DbfTable(std::unique_ptr<Impl> impl);

@@ -25,6 +25,11 @@ struct DbfTable::Impl {
     qint64 chunkFirst = 0;
     qint64 chunkCount = 0;
     QByteArray memoBuffer;
+    QByteArray headerWritten;  // the header's date and count as this handle last wrote them
+    bool deferWrites = false;
+    qint64 dirtyFirst = -1;  // records of the cache changed but not yet written, or -1
+    qint64 dirtyLast = -1;
+    bool headerPending = false;
 
     // A failure whose message starts with the table's name.
     Status fail(const QString& fault) const;
@@ -38,7 +43,11 @@ struct DbfTable::Impl {
     Status decodeField(QByteArrayView record, qint64 index, int field, DbfCell* cell);
     // Writes `bytes` at `position` of record `index` and keeps the cache true.
     Status writeInRecord(qint64 index, int position, const QByteArray& bytes);
+    // Writes today's date and the record count into the header, unless this
+    // handle already wrote the same bytes (a series of updates in one day).
     Status writeHeaderDateAndCount();
+    // Writes the records of the cache that deferred writes changed, then the header.
+    Status flushWrites();
     Status encodeField(int field, const QVariant& value, QByteArray* bytes);
     // A whole record, deletion flag blank; memos are stored last, once every
     // other value is known to fit.

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace kestrane::dbase {
 
 namespace {
@@ -57,13 +59,29 @@ Result<DbfTable> DbfTable::create(const QString& path, const QList<DbfField>& fi
 
 Status DbfTable::Impl::writeHeaderDateAndCount() {
     const QByteArray bytes = headerDateAndCount(QDate::currentDate(), header.recordCount);
+    if (bytes == headerWritten) {
+        return Status::success();
+    }
     if (!device->seek(1) || device->write(bytes) != bytes.size()) {
         return fail(QStringLiteral("cannot write the header: %1").arg(device->errorString()));
     }
+    headerWritten = bytes;
     return Status::success();
 }
 
 Status DbfTable::Impl::writeInRecord(qint64 index, int position, const QByteArray& bytes) {
+    if (deferWrites) {
+        if (index < chunkFirst || index >= chunkFirst + chunkCount) {
+            if (Status filled = fillChunk(index); !filled) {
+                return filled;
+            }
+        }
+        chunk.replace((index - chunkFirst) * header.recordLength + position, bytes.size(), bytes);
+        dirtyFirst = dirtyFirst < 0 ? index : std::min(dirtyFirst, index);
+        dirtyLast = std::max(dirtyLast, index);
+        headerPending = true;
+        return Status::success();
+    }
     const qint64 offset = header.headerLength + index * header.recordLength + position;
     if (!device->seek(offset) || device->write(bytes) != bytes.size()) {
         return fail(QStringLiteral("cannot write record %1: %2").arg(index + 1).arg(device->errorString()));
@@ -72,6 +90,26 @@ Status DbfTable::Impl::writeInRecord(qint64 index, int position, const QByteArra
         chunk.replace((index - chunkFirst) * header.recordLength + position, bytes.size(), bytes);
     }
     return writeHeaderDateAndCount();
+}
+
+Status DbfTable::Impl::flushWrites() {
+    if (dirtyFirst >= 0) {
+        const qint64 length = header.recordLength;
+        const QByteArray records = chunk.mid((dirtyFirst - chunkFirst) * length, (dirtyLast - dirtyFirst + 1) * length);
+        if (!device->seek(header.headerLength + dirtyFirst * length) || device->write(records) != records.size()) {
+            return fail(QStringLiteral("cannot write records %1 to %2: %3")
+                            .arg(dirtyFirst + 1)
+                            .arg(dirtyLast + 1)
+                            .arg(device->errorString()));
+        }
+        dirtyFirst = -1;
+        dirtyLast = -1;
+    }
+    if (headerPending) {
+        headerPending = false;
+        return writeHeaderDateAndCount();
+    }
+    return Status::success();
 }
 
 Status DbfTable::Impl::encodeField(int field, const QVariant& value, QByteArray* bytes) {
@@ -129,6 +167,9 @@ Status DbfTable::appendRecord(const QVariantList& values) {
     if (Status encoded = d_->encodeRecord(values, &record); !encoded) {
         return encoded;
     }
+    if (Status flushed = d_->flushWrites(); !flushed) {
+        return flushed;
+    }
     const qint64 index = d_->header.recordCount;
     const qint64 offset = d_->header.headerLength + index * d_->header.recordLength;
     if (!d_->device->seek(offset) || d_->device->write(record + '\x1A') != record.size() + 1) {
@@ -164,5 +205,9 @@ Status DbfTable::markDeleted(qint64 index) {
     }
     return d_->writeInRecord(index, 0, QByteArray(1, '*'));
 }
+
+void DbfTable::setDeferredWrites(bool deferred) { d_->deferWrites = deferred; }
+
+Status DbfTable::flushWrites() { return d_->flushWrites(); }
 
 }  // namespace kestrane::dbase

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace kestrane::import {
 
@@ -43,45 +44,91 @@ Result<std::optional<QString>> firstValueWhere(store::Database& database, const 
     return std::optional<QString>(query->value(0).toString());
 }
 
-Status checkColumn(store::Database& database, const QString& table, const QString& column, const QString& declared) {
+// The rule a column declared `declared` sets on its values: the condition
+// (SQL, the column written `{v}`, ?1 bound to `limit`) that picks out a value
+// breaking it. None for a declaration without a width.
+struct ColumnRule {
+    QString condition;
+    double limit = 0;
+    int length = 0;  // CHAR(length)
+    int width = 0;   // NUMERIC(width, decimals): the digits allowed before the point
+    int decimals = 0;
+};
+
+std::optional<ColumnRule> ruleOf(const QString& declared) {
     static const QRegularExpression text(QStringLiteral("^CHAR\\((\\d+)\\)$"),
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression number(QStringLiteral("^NUMERIC\\((\\d+),(\\d+)\\)$"),
                                            QRegularExpression::CaseInsensitiveOption);
+    ColumnRule rule;
     if (const QRegularExpressionMatch width = text.match(declared); width.hasMatch()) {
-        const int length = width.captured(1).toInt();
-        Result<std::optional<QString>> found =
-            firstValueWhere(database, table, column, QStringLiteral("length({v}) > ?1"), length);
-        if (!found || !*found) {
-            return found.status();
-        }
+        rule.length = width.captured(1).toInt();
+        rule.condition = QStringLiteral("length({v}) > ?1");
+        rule.limit = rule.length;
+        return rule;
+    }
+    if (const QRegularExpressionMatch digits = number.match(declared); digits.hasMatch()) {
+        rule.decimals = digits.captured(2).toInt();
+        rule.width = rule.decimals > 0 ? digits.captured(1).toInt() - rule.decimals - 1 : digits.captured(1).toInt();
+        rule.limit = std::pow(10.0, rule.width);
+        rule.condition =
+            rule.decimals > 0
+                ? QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) IN ('integer', 'real') AND abs({v}) < ?1)")
+                : QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) = 'integer' AND abs({v}) < ?1)");
+        return rule;
+    }
+    return std::nullopt;
+}
+
+Status checkColumn(store::Database& database, const QString& table, const QString& column, const ColumnRule& rule) {
+    Result<std::optional<QString>> found = firstValueWhere(database, table, column, rule.condition, rule.limit);
+    if (!found || !*found) {
+        return found.status();
+    }
+    if (rule.length > 0) {
         return Status::failure(
             QStringLiteral("La colonne %1 de la table %2 contient « %3 », qui a %4 caractères : la campagne n'en "
                            "garde que %5. Raccourcissez ce texte dans le lot, puis recommencez l'importation.")
                 .arg(column, table, **found)
                 .arg((*found)->size())
-                .arg(length));
+                .arg(rule.length));
     }
-    if (const QRegularExpressionMatch digits = number.match(declared); digits.hasMatch()) {
-        const int width = digits.captured(1).toInt();
-        const int decimals = digits.captured(2).toInt();
-        const double limit = std::pow(10.0, decimals > 0 ? width - decimals - 1 : width);
-        const QString condition =
-            decimals > 0
-                ? QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) IN ('integer', 'real') AND abs({v}) < ?1)")
-                : QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) = 'integer' AND abs({v}) < ?1)");
-        Result<std::optional<QString>> found = firstValueWhere(database, table, column, condition, limit);
-        if (!found || !*found) {
-            return found.status();
+    return Status::failure(
+        QStringLiteral("La colonne %1 de la table %2 contient « %3 » là où la campagne attend %4 d'au plus %5 "
+                       "chiffres. Le lot est endommagé ou n'a pas été fait par le logiciel des écoles.")
+            .arg(column, table, **found,
+                 rule.decimals > 0 ? QStringLiteral("un nombre") : QStringLiteral("un nombre entier"))
+            .arg(rule.width));
+}
+
+// True when some row of `table` breaks one of the rules, all read in one pass.
+Result<bool> anyValueBreaks(store::Database& database, const QString& table,
+                            const QList<std::pair<QString, ColumnRule>>& rules) {
+    QStringList conditions;
+    for (int i = 0; i < rules.size(); ++i) {
+        conditions << u'(' +
+                          QString(rules[i].second.condition)
+                              .replace(QStringLiteral("{v}"), store::quoteIdentifier(rules[i].first))
+                              .replace(QStringLiteral("?1"), QStringLiteral("?%1").arg(i + 1)) +
+                          u')';
+    }
+    Result<store::Statement> query =
+        database.connection().prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                          .arg(store::quoteIdentifier(table), conditions.join(QStringLiteral(" OR "))));
+    if (!query) {
+        return query.status();
+    }
+    for (int i = 0; i < rules.size(); ++i) {
+        if (Status bound = query->bind(i + 1, rules[i].second.limit); !bound) {
+            return bound;
         }
-        return Status::failure(
-            QStringLiteral("La colonne %1 de la table %2 contient « %3 » là où la campagne attend %4 d'au plus %5 "
-                           "chiffres. Le lot est endommagé ou n'a pas été fait par le logiciel des écoles.")
-                .arg(column, table, **found,
-                     decimals > 0 ? QStringLiteral("un nombre") : QStringLiteral("un nombre entier"))
-                .arg(decimals > 0 ? width - decimals - 1 : width));
     }
-    return Status::success();
+    Status status;
+    const bool found = query->step(&status);
+    if (!status) {
+        return status;
+    }
+    return found;
 }
 
 }  // namespace
@@ -99,11 +146,28 @@ Status checkImportTables(store::Database& database) {
                                "peuvent pas être importés. Le lot est endommagé ou n'a pas "
                                "été fait par le logiciel des écoles."));
         }
+        QList<std::pair<QString, ColumnRule>> rules;
         for (const auto& [name, declared] : database.tableColumns(QLatin1String(checked.campaignTable))) {
-            if (!columns.contains(name.toUpper())) {
-                continue;
+            if (columns.contains(name.toUpper())) {
+                if (const std::optional<ColumnRule> rule = ruleOf(declared)) {
+                    rules.append({name, *rule});
+                }
             }
-            if (Status fits = checkColumn(database, table, name, declared); !fits) {
+        }
+        if (rules.isEmpty()) {
+            continue;
+        }
+        // One pass finds whether anything is wrong; only then is each column
+        // read again to name the value.
+        Result<bool> broken = anyValueBreaks(database, table, rules);
+        if (!broken || !*broken) {
+            if (!broken) {
+                return broken.status();
+            }
+            continue;
+        }
+        for (const auto& [name, rule] : rules) {
+            if (Status fits = checkColumn(database, table, name, rule); !fits) {
                 return fits;
             }
         }

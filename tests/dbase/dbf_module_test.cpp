@@ -113,6 +113,31 @@ TEST_F(DbfModuleTest, UpdateChangesTheFileForASecondReader) {
     EXPECT_EQ(reader->readRecord(0)->values[5].toString(), QStringLiteral("premier"));
 }
 
+// Updates inside a transaction are written a record cache at a time: every
+// record of a table several caches long reaches the file, whatever the order
+// of the updates, and reads inside the transaction see them before.
+TEST_F(DbfModuleTest, UpdatesOfATransactionReachTheFileAcrossCaches) {
+    QList<QVariantList> schools;
+    for (int n = 1; n <= 9000; ++n) {
+        schools.append({n, QStringLiteral("Ecole %1").arg(n), 0, QVariant(), QVariant(), QVariant()});
+    }
+    writeEcole(path_, schools);
+    EXPECT_EQ(exec("BEGIN; UPDATE ECOLE SET ZEP = 1 WHERE NO_ECOLE % 2 = 0;"), "");
+    EXPECT_EQ(exec("UPDATE ECOLE SET ZEP = 2 WHERE NO_ECOLE IN (9000, 1, 6001, 3);"), "");
+    EXPECT_EQ(rows("SELECT SUM(ZEP) FROM ECOLE"), std::vector<std::string>{"4507"});
+    EXPECT_EQ(exec("COMMIT;"), "");
+    Result<DbfTable> reader = DbfTable::open(path_, DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(reader));
+    ASSERT_EQ(reader->recordCount(), 9000);
+    for (qint64 index = 0; index < reader->recordCount(); ++index) {
+        const Result<DbfRecord> record = reader->readRecord(index);
+        ASSERT_TRUE(succeeded(record));
+        const qint64 number = record->values[0].toLongLong();
+        const bool changedTwice = number == 9000 || number == 1 || number == 6001 || number == 3;
+        ASSERT_EQ(record->values[2].toInt(), changedTwice ? 2 : number % 2 == 0 ? 1 : 0) << "school " << number;
+    }
+}
+
 TEST_F(DbfModuleTest, UpdateLeavesUnchangedMemosAlone) {
     const qint64 memoSize = QFileInfo(dir_.filePath("ecole.dbt")).size();
     EXPECT_EQ(exec("UPDATE ECOLE SET ZEP = 2"), "");
