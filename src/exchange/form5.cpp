@@ -3,6 +3,7 @@
 #include "exchange/lumar_ini.h"
 #include "exchange/server_export.h"
 #include "exchange/server_layout.h"
+#include "exchange/settings_boxes.h"
 #include "platform/common_helpers.h"
 #include "widgets/message_box.h"
 
@@ -207,6 +208,14 @@ void Form5::blink() {
     }
 }
 
+SettingsBoxes Form5::settingsBoxes() const {
+    SettingsBoxes boxes = {{LumarIni::kSite, Text3}, {LumarIni::kCodeAcces, Text4}, {LumarIni::kMotDePasse, Text5}};
+    if (!national_) {
+        boxes.prepend({LumarIni::kIdentifiant, Text1});
+    }
+    return boxes;
+}
+
 void Form5::loadSettings() {
     if (!SettingsFile::exists(variables_.rep_travail)) {
         if (!national_) {
@@ -218,39 +227,13 @@ void Form5::loadSettings() {
         saveSettings();
         return;
     }
-    QStringList failures;
-    const auto read = [&](int record, QLineEdit* box) {
-        const Result<QString> text = settings_.lit_enreg_ini(record);
-        if (text) {
-            box->setText(*text);
-        } else if (!failures.contains(text.message())) {
-            failures << text.message();
-        }
-    };
-    if (!national_) {
-        read(LumarIni::kIdentifiant, Text1);
-    }
-    read(LumarIni::kSite, Text3);
-    read(LumarIni::kCodeAcces, Text4);
-    read(LumarIni::kMotDePasse, Text5);
-    if (!failures.isEmpty()) {
+    if (const QStringList failures = litParametres(settings_, settingsBoxes()); !failures.isEmpty()) {
         widgets::MsgBox(this, QStringLiteral("ATTENTION"), failures.join(u'\n'), widgets::MsgIcon::Exclamation);
     }
 }
 
 bool Form5::saveSettings() {
-    QStringList failures;
-    const auto write = [&](int record, const QLineEdit* box) {
-        if (const Status written = settings_.ecrit_enreg_ini(record, box->text()); !written) {
-            failures << written.message();
-        }
-    };
-    if (!national_) {
-        write(LumarIni::kIdentifiant, Text1);
-    }
-    write(LumarIni::kSite, Text3);
-    write(LumarIni::kCodeAcces, Text4);
-    write(LumarIni::kMotDePasse, Text5);
+    const QStringList failures = ecritParametres(settings_, settingsBoxes());
     if (!failures.isEmpty()) {
         widgets::MsgBox(this, QStringLiteral("ATTENTION"), failures.join(u'\n'), widgets::MsgIcon::Exclamation);
     }

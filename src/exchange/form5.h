@@ -3,6 +3,7 @@
 #include "exchange/ftp_flags.h"
 #include "exchange/ftp_session.h"
 #include "exchange/password_store.h"
+#include "exchange/settings_boxes.h"
 #include "exchange/settings_file.h"
 #include "platform/installation_settings.h"
 #include "platform/status.h"
@@ -50,6 +51,7 @@ private:
     void buildControls();
     QWidget* buildSettingsArea();
     QWidget* buildPictogram();
+    SettingsBoxes settingsBoxes() const;
     void loadSettings();
     bool saveSettings();
     // Asks for the district identifier until a valid one is given; false

@@ -8,6 +8,9 @@ namespace {
 
 const QString kImporte = QStringLiteral("importe");
 const QString kNational = QStringLiteral("National");
+// Longer than any district identifier (the settings keep 50 characters), year
+// folder or file of the exchange.
+constexpr qsizetype kMaxListedNameLength = 64;
 
 }  // namespace
 
@@ -46,11 +49,11 @@ QStringList schoolNationalFolder() { return {QStringLiteral("ZIV"), QStringLiter
 bool sameServerName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool isSafeListedName(const QString& name) {
-    if (name.isEmpty() || name.contains(QStringLiteral(".."))) {
+    if (name.isEmpty() || name == u"." || name.contains(QStringLiteral("..")) || name.size() > kMaxListedNameLength) {
         return false;
     }
     for (const QChar ch : name) {
-        if (ch == u'/' || ch == u'\\' || ch == u':' || ch == QChar(0)) {
+        if (ch == u'/' || ch == u'\\' || ch == u':' || ch.unicode() < 32) {
             return false;
         }
     }

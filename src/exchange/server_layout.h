@@ -36,7 +36,8 @@ QStringList schoolNationalFolder();
 bool sameServerName(const QString& a, const QString& b);
 
 // True when a name that a server listing gave may become part of a local path
-// or of a command: not empty, and without "/", "\", ":", NUL or "..".
+// or of a command: not empty, not ".", at most 64 characters, and without
+// "/", "\", ":", "..", or a control character.
 bool isSafeListedName(const QString& name);
 
 // The local exchange folder and the folders the exchange writes into, each

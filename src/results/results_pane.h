@@ -101,6 +101,9 @@ signals:
     void reportRequested();
     // A chart was clicked: it is to be shown enlarged.
     void chartClicked(chartstate::DIAG* chart);
+    // "import résultats nationaux" was clicked: the national results of a
+    // year are to be fetched from the exchange server.
+    void nationalImportRequested();
 
 private:
     void buildLayout();
@@ -150,6 +153,7 @@ private:
     QProgressBar* ProgressBar2 = nullptr;
     QProgressBar* ProgressBar3 = nullptr;
     QPushButton* Command3 = nullptr;
+    QPushButton* VideoSoftElastic11 = nullptr;
     bool reportAvailable_ = false;
 };
 

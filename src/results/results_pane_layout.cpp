@@ -187,6 +187,11 @@ QWidget* ResultsPane::buildChoiceColumn() {
     }
     Label41 = namedLabel(QStringLiteral("Label41"), QString(), column);
     layout->addWidget(Label41);
+    VideoSoftElastic11 = new QPushButton(QStringLiteral("import résultats nationaux"), column);
+    VideoSoftElastic11->setObjectName(QStringLiteral("VideoSoftElastic11"));
+    VideoSoftElastic11->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(VideoSoftElastic11, &QPushButton::clicked, this, &ResultsPane::nationalImportRequested);
+    layout->addWidget(VideoSoftElastic11);
     layout->addStretch(1);
     ProgressBar1 = new QProgressBar(column);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

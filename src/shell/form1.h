@@ -93,6 +93,13 @@ public:
     QString rep_importe() const override { return variables_.rep_importe; }
     QDate today() const override { return clock_.today(); }
 
+    // Shows the server import dialog Form6, modal, in the mode that
+    // mode_national and mode_disque give. It reports through abandon_dialogue
+    // (true unless a download completed), import_tous, annee_trimestre and,
+    // after a national download, presence_national. A caller that lets it
+    // replace the import files closes the import tables first.
+    void montre_form6();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -157,6 +164,11 @@ private:
     bool prepareNationalResults();
     // The program update from the exchange server (form1_update.cpp).
     void mise_a_jour_programme();
+    // The server import dialog and the national results (form1_server_import.cpp).
+    void importe_resultats_nationaux();
+    // Opens the import tables again (after attaching them anew with
+    // `attach`); false, after telling the user, when they cannot be.
+    bool reopenImportTables(bool attach);
     // School import (form1_import.cpp).
     void importe_ecoles();
     // The national team's district results (form1_district_results.cpp).

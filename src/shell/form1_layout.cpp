@@ -95,6 +95,7 @@ QWidget* Form1::buildResultsPane() {
     resultsPane_->setReportAvailable(true);
     connect(resultsPane_, &results::ResultsPane::reportRequested, this, &Form1::showReport);
     connect(resultsPane_, &results::ResultsPane::chartClicked, this, &Form1::showChartEnlarged);
+    connect(resultsPane_, &results::ResultsPane::nationalImportRequested, this, &Form1::importe_resultats_nationaux);
     return resultsPane_;
 }
 

@@ -139,6 +139,9 @@ void ScenarioRunner::runNextStep() {
         arg.replace(QStringLiteral("{work}"), platform::withTrailingSlash(QDir::currentPath()));
         arg = withFtpRoot(arg);
     }
+    if (step.verb == u"wait-enabled" && !waitedUntilEnabled(step)) {
+        return;
+    }
     QString error;
     bool ok = false;
     if (step.verb.startsWith(u"start") || step.verb == u"stop") {
@@ -169,6 +172,27 @@ void ScenarioRunner::runNextStep() {
         return;
     }
     scheduleNext();
+}
+
+// wait-enabled NAME: the step comes back every poll, the program running
+// meanwhile, until the control is enabled (true) or the step's time is up.
+bool ScenarioRunner::waitedUntilEnabled(const Step& step) {
+    auto* control = qobject_cast<QWidget*>(findControl(step.args.value(0)));
+    if (control && control->isEnabled()) {
+        enabledWait_.invalidate();
+        scheduleNext();
+        return false;
+    }
+    if (!enabledWait_.isValid()) {
+        enabledWait_.start();
+    } else if (enabledWait_.elapsed() > kStepTimeoutMs) {
+        fail(step,
+             QStringLiteral("%1 still not enabled after %2 s").arg(step.args.value(0)).arg(kStepTimeoutMs / 1000));
+        return false;
+    }
+    --next_;
+    scheduleNext(kPollMs);
+    return false;
 }
 
 void ScenarioRunner::finishActions() {

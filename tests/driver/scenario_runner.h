@@ -63,6 +63,7 @@ private:
     void answerDialog(QWidget* dialog);
     void fail(const Step& step, const QString& why);
     void finishActions();
+    bool waitedUntilEnabled(const Step& step);
 
     QVector<Step> steps_;
     ScenarioFolders folders_;
@@ -75,6 +76,7 @@ private:
     QList<Answer> answers_;
     QVector<QPointer<QWidget>> modalAtActionStart_;
     QElapsedTimer waiting_;
+    QElapsedTimer enabledWait_;  // how long wait-enabled has waited
     bool failed_ = false;
     bool finished_ = false;
 };

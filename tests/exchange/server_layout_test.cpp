@@ -35,11 +35,13 @@ TEST(ServerLayout, OnlySafeListedNamesBecomePaths) {
         SCOPED_TRACE(good);
         EXPECT_TRUE(isSafeListedName(good));
     }
-    for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "C:", "x..y"}) {
+    for (const char* bad : {"", ".", "..", "../x", "/etc", "a/b", "a\\b", "C:", "x..y", "a\nb"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(isSafeListedName(bad));
     }
     EXPECT_FALSE(isSafeListedName(QString("a") + QChar(0) + "b"));
+    EXPECT_TRUE(isSafeListedName(QString(64, u'x')));
+    EXPECT_FALSE(isSafeListedName(QString(65, u'x')));
 }
 
 TEST(ServerLayout, LocalFoldersFoundInAnyCase) {

@@ -1,4 +1,5 @@
 #include "platform/nocase_files.h"
+#include "platform/file_set_replacement.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,34 @@ TEST(WithTrailingSlash, ExactlyOne) {
     EXPECT_EQ(withTrailingSlash("/tmp/x"), QString("/tmp/x/"));
     EXPECT_EQ(withTrailingSlash("/tmp/x//"), QString("/tmp/x/"));
     EXPECT_EQ(withTrailingSlash("/"), QString("/"));
+}
+
+TEST_F(NoCaseFiles, ASetReplacesItsCaseVariantsAllTogether) {
+    ASSERT_TRUE(QDir(folder()).mkdir("staging"));
+    writeFile(folder() + "staging/a.dbf", "new a");
+    writeFile(folder() + "staging/b.dbt", "new b");
+    writeFile(folder() + "A.DBF", "old a");
+    writeFile(folder() + "b.dbt", "old b");
+    ASSERT_TRUE(replaceFilesTogether(folder() + "staging", {"a.dbf", "b.dbt"}, folder()));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.dbf", "b.dbt"}));
+    EXPECT_EQ(readFile(folder() + "a.dbf"), "new a");
+    EXPECT_EQ(readFile(folder() + "b.dbt"), "new b");
+}
+
+TEST_F(NoCaseFiles, ASetThatCannotTakeItsPlaceLeavesTheFormerSetWhole) {
+    ASSERT_TRUE(QDir(folder()).mkdir("staging"));
+    writeFile(folder() + "staging/a.dbf", "new a");
+    writeFile(folder() + "staging/b.dbt", "new b");
+    writeFile(folder() + "A.DBF", "old a");
+    // A folder of the second file's name takes the place it needs.
+    ASSERT_TRUE(QDir(folder()).mkpath("b.dbt/inside"));
+    const Status replaced = replaceFilesTogether(folder() + "staging", {"a.dbf", "b.dbt"}, folder());
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(replaced.message(), "Le fichier " + folder() + "b.dbt ne peut pas être écrit.");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList({"A.DBF"}));
+    EXPECT_EQ(readFile(folder() + "A.DBF"), "old a");
+    EXPECT_EQ(readFile(folder() + "staging/a.dbf"), "new a");
+    EXPECT_FALSE(replaceFilesTogether(folder() + "staging", {"missing.dbf"}, folder()));
 }
 
 }  // namespace

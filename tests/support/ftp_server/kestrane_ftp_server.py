@@ -30,6 +30,9 @@ def parse_arguments():
                         help="close the control and data connections after this many bytes of a transfer")
     parser.add_argument("--rate", type=int, default=0, help="limit transfers to this many bytes a second")
     parser.add_argument("--mute", action="store_true", help="accept connections and never answer")
+    parser.add_argument("--hostile-listing", action="store_true",
+                        help="add folders named to reach outside (\"..\", \"../x\", \"/etc\", \"a/b\", 65 x) "
+                             "to every machine listing")
     parser.add_argument("--tls", choices=["none", "offer", "require"], default="none")
     parser.add_argument("--cert-dir", help="folder where a self-signed certificate is made (ca.pem)")
     return parser.parse_args()
@@ -53,6 +56,21 @@ class CaseInsensitiveFS(AbstractedFS):
                         break
             current = candidate
         return current
+
+
+HOSTILE_NAMES = ["..", "../x", "/etc", "a/b", "C:", "x" * 65]
+
+
+def make_hostile_fs(base):
+    """Every machine listing also names folders that would reach outside."""
+
+    class HostileFS(base):
+        def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
+            for name in HOSTILE_NAMES:
+                yield ("type=dir;perm=el; %s\r\n" % name).encode("utf8")
+            yield from super().format_mlsx(basedir, listing, perms, facts, ignore_err)
+
+    return HostileFS
 
 
 def make_certificate(folder):
@@ -157,6 +175,8 @@ def make_handler_class(options):
     TestHandler.auth_failed_timeout = 0.1
     if options.case_insensitive:
         TestHandler.abstracted_fs = CaseInsensitiveFS
+    if options.hostile_listing:
+        TestHandler.abstracted_fs = make_hostile_fs(TestHandler.abstracted_fs)
     if options.tls != "none":
         TestHandler.certfile = make_certificate(options.cert_dir)
         TestHandler.tls_control_required = options.tls == "require"

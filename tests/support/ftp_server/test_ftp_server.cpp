@@ -35,6 +35,9 @@ QStringList serverArguments(const TestFtpServerOptions& options, const QString& 
     if (options.mute) {
         arguments << "--mute";
     }
+    if (options.hostileListing) {
+        arguments << "--hostile-listing";
+    }
     if (options.tls != TestFtpServerOptions::Tls::None) {
         arguments << "--tls" << (options.tls == TestFtpServerOptions::Tls::Offer ? "offer" : "require");
     }

@@ -18,6 +18,7 @@ struct TestFtpServerOptions {
     qint64 dropAfterBytes = 0;     // both connections closed after this many bytes of a transfer
     int bytesPerSecond = 0;        // transfers slowed down to this rate
     bool mute = false;             // connections accepted and never answered
+    bool hostileListing = false;   // listings also name folders "..", "../x", "/etc", "a/b", "C:", 65 x
     Tls tls = Tls::None;           // with a self-signed certificate made at start (caFile())
 };
 

@@ -1,0 +1,507 @@
+#include "exchange/form6.h"
+
+#include "exchange/advanced_settings.h"
+#include "exchange/lumar_ini.h"
+#include "exchange/server_import.h"
+#include "exchange/server_layout.h"
+#include "exchange/settings_boxes.h"
+#include "exchange/transfer_pictogram.h"
+#include "import/import_report.h"
+#include "platform/common_helpers.h"
+#include "widgets/hourglass.h"
+#include "widgets/message_box.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace kestrane::exchange {
+
+namespace {
+
+constexpr int kFirstYear = 1998;
+constexpr int kLastYear = 3000;
+constexpr int kWidth = 780;
+const QString kAttention = QStringLiteral("ATTENTION");
+
+template <typename T>
+T* named(T* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* stepNumber(int index, QWidget* parent) {
+    auto* label = named(new QLabel(QString::number(index + 1), parent), QStringLiteral("Label4_%1").arg(index));
+    label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return label;
+}
+
+}  // namespace
+
+Form6::Form6(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+             const platform::InstallationSettings& installation, const platform::Clock& clock, Form6Hooks hooks,
+             QWidget* parent)
+    : QDialog(parent),
+      variables_(variables),
+      flags_(flags),
+      settings_(variables.rep_travail, passwords, installation.ftp_password),
+      installation_(installation),
+      clock_(clock),
+      hooks_(std::move(hooks)),
+      session_(FtpWindow::Form6, flags, FtpServerAccess::fromInstallation(installation)),
+      national_(variables.mode_national),
+      disk_(variables.mode_disque) {
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Export Internet"));
+    const int compact = twipsToPixels(kForm6Heights.compactTwips);
+    content_ = new QWidget(this);
+    content_->setGeometry(0, 0, kWidth, compact);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(buildListColumn(), 1);
+    columns->addWidget(buildChoiceColumn(), 1);
+    columns->addWidget(buildReportColumn(), 2);
+    auto* layout = new QVBoxLayout(content_);
+    layout->addLayout(columns, 1);
+
+    auto* status = named(new QGroupBox(QStringLiteral("Status de l'import"), content_), QStringLiteral("Frame3"));
+    Text2 = named(new QPlainTextEdit(status), QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    Text2->setFixedHeight(48);
+    ProgressBar1 = named(new QProgressBar(status), QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    auto* statusLayout = new QVBoxLayout(status);
+    statusLayout->addWidget(Text2);
+    statusLayout->addWidget(ProgressBar1);
+    pictogram_ = new TransferPictogram(FtpWindow::Form6, flags_, content_);
+    Command2 = named(new QPushButton(afficherParametresAvances(), content_), QStringLiteral("Command2"));
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { basculeParametresAvances(*this, *Command2, kForm6Heights); });
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(pictogram_);
+    side->addWidget(Command2);
+    bottom->addLayout(side);
+    layout->addLayout(bottom);
+
+    settingsArea_ = buildSettingsArea();
+    settingsArea_->setGeometry(0, compact, kWidth, twipsToPixels(kForm6Heights.extendedTwips) - compact);
+    setFixedSize(kWidth, compact);
+
+    connect(&session_, &FtpSession::erreur, this, &Form6::connectionFailed);
+    connect(&session_, &FtpSession::texteListeChanged, Text2, &QPlainTextEdit::setPlainText);
+    connect(&session_, &FtpSession::nomsRepertoiresChanged, this, [this](const QStringList& names) {
+        List1->clear();
+        List1->addItems(names);
+    });
+    setUpForMode();
+}
+
+Form6::~Form6() = default;
+
+QWidget* Form6::buildListColumn() {
+    auto* column = new QWidget(content_);
+    auto* layout = new QGridLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Label4[0] = stepNumber(0, column);
+    Label1_0 = named(new QLabel(column), QStringLiteral("Label1_0"));
+    List1 = named(new QListWidget(column), QStringLiteral("List1"));
+    layout->addWidget(Label4[0], 0, 0);
+    layout->addWidget(Label1_0, 0, 1);
+    layout->addWidget(List1, 1, 0, 1, 2);
+    return column;
+}
+
+QWidget* Form6::buildChoiceColumn() {
+    auto* column = new QWidget(content_);
+    auto* layout = new QGridLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Frame2 = named(new QGroupBox(QStringLiteral("Année d'import"), column), QStringLiteral("Frame2"));
+    UpDown1 = named(new QSpinBox(Frame2), QStringLiteral("UpDown1"));
+    UpDown1->setRange(kFirstYear, kLastYear);
+    Label1_2 = named(new QLabel(Frame2), QStringLiteral("Label1_2"));
+    auto* year = new QHBoxLayout(Frame2);
+    year->addWidget(UpDown1);
+    year->addWidget(Label1_2);
+
+    Frame1 = named(new QGroupBox(QStringLiteral("Trimestre à importer"), column), QStringLiteral("Frame1"));
+    auto* trimesters = new QVBoxLayout(Frame1);
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        Option1[i] = named(new QRadioButton(QStringLiteral("Trimestre %1").arg(i + 1), Frame1),
+                           QStringLiteral("Option1_%1").arg(i));
+        group->addButton(Option1[i]);
+        trimesters->addWidget(Option1[i]);
+    }
+
+    Command1 = named(new QPushButton(QStringLiteral("Importe tous les KRP"), column), QStringLiteral("Command1"));
+    Command4 = named(new QPushButton(QStringLiteral("Importe l'KRP sélectionné"), column), QStringLiteral("Command4"));
+    connect(Command1, &QPushButton::clicked, this, [this] { runProcedure(&Form6::importeTous); });
+    connect(Command4, &QPushButton::clicked, this, [this] { runProcedure(&Form6::importeSelection); });
+    for (int i = 1; i < 4; ++i) {
+        Label4[i] = stepNumber(i, column);
+    }
+    layout->addWidget(Label4[1], 0, 0, Qt::AlignTop);
+    layout->addWidget(Frame2, 0, 1);
+    layout->addWidget(Label4[2], 1, 0, Qt::AlignTop);
+    layout->addWidget(Frame1, 1, 1);
+    layout->addWidget(Label4[3], 2, 0, Qt::AlignTop);
+    layout->addWidget(Command1, 2, 1);
+    layout->addWidget(Command4, 3, 1);
+    layout->setRowStretch(4, 1);
+    return column;
+}
+
+QWidget* Form6::buildReportColumn() {
+    auto* frame = named(new QGroupBox(QStringLiteral("Compte rendu de l'import"), content_), QStringLiteral("Frame4"));
+    List2 = new import::ImportReport(frame);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setStyleSheet(QString());
+    List2->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Check1 = named(new QCheckBox(QStringLiteral("Pas de boîtes de message"), frame), QStringLiteral("Check1"));
+    Check1->setChecked(true);
+    Command5 = named(new QPushButton(QStringLiteral("Imprime le Compte-rendu"), frame), QStringLiteral("Command5"));
+    connect(Command5, &QPushButton::clicked, this, [this] { List2->printOnDefaultPrinter(clock_.today()); });
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(List2, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Check1);
+    row->addStretch();
+    row->addWidget(Command5);
+    layout->addLayout(row);
+    return frame;
+}
+
+QWidget* Form6::buildSettingsArea() {
+    auto* area = new QWidget(this);
+    auto* grid = new QGridLayout(area);
+    Text3 = named(new QLineEdit(area), QStringLiteral("Text3"));
+    Text4 = named(new QLineEdit(area), QStringLiteral("Text4"));
+    Text5 = named(new QLineEdit(area), QStringLiteral("Text5"));
+    Text5->setEchoMode(QLineEdit::Password);
+    const QString captions[] = {QStringLiteral("Adresse du site"), QStringLiteral("Code d'accès"),
+                                QStringLiteral("Mot de passe")};
+    QLineEdit* boxes[] = {Text3, Text4, Text5};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(captions[i], area), i / 2, (i % 2) * 2);
+        grid->addWidget(boxes[i], i / 2, (i % 2) * 2 + 1);
+    }
+    Command3 = named(new QPushButton(QStringLiteral("Sauver les modifications"), area), QStringLiteral("Command3"));
+    grid->addWidget(Command3, 1, 3, Qt::AlignRight);
+    connect(Command3, &QPushButton::clicked, this, &Form6::saveSettings);
+    return area;
+}
+
+void Form6::setUpForMode() {
+    variables_.abandon_dialogue = true;
+    setWindowTitle(disk_ ? QStringLiteral("Import depuis Internet sur disque Dur")
+                         : QStringLiteral("Import depuis Internet dans campagne en cours"));
+    Command1->setEnabled(false);
+    Command4->setEnabled(false);
+    Label4[3]->setText(national_ ? QStringLiteral("2") : QStringLiteral("4"));
+    for (QWidget* control :
+         {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
+          static_cast<QWidget*>(Label4[1]), static_cast<QWidget*>(Label4[2])}) {
+        control->setVisible(!national_);
+    }
+    Label1_0->setText(national_ ? QStringLiteral("Liste des années disponibles")
+                                : QStringLiteral("Liste des Circonscriptions"));
+    Text2->setPlainText(national_ ? QStringLiteral("Récupération de la liste années disponibles")
+                                  : QStringLiteral("Récupération de la liste des circonscriptions"));
+    variables_.annee_scolaire = platform::DonneAnneeScolaire(clock_.today(), variables_.decalage_annee);
+    UpDown1->setValue(clock_.today().year() + variables_.decalage_annee - 1);
+    yearChanged(UpDown1->value());
+    connect(UpDown1, &QSpinBox::valueChanged, this, &Form6::yearChanged);
+    loadSettings();
+}
+
+void Form6::loadSettings() {
+    if (!SettingsFile::exists(variables_.rep_travail)) {
+        Text3->setText(installation_.ftp_server);
+        Text4->setText(installation_.ftp_login);
+        Text5->setText(installation_.ftp_password);
+        saveSettings();
+        return;
+    }
+    const SettingsBoxes boxes = {
+        {LumarIni::kSite, Text3}, {LumarIni::kCodeAcces, Text4}, {LumarIni::kMotDePasse, Text5}};
+    if (const QStringList failures = litParametres(settings_, boxes); !failures.isEmpty()) {
+        tell(kAttention, failures.join(u'\n'));
+    }
+}
+
+void Form6::saveSettings() {
+    const SettingsBoxes boxes = {
+        {LumarIni::kSite, Text3}, {LumarIni::kCodeAcces, Text4}, {LumarIni::kMotDePasse, Text5}};
+    if (const QStringList failures = ecritParametres(settings_, boxes); !failures.isEmpty()) {
+        tell(kAttention, failures.join(u'\n'));
+    }
+}
+
+void Form6::yearChanged(int year) { Label1_2->setText(QString::number(year) + QString::number(year + 1)); }
+
+void Form6::tell(const QString& title, const QString& text) {
+    widgets::MsgBox(this, title, text, title == kAttention ? widgets::MsgIcon::Exclamation : widgets::MsgIcon::None);
+}
+
+void Form6::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (std::exchange(firstShow_, false)) {
+        QTimer::singleShot(0, this, [this] { runProcedure(&Form6::activate); });
+    }
+}
+
+void Form6::openConnection() {
+    session_.ouvre_connexion_ftp(Text3->text().trimmed(), Text4->text().trimmed(), Text5->text());
+}
+
+// While one procedure waits on the server, the buttons start no other; once
+// the server was listed, they are enabled again after each procedure.
+void Form6::runProcedure(void (Form6::*procedure)()) {
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    Command1->setEnabled(false);
+    Command4->setEnabled(false);
+    (this->*procedure)();
+    running_ = false;
+    Command1->setEnabled(listed_);
+    Command4->setEnabled(listed_);
+}
+
+void Form6::activate() {
+    flags_.phase_transfert = 1;
+    pictogram_->start();
+    std::optional<widgets::Hourglass> busy(std::in_place);
+    openConnection();
+    const ServerImportEnd listed = listeServeur(session_, flags_, national_);
+    if (listed == ServerImportEnd::ImportMissing) {
+        busy.reset();
+        importMissing();
+        return;
+    }
+    if (listed != ServerImportEnd::Done) {
+        return;
+    }
+    variables_.annee_scolaire = platform::DonneAnneeScolaire(clock_.today(), variables_.decalage_annee);
+    Command4->setText(national_ ? QStringLiteral("Importe l'année sélectionné")
+                                : QStringLiteral("Importe l'KRP sélectionné"));
+    Text2->setPlainText(national_ ? QStringLiteral("Sélectionnez l'année du résultat national à importer ...")
+                                  : QStringLiteral("Sélectionnez la circonscription, l'année et le trimestre ..."));
+    busy.reset();
+    listed_ = true;
+    flags_.phase_transfert = 2;
+}
+
+void Form6::importMissing() {
+    tell(kAttention, QStringLiteral("Le répertoire d'importation n'existe pas.\nL'importation est impossible !"));
+    close();
+}
+
+int Form6::chosenTrimester() const {
+    for (int i = 0; i < 3; ++i) {
+        if (Option1[i]->isChecked()) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// The year folder of the chosen year and trimester, kept as the one of the
+// last download started.
+QString Form6::startYearFolder() {
+    variables_.annee_scolaire = Label1_2->text();
+    variables_.annee_trimestre = yearFolderName(variables_.annee_scolaire, chosenTrimester());
+    flags_.rep_distant = variables_.annee_trimestre;
+    return variables_.annee_trimestre;
+}
+
+// The start of both buttons: in national mode the national download runs
+// instead; a campaign download needs a trimester.
+bool Form6::beginCampaignDownload(bool tous) {
+    variables_.import_tous = tous;
+    flags_.phase_transfert = 3;
+    if (national_) {
+        importe_national();
+        return false;
+    }
+    if (chosenTrimester() == 0) {
+        tell(kAttention, QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"));
+        variables_.abandon_dialogue = true;
+        return false;
+    }
+    return true;
+}
+
+void Form6::importeTous() {
+    if (!beginCampaignDownload(true)) {
+        return;
+    }
+    variables_.abandon_dialogue = true;
+    std::optional<widgets::Hourglass> busy(std::in_place);
+    const ExchangeFolder exchange(installation_.exchange_folder);
+    QDir().mkpath(exchange.root() + QStringLiteral("ResuKRP"));
+    ProgressBar1->setValue(0);
+    List2->clear();
+    List2->setEnabled(false);
+    const QDateTime now = clock_.now();
+    const QLocale locale;
+    List2->trace(QStringLiteral("Le ") + locale.toString(now.date(), QLocale::LongFormat) + QStringLiteral(" à ") +
+                 locale.toString(now.time(), QStringLiteral("HH:mm:ss")));
+    openConnection();
+    QStringList districts;
+    for (int row = 0; row < List1->count(); ++row) {
+        districts << List1->item(row)->text();
+    }
+    ProgressBar1->setMaximum(qMax(1, int(districts.size())));
+    AllDistrictsSteps steps;
+    steps.status = [this](const QString& text) { Text2->setPlainText(text); };
+    steps.reportLine = [this](const QString& line) {
+        List2->trace(line);
+        List2->setCurrentRow(List2->count() - 1);
+    };
+    steps.districtNotTaken = [this, &busy](const QString& message) {
+        if (!Check1->isChecked()) {
+            busy.reset();
+            tell(kAttention, message);
+            busy.emplace();
+        }
+    };
+    steps.advance = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
+    const AllDistrictsOutcome outcome = importeTousKrp(session_, flags_, districts, startYearFolder(), exchange, steps);
+    busy.reset();
+    if (outcome.end == ServerImportEnd::ImportMissing) {
+        importMissing();
+        return;
+    }
+    if (outcome.end != ServerImportEnd::Done) {
+        return;
+    }
+    ProgressBar1->setValue(0);
+    flags_.phase_transfert = 4;
+    hooks_.trace(QStringLiteral("Fin de la procédure !"));
+    if (outcome.notKept == 0) {
+        tell(QStringLiteral("Message"), QStringLiteral("La procédure d'importation s'est déroulée avec succès !"));
+    } else {
+        tell(kAttention, QStringLiteral("Les résultats de %1 circonscription(s) n'ont pas pu être enregistrés : "
+                                        "voir le compte-rendu de l'import.")
+                             .arg(outcome.notKept));
+    }
+    List2->setEnabled(true);
+    variables_.abandon_dialogue = false;
+}
+
+void Form6::importeSelection() {
+    if (!beginCampaignDownload(false)) {
+        return;
+    }
+    const QListWidgetItem* selected = List1->currentItem();
+    const QString district = selected && selected->isSelected() ? selected->text().trimmed() : QString();
+    if (!isSafeListedName(district)) {
+        tell(kAttention, QStringLiteral("Vous devez sélectionner une circonscription dans la liste à gauche !"));
+        variables_.abandon_dialogue = true;
+        return;
+    }
+    importeUneCirconscription(district);
+}
+
+void Form6::importeUneCirconscription(const QString& district) {
+    variables_.abandon_dialogue = true;
+    const QString folder = startYearFolder();
+    const ExchangeFolder exchange(installation_.exchange_folder);
+    if (disk_) {
+        QDir().mkpath(exchange.resuKrpDistrict(district));
+    }
+    const QString destination = disk_ ? exchange.resuKrpYear(district, folder) : variables_.rep_importe;
+    std::optional<widgets::Hourglass> busy(std::in_place);
+    openConnection();
+    const ServerImportOutcome outcome = importeCirconscription(
+        session_, flags_, district, folder, destination, [this](const QString& text) { Text2->setPlainText(text); });
+    busy.reset();
+    switch (outcome.end) {
+    case ServerImportEnd::ImportMissing:
+        importMissing();
+        return;
+    case ServerImportEnd::Stopped:
+        return;
+    case ServerImportEnd::NotPublished:
+        tell(kAttention, QStringLiteral("Il n'y à pas de donnée pour le trimestre de l'année que vous avez "
+                                        "sélectionné.\nL'importation est impossible !"));
+        Text2->clear();
+        break;
+    case ServerImportEnd::NotKept:
+        tell(kAttention, outcome.failure.message() + QStringLiteral("\nL'importation est impossible !"));
+        break;
+    case ServerImportEnd::Done:
+        variables_.abandon_dialogue = false;
+        break;
+    }
+    session_.ferme_connexion_ftp();
+    flags_.phase_transfert = 4;
+}
+
+void Form6::importe_national() {
+    const QListWidgetItem* selected = List1->currentItem();
+    const QString year = selected && selected->isSelected() ? selected->text().trimmed() : QString();
+    if (!isSafeListedName(year)) {
+        tell(kAttention, QStringLiteral("Vous devez sélectionner L'année dans la liste à gauche !"));
+        variables_.abandon_dialogue = true;
+        return;
+    }
+    variables_.abandon_dialogue = true;
+    QDir().mkpath(installation_.exchange_folder);
+    std::optional<widgets::Hourglass> busy(std::in_place);
+    const ServerImportOutcome outcome =
+        importeNational(session_, flags_, year, installation_.exchange_folder, variables_.rep_importe,
+                        [this](const QString& text) { Text2->setPlainText(text); });
+    busy.reset();
+    if (outcome.end == ServerImportEnd::Stopped) {
+        return;
+    }
+    if (outcome.end == ServerImportEnd::NotKept) {
+        tell(kAttention, outcome.failure.message());
+    } else {
+        variables_.abandon_dialogue = false;
+        variables_.presence_national = true;
+        hooks_.nationalShown();
+    }
+    close();
+}
+
+// The session has shown nothing yet: the dialog tells why, reopens the
+// import tables and closes.
+void Form6::connectionFailed(const QString& message) {
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    tell(kAttention, message);
+    QApplication::restoreOverrideCursor();
+    hooks_.open_dbf();
+    close();
+}
+
+void Form6::closeEvent(QCloseEvent* event) {
+    session_.fermeture();
+    pictogram_->waitUntilStopped();
+    QDialog::closeEvent(event);
+}
+
+}  // namespace kestrane::exchange

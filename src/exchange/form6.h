@@ -1,0 +1,121 @@
+#pragma once
+
+#include "exchange/ftp_flags.h"
+#include "exchange/ftp_session.h"
+#include "exchange/password_store.h"
+#include "exchange/settings_file.h"
+#include "platform/clock.h"
+#include "platform/installation_settings.h"
+#include "program/module_variables.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace kestrane::import {
+class ImportReport;
+}  // namespace kestrane::import
+
+namespace kestrane::exchange {
+
+class TransferPictogram;
+
+// What the server import dialog asks of the main window.
+struct Form6Hooks {
+    std::function<void(const QString&)> trace;  // a line of the main window's import report
+    std::function<void()> open_dbf;             // reopens the import tables after a connection error
+    std::function<void()> nationalShown;        // the national trimester options become visible
+};
+
+// Form6: the server import dialog. In campaign-results mode it downloads the
+// district sets published for a school year and trimester, one district's
+// into the import folder (or, with mode_disque, into the exchange tree
+// ResuKRP) or every district's into ResuKRP with a report; in national mode
+// (mode_national) it downloads a year's national result into the exchange
+// folder and the import folder. It reports through abandon_dialogue,
+// import_tous, annee_trimestre, annee_scolaire and presence_national.
+class Form6 : public QDialog {
+    Q_OBJECT
+public:
+    Form6(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+          const platform::InstallationSettings& installation, const platform::Clock& clock, Form6Hooks hooks,
+          QWidget* parent = nullptr);
+    ~Form6() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildListColumn();
+    QWidget* buildChoiceColumn();
+    QWidget* buildReportColumn();
+    QWidget* buildSettingsArea();
+    void setUpForMode();
+    void loadSettings();
+    void saveSettings();
+    void yearChanged(int year);
+    void openConnection();
+    void activate();
+    bool beginCampaignDownload(bool tous);
+    void importeTous();
+    void importeSelection();
+    void importe_national();
+    void importeUneCirconscription(const QString& district);
+    void runProcedure(void (Form6::*procedure)());
+    void connectionFailed(const QString& message);
+    void importMissing();
+    void tell(const QString& title, const QString& text);
+    QString startYearFolder();
+    int chosenTrimester() const;
+
+    program::ModuleVariables& variables_;
+    FtpFlags& flags_;
+    SettingsFile settings_;
+    const platform::InstallationSettings& installation_;
+    const platform::Clock& clock_;
+    Form6Hooks hooks_;
+    FtpSession session_;
+    bool national_ = false;
+    bool disk_ = false;
+    bool firstShow_ = true;
+    bool running_ = false;
+    bool listed_ = false;  // the server's list stands in List1
+
+    QWidget* content_ = nullptr;
+    TransferPictogram* pictogram_ = nullptr;
+    QListWidget* List1 = nullptr;
+    QLabel* Label1_0 = nullptr;
+    QLabel* Label1_2 = nullptr;
+    QLabel* Label4[4] = {};
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QSpinBox* UpDown1 = nullptr;
+    QRadioButton* Option1[3] = {};
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command4 = nullptr;
+    import::ImportReport* List2 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPlainTextEdit* Text2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QWidget* settingsArea_ = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    QPushButton* Command3 = nullptr;
+};
+
+}  // namespace kestrane::exchange

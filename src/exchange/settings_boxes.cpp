@@ -1,0 +1,30 @@
+#include "exchange/settings_boxes.h"
+
+#include <QLineEdit>
+
+namespace kestrane::exchange {
+
+QStringList litParametres(const SettingsFile& settings, const SettingsBoxes& boxes) {
+    QStringList failures;
+    for (const auto& [record, box] : boxes) {
+        const Result<QString> text = settings.lit_enreg_ini(record);
+        if (text) {
+            box->setText(*text);
+        } else if (!failures.contains(text.message())) {
+            failures << text.message();
+        }
+    }
+    return failures;
+}
+
+QStringList ecritParametres(SettingsFile& settings, const SettingsBoxes& boxes) {
+    QStringList failures;
+    for (const auto& [record, box] : boxes) {
+        if (const Status written = settings.ecrit_enreg_ini(record, box->text()); !written) {
+            failures << written.message();
+        }
+    }
+    return failures;
+}
+
+}  // namespace kestrane::exchange

@@ -1,0 +1,58 @@
+// The server import dialog and the national results fetched from the exchange
+// server.
+#include "shell/form1.h"
+
+#include "exchange/form6.h"
+#include "results/results_pane.h"
+#include "widgets/command_guard.h"
+#include "widgets/message_box.h"
+
+namespace kestrane::shell {
+
+void Form1::montre_form6() {
+    variables_.saute_activation = true;
+    exchange::Form6Hooks hooks;
+    hooks.trace = [this](const QString& line) { trace(line); };
+    hooks.open_dbf = [this] { reopenImportTables(false); };
+    hooks.nationalShown = [this] { resultsPane_->setNationalPresent(true); };
+    exchange::Form6 dialog(variables_, ftpFlags_, passwords_, settings_, clock_, std::move(hooks), this);
+    dialog.exec();
+}
+
+void Form1::importe_resultats_nationaux() {
+    commandGuard_->run([this] {
+        if (widgets::MsgBox(this, QStringLiteral("Importation"),
+                            QStringLiteral("Vous allez IMPORTER les résultats Nationaux venant d'INTERNET sur votre "
+                                           "poste informatique.\nVous devez être déjà connecté à INTERNET\n"
+                                           "Voulez-vous continuer ?"),
+                            widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) != widgets::MsgAnswer::Yes) {
+            return;
+        }
+        close_dbf();
+        variables_.mode_national = true;
+        montre_form6();
+        if (variables_.abandon_dialogue) {
+            widgets::MsgBox(this, QStringLiteral("Message"), QStringLiteral("L'importation a été abadonnée !"));
+            reopenImportTables(false);
+            return;
+        }
+        if (!reopenImportTables(true)) {
+            return;
+        }
+        widgets::MsgBox(this, QStringLiteral("Message"),
+                        QStringLiteral("La procédure d'importation s'est déroulée avec succès !"));
+    });
+}
+
+bool Form1::reopenImportTables(bool attach) {
+    Status reopened = attach ? init_liaison() : Status::success();
+    if (reopened) {
+        reopened = open_dbf();
+    }
+    if (!reopened) {
+        showStoreError(reopened);
+    }
+    return reopened.ok();
+}
+
+}  // namespace kestrane::shell

@@ -1,0 +1,352 @@
+#include "exchange/server_import.h"
+
+#include "dbase/dbf_table.h"
+#include "ftp_server/test_ftp_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrane::exchange {
+namespace {
+
+using testing::TestFtpServer;
+using testing::TestFtpServerOptions;
+
+const QString kYear = QStringLiteral("20052006_2");
+const QString kFixtures = QStringLiteral(KESTRANE_SOURCE_DIR "/tests/fixtures/national/");
+
+template <typename Change>
+TestFtpServerOptions with(Change change) {
+    TestFtpServerOptions options;
+    change(options);
+    return options;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A dBase table of one text column whose `rows` rows read `text`.
+bool writeTable(const QString& path, const QString& text, int rows = 1) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Result<dbase::DbfTable> table = dbase::DbfTable::create(path, {dbase::DbfField{"NOM", 'C', 200, 0}});
+    for (int row = 0; table && row < rows; ++row) {
+        if (!table->appendRecord({text})) {
+            return false;
+        }
+    }
+    return table.ok();
+}
+
+QStringList sorted(QStringList names) {
+    names.sort();
+    return names;
+}
+
+// Every file under `folder`, as paths relative to it, sorted.
+QStringList tree(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(folder).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
+}
+
+class ServerImportTest : public ::testing::Test {
+protected:
+    void start(TestFtpServerOptions options = {}) {
+        options.caseInsensitive = true;
+        server_ = std::make_unique<TestFtpServer>(options);
+        ASSERT_TRUE(server_->start()) << server_->error().toStdString();
+        FtpServerAccess access;
+        access.port = server_->port();
+        access.tls = platform::FtpTls::None;
+        session_ = std::make_unique<FtpSession>(FtpWindow::Form6, flags_, access);
+        QObject::connect(session_.get(), &FtpSession::erreur, [this](const QString& m) { errors_ << m; });
+    }
+    void open() { session_->ouvre_connexion_ftp("127.0.0.1", "circo", "secret"); }
+
+    QString server(const QString& path) const { return server_->root() + "/" + path; }
+    QString local(const QString& path) const { return local_.path() + "/" + path; }
+
+    // The seven files of a district set published for kYear, each table of
+    // `rows` rows naming the district; `without` is left out.
+    void publish(const QString& district, int rows = 1, const QString& without = {}) {
+        const QString folder = server("importe/" + district + "/" + kYear + "/");
+        for (const QString& name : fichiersCirconscription()) {
+            if (name == without) {
+                continue;
+            }
+            if (name.endsWith(".dbf")) {
+                ASSERT_TRUE(writeTable(folder + name, district + " " + name, rows));
+            } else {
+                ASSERT_TRUE(writeFile(folder + name, "exp_nom\r\n" + district.toUtf8()));
+            }
+        }
+    }
+
+    void previousSet(const QString& folder) {
+        for (const QString& name : fichiersCirconscription()) {
+            ASSERT_TRUE(writeFile(folder + name, "previous " + name.toUtf8()));
+        }
+    }
+    void expectPreviousSet(const QString& folder) {
+        for (const QString& name : fichiersCirconscription()) {
+            EXPECT_EQ(readFile(folder + name), "previous " + name.toUtf8()) << name.toStdString();
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7)
+            << "no reception folder left";
+    }
+
+    FtpFlags flags_;
+    std::unique_ptr<TestFtpServer> server_;
+    std::unique_ptr<FtpSession> session_;
+    QTemporaryDir local_;
+    QStringList errors_;
+    const StatusText status_ = [this](const QString& text) { statuses_ << text; };
+    QStringList statuses_;
+};
+
+TEST_F(ServerImportTest, ListsTheDistrictsOrTheNationalYears) {
+    start();
+    for (const char* folder :
+         {"importe/circ1", "importe/Circ2", "importe/National/20042005", "importe/National/20052006"}) {
+        ASSERT_TRUE(QDir().mkpath(server(folder)));
+    }
+    ASSERT_TRUE(writeFile(server("importe/notes.txt"), "x"));
+    open();
+    ASSERT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::Done);
+    EXPECT_EQ(sorted(session_->noms_repertoires()), QStringList({"Circ2", "circ1"}));
+    open();
+    ASSERT_EQ(listeServeur(*session_, flags_, true), ServerImportEnd::Done);
+    EXPECT_EQ(sorted(session_->noms_repertoires()), QStringList({"20042005", "20052006"}));
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ServerImportTest, WithoutImporteTheServerHasNothingToList) {
+    start();
+    ASSERT_TRUE(QDir().mkpath(server("IMPORTE/circ1")));
+    open();
+    EXPECT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::ImportMissing);
+    ASSERT_TRUE(QDir().rename(server("IMPORTE"), server("importe")));
+    open();
+    EXPECT_EQ(listeServeur(*session_, flags_, true), ServerImportEnd::ImportMissing) << "no National folder";
+}
+
+TEST_F(ServerImportTest, OneDistrictSetReplacesThePreviousFilesTogether) {
+    start();
+    publish("circ1");
+    const QString destination = local("importe/");
+    previousSet(destination);
+    ASSERT_TRUE(writeFile(destination + "ECOLE.DBF", "an upper-case variant"));
+    open();
+    const ServerImportOutcome outcome = importeCirconscription(*session_, flags_, "circ1", kYear, destination, status_);
+    ASSERT_EQ(outcome.end, ServerImportEnd::Done) << outcome.failure.message().toStdString();
+    for (const QString& name : fichiersCirconscription()) {
+        EXPECT_EQ(readFile(destination + name), readFile(server("importe/circ1/" + kYear + "/" + name)))
+            << name.toStdString();
+    }
+    EXPECT_EQ(tree(destination).size(), 7) << tree(destination).join(' ').toStdString();
+    EXPECT_EQ(statuses_.first(), "Récupération du fichier : ecole.dbf Dans le répertoire : " + destination);
+
+    open();
+    EXPECT_EQ(importeCirconscription(*session_, flags_, "circ1", "20052006_3", destination, status_).end,
+              ServerImportEnd::NotPublished);
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ServerImportTest, AnIncompleteOrDefectiveSetLeavesThePreviousFilesWhole) {
+    start();
+    publish("nokrp", 1, "krp.dbf");
+    publish("broken");
+    ASSERT_TRUE(writeFile(server("importe/broken/" + kYear + "/eleve.dbf"), "not a dBase table"));
+    const QString destination = local("importe/");
+    previousSet(destination);
+
+    open();
+    const ServerImportOutcome broken = importeCirconscription(*session_, flags_, "broken", kYear, destination, status_);
+    EXPECT_EQ(broken.end, ServerImportEnd::NotKept);
+    EXPECT_EQ(broken.failure.message(), "Le fichier eleve.dbf reçu du serveur n'est pas une table dBase lisible.");
+    expectPreviousSet(destination);
+
+    open();
+    EXPECT_EQ(importeCirconscription(*session_, flags_, "nokrp", kYear, destination, status_).end,
+              ServerImportEnd::Stopped);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.first().startsWith("Impossible d'exécuter l'importation.\n")) << errors_.first().toStdString();
+    expectPreviousSet(destination);
+}
+
+TEST_F(ServerImportTest, ATransferDroppedMidFileLeavesThePreviousSetWhole) {
+    // eleve.dbf, the third file, is cut off half-way.
+    start(with([](TestFtpServerOptions& o) { o.dropAfterBytes = 30000; }));
+    publish("circ1", 40);
+    ASSERT_GT(QFileInfo(server("importe/circ1/" + kYear + "/eleve.dbf")).size(), 8000);
+    const QString destination = local("importe/");
+    previousSet(destination);
+    open();
+    EXPECT_EQ(importeCirconscription(*session_, flags_, "circ1", kYear, destination, status_).end,
+              ServerImportEnd::Stopped);
+    EXPECT_TRUE(server_->commands().contains("<dropped>"));
+    EXPECT_EQ(errors_.size(), 1);
+    expectPreviousSet(destination);
+}
+
+TEST_F(ServerImportTest, EveryDistrictGetsItsReportLineAndOnlyCompleteSetsAreKept) {
+    start();
+    publish("published");
+    ASSERT_TRUE(QDir().mkpath(server("importe/unpublished/20052006_1")));
+    publish("noitem", 1, "item.dbf");
+    publish("defective");
+    ASSERT_TRUE(writeFile(server("importe/defective/" + kYear + "/krp.dbf"), "x"));
+    ASSERT_TRUE(QDir().mkpath(server("importe/National/20052006")));
+    publish("last");
+    ASSERT_TRUE(writeFile(server("importe/last/" + kYear + "/ECOLE.DBF"),
+                          readFile(server("importe/last/" + kYear + "/ecole.dbf"))));
+    ASSERT_TRUE(QFile::remove(server("importe/last/" + kYear + "/ecole.dbf")));
+    open();
+    ASSERT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::Done);
+    const QStringList districts = sorted(session_->noms_repertoires());
+    ASSERT_EQ(districts, QStringList({"defective", "last", "noitem", "published", "unpublished"}));
+
+    const ExchangeFolder exchange(local("_expvey"));
+    QStringList lines;
+    QStringList messages;
+    int steps = 0;
+    AllDistrictsSteps callbacks{status_, [&](const QString& l) { lines << l; },
+                                [&](const QString& m) { messages << m; }, [&] { ++steps; }};
+    open();
+    const AllDistrictsOutcome outcome = importeTousKrp(*session_, flags_, districts, kYear, exchange, callbacks);
+    EXPECT_EQ(outcome.end, ServerImportEnd::Done);
+    EXPECT_EQ(outcome.notKept, 1);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(lines, QStringList({"   : defective-->20052006_2 non enregistré : Le fichier krp.dbf reçu du serveur "
+                                  "n'est pas une table dBase lisible.",
+                                  "Ok : last-->20052006_2publié", "   : noitem-->ITEM.DBF absent",
+                                  "Ok : published-->20052006_2publié", "   : unpublished-->20052006_2 Non publié"}));
+    EXPECT_EQ(messages, QStringList({"Circonscription : noitem\nle fichier : ITEM.DBF n'est pas publié !",
+                                     "Circonscription : unpublished\nL'année 20052006 ou le trimestre 2 n'est "
+                                     "pas publié !"}));
+    const QString set = "/" + kYear + "/";
+    QStringList expected = {"ResuKRP/defective",  "ResuKRP/defective" + set.chopped(1),
+                            "ResuKRP/last",       "ResuKRP/last" + set.chopped(1),
+                            "ResuKRP/noitem",     "ResuKRP/noitem" + set.chopped(1),
+                            "ResuKRP/published",  "ResuKRP/published" + set.chopped(1),
+                            "ResuKRP/unpublished"};
+    for (const QString& name : fichiersCirconscription()) {
+        expected << "ResuKRP/last" + set + name << "ResuKRP/published" + set + name;
+    }
+    expected << "ResuKRP";
+    expected.sort();
+    EXPECT_EQ(tree(exchange.root()), expected);
+    EXPECT_EQ(readFile(exchange.root() + "ResuKRP/published" + set + "eleve.dbf"),
+              readFile(server("importe/published" + set + "eleve.dbf")));
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_FALSE(flags_.connexion_ftp);
+}
+
+TEST_F(ServerImportTest, HostileNamesOfAListingNeverBecomePaths) {
+    start(with([](TestFtpServerOptions& o) { o.hostileListing = true; }));
+    publish("circ1");
+    open();
+    ASSERT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::Done);
+    EXPECT_EQ(session_->noms_repertoires(), QStringList({"circ1"}));
+
+    const ExchangeFolder exchange(local("_expvey"));
+    AllDistrictsSteps callbacks{status_, [](const QString&) {}, [](const QString&) {}, [] {}};
+    open();
+    const QStringList hostile = {"..", "../x", "/etc", "a/b", "a\\b", "C:", QString(65, u'x'), "circ1"};
+    EXPECT_EQ(importeTousKrp(*session_, flags_, hostile, kYear, exchange, callbacks).end, ServerImportEnd::Done);
+    EXPECT_EQ(QDir(exchange.root() + "ResuKRP").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"circ1"}));
+    EXPECT_EQ(QDir(local_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"_expvey"}));
+    for (const QString& command : server_->commands()) {
+        EXPECT_FALSE(command.startsWith("CWD") && !command.endsWith("circ1") && !command.endsWith("importe") &&
+                     !command.endsWith(kYear) && command != "CWD /")
+            << command.toStdString();
+    }
+}
+
+class NationalImportTest : public ServerImportTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(local("_expvey")));
+        ASSERT_TRUE(QDir().mkpath(local("importe")));
+    }
+    void publishNational(const QString& source) {
+        ASSERT_TRUE(QDir().mkpath(server("importe/National/20052006")));
+        ASSERT_TRUE(QFile::copy(source + "national.dbf", server("importe/National/20052006/NATIONAL.DBF")));
+        ASSERT_TRUE(QFile::copy(source + "national.dbt", server("importe/National/20052006/NATIONAL.DBT")));
+    }
+    void keepPrevious() {
+        for (const QString& folder : {local("_expvey/"), local("importe/")}) {
+            ASSERT_TRUE(writeFile(folder + "NATIONAL.DBF", "previous dbf"));
+            ASSERT_TRUE(writeFile(folder + "NATIONAL.DBT", "previous dbt"));
+        }
+    }
+    void expectPrevious() {
+        EXPECT_EQ(tree(local("_expvey")), QStringList({"NATIONAL.DBF", "NATIONAL.DBT"}));
+        EXPECT_EQ(tree(local("importe")), QStringList({"NATIONAL.DBF", "NATIONAL.DBT"}));
+        EXPECT_EQ(readFile(local("importe/NATIONAL.DBF")), "previous dbf");
+        EXPECT_EQ(readFile(local("importe/NATIONAL.DBT")), "previous dbt");
+    }
+    ServerImportOutcome importYear() {
+        open();
+        if (listeServeur(*session_, flags_, true) != ServerImportEnd::Done) {
+            return {ServerImportEnd::Stopped, {}};
+        }
+        return importeNational(*session_, flags_, "20052006", local("_expvey"), local("importe"), status_);
+    }
+};
+
+TEST_F(NationalImportTest, TheYearReplacesBothNationalPairs) {
+    start();
+    publishNational(kFixtures + "hand/");
+    keepPrevious();
+    const ServerImportOutcome outcome = importYear();
+    ASSERT_EQ(outcome.end, ServerImportEnd::Done) << outcome.failure.message().toStdString();
+    EXPECT_EQ(tree(local("_expvey")), QStringList({"NATIONAL.DBF", "NATIONAL.DBT"}));
+    EXPECT_EQ(tree(local("importe")), QStringList({"NATIONAL.dbf", "NATIONAL.dbt"}));
+    EXPECT_EQ(readFile(local("importe/NATIONAL.dbf")), readFile(kFixtures + "hand/national.dbf"));
+    EXPECT_EQ(readFile(local("importe/NATIONAL.dbt")), readFile(kFixtures + "hand/national.dbt"));
+    EXPECT_EQ(readFile(local("_expvey/NATIONAL.DBT")), readFile(kFixtures + "hand/national.dbt"));
+    EXPECT_EQ(statuses_,
+              QStringList({"Récupération du fichier : National.dbf", "Récupération du fichier : National.dbt"}));
+    EXPECT_FALSE(flags_.connexion_ftp);
+}
+
+TEST_F(NationalImportTest, ABrokenOrDefectiveYearKeepsThePreviousPairs) {
+    const qint64 dbfSize = QFileInfo(kFixtures + "hand/national.dbf").size();
+    // The memo file, fetched second, is cut off.
+    start(with([&](TestFtpServerOptions& o) { o.dropAfterBytes = dbfSize + 1000; }));
+    publishNational(kFixtures + "hand/");
+    keepPrevious();
+    EXPECT_EQ(importYear().end, ServerImportEnd::Stopped);
+    EXPECT_TRUE(server_->commands().contains("<dropped>"));
+    expectPrevious();
+
+    start();
+    publishNational(kFixtures + "hand/");
+    ASSERT_TRUE(writeFile(server("importe/National/20052006/NATIONAL.DBF"), "not a table"));
+    const ServerImportOutcome defective = importYear();
+    EXPECT_EQ(defective.end, ServerImportEnd::NotKept);
+    EXPECT_TRUE(defective.failure.message().startsWith("Le fichier NATIONAL.DBF reçu du serveur"));
+    expectPrevious();
+}
+
+}  // namespace
+}  // namespace kestrane::exchange
