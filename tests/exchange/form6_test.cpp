@@ -1,0 +1,166 @@
+#include "exchange/form6.h"
+
+#include "dbase/dbf_table.h"
+#include "exchange/server_import.h"
+#include "ftp_server/test_ftp_server.h"
+#include "memory_password_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace kestrane::exchange {
+namespace {
+
+const QString kYear = QStringLiteral("20052006_2");
+
+// The seven files of a district set on the server, `without` left out.
+void publish(const QString& root, const QString& district, const QString& without = {}) {
+    const QString folder = root + "/importe/" + district + "/" + kYear + "/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : fichiersCirconscription()) {
+        if (name == without) {
+            continue;
+        }
+        if (name.endsWith(".dbf")) {
+            Result<dbase::DbfTable> table =
+                dbase::DbfTable::create(folder + name, {dbase::DbfField{"NOM", 'C', 20, 0}});
+            ASSERT_TRUE(table && table->appendRecord({district}));
+        } else {
+            QFile file(folder + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("exp_nom\r\n");
+        }
+    }
+}
+
+// Runs the events until `done` holds, for at most 30 s.
+bool waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+class Form6Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::TestFtpServerOptions options;
+        options.caseInsensitive = true;
+        server_ = std::make_unique<testing::TestFtpServer>(options);
+        ASSERT_TRUE(server_->start()) << server_->error().toStdString();
+        installation_.ftp_server = "127.0.0.1";
+        installation_.ftp_port = server_->port();
+        installation_.ftp_login = "circo";
+        installation_.ftp_password = "secret";
+        installation_.ftp_tls = platform::FtpTls::None;
+        installation_.exchange_folder = work_.path() + "/_expvey";
+        variables_.rep_travail = work_.path() + "/";
+        variables_.rep_importe = work_.path() + "/importe/";
+        clock_.setFixed(QDateTime(QDate(2005, 11, 20), QTime(10, 0)));
+        // Every message box is answered at once and remembered.
+        QObject::connect(&answerer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                messages_ << box->text();
+                box->buttons().first()->click();
+            }
+        });
+        answerer_.start(20);
+    }
+
+    std::unique_ptr<Form6> open() {
+        Form6Hooks hooks{[this](const QString& line) { traces_ << line; }, [] {}, [] {}};
+        auto dialog = std::make_unique<Form6>(variables_, flags_, passwords_, installation_, clock_, hooks);
+        dialog->show();
+        auto* Command4 = dialog->findChild<QPushButton*>("Command4");
+        EXPECT_TRUE(waitUntil([&] { return Command4->isEnabled(); })) << "the server was listed";
+        return dialog;
+    }
+
+    std::unique_ptr<testing::TestFtpServer> server_;
+    QTemporaryDir work_;
+    platform::InstallationSettings installation_;
+    program::ModuleVariables variables_;
+    FtpFlags flags_;
+    MemoryPasswordStore passwords_;
+    platform::Clock clock_;
+    QTimer answerer_;
+    QStringList messages_;
+    QStringList traces_;
+};
+
+TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
+    publish(server_->root(), "published");
+    publish(server_->root(), "noitem", "item.dbf");
+    ASSERT_TRUE(QDir().mkpath(server_->root() + "/importe/unpublished/20052006_1"));
+    ASSERT_TRUE(QDir().mkpath(server_->root() + "/importe/National/20052006"));
+    variables_.mode_disque = true;
+    const std::unique_ptr<Form6> dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), "Import depuis Internet sur disque Dur");
+    auto* List1 = dialog->findChild<QListWidget*>("List1");
+    auto* List2 = dialog->findChild<QListWidget*>("List2");
+    ASSERT_EQ(List1->count(), 3);
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("Check1")->isChecked());
+
+    dialog->findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(messages_, QStringList({"Vous devez sélectionner le trimestre d'exportation !"}));
+    EXPECT_TRUE(variables_.abandon_dialogue);
+
+    messages_.clear();
+    dialog->findChild<QRadioButton*>("Option1_1")->click();
+    dialog->findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(messages_, QStringList({"La procédure d'importation s'est déroulée avec succès !"}));
+    EXPECT_FALSE(variables_.abandon_dialogue);
+    EXPECT_TRUE(variables_.import_tous);
+    EXPECT_EQ(variables_.annee_trimestre, kYear);
+    EXPECT_EQ(traces_, QStringList({"Fin de la procédure !"}));
+    QStringList lines;
+    for (int row = 1; row < List2->count(); ++row) {
+        lines << List2->item(row)->text();
+    }
+    lines.sort();
+    EXPECT_EQ(lines, QStringList({"   : noitem-->ITEM.DBF absent", "   : unpublished-->20052006_2 Non publié",
+                                  "Ok : published-->20052006_2publié"}));
+    EXPECT_TRUE(List2->item(0)->text().startsWith("Le "));
+    EXPECT_EQ(QDir(installation_.exchange_folder + "/ResuKRP/published/" + kYear).entryList(QDir::Files).size(), 7);
+
+    // One district into the exchange tree, then one that has not published:
+    // the failure leaves the dialog's outcome abandoned.
+    messages_.clear();
+    List1->setCurrentItem(List1->findItems("published", Qt::MatchExactly).first());
+    dialog->findChild<QPushButton*>("Command4")->click();
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_FALSE(variables_.abandon_dialogue);
+    EXPECT_FALSE(variables_.import_tous);
+    List1->setCurrentItem(List1->findItems("unpublished", Qt::MatchExactly).first());
+    dialog->findChild<QPushButton*>("Command4")->click();
+    EXPECT_EQ(messages_, QStringList({"Il n'y à pas de donnée pour le trimestre de l'année que vous avez "
+                                      "sélectionné.\nL'importation est impossible !"}));
+    EXPECT_TRUE(variables_.abandon_dialogue);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(Form6Test, ClosingWithoutADownloadLeavesTheImportAbandoned) {
+    ASSERT_TRUE(QDir().mkpath(server_->root() + "/importe/circ1"));
+    variables_.abandon_dialogue = false;
+    const std::unique_ptr<Form6> dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), "Import depuis Internet dans campagne en cours");
+    dialog->close();
+    EXPECT_TRUE(variables_.abandon_dialogue);
+    EXPECT_FALSE(flags_.connexion_ftp);
+}
+
+}  // namespace
+}  // namespace kestrane::exchange
