@@ -115,7 +115,7 @@ void BM_IncorporateDistricts(benchmark::State& state) {
             firstMs += districtMs[n] / kEnds;
             lastMs += districtMs[kDistricts - 1 - n] / kEnds;
         }
-        pupils = static_cast<double>(window.dataSources().get("C_ELEVE").recordset()->recordCount().value());
+        pupils = static_cast<double>(window.dataSources().get(store::SourceId::C_ELEVE).recordset()->recordCount().value());
         window.close();
         state.ResumeTiming();
     }

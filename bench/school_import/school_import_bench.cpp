@@ -106,7 +106,8 @@ void BM_ImportDistrict(benchmark::State& state) {
             firstMs += schoolMs[n] / kEnds;
             lastMs += schoolMs[kSchools - 1 - n] / kEnds;
         }
-        pupils = static_cast<double>(window.dataSources().get("C_ELEVE").recordset()->recordCount().value());
+        pupils =
+            static_cast<double>(window.dataSources().get(store::SourceId::C_ELEVE).recordset()->recordCount().value());
         window.close();
         state.ResumeTiming();
     }

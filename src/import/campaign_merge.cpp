@@ -140,7 +140,7 @@ Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaig
 Status fusionne_campagne(program::MainWindowProcedures& main, const QString& setName, const QDate& today) {
     main.trace(QStringLiteral("Mise à jour de la Bdd"));
     store::DataSources& sources = main.dataSources();
-    const Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();
+    const Result<std::shared_ptr<store::Database>> database = sources.get(store::SourceId::CAMPAGNE).database();
     if (!database) {
         return database.status();
     }

@@ -123,7 +123,7 @@ bool SchoolImport::importSchool(int h) {
                                                   "logiciel de l'lumarel."),
                                    maxLength, calls_.ask, calls_.message);
         };
-        Result<SchoolRow> row = completeSchoolRow(window_.dataSources().get(QStringLiteral("ECOLE")), provideName);
+        Result<SchoolRow> row = completeSchoolRow(window_.dataSources().get(store::SourceId::ECOLE), provideName);
         if (!row) {
             abandonSchool(row.message(), row.message());
         } else {
@@ -178,7 +178,7 @@ bool SchoolImport::checkImportTables(int h) {
         abandonSchool(where + QStringLiteral("sont défectueuses !"), where + QStringLiteral("sont défectueuses !"));
         return false;
     }
-    store::Recordset* pupils = window_.dataSources().get(QStringLiteral("ELEVE")).recordset();
+    store::Recordset* pupils = window_.dataSources().get(store::SourceId::ELEVE).recordset();
     const Result<qint64> count = pupils ? pupils->recordCount() : Result<qint64>(qint64(0));
     if (!count || *count == 0) {
         const QString school = QStringLiteral("L'école : %1\ndu répertoire : %2\n").arg(nameOf(h), tables_.desc_rep[h]);
@@ -192,7 +192,7 @@ bool SchoolImport::checkImportTables(int h) {
 // campaign views are read again either way.
 void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
     store::DataSources& sources = window_.dataSources();
-    const Result<std::shared_ptr<store::Database>> database = sources.get(QStringLiteral("CAMPAGNE")).database();
+    const Result<std::shared_ptr<store::Database>> database = sources.get(store::SourceId::CAMPAGNE).database();
     if (!database) {
         return abandonSchool(database.message(), database.message());
     }
@@ -237,7 +237,7 @@ void SchoolImport::abandonImport() {
 // Shows the selected campaign and its operations again.
 void SchoolImport::schoolEnd() {
     QString label;
-    if (store::Recordset* campaigns = window_.dataSources().get(QStringLiteral("CAMPAGNE")).recordset();
+    if (store::Recordset* campaigns = window_.dataSources().get(store::SourceId::CAMPAGNE).recordset();
         campaigns && campaigns->hasCurrent()) {
         label = campaigns->field(QStringLiteral("LIBELLE")).value().toString();
     }

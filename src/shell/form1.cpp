@@ -54,7 +54,7 @@ Form1::~Form1() {
     qApp->removeEventFilter(this);
     // The panes hold controls bound to the data sources: they go first.
     for (const auto& label : boundLabels_) {
-        sources_.get(QStringLiteral("VIEW_OPER")).unbind(label.get());
+        sources_.get(store::SourceId::VIEW_OPER).unbind(label.get());
     }
     delete takeCentralWidget();
 }
@@ -146,7 +146,7 @@ void Form1::activationRefresh() {
     if (!opened && !std::exchange(databaseFailureShown_, false)) {
         showStoreError(opened);
     }
-    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
+    store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
     QString label;
     if (campaigns && campaigns->hasCurrent()) {
         label = campaigns->field(QStringLiteral("LIBELLE")).value().toString();

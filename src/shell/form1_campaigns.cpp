@@ -42,7 +42,7 @@ void Form1::connectCampaignViews() {
     for (const auto& [label, field] : detail) {
         boundLabels_.push_back(
             std::make_unique<widgets::BoundLabel>(operationsPanel_->findChild<QLabel*>(label), field));
-        sources_.get(QStringLiteral("VIEW_OPER")).bind(boundLabels_.back().get());
+        sources_.get(store::SourceId::VIEW_OPER).bind(boundLabels_.back().get());
     }
 }
 
@@ -60,7 +60,7 @@ void Form1::setSelection(const QString& number, const QString& date, const QStri
 }
 
 void Form1::maj_resu(const QString& no_camp) {
-    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
+    store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
     if (!sources_.bdd_ouverte() || no_camp.isEmpty() || !campaigns) {
         setSelection({}, {}, {});
         return;
@@ -72,20 +72,20 @@ void Form1::maj_resu(const QString& no_camp) {
     setSelection(fieldText(*campaigns, QStringLiteral("NO_CAMP")), fieldText(*campaigns, QStringLiteral("DATE")),
                  fieldText(*campaigns, QStringLiteral("LIBELLE")));
     QString level = QStringLiteral("CE2");
-    if (store::Recordset* classes = sources_.get(QStringLiteral("C_CLASSE")).recordset();
+    if (store::Recordset* classes = sources_.get(store::SourceId::C_CLASSE).recordset();
         classes && classes->hasCurrent()) {
         const QString niveau = platform::sup_blancs(fieldText(*classes, QStringLiteral("NIVEAU")));
         level = niveau.isEmpty() ? level : niveau;
     }
     const QString number = platform::sup_blancs(Text1[0]->text());
-    Status filtered = store::DonneFiltre2(sources_.get(QStringLiteral("VIEW_CAMP")), QStringLiteral("VIEW_CAMP"),
+    Status filtered = store::DonneFiltre2(sources_.get(store::SourceId::VIEW_CAMP), QStringLiteral("VIEW_CAMP"),
                                           QStringLiteral("NUM_CAMP"), number, QStringLiteral("X_NIV"), level);
     if (filtered) {
-        filtered = store::DonneFiltre(sources_.get(QStringLiteral("VIEW_OPER")), QStringLiteral("VIEW_OPER"),
+        filtered = store::DonneFiltre(sources_.get(store::SourceId::VIEW_OPER), QStringLiteral("VIEW_OPER"),
                                       QStringLiteral("NUM_CAMP"), number);
     }
     if (filtered) {
-        filtered = store::DonneFiltre(sources_.get(QStringLiteral("VIEW_RAPPORT")), QStringLiteral("VIEW_RAPPORT"),
+        filtered = store::DonneFiltre(sources_.get(store::SourceId::VIEW_RAPPORT), QStringLiteral("VIEW_RAPPORT"),
                                       QStringLiteral("NUM_CAMP"), number);
     }
     if (!filtered) {
@@ -94,7 +94,7 @@ void Form1::maj_resu(const QString& no_camp) {
 }
 
 void Form1::majListView() {
-    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
+    store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
     QList<campaigns::CampaignItem> items;
     QString currentNumber;
     if (campaigns && campaigns->hasCurrent()) {
@@ -115,7 +115,7 @@ void Form1::majListView() {
 }
 
 bool Form1::campaignTableEmpty() {
-    store::Recordset* campaigns = sources_.get(QStringLiteral("CAMPAGNE")).recordset();
+    store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
     if (!campaigns) {
         return true;
     }
@@ -131,7 +131,7 @@ void Form1::MajListOper() {
     }
     operationsPanel_->clearOperations();
     StatusBar1Panel2->setText(QStringLiteral("Nombre d'élèves : 0"));
-    store::Recordset* operations = sources_.get(QStringLiteral("VIEW_OPER")).recordset();
+    store::Recordset* operations = sources_.get(store::SourceId::VIEW_OPER).recordset();
     if (!operations || !operations->requery().ok() || !operations->hasCurrent()) {
         return;
     }
@@ -173,7 +173,7 @@ void Form1::campaignLabelEdited(int row, const QString& newText) {
     if (!database) {
         return;
     }
-    store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
+    store::DataSource& source = sources_.get(store::SourceId::CAMPAGNE);
     store::Recordset* rows = source.recordset();
     bool numbered = false;
     const qint64 number = platform::sup_blancs(campaignPane_->numberOfRow(row)).toLongLong(&numbered);
@@ -211,7 +211,7 @@ void Form1::campaignLabelEdited(int row, const QString& newText) {
 }
 
 void Form1::operationClicked(const QString& number) {
-    if (store::Recordset* operations = sources_.get(QStringLiteral("VIEW_OPER")).recordset()) {
+    if (store::Recordset* operations = sources_.get(store::SourceId::VIEW_OPER).recordset()) {
         operations->findFirst(QStringLiteral("NO_OPER = ?"), {platform::sup_blancs(number)});
     }
 }
@@ -242,7 +242,7 @@ bool Form1::noCampaignRow() {
 }
 
 void Form1::nouvelle_campagne() {
-    store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
+    store::DataSource& source = sources_.get(store::SourceId::CAMPAGNE);
     source.refresh(sources_.engine());
     campaigns::Form4::Actions actions;
     actions.labelTaken = [&](const QString& label) -> Result<bool> {
@@ -253,7 +253,7 @@ void Form1::nouvelle_campagne() {
         return campaigns::labelTaken(**database, label);
     };
     actions.create = [&](const QString& label) {
-        Result<qint64> number = campaigns::nextCampaignNumber(source, sources_.get(QStringLiteral("RQU_LIBRE")));
+        Result<qint64> number = campaigns::nextCampaignNumber(source, sources_.get(store::SourceId::RQU_LIBRE));
         const Status added = number ? campaigns::addCampaign(source, *number, clock_.today(), label) : number.status();
         return added ? QString() : added.message();
     };
@@ -282,7 +282,7 @@ void Form1::supprime_campagne() {
         return;
     }
     widgets::Hourglass hourglass;
-    store::DataSource& source = sources_.get(QStringLiteral("CAMPAGNE"));
+    store::DataSource& source = sources_.get(store::SourceId::CAMPAGNE);
     if (Status deleted = campaigns::deleteCampaignRows(*database, Text1[0]->text()); !deleted) {
         showStoreError(deleted);
     }
@@ -291,8 +291,8 @@ void Form1::supprime_campagne() {
     if (const Status& refreshed = tablesRefreshed ? campaignsRefreshed : tablesRefreshed; !refreshed) {
         showStoreError(refreshed);
     }
-    for (const char* name : {"VIEW_CAMP", "VIEW_RAPPORT"}) {
-        if (store::Recordset* view = sources_.get(QLatin1String(name)).recordset()) {
+    for (store::SourceId id : {store::SourceId::VIEW_CAMP, store::SourceId::VIEW_RAPPORT}) {
+        if (store::Recordset* view = sources_.get(id).recordset()) {
             view->requery();
         }
     }
@@ -331,7 +331,7 @@ void Form1::supprime_operation() {
 }
 
 std::shared_ptr<store::Database> Form1::commandDatabase() {
-    Result<std::shared_ptr<store::Database>> database = sources_.get(QStringLiteral("CAMPAGNE")).database();
+    Result<std::shared_ptr<store::Database>> database = sources_.get(store::SourceId::CAMPAGNE).database();
     if (!database) {
         showStoreError(database.status());
         return nullptr;

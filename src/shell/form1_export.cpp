@@ -86,7 +86,7 @@ void Form1::exportSelectedCampaign() {
     }
     std::optional<widgets::Hourglass> hourglass(std::in_place);
     const Status exported = import::exportCampaignSet(
-        sources_.get(QStringLiteral("RQU_LIBRE")),
+        sources_.get(store::SourceId::RQU_LIBRE),
         {variables_.rep_choisi, Text1[0]->text(), Text1[2]->text(), *district, clock_.today(), variables_.rep_travail});
     hourglass.reset();
     if (!exported) {

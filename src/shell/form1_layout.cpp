@@ -77,7 +77,7 @@ QWidget* Form1::buildImportPane() {
 }
 
 QWidget* Form1::buildAnalysesPane() {
-    analysesPane_ = new analyses::AnalysesPane(variables_, sources_.get(QStringLiteral("RQU_LIBRE")),
+    analysesPane_ = new analyses::AnalysesPane(variables_, sources_.get(store::SourceId::RQU_LIBRE),
                                                [this] { return selectedCampaignNumber(); });
     analysesPane_->setGuard([this](const std::function<void()>& procedure) { commandGuard_->run(procedure); });
     connect(analysesPane_, &analyses::AnalysesPane::printPageRequested, this, &Form1::imprime_tri_plat);
@@ -85,8 +85,8 @@ QWidget* Form1::buildAnalysesPane() {
 }
 
 QWidget* Form1::buildResultsPane() {
-    resultsPane_ = new results::ResultsPane(*this, sources_.get(QStringLiteral("RQU_LIBRE")),
-                                            sources_.get(QStringLiteral("CAMPAGNE")));
+    resultsPane_ = new results::ResultsPane(*this, sources_.get(store::SourceId::RQU_LIBRE),
+                                            sources_.get(store::SourceId::CAMPAGNE));
     resultsPane_->setRecordWriter(
         [this](bool, int trimsel, const results::TrimesterRecord& record, const QStringList& comments) {
             return results::storeTrimesterRecord(*this, trimsel, record, comments);

@@ -33,7 +33,7 @@ void Form1::exporte_campagne_internet() {
             variables_, ftpFlags_, passwords_, settings_, clock_.today(),
             [this, number, krp](const QString& folder, const QString& district) {
                 return import::prepare_export(
-                    sources_.get(QStringLiteral("RQU_LIBRE")),
+                    sources_.get(store::SourceId::RQU_LIBRE),
                     {folder, number, number, district, clock_.today(), variables_.rep_travail},
                     krp.isEmpty() ? variables_.rep_importe + QStringLiteral("krp.dbf") : krp);
             },

@@ -49,7 +49,7 @@ void Form1::Cherche_version_internet(int typeTrait) { versionPane_->Cherche_vers
 // Keeps "&Analyses" and "&Rapports" in step with the selected campaign: they
 // are enabled while the campaign has pupils at the current level.
 void Form1::mouseOverTabs() {
-    store::Recordset* pupils = sources_.get(QStringLiteral("VIEW_CAMP")).recordset();
+    store::Recordset* pupils = sources_.get(store::SourceId::VIEW_CAMP).recordset();
     if (!pupils) {
         return;
     }

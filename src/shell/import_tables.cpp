@@ -10,6 +10,7 @@ namespace kestrane::shell {
 struct ImportTables::Table {
     QString name;      // attachment and data source
     QString fileName;  // as the program names it in its messages
+    store::SourceId source;
 };
 
 namespace {
@@ -47,15 +48,16 @@ ImportTables::ImportTables(store::DataSources& sources, program::ModuleVariables
     : sources_(sources), variables_(variables), inform_(std::move(inform)) {}
 
 QList<ImportTables::Table> ImportTables::tablesInOrder() const {
-    QList<Table> tables = {{"ECOLE", "ECOLE.DBF"},
-                           {"CLASSE", "CLASSE.DBF"},
-                           {"ELEVE", "ELEVE.DBF"},
-                           {"ITEM", "ITEM.DBF"},
-                           {"VALITEM", "VALITEM.DBF"}};
+    using enum store::SourceId;
+    QList<Table> tables = {{"ECOLE", "ECOLE.DBF", ECOLE},
+                           {"CLASSE", "CLASSE.DBF", CLASSE},
+                           {"ELEVE", "ELEVE.DBF", ELEVE},
+                           {"ITEM", "ITEM.DBF", ITEM},
+                           {"VALITEM", "VALITEM.DBF", VALITEM}};
     if (variables_.presence_national) {
-        tables.append(Table{"NATIONAL", "NATIONAL.DBF"});
+        tables.append(Table{"NATIONAL", "NATIONAL.DBF", NATIONAL});
     }
-    tables.append(Table{"KRP", "KRP.DBF"});
+    tables.append(Table{"KRP", "KRP.DBF", KRP});
     return tables;
 }
 
@@ -93,7 +95,7 @@ Status ImportTables::init_liaison() {
 }
 
 Status ImportTables::openTable(const Table& table, QString& nationalYear) {
-    store::DataSource& source = sources_.get(table.name);
+    store::DataSource& source = sources_.get(table.source);
     source.setDatabaseName(databasePath(variables_));
     source.setEnabled(true);
     Result<std::shared_ptr<store::Database>> database = sources_.engine().openDatabase(databasePath(variables_));
@@ -152,10 +154,10 @@ Status ImportTables::open_dbf(QString& nationalYear) {
 void ImportTables::repair(const QList<int>& failed, QString& nationalYear) {
     const QList<Table> tables = tablesInOrder();
     for (const Table& table : tables) {
-        sources_.get(table.name).setEnabled(false);
+        sources_.get(table.source).setEnabled(false);
     }
     for (const Table& table : tables) {
-        sources_.get(table.name).close();
+        sources_.get(table.source).close();
     }
     ResultTablesToReplace replaced;
     for (int k : failed) {

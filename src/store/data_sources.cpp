@@ -8,52 +8,61 @@ namespace kestrane::store {
 
 namespace {
 
-const QStringList kImportSources = {"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "KRP", "NATIONAL"};
-const QStringList kTableSources = kCampaignTableSources + QStringList{"CAMPAGNE", "OPERATION"};
-const QStringList kCodeSources = {"VIEW_CAMP",     "VIEW_OPER", "VIEW_RAPPORT", "COMPTE_ECOLE",
-                                  "COMPTE_CLASSE", "RQU_LIBRE", "RQU_LIBRE2"};
-const QStringList kOpenOrder =
-    kCampaignTableSources + QStringList{"VIEW_CAMP",     "VIEW_RAPPORT", "VIEW_OPER",  "CAMPAGNE", "COMPTE_ECOLE",
-                                        "COMPTE_CLASSE", "RQU_LIBRE",    "RQU_LIBRE2", "OPERATION"};
+using enum SourceId;
 
-QStringList withoutNational(QStringList names, bool presence_national) {
+constexpr int kSourceCount = int(EXCEL) + 1;
+
+const QList<SourceId> kImportSources = {ECOLE, CLASSE, ELEVE, ITEM, VALITEM, KRP, NATIONAL};
+const QList<SourceId> kOpenOrder = {C_ECOLE,       C_CLASSE,     C_ELEVE,    C_ITEM,   C_VALITEM,
+                                    VIEW_CAMP,     VIEW_RAPPORT, VIEW_OPER,  CAMPAGNE, COMPTE_ECOLE,
+                                    COMPTE_CLASSE, RQU_LIBRE,    RQU_LIBRE2, OPERATION};
+
+// The sources whose record source is the table of their name.
+bool readsItsTable(SourceId id) { return id <= OPERATION; }
+
+QList<SourceId> withoutNational(QList<SourceId> ids, bool presence_national) {
     if (!presence_national) {
-        names.removeAll(QStringLiteral("NATIONAL"));
+        ids.removeAll(NATIONAL);
     }
-    return names;
+    return ids;
 }
 
 }  // namespace
 
-DataSources::DataSources() {
-    for (const QString& name : kImportSources + kTableSources) {
-        sources_.push_back(std::make_unique<DataSource>(name, name));
-    }
-    for (const QString& name : kCodeSources) {
-        sources_.push_back(std::make_unique<DataSource>(name));
-    }
-    sources_.push_back(std::make_unique<DataSource>(QStringLiteral("EXCEL"), QStringLiteral("Feuil1")));
+QString DataSources::nameOf(SourceId id) {
+    static const std::array<const char*, kSourceCount> names = {
+        "ECOLE",         "CLASSE",    "ELEVE",      "ITEM",      "VALITEM",      "KRP",
+        "NATIONAL",      "C_ECOLE",   "C_CLASSE",   "C_ELEVE",   "C_ITEM",       "C_VALITEM",
+        "CAMPAGNE",      "OPERATION", "VIEW_CAMP",  "VIEW_OPER", "VIEW_RAPPORT", "COMPTE_ECOLE",
+        "COMPTE_CLASSE", "RQU_LIBRE", "RQU_LIBRE2", "EXCEL"};
+    return QString::fromLatin1(names[std::size_t(id)]);
 }
 
-DataSource& DataSources::get(const QString& name) {
-    for (const auto& source : sources_) {
-        if (source->name() == name) {
-            return *source;
+DataSources::DataSources() {
+    for (int index = 0; index < kSourceCount; ++index) {
+        const auto id = SourceId(index);
+        const QString name = nameOf(id);
+        if (id == EXCEL) {
+            sources_.push_back(std::make_unique<DataSource>(name, QStringLiteral("Feuil1")));
+        } else if (readsItsTable(id)) {
+            sources_.push_back(std::make_unique<DataSource>(name, name));
+        } else {
+            sources_.push_back(std::make_unique<DataSource>(name));
         }
     }
-    Q_ASSERT_X(false, "DataSources::get", qPrintable(name));
-    return *sources_.back();
 }
+
+DataSource& DataSources::get(SourceId id) { return *sources_[std::size_t(id)]; }
 
 Status DataSources::open_bdd(const QString& workFolder, const std::function<Status()>& openImportTables) {
     bdd_ouverte_ = false;
     const QString path = platform::withTrailingSlash(workFolder) + QLatin1String(kDatabaseFileName);
-    for (const QString& name : kOpenOrder) {
-        get(name).setDatabaseName(path);
-        get(name).setEnabled(true);
+    for (SourceId id : kOpenOrder) {
+        get(id).setDatabaseName(path);
+        get(id).setEnabled(true);
     }
-    for (const QString& name : kOpenOrder) {
-        if (Status opened = get(name).refresh(engine_); !opened) {
+    for (SourceId id : kOpenOrder) {
+        if (Status opened = get(id).refresh(engine_); !opened) {
             return opened;
         }
     }
@@ -73,41 +82,40 @@ Status DataSources::refreshCampaignTables() {
             first = std::move(status);
         }
     };
-    for (const QString& name : kCampaignTableSources + QStringList{"OPERATION"}) {
-        keepFirst(get(name).refresh(engine_));
+    for (SourceId id : kCampaignTableSources) {
+        keepFirst(get(id).refresh(engine_));
     }
-    if (Recordset* operations = get(QStringLiteral("VIEW_OPER")).recordset()) {
+    keepFirst(get(OPERATION).refresh(engine_));
+    if (Recordset* operations = get(VIEW_OPER).recordset()) {
         const Result<bool> requeried = operations->requery();
         keepFirst(requeried ? Status::success() : requeried.status());
     }
     return first;
 }
 
-void DataSources::switchOffAndClose(const QStringList& offOrder, const QStringList& closeOrder) {
-    for (const QString& name : offOrder) {
-        get(name).setEnabled(false);
+void DataSources::switchOffAndClose(const QList<SourceId>& offOrder, const QList<SourceId>& closeOrder) {
+    for (SourceId id : offOrder) {
+        get(id).setEnabled(false);
     }
-    for (const QString& name : closeOrder) {
-        get(name).close();
+    for (SourceId id : closeOrder) {
+        get(id).close();
     }
 }
 
 void DataSources::close_bdd(bool presence_national) {
-    const QStringList off = {"ECOLE",     "CLASSE",    "ELEVE",     "ITEM",      "VALITEM",      "C_ECOLE",
-                             "C_CLASSE",  "C_ELEVE",   "C_ITEM",    "C_VALITEM", "COMPTE_ECOLE", "COMPTE_CLASSE",
-                             "OPERATION", "KRP",       "NATIONAL",  "VIEW_CAMP", "VIEW_RAPPORT", "VIEW_OPER",
-                             "CAMPAGNE",  "RQU_LIBRE", "RQU_LIBRE2"};
-    const QStringList close = {"ECOLE",      "CLASSE",    "ELEVE",        "ITEM",      "VALITEM",      "C_ECOLE",
-                               "C_CLASSE",   "C_ELEVE",   "C_ITEM",       "C_VALITEM", "COMPTE_ECOLE", "COMPTE_CLASSE",
-                               "OPERATION",  "VIEW_CAMP", "VIEW_RAPPORT", "VIEW_OPER", "CAMPAGNE",     "RQU_LIBRE",
-                               "RQU_LIBRE2", "KRP",       "NATIONAL"};
+    const QList<SourceId> off = {ECOLE,    CLASSE,    ELEVE,        ITEM,         VALITEM,       C_ECOLE,   C_CLASSE,
+                                 C_ELEVE,  C_ITEM,    C_VALITEM,    COMPTE_ECOLE, COMPTE_CLASSE, OPERATION, KRP,
+                                 NATIONAL, VIEW_CAMP, VIEW_RAPPORT, VIEW_OPER,    CAMPAGNE,      RQU_LIBRE, RQU_LIBRE2};
+    const QList<SourceId> close = {ECOLE,      CLASSE,    ELEVE,        ITEM,      VALITEM,      C_ECOLE,
+                                   C_CLASSE,   C_ELEVE,   C_ITEM,       C_VALITEM, COMPTE_ECOLE, COMPTE_CLASSE,
+                                   OPERATION,  VIEW_CAMP, VIEW_RAPPORT, VIEW_OPER, CAMPAGNE,     RQU_LIBRE,
+                                   RQU_LIBRE2, KRP,       NATIONAL};
     switchOffAndClose(withoutNational(off, presence_national), withoutNational(close, presence_national));
     bdd_ouverte_ = false;
 }
 
 void DataSources::close_dbf(bool presence_national) {
-    const QStringList order =
-        withoutNational({"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "KRP", "NATIONAL"}, presence_national);
+    const QList<SourceId> order = withoutNational(kImportSources, presence_national);
     switchOffAndClose(order, order);
 }
 

@@ -3,30 +3,58 @@
 #include "store/data_source.h"
 #include "store/engine.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace kestrane::store {
 
-// The data sources of the five campaign tables that hold the schools' rows.
-inline const QStringList kCampaignTableSources = {"C_ECOLE", "C_CLASSE", "C_ELEVE", "C_ITEM", "C_VALITEM"};
-
-// The 22 data sources of the main window, with the operations that open and
-// close them as a whole. Names and record sources:
+// The 22 data sources of the main window. Names and record sources:
 //   ECOLE, CLASSE, ELEVE, ITEM, VALITEM, KRP, NATIONAL   the attached import tables
 //   C_ECOLE, C_CLASSE, C_ELEVE, C_ITEM, C_VALITEM,
 //   CAMPAGNE, OPERATION                                  the tables of the same name
 //   VIEW_CAMP, VIEW_OPER, VIEW_RAPPORT, COMPTE_ECOLE,
 //   COMPTE_CLASSE, RQU_LIBRE, RQU_LIBRE2                 database only; recordset set by code
 //   EXCEL                                                "Feuil1", never opened
+enum class SourceId {
+    ECOLE,
+    CLASSE,
+    ELEVE,
+    ITEM,
+    VALITEM,
+    KRP,
+    NATIONAL,
+    C_ECOLE,
+    C_CLASSE,
+    C_ELEVE,
+    C_ITEM,
+    C_VALITEM,
+    CAMPAGNE,
+    OPERATION,
+    VIEW_CAMP,
+    VIEW_OPER,
+    VIEW_RAPPORT,
+    COMPTE_ECOLE,
+    COMPTE_CLASSE,
+    RQU_LIBRE,
+    RQU_LIBRE2,
+    EXCEL,
+};
+
+// The data sources of the five campaign tables that hold the schools' rows.
+inline constexpr std::array<SourceId, 5> kCampaignTableSources = {
+    SourceId::C_ECOLE, SourceId::C_CLASSE, SourceId::C_ELEVE, SourceId::C_ITEM, SourceId::C_VALITEM};
+
+// The main window's data sources, with the operations that open and close
+// them as a whole.
 class DataSources {
 public:
     DataSources();
 
-    // The data source of that name (exact spelling, one of the 22). Asking for
-    // another name is a programming error (asserted); it returns EXCEL then.
-    DataSource& get(const QString& name);
+    DataSource& get(SourceId id);
+    // The data source's name, as messages and its recordset name it.
+    static QString nameOf(SourceId id);
 
     // The engine through which every data source opens its database.
     Engine& engine() { return engine_; }
@@ -56,7 +84,7 @@ public:
     void close_dbf(bool presence_national);
 
 private:
-    void switchOffAndClose(const QStringList& offOrder, const QStringList& closeOrder);
+    void switchOffAndClose(const QList<SourceId>& offOrder, const QList<SourceId>& closeOrder);
 
     Engine engine_;
     std::vector<std::unique_ptr<DataSource>> sources_;

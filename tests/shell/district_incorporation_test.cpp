@@ -126,7 +126,7 @@ protected:
 
     // The first column of the query's rows on BDD.MDB, joined by commas.
     QString sql(const QString& query) {
-        Result<std::shared_ptr<store::Database>> db = window->dataSources().get("CAMPAGNE").database();
+        Result<std::shared_ptr<store::Database>> db = window->dataSources().get(store::SourceId::CAMPAGNE).database();
         if (!db) {
             return "<no database>";
         }
@@ -140,7 +140,7 @@ protected:
 
     QStringList report() { return window->findChild<ImportReport*>(QStringLiteral("List4"))->lines(); }
 
-    bool importTablesOpen() { return window->dataSources().get("ELEVE").recordset() != nullptr; }
+    bool importTablesOpen() { return window->dataSources().get(store::SourceId::ELEVE).recordset() != nullptr; }
 
     IncorporationOutcome incorporate() {
         window->close_dbf();

@@ -43,26 +43,46 @@ protected:
         }));
         ASSERT_TRUE(importTablesOpened);
         ASSERT_TRUE(sources_.bdd_ouverte());
-        db_ = *sources_.get("CAMPAGNE").database();
+        db_ = *sources_.get(SourceId::CAMPAGNE).database();
     }
 
-    DataSource& rqu() { return sources_.get("RQU_LIBRE"); }
+    DataSource& rqu() { return sources_.get(SourceId::RQU_LIBRE); }
     QVariant first(DataSource& source, const char* field) { return *source.recordset()->field(field); }
 
     DataSources sources_;
 };
 
+// Each data source answers to its own name and reads the record source the
+// main window gives it.
+TEST(DataSourceNames, EachSourceHasItsNameAndRecordSource) {
+    using enum SourceId;
+    const std::vector<std::tuple<SourceId, const char*, const char*>> cases = {{ECOLE, "ECOLE", "ECOLE"},
+                                                                               {NATIONAL, "NATIONAL", "NATIONAL"},
+                                                                               {C_VALITEM, "C_VALITEM", "C_VALITEM"},
+                                                                               {OPERATION, "OPERATION", "OPERATION"},
+                                                                               {VIEW_CAMP, "VIEW_CAMP", ""},
+                                                                               {RQU_LIBRE2, "RQU_LIBRE2", ""},
+                                                                               {EXCEL, "EXCEL", "Feuil1"}};
+    DataSources sources;
+    for (const auto& [id, name, recordSource] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(sources.get(id).name(), QLatin1String(name));
+        EXPECT_EQ(DataSources::nameOf(id), QLatin1String(name));
+        EXPECT_EQ(sources.get(id).recordSource(), QLatin1String(recordSource));
+    }
+}
+
 TEST_F(DataSourcesTest, AllDatabaseSideSourcesShareOneConnection) {
-    EXPECT_EQ(*sources_.get("C_ELEVE").database(), *sources_.get("RQU_LIBRE2").database());
-    EXPECT_FALSE(sources_.get("ECOLE").database()) << "import tables are opened by their own code";
-    const Result<std::shared_ptr<Database>> unopened = sources_.get("EXCEL").database();
+    EXPECT_EQ(*sources_.get(SourceId::C_ELEVE).database(), *sources_.get(SourceId::RQU_LIBRE2).database());
+    EXPECT_FALSE(sources_.get(SourceId::ECOLE).database()) << "import tables are opened by their own code";
+    const Result<std::shared_ptr<Database>> unopened = sources_.get(SourceId::EXCEL).database();
     ASSERT_FALSE(unopened);
     EXPECT_TRUE(unopened.message().startsWith(u"La base de données BDD.MDB n'est pas ouverte"));
     sources_.close_bdd(false);
     EXPECT_FALSE(sources_.bdd_ouverte());
-    EXPECT_EQ(sources_.get("CAMPAGNE").recordset(), nullptr);
-    EXPECT_FALSE(sources_.get("CAMPAGNE").isEnabled());
-    EXPECT_FALSE(sources_.get("CAMPAGNE").refresh(sources_.engine())) << "off: cannot be opened";
+    EXPECT_EQ(sources_.get(SourceId::CAMPAGNE).recordset(), nullptr);
+    EXPECT_FALSE(sources_.get(SourceId::CAMPAGNE).isEnabled());
+    EXPECT_FALSE(sources_.get(SourceId::CAMPAGNE).refresh(sources_.engine())) << "off: cannot be opened";
 }
 
 TEST_F(DataSourcesTest, HelpersConvertTheirParameters) {
@@ -87,11 +107,11 @@ TEST_F(DataSourcesTest, HelpersConvertTheirParameters) {
     }
     EXPECT_TRUE(db_->queryDef("RQU_LIBRE")) << "the query created before the failure stays";
 
-    ASSERT_TRUE(DonneFiltre(sources_.get("VIEW_OPER"), "VIEW_OPER", "NUM_CAMP", "14"));
-    EXPECT_EQ(first(sources_.get("VIEW_OPER"), "NO_OPER").toInt(), 2);
-    ASSERT_TRUE(DonneFiltre2(sources_.get("VIEW_CAMP"), "VIEW_CAMP", "NUM_CAMP", 12, "X_NIV", "CE2"));
-    EXPECT_EQ(*sources_.get("VIEW_CAMP").recordset()->recordCount(), 3);
-    EXPECT_FALSE(DonneFiltre(sources_.get("VIEW_OPER"), "ABSENTE", "NUM_CAMP", 1));
+    ASSERT_TRUE(DonneFiltre(sources_.get(SourceId::VIEW_OPER), "VIEW_OPER", "NUM_CAMP", "14"));
+    EXPECT_EQ(first(sources_.get(SourceId::VIEW_OPER), "NO_OPER").toInt(), 2);
+    ASSERT_TRUE(DonneFiltre2(sources_.get(SourceId::VIEW_CAMP), "VIEW_CAMP", "NUM_CAMP", 12, "X_NIV", "CE2"));
+    EXPECT_EQ(*sources_.get(SourceId::VIEW_CAMP).recordset()->recordCount(), 3);
+    EXPECT_FALSE(DonneFiltre(sources_.get(SourceId::VIEW_OPER), "ABSENTE", "NUM_CAMP", 1));
 }
 
 TEST_F(DataSourcesTest, ScratchQueryNeedsAnExactCaseDeletion) {
@@ -105,13 +125,13 @@ TEST_F(DataSourcesTest, ScratchQueryNeedsAnExactCaseDeletion) {
     sources_.close_bdd(false);
     DataSources next;
     ASSERT_TRUE(next.open_bdd(dir_.path(), {}));
-    EXPECT_EQ((*next.get("RQU_LIBRE").database())->queryDef("RQU_LIBRE")->sql(), "SELECT 1 AS A;");
+    EXPECT_EQ((*next.get(SourceId::RQU_LIBRE).database())->queryDef("RQU_LIBRE")->sql(), "SELECT 1 AS A;");
 }
 
 TEST_F(DataSourcesTest, BoundBoxSavesItsEditBeforeTheRowChanges) {
     addCampaign(1, 1, "CE2", 0);
     addCampaign(2, 2, "CE2", 0);
-    DataSource& campagne = sources_.get("CAMPAGNE");
+    DataSource& campagne = sources_.get(SourceId::CAMPAGNE);
     ASSERT_TRUE(campagne.refresh(sources_.engine()));
     FakeBox box("COMM_GLOB");
     campagne.bind(&box);
@@ -132,7 +152,7 @@ TEST_F(DataSourcesTest, BoundBoxSavesItsEditBeforeTheRowChanges) {
 }
 
 TEST_F(DataSourcesTest, TableRecordsetMovesFindsAndEdits) {
-    DataSource& operation = sources_.get("OPERATION");
+    DataSource& operation = sources_.get(SourceId::OPERATION);
     Recordset& rs = *operation.recordset();
     EXPECT_TRUE(rs.eof() && rs.bof());
     EXPECT_FALSE(rs.moveNext()) << "no current row";
