@@ -4,6 +4,7 @@
 #include "platform/common_helpers.h"
 #include "program/main_window_procedures.h"
 #include "store/query_def.h"
+#include "store/query_helpers.h"
 #include "store/recordset.h"
 
 namespace kestrane::import {
@@ -25,21 +26,11 @@ constexpr MergedTable kMergedTables[] = {
 // Runs `sql` (SQLite, values bound in order) and returns the first column of
 // its first row; a null value or no row gives 0.
 Result<qint64> wholeNumber(store::Database& database, const QString& sql, const QVariantList& values = {}) {
-    Result<store::Statement> statement = database.connection().prepare(sql);
-    if (!statement) {
-        return statement.status();
+    const Result<QVariant> value = store::scalarValue(database, sql, values);
+    if (!value) {
+        return value.status();
     }
-    for (int i = 0; i < values.size(); ++i) {
-        if (Status bound = statement->bind(i + 1, values[i]); !bound) {
-            return bound;
-        }
-    }
-    Status status;
-    const qint64 value = statement->step(&status) ? statement->value(0).toLongLong() : 0;
-    if (!status) {
-        return status;
-    }
-    return value;
+    return value->toLongLong();
 }
 
 Status run(store::Database& database, const QString& sql, const QVariantList& values = {}) {

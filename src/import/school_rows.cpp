@@ -2,6 +2,7 @@
 
 #include "import/import_table_checks.h"
 #include "store/query_def.h"
+#include "store/query_helpers.h"
 
 #include <array>
 
@@ -25,27 +26,8 @@ constexpr std::array<CampaignTable, 5> kCampaignTables = {{
     {"C_VALITEM", "AJOUT_VALITEM", "NOECOLE"},
 }};
 
-// The first column of the first row of `sql` run with `values` bound in order.
-Result<QVariant> scalar(store::Database& bdd, const QString& sql, const QVariantList& values = {}) {
-    Result<store::Statement> statement = bdd.connection().prepare(sql);
-    if (!statement) {
-        return statement.status();
-    }
-    for (int index = 0; index < values.size(); ++index) {
-        if (Status bound = statement->bind(index + 1, values[index]); !bound) {
-            return bound;
-        }
-    }
-    Status status;
-    const bool row = statement->step(&status);
-    if (!status) {
-        return status;
-    }
-    return row ? statement->value(0) : QVariant();
-}
-
 Status run(store::Database& bdd, const QString& sql, const QVariantList& values) {
-    Result<QVariant> done = scalar(bdd, sql, values);
+    Result<QVariant> done = store::scalarValue(bdd, sql, values);
     return done ? Status::success() : done.status();
 }
 
@@ -65,7 +47,8 @@ Result<AppendMarks> markTables(store::Database& bdd) {
         if (!rowId) {
             return rowId.status();
         }
-        Result<QVariant> last = scalar(bdd, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(*rowId, table));
+        Result<QVariant> last =
+            store::scalarValue(bdd, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(*rowId, table));
         if (!last) {
             return last.status();
         }
@@ -106,10 +89,11 @@ Status renumber(store::Database& bdd, const AppendMarks& marks, qint64 campaign,
 
 Result<SchoolNumbers> numbersFor(store::Database& bdd, qint64 campaign) {
     SchoolNumbers numbers;
-    Result<QVariant> operation = scalar(bdd, QStringLiteral("SELECT COALESCE(MAX(NO_OPER), 0) FROM OPERATION"));
-    Result<QVariant> school =
-        scalar(bdd, QStringLiteral("SELECT COALESCE(MAX(NO_ECOLE), 0) FROM C_ECOLE WHERE NO_CAMP = ?1"), {campaign});
-    Result<QVariant> pupils = scalar(bdd, QStringLiteral("SELECT COUNT(*) FROM ELEVE"));
+    Result<QVariant> operation =
+        store::scalarValue(bdd, QStringLiteral("SELECT COALESCE(MAX(NO_OPER), 0) FROM OPERATION"));
+    Result<QVariant> school = store::scalarValue(
+        bdd, QStringLiteral("SELECT COALESCE(MAX(NO_ECOLE), 0) FROM C_ECOLE WHERE NO_CAMP = ?1"), {campaign});
+    Result<QVariant> pupils = store::scalarValue(bdd, QStringLiteral("SELECT COUNT(*) FROM ELEVE"));
     for (const auto* value : {&operation, &school, &pupils}) {
         if (!*value) {
             return value->status();
@@ -124,7 +108,7 @@ Result<SchoolNumbers> numbersFor(store::Database& bdd, qint64 campaign) {
 }  // namespace
 
 Result<bool> schoolPresent(store::Database& bdd, qint64 campaign, const QString& name) {
-    Result<QVariant> found = scalar(
+    Result<QVariant> found = store::scalarValue(
         bdd, QStringLiteral("SELECT 1 FROM C_ECOLE WHERE NO_CAMP = ?1 AND NOM_ECOLE = ?2 LIMIT 1"), {campaign, name});
     if (!found) {
         return found.status();

@@ -128,4 +128,22 @@ Status sup_requete(DataSource& xdata, const QString& xrqu) {
     return (*database)->deleteQueryDef(xrqu);
 }
 
+Result<QVariant> scalarValue(Database& database, const QString& sql, const QVariantList& values) {
+    Result<Statement> statement = database.connection().prepare(sql);
+    if (!statement) {
+        return statement.status();
+    }
+    for (int index = 0; index < values.size(); ++index) {
+        if (Status bound = statement->bind(index + 1, values[index]); !bound) {
+            return bound;
+        }
+    }
+    Status status;
+    const bool row = statement->step(&status);
+    if (!status) {
+        return status;
+    }
+    return row ? statement->value(0) : QVariant();
+}
+
 }  // namespace kestrane::store

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/data_source.h"
+#include "store/database.h"
 
 #include <QString>
 #include <QVariant>
@@ -51,5 +52,10 @@ Status DonneFiltre2(DataSource& xdata, const QString& vue, const QString& param,
 // database of `xdata`; does nothing when there is none. Failure only when the
 // data source has no open database or the deletion itself fails.
 Status sup_requete(DataSource& xdata, const QString& xrqu);
+
+// The first column of the first row of the SQLite statement `sql` run on
+// `database` with `values` bound in order; a null QVariant when there is no
+// row. For the counts and maxima the procedures read on their own connection.
+Result<QVariant> scalarValue(Database& database, const QString& sql, const QVariantList& values = {});
 
 }  // namespace kestrane::store

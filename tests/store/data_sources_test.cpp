@@ -114,6 +114,17 @@ TEST_F(DataSourcesTest, HelpersConvertTheirParameters) {
     EXPECT_FALSE(DonneFiltre(sources_.get(SourceId::VIEW_OPER), "ABSENTE", "NUM_CAMP", 1));
 }
 
+TEST_F(DataSourcesTest, ScalarValueReadsTheFirstColumnOfTheFirstRow) {
+    const Result<QVariant> count =
+        scalarValue(*db_, QStringLiteral("SELECT COUNT(*) + ?1 FROM CAMPAGNE WHERE NO_CAMP < 0"), {QVariant(7)});
+    ASSERT_TRUE(count) << count.message().toStdString();
+    EXPECT_EQ(count->toLongLong(), 7);
+    const Result<QVariant> none = scalarValue(*db_, QStringLiteral("SELECT NO_CAMP FROM CAMPAGNE WHERE NO_CAMP < 0"));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isNull());
+    EXPECT_FALSE(scalarValue(*db_, QStringLiteral("SELECT FROM")));
+}
+
 TEST_F(DataSourcesTest, ScratchQueryNeedsAnExactCaseDeletion) {
     ASSERT_TRUE(sup_requete(rqu(), "RQU_LIBRE"));
     ASSERT_TRUE(DonneRequete(rqu(), "RQU_LIBRE", "SELECT 1 AS A;"));
