@@ -173,6 +173,10 @@ private:
     void importe_ecoles();
     // The national team's district results (form1_district_results.cpp).
     void incorpore_dans_campagne();
+    // VideoSoftElastic22 and VideoSoftElastic3: district sets downloaded into
+    // the selected campaign, or into the exchange tree.
+    void importe_krp_dans_campagne();
+    void recupere_krp_sur_disque();
     // The window's side of those commands.
     import::DistrictResultsCalls districtResultsCalls();
     // The results report's preview (form1_report.cpp).

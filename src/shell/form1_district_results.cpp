@@ -1,5 +1,6 @@
-// The national team's district results: the incorporation of the sets
-// downloaded into the exchange tree.
+// The national team's district results: the district sets downloaded from the
+// exchange server into the selected campaign or into the exchange tree, and
+// the incorporation of the sets of that tree.
 #include "shell/form1.h"
 
 #include "exchange/downloaded_sets.h"
@@ -18,24 +19,37 @@ void Form1::incorpore_dans_campagne() {
     commandGuard_->run([this] { import::incorpore_dans_campagne(*this, districtResultsCalls()); });
 }
 
-import::DistrictResultsCalls Form1::districtResultsCalls(){import::DistrictResultsCalls calls;
-import::IncorporationCalls& incorporation = calls.incorporation;
-incorporation.chooseYearAndTrimester = [this] {
-    import::Form10 dialog(variables_, clock_.today(), this);
-    dialog.exec();
-};
-incorporation.districtSets = [this](const QString& yearFolder) {
-    const exchange::ExchangeFolder exchange(settings_.exchange_folder);
-    QList<import::DistrictSetFolder> sets;
-    for (const QString& district : exchange::resuKrpDistricts(exchange)) {
-        sets.append({district, exchange::downloadedSetFolder(exchange, district, yearFolder)});
+void Form1::importe_krp_dans_campagne() {
+    if (!commandDatabase()) {
+        return;
     }
-    return sets;
-};
-incorporation.progressMaximum = [this](int maximum) { ProgressBar4->setMaximum(maximum); };
-incorporation.progress = [this](int value) { ProgressBar4->setValue(value); };
-incorporation.today = clock_.today();
-return calls;
-}  // namespace kestrane::shell
+    commandGuard_->run([this] { import::importe_krp_dans_campagne(*this, districtResultsCalls()); });
+}
+
+void Form1::recupere_krp_sur_disque() {
+    commandGuard_->run([this] { import::recupere_krp_sur_disque(*this, districtResultsCalls()); });
+}
+
+kestrane::import::DistrictResultsCalls Form1::districtResultsCalls() {
+    kestrane::import::DistrictResultsCalls calls;
+    calls.showServerImport = [this] { montre_form6(); };
+    auto& incorporation = calls.incorporation;
+    incorporation.chooseYearAndTrimester = [this] {
+        import::Form10 dialog(variables_, clock_.today(), this);
+        dialog.exec();
+    };
+    incorporation.districtSets = [this](const QString& yearFolder) {
+        const exchange::ExchangeFolder exchange(settings_.exchange_folder);
+        QList<import::DistrictSetFolder> sets;
+        for (const QString& district : exchange::resuKrpDistricts(exchange)) {
+            sets.append({district, exchange::downloadedSetFolder(exchange, district, yearFolder)});
+        }
+        return sets;
+    };
+    incorporation.progressMaximum = [this](int maximum) { ProgressBar4->setMaximum(maximum); };
+    incorporation.progress = [this](int value) { ProgressBar4->setValue(value); };
+    incorporation.today = clock_.today();
+    return calls;
+}
 
 }  // namespace kestrane::shell

@@ -131,6 +131,18 @@ QWidget* Form1::buildInternetPane() {
     ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
     ProgressBar2->setValue(0);
     national->addWidget(ProgressBar2);
+    const auto districtButton = [this, national](const QString& name, const QString& caption, void (Form1::*slot)()) {
+        auto* button = new QPushButton(caption, VideoSoftElastic20);
+        button->setObjectName(name);
+        connect(button, &QPushButton::clicked, this, slot);
+        national->addWidget(button, 0, Qt::AlignLeft);
+    };
+    districtButton(QStringLiteral("VideoSoftElastic22"),
+                   QStringLiteral("Import depuis Internet des résultats des KRP dans la campagne en cours"),
+                   &Form1::importe_krp_dans_campagne);
+    districtButton(QStringLiteral("VideoSoftElastic3"),
+                   QStringLiteral("Récupération des résultats des KRPsur le disque dur"),
+                   &Form1::recupere_krp_sur_disque);
     Command4 = new QPushButton(QStringLiteral("Incorpore dans campagne"), VideoSoftElastic20);
     Command4->setObjectName(QStringLiteral("Command4"));
     connect(Command4, &QPushButton::clicked, this, &Form1::incorpore_dans_campagne);
