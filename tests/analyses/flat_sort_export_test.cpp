@@ -6,6 +6,8 @@
 #include "store/engine.h"
 #include "store/query_def.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,11 +17,6 @@ namespace kestrane::analyses {
 namespace {
 
 using Format = store::MakeTableTarget::Format;
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class FlatSortExport : public store::testing::StoreFixture {
 protected:
@@ -58,10 +55,10 @@ TEST_F(FlatSortExport, TheLevelOfTheCampaignReplacesOnlyItsOwnWorkbook) {
 
     ASSERT_TRUE(written) << written.message().toStdString();
     EXPECT_EQ(*written, 2) << "the pupils of campaign 7 only";
-    EXPECT_TRUE(contents(folder() + "exporte/export4.xls").startsWith(QByteArray::fromHex("0904")))
+    EXPECT_TRUE(readFile(folder() + "exporte/export4.xls").startsWith(QByteArray::fromHex("0904")))
         << "a BIFF4 worksheet";
-    EXPECT_EQ(contents(folder() + "exporte/export5.xls"), "previous 5");
-    EXPECT_EQ(contents(folder() + "exporte/EXPORT4.XLS"), "capitals");
+    EXPECT_EQ(readFile(folder() + "exporte/export5.xls"), "previous 5");
+    EXPECT_EQ(readFile(folder() + "exporte/EXPORT4.XLS"), "capitals");
     EXPECT_EQ(QDir(folder() + "exporte").entryList(QDir::Files),
               (QStringList{"EXPORT4.XLS", "export4.xls", "export5.xls"}));
     EXPECT_TRUE(db_->queryDef("RQU_LIBRE")) << "the scratch query keeps the export's join";
@@ -69,7 +66,7 @@ TEST_F(FlatSortExport, TheLevelOfTheCampaignReplacesOnlyItsOwnWorkbook) {
     const Result<qint64> five = exportLevel(Format::Excel50, "CM1", "8");
     ASSERT_TRUE(five) << five.message().toStdString();
     EXPECT_EQ(*five, 3);
-    EXPECT_TRUE(contents(folder() + "exporte/export5.xls").startsWith(QByteArray::fromHex("D0CF11E0")))
+    EXPECT_TRUE(readFile(folder() + "exporte/export5.xls").startsWith(QByteArray::fromHex("D0CF11E0")))
         << "an OLE2 compound file";
 }
 
@@ -93,7 +90,7 @@ TEST_F(FlatSortExport, AFailureKeepsThePreviousWorkbookAndSaysWhy) {
 
     ASSERT_FALSE(tooLong);
     EXPECT_TRUE(tooLong.message().contains("Aucun fichier n'a été écrit")) << tooLong.message().toStdString();
-    EXPECT_EQ(contents(folder() + "exporte/export5.xls"), "previous 5");
+    EXPECT_EQ(readFile(folder() + "exporte/export5.xls"), "previous 5");
 
     ASSERT_TRUE(QDir(folder() + "exporte").removeRecursively());
     const Result<qint64> noFolder = exportLevel(Format::Excel40, "CE2");

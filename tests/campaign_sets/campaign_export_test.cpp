@@ -4,6 +4,8 @@
 
 #include "store/engine.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,11 +16,6 @@ namespace {
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A table that cannot be exported leaves the previous set as it was and no
@@ -45,8 +42,8 @@ TEST(CampaignExport, FailureLeavesThePreviousSetUntouched) {
     EXPECT_FALSE(exported);
     EXPECT_FALSE(exported.message().isEmpty());
     EXPECT_EQ(entries(target), QStringList({"EXPCAMP.TXT", "ecole.dbf", "item.dbf"}));
-    EXPECT_EQ(contents(target + "/ecole.dbf"), QByteArray("previous ecole.dbf"));
-    EXPECT_EQ(contents(target + "/EXPCAMP.TXT"), QByteArray("previous EXPCAMP.TXT"));
+    EXPECT_EQ(readFile(target + "/ecole.dbf"), QByteArray("previous ecole.dbf"));
+    EXPECT_EQ(readFile(target + "/EXPCAMP.TXT"), QByteArray("previous EXPCAMP.TXT"));
 }
 
 TEST(CampaignExport, MissingFolderIsRefused) {
@@ -84,8 +81,8 @@ TEST(CampaignExport, ServerSetNamesTheCampaignByNumberAndCarriesTheResultRecord)
     ASSERT_TRUE(prepare_export(RQU_LIBRE, {target, "3", "3", "circ12", QDate(2005, 11, 20), "/travail/"}, krp));
     EXPECT_EQ(entries(target), QStringList({"classe.dbf", "ecole.dbf", "eleve.dbf", "expcamp.txt", "item.dbf",
                                             "krp.dbf", "valitem.dbf"}));
-    EXPECT_EQ(contents(target + "/krp.dbf"), QByteArray("rows of the district"));
-    const QList<QByteArray> lines = contents(target + "/expcamp.txt").split('\n');
+    EXPECT_EQ(readFile(target + "/krp.dbf"), QByteArray("rows of the district"));
+    const QList<QByteArray> lines = readFile(target + "/expcamp.txt").split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[2].startsWith("3\tcirc12\t")) << lines[2].toStdString();
 

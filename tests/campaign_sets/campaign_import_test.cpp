@@ -3,6 +3,8 @@
 #include "import/descriptor.h"
 #include "program/main_window_procedures.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -58,12 +60,6 @@ private:
     store::DataSources sources_;
 };
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 struct AbandonCase {
     const char* name;
     QByteArray descriptor;  // expcamp.txt of the chosen folder; none when null
@@ -114,10 +110,10 @@ TEST(CampaignImport, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
         QTemporaryDir work;
         QDir(work.path()).mkpath("importe");
         QDir(work.path()).mkpath("set");
-        writeFile(work.path() + "/importe/ECOLE.DBF", "old");
-        writeFile(work.path() + "/set/notes.txt", "");
+        ASSERT_TRUE(writeFile(work.path() + "/importe/ECOLE.DBF", "old"));
+        ASSERT_TRUE(writeFile(work.path() + "/set/notes.txt", ""));
         if (!c.descriptor.isNull()) {
-            writeFile(work.path() + "/set/EXPCAMP.TXT", c.descriptor);
+            ASSERT_TRUE(writeFile(work.path() + "/set/EXPCAMP.TXT", c.descriptor));
         }
         RecordingMain main;
         main.variables().rep_importe = work.path() + "/importe/";

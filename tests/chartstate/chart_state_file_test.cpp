@@ -3,6 +3,8 @@
 
 #include "state_bytes.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,11 +14,6 @@
 
 namespace kestrane::chartstate {
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 ChartModel filledChart() {
     ChartModel model;
@@ -80,7 +77,7 @@ TEST_F(ChartStateFile, SaveReplacesAnExistingFileEntirely) {
     old.write(QByteArray(500000, 'x'));
     old.close();
     ASSERT_TRUE(SerializeSaveFile(filledChart(), path("state.ser")));
-    EXPECT_EQ(contents(path("state.ser")), encodeChartState(filledChart()));
+    EXPECT_EQ(readFile(path("state.ser")), encodeChartState(filledChart()));
 }
 
 TEST_F(ChartStateFile, SaveIntoAPathThatCannotBeCreatedFails) {
@@ -90,7 +87,7 @@ TEST_F(ChartStateFile, SaveIntoAPathThatCannotBeCreatedFails) {
     const Status saved = SerializeSaveFile(filledChart(), path("not-a-folder/state.ser"));
     EXPECT_FALSE(saved);
     EXPECT_FALSE(saved.message().isEmpty());
-    EXPECT_EQ(contents(path("not-a-folder")), QByteArray());
+    EXPECT_EQ(readFile(path("not-a-folder")), QByteArray());
 }
 
 TEST_F(ChartStateFile, LoadThenSaveGivesTheSameBytes) {
@@ -98,7 +95,7 @@ TEST_F(ChartStateFile, LoadThenSaveGivesTheSameBytes) {
     ChartModel model;
     ASSERT_TRUE(SerializeLoadFile(model, path("first.ser")));
     ASSERT_TRUE(SerializeSaveFile(model, path("second.ser")));
-    EXPECT_EQ(contents(path("second.ser")), contents(path("first.ser")));
+    EXPECT_EQ(readFile(path("second.ser")), readFile(path("first.ser")));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "support/succeeded.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -16,11 +18,6 @@ const QList<DbfField> kAllTypes = {
     {"NOM", 'C', 12, 0},      {"NO_ECOLE", 'N', 4, 0}, {"MOYENNE", 'N', 6, 2}, {"TAUX", 'F', 8, 3},
     {"DATE_NAIS", 'D', 8, 0}, {"PRESENT", 'L', 1, 0},  {"COMM", 'M', 10, 0},
 };
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class DbfTableTest : public ::testing::Test {
 protected:
@@ -77,7 +74,7 @@ TEST_F(DbfTableTest, FileLayoutIsDbase4) {
         DbfTable table = createAllTypes("national.dbf");
         ASSERT_TRUE(table.appendRecord({"A", 1, 1, 1, QVariant(), false, "x"}));
     }
-    const QByteArray bytes = readAll(path("national.dbf"));
+    const QByteArray bytes = readFile(path("national.dbf"));
     const int headerLength = 32 + 32 * int(kAllTypes.size()) + 1;
     const int recordLength = 1 + 12 + 4 + 6 + 8 + 8 + 1 + 10;
     ASSERT_EQ(bytes.size(), headerLength + recordLength + 1);
@@ -87,7 +84,7 @@ TEST_F(DbfTableTest, FileLayoutIsDbase4) {
     EXPECT_EQ(bytes[headerLength - 1], '\x0D');
     EXPECT_EQ(bytes.back(), '\x1A');
     EXPECT_EQ(bytes.mid(headerLength, 1 + 12 + 4 + 6), QByteArray(" A              1  1.00"));
-    const QByteArray memo = readAll(path("national.dbt"));
+    const QByteArray memo = readFile(path("national.dbt"));
     ASSERT_EQ(memo.size(), 1024);
     EXPECT_EQ(quint8(memo[0]), 2);  // next free block
     EXPECT_EQ(memo.mid(512, 9), QByteArray("\xFF\xFF\x08\x00\x09\x00\x00\x00x", 9));
@@ -138,7 +135,7 @@ TEST_F(DbfTableTest, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
         {"impossible date", 4, QStringLiteral("2005-02-30")},
         {"logical given as a word", 5, QStringLiteral("maybe")},
     };
-    const QByteArray before = readAll(path("krp.dbf"));
+    const QByteArray before = readFile(path("krp.dbf"));
     for (const RefusedValue& refused : cases) {
         SCOPED_TRACE(refused.name);
         const Status updated = table.updateField(0, refused.field, refused.value);
@@ -148,7 +145,7 @@ TEST_F(DbfTableTest, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
         values[refused.field] = refused.value;
         EXPECT_FALSE(table.appendRecord(values));
     }
-    EXPECT_EQ(readAll(path("krp.dbf")), before);
+    EXPECT_EQ(readFile(path("krp.dbf")), before);
     EXPECT_EQ(table.recordCount(), 1);
 }
 
@@ -157,7 +154,7 @@ TEST_F(DbfTableTest, NumbersAreRightAlignedAndRounded) {
     ASSERT_TRUE(succeeded(table));
     ASSERT_TRUE(succeeded(table->appendRecord({2.005, 7.6, QStringLiteral(" -12 ")})));
     ASSERT_TRUE(succeeded(table->appendRecord({-0.001, 0, 9999})));
-    const QByteArray bytes = readAll(path("n.dbf"));
+    const QByteArray bytes = readFile(path("n.dbf"));
     const int headerLength = 32 + 3 * 32 + 1;
     EXPECT_EQ(bytes.mid(headerLength, 13), QByteArray("  2.00  8 -12"));
     EXPECT_EQ(bytes.mid(headerLength + 13, 13), QByteArray("  0.00  09999"));
@@ -194,7 +191,7 @@ TEST_F(DbfTableTest, LanguageDriverChoosesTheCodePage) {
         Result<DbfTable> table = DbfTable::open(path("cp.dbf"), DbfTable::Access::ReadWrite);
         ASSERT_TRUE(succeeded(table));
         ASSERT_TRUE(succeeded(table->appendRecord({c.decoded})));
-        const QByteArray bytes = readAll(path("cp.dbf"));
+        const QByteArray bytes = readFile(path("cp.dbf"));
         EXPECT_EQ(bytes.mid(32 + 32 + 1 + 5 * (table->recordCount() - 1) + 1, 2), QByteArray("\x82\xE9"));
         EXPECT_EQ(table->readRecord(table->recordCount() - 1)->values[0].toString(), c.decoded);
     }

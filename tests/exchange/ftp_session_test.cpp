@@ -2,6 +2,8 @@
 
 #include "ftp_server/test_ftp_server.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -35,11 +37,6 @@ TestFtpServerOptions with(Change change) {
     TestFtpServerOptions options;
     change(options);
     return options;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray fileDigest(const QString& path) {

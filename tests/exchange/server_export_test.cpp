@@ -2,6 +2,8 @@
 
 #include "ftp_server/test_ftp_server.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,16 +14,6 @@ namespace kestrane::exchange {
 namespace {
 
 using testing::TestFtpServer;
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A server that, like the districts' servers, resolves names in any case;
 // refusing the commands given.

@@ -3,6 +3,8 @@
 #include "dbase/dbf_table.h"
 #include "ftp_server/test_ftp_server.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,17 +26,6 @@ TestFtpServerOptions with(Change change) {
     TestFtpServerOptions options;
     change(options);
     return options;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A dBase table of one text column whose `rows` rows read `text`.

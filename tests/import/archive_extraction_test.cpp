@@ -6,6 +6,8 @@
 
 #include "support/succeeded.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,12 +22,6 @@ const QByteArray kDescriptor =
     "exp_nom\texp_nomcoll\texp_Date\texp_rep\r\n\t\t\t\r\n"
     "Ecole des Lilas\tColl\xE8ge Nord\t02/02/2005\tC:\\LUM\\\r\n";
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -34,7 +30,7 @@ class ArchiveExtraction : public ::testing::Test {
 protected:
     QString archivePath(const tools::ZipWriter& zip) {
         const QString path = work_.filePath("Ecole07.zip");
-        writeFile(path, zip.finish());
+        EXPECT_TRUE(writeFile(path, zip.finish()));
         return path;
     }
 
@@ -44,7 +40,7 @@ protected:
 
 TEST_F(ArchiveExtraction, NotAZipGivesAClearErrorAndExtractsNothing) {
     const QString path = work_.filePath("Ecole01.zip");
-    writeFile(path, "this is not an archive");
+    ASSERT_TRUE(writeFile(path, "this is not an archive"));
     const ExtractionResult result = extractArchive(path, dezip_);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains("Ecole01.zip")) << result.error.toStdString();
@@ -103,7 +99,7 @@ TEST_F(ArchiveExtraction, ArchiveNameWithWildcardCharactersIsReadAsIs) {
     tools::ZipWriter zip;
     zip.addFile("ECOLE.i07", kDescriptor);
     const QString path = work_.filePath("Ecole[7]*.zip");
-    writeFile(path, zip.finish());
+    ASSERT_TRUE(writeFile(path, zip.finish()));
     const ExtractionResult result = extractArchive(path, dezip_);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.files, QStringList{"ECOLE.i07"});
@@ -140,7 +136,7 @@ TEST_F(ArchiveExtraction, ArchiveTooLargeOnceExtractedIsRefusedBeforeExtraction)
         SCOPED_TRACE(c.name);
         clearFolder(dezip_);
         const QString path = work_.filePath("Ecole07.zip");
-        writeFile(path, c.archive);
+        ASSERT_TRUE(writeFile(path, c.archive));
         UnzipOptions options;
         options.maxExtractedBytes = c.limit;
         const ExtractionResult result = extractArchive(path, dezip_, options);
@@ -156,8 +152,8 @@ TEST_F(ArchiveExtraction, ArchiveTooLargeOnceExtractedIsRefusedBeforeExtraction)
 
 TEST_F(ArchiveExtraction, ClearFolderRemovesFilesLinksAndFolders) {
     QDir().mkpath(dezip_ + "/sub");
-    writeFile(dezip_ + "/old.dbf", "x");
-    writeFile(work_.filePath("keep.txt"), "keep");
+    ASSERT_TRUE(writeFile(dezip_ + "/old.dbf", "x"));
+    ASSERT_TRUE(writeFile(work_.filePath("keep.txt"), "keep"));
     QFile::link(work_.filePath("keep.txt"), dezip_ + "/link");
     clearFolder(dezip_);
     EXPECT_TRUE(entriesOf(dezip_).isEmpty());
@@ -167,7 +163,7 @@ TEST_F(ArchiveExtraction, ClearFolderRemovesFilesLinksAndFolders) {
 TEST_F(ArchiveExtraction, ClearingAFolderThatIsALinkLeavesItsTargetAlone) {
     const QString elsewhere = work_.filePath("elsewhere");
     QDir().mkpath(elsewhere);
-    writeFile(elsewhere + "/precious.txt", "keep");
+    ASSERT_TRUE(writeFile(elsewhere + "/precious.txt", "keep"));
     ASSERT_TRUE(QFile::link(elsewhere, dezip_));
     clearFolder(dezip_);
     EXPECT_TRUE(QFileInfo::exists(elsewhere + "/precious.txt"));
@@ -176,13 +172,13 @@ TEST_F(ArchiveExtraction, ClearingAFolderThatIsALinkLeavesItsTargetAlone) {
 
 TEST_F(ArchiveExtraction, DescriptorScanFillsFiftyEntriesAndSkipsUnreadableOnes) {
     QDir().mkpath(dezip_);
-    writeFile(dezip_ + "/ecole.i00", "only one line\r\n");
+    ASSERT_TRUE(writeFile(dezip_ + "/ecole.i00", "only one line\r\n"));
     for (int n = 1; n <= 51; ++n) {
         QByteArray bytes = kDescriptor;
         bytes.replace("Lilas", QByteArray::number(n));
-        writeFile(dezip_ + QStringLiteral("/ECOLE.i%1").arg(n, 2, 10, QChar('0')), bytes);
+        ASSERT_TRUE(writeFile(dezip_ + QStringLiteral("/ECOLE.i%1").arg(n, 2, 10, QChar('0')), bytes));
     }
-    writeFile(dezip_ + "/ecole.dbf", "not a descriptor");
+    ASSERT_TRUE(writeFile(dezip_ + "/ecole.dbf", "not a descriptor"));
 
     const QStringList names = findSchoolDescriptors(dezip_);
     ASSERT_EQ(names.size(), 52);

@@ -1,5 +1,7 @@
 #include "school_sets/school_archive.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,11 +11,6 @@
 
 namespace kestrane::tools {
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(SchoolSets, SameSeedSameArchivesAndOptionsHonoured) {
     DistrictOptions options;
@@ -28,7 +25,7 @@ TEST(SchoolSets, SameSeedSameArchivesAndOptionsHonoured) {
     ASSERT_EQ(archives.size(), 3) << error.toStdString();
     ASSERT_EQ(writeDistrict(second.path(), options, &error).size(), 3);
     for (const char* name : {"Ecole01.zip", "Ecole02.zip", "Ecole03.zip"}) {
-        EXPECT_EQ(readAll(first.filePath(name)), readAll(second.filePath(name))) << name;
+        EXPECT_EQ(readFile(first.filePath(name)), readFile(second.filePath(name))) << name;
     }
 
     const QList<School> schools = generateDistrict(options);

@@ -1,6 +1,8 @@
 #include "platform/nocase_files.h"
 #include "platform/file_set_replacement.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,17 +12,6 @@
 namespace kestrane::platform {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class NoCaseFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -28,9 +19,9 @@ protected:
 };
 
 TEST_F(NoCaseFiles, FindsAnyCasePreferringExactSpelling) {
-    writeFile(folder() + "ELEVE.DBF", "upper");
+    ASSERT_TRUE(writeFile(folder() + "ELEVE.DBF", "upper"));
     EXPECT_EQ(findNoCase(dir.path(), "eleve.dbf"), folder() + "ELEVE.DBF");
-    writeFile(folder() + "eleve.dbf", "lower");
+    ASSERT_TRUE(writeFile(folder() + "eleve.dbf", "lower"));
     EXPECT_EQ(findNoCase(dir.path(), "eleve.dbf"), folder() + "eleve.dbf");
     EXPECT_TRUE(existsNoCase(dir.path(), "Eleve.Dbf"));
     EXPECT_TRUE(findNoCase(dir.path(), "classe.dbf").isEmpty());
@@ -38,10 +29,10 @@ TEST_F(NoCaseFiles, FindsAnyCasePreferringExactSpelling) {
 }
 
 TEST_F(NoCaseFiles, CopyReplacesEveryCaseVariant) {
-    writeFile(folder() + "ELEVE.DBF", "old1");
-    writeFile(folder() + "Eleve.dbf", "old2");
+    ASSERT_TRUE(writeFile(folder() + "ELEVE.DBF", "old1"));
+    ASSERT_TRUE(writeFile(folder() + "Eleve.dbf", "old2"));
     QTemporaryDir source;
-    writeFile(source.path() + "/new.dbf", "new");
+    ASSERT_TRUE(writeFile(source.path() + "/new.dbf", "new"));
     QString error;
     ASSERT_TRUE(copyNoCase(source.path() + "/new.dbf", dir.path(), "eleve.dbf", &error)) << error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"eleve.dbf"});
@@ -49,7 +40,7 @@ TEST_F(NoCaseFiles, CopyReplacesEveryCaseVariant) {
 }
 
 TEST_F(NoCaseFiles, FailedCopyKeepsTheTarget) {
-    writeFile(folder() + "eleve.dbf", "kept");
+    ASSERT_TRUE(writeFile(folder() + "eleve.dbf", "kept"));
     QString error;
     EXPECT_FALSE(copyNoCase(folder() + "missing.dbf", dir.path(), "eleve.dbf", &error));
     EXPECT_FALSE(error.isEmpty());
@@ -57,9 +48,9 @@ TEST_F(NoCaseFiles, FailedCopyKeepsTheTarget) {
 }
 
 TEST_F(NoCaseFiles, RemoveTakesAllVariantsAndMatchingListsFilesOnly) {
-    writeFile(folder() + "a.REF", "");
-    writeFile(folder() + "A.ref", "");
-    writeFile(folder() + "b.ref", "");
+    ASSERT_TRUE(writeFile(folder() + "a.REF", ""));
+    ASSERT_TRUE(writeFile(folder() + "A.ref", ""));
+    ASSERT_TRUE(writeFile(folder() + "b.ref", ""));
     QDir(dir.path()).mkdir("c.ref");
     EXPECT_EQ(filesMatching(dir.path(), "*.REF"), (QStringList{"A.ref", "a.REF", "b.ref"}));
     EXPECT_EQ(filesMatching(dir.path(), "*.ref").size(), 3);
@@ -75,10 +66,10 @@ TEST(WithTrailingSlash, ExactlyOne) {
 
 TEST_F(NoCaseFiles, ASetReplacesItsCaseVariantsAllTogether) {
     ASSERT_TRUE(QDir(folder()).mkdir("staging"));
-    writeFile(folder() + "staging/a.dbf", "new a");
-    writeFile(folder() + "staging/b.dbt", "new b");
-    writeFile(folder() + "A.DBF", "old a");
-    writeFile(folder() + "b.dbt", "old b");
+    ASSERT_TRUE(writeFile(folder() + "staging/a.dbf", "new a"));
+    ASSERT_TRUE(writeFile(folder() + "staging/b.dbt", "new b"));
+    ASSERT_TRUE(writeFile(folder() + "A.DBF", "old a"));
+    ASSERT_TRUE(writeFile(folder() + "b.dbt", "old b"));
     ASSERT_TRUE(replaceFilesTogether(folder() + "staging", {"a.dbf", "b.dbt"}, folder()));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.dbf", "b.dbt"}));
     EXPECT_EQ(readFile(folder() + "a.dbf"), "new a");
@@ -87,9 +78,9 @@ TEST_F(NoCaseFiles, ASetReplacesItsCaseVariantsAllTogether) {
 
 TEST_F(NoCaseFiles, ASetThatCannotTakeItsPlaceLeavesTheFormerSetWhole) {
     ASSERT_TRUE(QDir(folder()).mkdir("staging"));
-    writeFile(folder() + "staging/a.dbf", "new a");
-    writeFile(folder() + "staging/b.dbt", "new b");
-    writeFile(folder() + "A.DBF", "old a");
+    ASSERT_TRUE(writeFile(folder() + "staging/a.dbf", "new a"));
+    ASSERT_TRUE(writeFile(folder() + "staging/b.dbt", "new b"));
+    ASSERT_TRUE(writeFile(folder() + "A.DBF", "old a"));
     // A folder of the second file's name takes the place it needs.
     ASSERT_TRUE(QDir(folder()).mkpath("b.dbt/inside"));
     const Status replaced = replaceFilesTogether(folder() + "staging", {"a.dbf", "b.dbt"}, folder());

@@ -5,6 +5,8 @@
 #include "results/result_record_writer.h"
 #include "store/export_set_layout.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -17,16 +19,6 @@ namespace {
 
 const QLocale kFrench(QLocale::French, QLocale::France);
 const QString kFixture = QStringLiteral(KESTRANE_SOURCE_DIR "/tests/fixtures/national/hand/national.dbf");
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // The fixture written by the dbf package, read back field by field.
 TEST(NationalRecord, ReadsTheRowOfItsTrimester) {
@@ -53,8 +45,8 @@ TEST(NationalRecord, ReadsTheRowOfItsTrimester) {
 TEST(NationalRecord, DamagedFilesAreRefusedWithAClearMessage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray good = fileBytes(kFixture);
-    const QByteArray memo = fileBytes(QString(kFixture).replace(".dbf", ".dbt"));
+    const QByteArray good = readFile(kFixture);
+    const QByteArray memo = readFile(QString(kFixture).replace(".dbf", ".dbt"));
     ASSERT_FALSE(good.isEmpty());
     const QString damaged = "Le fichier des résultats nationaux NATIONAL.DBF est absent, illisible ou endommagé.";
 
@@ -86,27 +78,27 @@ TEST(NationalRecord, DamagedFilesAreRefusedWithAClearMessage) {
         {"no file at all", [] { return QString(); }, damaged},
         {"not a dBase file",
          [&] {
-             writeBytes(dir.filePath("text.dbf"), "ANNEE;NAR_CE2M\n20052006;2.5\n");
+             writeFile(dir.filePath("text.dbf"), "ANNEE;NAR_CE2M\n20052006;2.5\n");
              return dir.filePath("text.dbf");
          },
          damaged},
         {"cut short",
          [&] {
-             writeBytes(dir.filePath("short.dbf"), good.left(good.size() / 2));
-             writeBytes(dir.filePath("short.dbt"), memo);
+             writeFile(dir.filePath("short.dbf"), good.left(good.size() / 2));
+             writeFile(dir.filePath("short.dbt"), memo);
              return dir.filePath("short.dbf");
          },
          damaged},
         {"memo file missing",
          [&] {
-             writeBytes(dir.filePath("nomemo.dbf"), good);
+             writeFile(dir.filePath("nomemo.dbf"), good);
              return dir.filePath("nomemo.dbf");
          },
          damaged},
         {"memo file cut short",
          [&] {
-             writeBytes(dir.filePath("cutmemo.dbf"), good);
-             writeBytes(dir.filePath("cutmemo.dbt"), memo.left(600));
+             writeFile(dir.filePath("cutmemo.dbf"), good);
+             writeFile(dir.filePath("cutmemo.dbt"), memo.left(600));
              return dir.filePath("cutmemo.dbf");
          },
          damaged},

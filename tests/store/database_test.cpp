@@ -4,6 +4,8 @@
 #include "store/recordset.h"
 #include "store_fixture.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,11 +14,6 @@ namespace kestrane::store {
 namespace {
 
 using testing::StoreFixture;
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(DeliveredDatabase, RefusesForeignFilesAndLeavesThemUntouched) {
     QTemporaryDir dir;
@@ -31,7 +28,7 @@ TEST(DeliveredDatabase, RefusesForeignFilesAndLeavesThemUntouched) {
         const Status status = ensureWorkDatabase(dir.path());
         EXPECT_FALSE(status);
         EXPECT_TRUE(status.message().contains(path)) << status.message().toStdString();
-        EXPECT_EQ(readAll(path), content);
+        EXPECT_EQ(readFile(path), content);
     }
 }
 
@@ -43,9 +40,9 @@ TEST(DeliveredDatabase, RefusesAnotherProgramsSqliteDatabase) {
         ASSERT_TRUE(other);
         ASSERT_TRUE(other->executeScript("CREATE TABLE T (A);"));
     }
-    const QByteArray before = readAll(path);
+    const QByteArray before = readFile(path);
     EXPECT_FALSE(ensureWorkDatabase(dir.path()));
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(readFile(path), before);
 }
 
 TEST_F(StoreFixture, NewDatabaseHoldsTheDeliveredQueries) {
