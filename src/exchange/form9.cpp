@@ -3,6 +3,7 @@
 #include "exchange/lumar_ini.h"
 #include "exchange/program_update.h"
 #include "exchange/server_layout.h"
+#include "exchange/settings_boxes.h"
 #include "exchange/transfer_pictogram.h"
 #include "widgets/message_box.h"
 
@@ -132,33 +133,16 @@ void Form9::loadSettings() {
         saveSettings();
         return;
     }
-    QStringList failures;
-    const auto read = [&](int record, QLineEdit* box) {
-        const Result<QString> text = settings_.lit_enreg_ini(record);
-        if (text) {
-            box->setText(*text);
-        } else if (!failures.contains(text.message())) {
-            failures << text.message();
-        }
-    };
-    read(LumarIni::kSite, Text3);
-    read(LumarIni::kCodeAcces, Text4);
-    read(LumarIni::kMotDePasse, Text5);
-    if (!failures.isEmpty()) {
-        widgets::MsgBox(this, QStringLiteral("ATTENTION"), failures.join(u'\n'), widgets::MsgIcon::Exclamation);
-    }
+    showFailures(litParametres(settings_, settingsBoxes()));
 }
 
-void Form9::saveSettings() {
-    QStringList failures;
-    const auto write = [&](int record, const QLineEdit* box) {
-        if (const Status written = settings_.ecrit_enreg_ini(record, box->text()); !written) {
-            failures << written.message();
-        }
-    };
-    write(LumarIni::kSite, Text3);
-    write(LumarIni::kCodeAcces, Text4);
-    write(LumarIni::kMotDePasse, Text5);
+void Form9::saveSettings() { showFailures(ecritParametres(settings_, settingsBoxes())); }
+
+SettingsBoxes Form9::settingsBoxes() const {
+    return {{LumarIni::kSite, Text3}, {LumarIni::kCodeAcces, Text4}, {LumarIni::kMotDePasse, Text5}};
+}
+
+void Form9::showFailures(const QStringList& failures) {
     if (!failures.isEmpty()) {
         widgets::MsgBox(this, QStringLiteral("ATTENTION"), failures.join(u'\n'), widgets::MsgIcon::Exclamation);
     }

@@ -5,6 +5,7 @@
 #include "exchange/ftp_session.h"
 #include "exchange/password_store.h"
 #include "exchange/program_version.h"
+#include "exchange/settings_boxes.h"
 #include "exchange/settings_file.h"
 #include "platform/installation_settings.h"
 #include "program/module_variables.h"
@@ -44,6 +45,8 @@ private:
     QWidget* buildSettingsArea();
     void loadSettings();
     void saveSettings();
+    SettingsBoxes settingsBoxes() const;
+    void showFailures(const QStringList& failures);
     void toggleAdvancedSettings();
     void activate();
     void download();
