@@ -119,7 +119,7 @@ const char* const kFaibles =
 // every row, as the results code does.
 void runQuery(benchmark::State& state, const char* jet, bool withLevel) {
     std::shared_ptr<Database> db = database();
-    db->deleteQueryDef(QStringLiteral("RQU_LIBRE"));
+    static_cast<void>(db->deleteQueryDef(QStringLiteral("RQU_LIBRE")));  // absent the first time
     auto query = db->createQueryDef(QStringLiteral("RQU_LIBRE"), QString::fromUtf8(jet));
     if (!query || !query->setParameter(QStringLiteral("NUM_CAMP"), static_cast<int>(state.range(0))) ||
         (withLevel && !query->setParameter(QStringLiteral("X_NIV"), QStringLiteral("CM1")))) {
@@ -175,8 +175,11 @@ void BM_FlatSort(benchmark::State& state) {
 void BM_ViewCampCount(benchmark::State& state) {
     std::shared_ptr<Database> db = database();
     auto view = db->queryDef(QStringLiteral("VIEW_CAMP"));
-    view->setParameter(QStringLiteral("NUM_CAMP"), static_cast<int>(state.range(0)));
-    view->setParameter(QStringLiteral("X_NIV"), QStringLiteral("CM1"));
+    if (!view || !view->setParameter(QStringLiteral("NUM_CAMP"), static_cast<int>(state.range(0))) ||
+        !view->setParameter(QStringLiteral("X_NIV"), QStringLiteral("CM1"))) {
+        state.SkipWithError("VIEW_CAMP cannot be set up");
+        return;
+    }
     for (auto _ : state) {
         auto recordset = view->openRecordset();
         benchmark::DoNotOptimize(*(*recordset)->recordCount());

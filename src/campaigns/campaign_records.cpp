@@ -4,6 +4,8 @@
 #include "store/query_helpers.h"
 #include "store/recordset.h"
 
+#include <functional>
+
 namespace kestrane::campaigns {
 
 namespace {
@@ -84,12 +86,19 @@ Status addCampaign(store::DataSource& CAMPAGNE, qint64 number, const QDate& day,
     if (!rows) {
         return Status::failure(QStringLiteral("La table CAMPAGNE n'est pas ouverte."));
     }
-    for (Status step : {rows->addNew(), rows->setField(QStringLiteral("NO_CAMP"), number),
-                        rows->setField(QStringLiteral("DATE"), day), rows->setField(QStringLiteral("LIBELLE"), label),
-                        rows->update()}) {
-        if (!step) {
+    // Each step runs only once the previous one succeeded: a row whose label
+    // could not be set is never written.
+    const std::function<Status()> steps[] = {
+        [&] { return rows->addNew(); },
+        [&] { return rows->setField(QStringLiteral("NO_CAMP"), number); },
+        [&] { return rows->setField(QStringLiteral("DATE"), day); },
+        [&] { return rows->setField(QStringLiteral("LIBELLE"), label); },
+        [&] { return rows->update(); },
+    };
+    for (const std::function<Status()>& step : steps) {
+        if (Status done = step(); !done) {
             rows->cancelUpdate();
-            return step;
+            return done;
         }
     }
     if (Result<bool> first = rows->moveFirst(); !first) {

@@ -132,7 +132,10 @@ CampaignImportOutcome CampaignImport::fail(const QString& name, const QString& w
 
 void CampaignImport::reopenImportTables() {
     copie_fichiers_dbf_();
-    main_.open_dbf();
+    if (Status reopened = main_.open_dbf(); !reopened) {
+        main_.trace(reopened.message());
+        dialogs_.message(kTitle, reopened.message());
+    }
 }
 
 }  // namespace

@@ -157,7 +157,10 @@ bool SchoolImport::copyFiles(int h) {
             window_.trace(QStringLiteral("Abandon de cette école !!!"));
             say(kSchoolAbandoned);
             calls_.copie_fichiers_dbf();
-            window_.open_dbf();
+            if (Status reopened = window_.open_dbf(); !reopened) {
+                window_.trace(reopened.message());
+                say(reopened.message());
+            }
             return false;
         }
     }

@@ -9,7 +9,7 @@ namespace kestrane {
 
 // Outcome of an operation: success, or a failure with a message written
 // for the user (the window that called decides whether and how to show it).
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
 
@@ -31,7 +31,7 @@ private:
 // A value, or the Status that explains why there is none. A Result made from
 // a Status must be made from a failure.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
     Result(Status failure) : status_(std::move(failure)) {}

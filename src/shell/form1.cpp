@@ -140,7 +140,9 @@ void Form1::activation() {
 void Form1::activationRefresh() {
     widgets::Hourglass hourglass;
     const Status opened = sources_.open_bdd(variables_.rep_travail, [this] {
-        init_liaison();
+        if (Status linked = init_liaison(); !linked) {
+            return linked;
+        }
         return open_dbf();
     });
     if (!opened && !std::exchange(databaseFailureShown_, false)) {
@@ -163,13 +165,33 @@ void Form1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    sources_.close_bdd(variables_.presence_national);
+    if (!campaignCommentSavedOrGivenUp()) {
+        event->ignore();
+        return;
+    }
+    // The only edits a data source holds are the campaign comments, whose
+    // failure to be saved the user has just been told of.
+    static_cast<void>(sources_.close_bdd(variables_.presence_national));
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (isOwnWindow(window)) {
             window->close();
         }
     }
     event->accept();
+}
+
+bool Form1::campaignCommentSavedOrGivenUp() {
+    const Status saved = sources_.get(QStringLiteral("CAMPAGNE")).saveBoundEdits();
+    if (saved) {
+        return true;
+    }
+    return widgets::MsgBox(this, QStringLiteral("ATTENTION"),
+                           QStringLiteral("Le commentaire de la campagne n'a pas pu être enregistré.\n%1\n\n"
+                                          "Voulez-vous fermer Kestrane quand même ? Le commentaire sera perdu.\n"
+                                          "Répondez Non pour le copier avant de fermer.")
+                               .arg(saved.message()),
+                           widgets::MsgIcon::Exclamation, widgets::MsgButtons::YesNo,
+                           widgets::MsgAnswer::No) == widgets::MsgAnswer::Yes;
 }
 
 Status Form1::init_liaison() { return importTables_.init_liaison(); }

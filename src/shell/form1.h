@@ -120,6 +120,9 @@ private:
     void activation();
     void activationRefresh();
     bool isOwnWindow(QWidget* widget) const;
+    // Saves the campaign comments before shutdown; when they cannot be saved,
+    // asks whether to close all the same. False: the window stays open.
+    bool campaignCommentSavedOrGivenUp();
 
     // Tabs (form1_tabs.cpp).
     bool beforeTabSwitch(int from, int to);

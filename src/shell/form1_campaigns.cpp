@@ -65,9 +65,10 @@ void Form1::maj_resu(const QString& no_camp) {
         setSelection({}, {}, {});
         return;
     }
+    // Leaving the current row saves its comments; their failure is told here.
     Result<bool> found = campaigns->findFirst(QStringLiteral("LIBELLE = ?"), {no_camp});
     if (!found || !*found) {
-        return;
+        return found ? void() : showStoreError(found.status());
     }
     setSelection(fieldText(*campaigns, QStringLiteral("NO_CAMP")), fieldText(*campaigns, QStringLiteral("DATE")),
                  fieldText(*campaigns, QStringLiteral("LIBELLE")));
@@ -106,7 +107,9 @@ void Form1::majListView() {
                           fieldText(*campaigns, QStringLiteral("LIBELLE")),
                           fieldText(*campaigns, QStringLiteral("DATE"))});
         }
-        campaigns->findFirst(QStringLiteral("NO_CAMP = ?"), {current});
+        if (Result<bool> back = campaigns->findFirst(QStringLiteral("NO_CAMP = ?"), {current}); !back) {
+            showStoreError(back.status());
+        }
     }
     campaignPane_->setCampaigns(items);
     if (!currentNumber.isEmpty()) {
@@ -145,7 +148,9 @@ void Form1::MajListOper() {
     }
     operationsPanel_->setOperations(items);
     StatusBar1Panel2->setText(QStringLiteral("Nombre d'élèves : ") + platform::displayText(double(total)));
-    operations->moveFirst();
+    if (Result<bool> first = operations->moveFirst(); !first) {
+        return showStoreError(first.status());
+    }
     operationsPanel_->selectOperation(fieldText(*operations, QStringLiteral("NO_OPER")));
 }
 
@@ -206,13 +211,20 @@ void Form1::campaignLabelEdited(int row, const QString& newText) {
         return showStoreError(saved);
     }
     campaignPane_->setLabelOfRow(row, newText);
-    source.refresh(sources_.engine());
+    if (Status refreshed = source.refresh(sources_.engine()); !refreshed) {
+        showStoreError(refreshed);
+    }
     maj_resu(newText);
 }
 
 void Form1::operationClicked(const QString& number) {
-    if (store::Recordset* operations = sources_.get(store::SourceId::VIEW_OPER).recordset()) {
-        operations->findFirst(QStringLiteral("NO_OPER = ?"), {platform::sup_blancs(number)});
+    store::Recordset* operations = sources_.get(store::SourceId::VIEW_OPER).recordset();
+    if (!operations) {
+        return;
+    }
+    if (Result<bool> found = operations->findFirst(QStringLiteral("NO_OPER = ?"), {platform::sup_blancs(number)});
+        !found) {
+        showStoreError(found.status());
     }
 }
 
@@ -243,7 +255,9 @@ bool Form1::noCampaignRow() {
 
 void Form1::nouvelle_campagne() {
     store::DataSource& source = sources_.get(store::SourceId::CAMPAGNE);
-    source.refresh(sources_.engine());
+    if (Status refreshed = source.refresh(sources_.engine()); !refreshed) {
+        return showStoreError(refreshed);
+    }
     campaigns::Form4::Actions actions;
     actions.labelTaken = [&](const QString& label) -> Result<bool> {
         const Result<std::shared_ptr<store::Database>> database = source.database();
@@ -292,8 +306,9 @@ void Form1::supprime_campagne() {
         showStoreError(refreshed);
     }
     for (store::SourceId id : {store::SourceId::VIEW_CAMP, store::SourceId::VIEW_RAPPORT}) {
-        if (store::Recordset* view = sources_.get(id).recordset()) {
-            view->requery();
+        store::Recordset* view = sources_.get(id).recordset();
+        if (Result<bool> requeried = view ? view->requery() : Result<bool>(false); !requeried) {
+            showStoreError(requeried.status());
         }
     }
     majListView();

@@ -157,7 +157,8 @@ void ImportTables::repair(const QList<int>& failed, QString& nationalYear) {
         sources_.get(table.source).setEnabled(false);
     }
     for (const Table& table : tables) {
-        sources_.get(table.source).close();
+        // No control is bound to an import table: closing one has no edit to lose.
+        static_cast<void>(sources_.get(table.source).close());
     }
     ResultTablesToReplace replaced;
     for (int k : failed) {

@@ -202,7 +202,9 @@ Status compact_bdd(const QString& workFolder) {
         if (!vacuum) {
             return failed(vacuum.message());
         }
-        vacuum->bind(1, files.compacted);
+        if (Status bound = vacuum->bind(1, files.compacted); !bound) {
+            return failed(bound.message());
+        }
         if (Status copied = vacuum->run(); !copied) {
             return failed(
                 QStringLiteral("sa copie n'a pas pu être écrite (place libre du disque ?).\n%1").arg(copied.message()));

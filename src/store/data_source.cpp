@@ -52,11 +52,12 @@ Result<std::shared_ptr<Database>> DataSource::database() const {
                                .arg(file));
 }
 
-void DataSource::close() {
-    saveBoundEdits();
+Status DataSource::close() {
+    Status saved = saveBoundEdits();
     recordset_.reset();
     database_.reset();
     showCurrentRow();
+    return saved;
 }
 
 Status DataSource::setRecordset(std::unique_ptr<Recordset> recordset) {

@@ -48,8 +48,9 @@ public:
     Status refresh(Engine& engine);
 
     // Saves the bound edits, then drops the recordset and lets the database
-    // go. The switch is not touched.
-    void close();
+    // go. The switch is not touched. The data source is closed even when the
+    // edits could not be saved; that failure is returned.
+    Status close();
 
     // The open database. Before refresh() and after close() a failure that
     // tells the user the database is not open: every caller checks it.

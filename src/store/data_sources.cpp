@@ -93,16 +93,20 @@ Status DataSources::refreshCampaignTables() {
     return first;
 }
 
-void DataSources::switchOffAndClose(const QList<SourceId>& offOrder, const QList<SourceId>& closeOrder) {
+Status DataSources::switchOffAndClose(const QList<SourceId>& offOrder, const QList<SourceId>& closeOrder) {
     for (SourceId id : offOrder) {
         get(id).setEnabled(false);
     }
+    Status first;
     for (SourceId id : closeOrder) {
-        get(id).close();
+        if (Status closed = get(id).close(); !closed && first) {
+            first = closed;
+        }
     }
+    return first;
 }
 
-void DataSources::close_bdd(bool presence_national) {
+Status DataSources::close_bdd(bool presence_national) {
     const QList<SourceId> off = {ECOLE,    CLASSE,    ELEVE,        ITEM,         VALITEM,       C_ECOLE,   C_CLASSE,
                                  C_ELEVE,  C_ITEM,    C_VALITEM,    COMPTE_ECOLE, COMPTE_CLASSE, OPERATION, KRP,
                                  NATIONAL, VIEW_CAMP, VIEW_RAPPORT, VIEW_OPER,    CAMPAGNE,      RQU_LIBRE, RQU_LIBRE2};
@@ -110,13 +114,16 @@ void DataSources::close_bdd(bool presence_national) {
                                    C_CLASSE,   C_ELEVE,   C_ITEM,       C_VALITEM, COMPTE_ECOLE, COMPTE_CLASSE,
                                    OPERATION,  VIEW_CAMP, VIEW_RAPPORT, VIEW_OPER, CAMPAGNE,     RQU_LIBRE,
                                    RQU_LIBRE2, KRP,       NATIONAL};
-    switchOffAndClose(withoutNational(off, presence_national), withoutNational(close, presence_national));
+    Status closed =
+        switchOffAndClose(withoutNational(off, presence_national), withoutNational(close, presence_national));
     bdd_ouverte_ = false;
+    return closed;
 }
 
 void DataSources::close_dbf(bool presence_national) {
     const QList<SourceId> order = withoutNational(kImportSources, presence_national);
-    switchOffAndClose(order, order);
+    // No control is bound to an import table: closing one has no edit to lose.
+    static_cast<void>(switchOffAndClose(order, order));
 }
 
 }  // namespace kestrane::store

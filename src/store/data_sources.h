@@ -77,14 +77,16 @@ public:
 
     // Switches off and closes every data source but EXCEL (NATIONAL only
     // while `presence_national`), saving bound edits first; clears bdd_ouverte.
-    void close_bdd(bool presence_national);
+    // Every data source is closed; the first edit that could not be saved is
+    // returned.
+    Status close_bdd(bool presence_national);
 
     // Switches off and closes the data sources of the import tables (NATIONAL
     // only while `presence_national`) so that their files can be replaced.
     void close_dbf(bool presence_national);
 
 private:
-    void switchOffAndClose(const QList<SourceId>& offOrder, const QList<SourceId>& closeOrder);
+    Status switchOffAndClose(const QList<SourceId>& offOrder, const QList<SourceId>& closeOrder);
 
     Engine engine_;
     std::vector<std::unique_ptr<DataSource>> sources_;

@@ -102,7 +102,9 @@ Status Database::detachDbaseTable(const QString& table) {
     if (!find) {
         return find.status();
     }
-    find->bind(1, table);
+    if (Status bound = find->bind(1, table); !bound) {
+        return bound;
+    }
     if (!find->step(nullptr)) {
         return Status::success();
     }
@@ -199,9 +201,9 @@ Result<QueryDef> Database::createQueryDef(const QString& name, const QString& je
     if (!insert) {
         return insert.status();
     }
-    insert->bind(1, name);
-    insert->bind(2, jetSql);
-    insert->bind(3, formatParameterDeclarations(*declared));
+    if (Status bound = insert->bindAll({name, jetSql, formatParameterDeclarations(*declared)}); !bound) {
+        return bound;
+    }
     if (Status ran = insert->run(); !ran) {
         return ran;
     }
@@ -226,7 +228,9 @@ Status Database::deleteQueryDef(const QString& name) {
     if (!remove) {
         return remove.status();
     }
-    remove->bind(1, name);
+    if (Status bound = remove->bind(1, name); !bound) {
+        return bound;
+    }
     if (Status ran = remove->run(); !ran) {
         return ran;
     }
@@ -481,8 +485,10 @@ Transaction::Transaction(Database& database) : database_(database) {
 
 Transaction::~Transaction() {
     if (open_) {
-        database_.connection_.executeScript(QStringLiteral("ROLLBACK TO ") + savepoint_ + QStringLiteral("; RELEASE ") +
-                                            savepoint_);
+        // A destructor cannot report; the rollback fails only on a broken
+        // connection, whose closing rolls back whatever it still holds.
+        static_cast<void>(database_.connection_.executeScript(QStringLiteral("ROLLBACK TO ") + savepoint_ +
+                                                              QStringLiteral("; RELEASE ") + savepoint_));
     }
 }
 

@@ -53,8 +53,9 @@ Status QueryDef::setSql(const QString& jetSql) {
     if (!update) {
         return update.status();
     }
-    update->bind(1, jetSql);
-    update->bind(2, name_);
+    if (Status bound = update->bindAll({jetSql, name_}); !bound) {
+        return bound;
+    }
     if (Status ran = update->run(); !ran) {
         return ran;
     }

@@ -142,7 +142,10 @@ Status prepareQueryPlanning(const Connection& connection) {
         return begun;
     }
     if (Status installed = install(connection); !installed) {
-        connection.executeScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(savepoint));
+        if (Status undone = connection.executeScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(savepoint));
+            !undone) {
+            return Status::failure(installed.message() + QLatin1Char('\n') + undone.message());
+        }
         return installed;
     }
     // Releasing commits; analysing the schema table again reloads the

@@ -66,7 +66,9 @@ Result<Statement> QueryRecordset::prepare(const QString& prefix, const QString& 
     }
     const int first = statement->parameterCount() - static_cast<int>(extra.size()) + 1;
     for (int i = 0; i < extra.size(); ++i) {
-        statement->bind(first + i, extra[i]);
+        if (Status bound = statement->bind(first + i, extra[i]); !bound) {
+            return bound;
+        }
     }
     return statement;
 }

@@ -142,6 +142,15 @@ Status Statement::bind(int index, const QVariant& value) {
     return rc == SQLITE_OK ? Status::success() : Status::failure(errorOf(db_));
 }
 
+Status Statement::bindAll(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) {
+        if (Status bound = bind(i + 1, values.at(i)); !bound) {
+            return bound;
+        }
+    }
+    return Status::success();
+}
+
 Status Statement::bind(const QString& name, const QVariant& value) {
     const int index = sqlite3_bind_parameter_index(stmt_, name.toUtf8().constData());
     if (index == 0) {

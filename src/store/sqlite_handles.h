@@ -71,6 +71,10 @@ public:
     // dates bind their ISO text "YYYY-MM-DD", booleans bind 1/0.
     Status bind(int index, const QVariant& value);
 
+    // Binds `values` to the parameters 1, 2, … in turn; stops at the first
+    // failure and returns it.
+    Status bindAll(const QVariantList& values);
+
     // Binds the named parameter ":name"; failure when the SQL has no such name.
     Status bind(const QString& name, const QVariant& value);
 

@@ -1,5 +1,6 @@
 #include "campaigns/campaign_records.h"
 
+#include "store/engine.h"
 #include "store/store_fixture.h"
 #include "support/succeeded.h"
 
@@ -8,7 +9,18 @@
 namespace kestrane::campaigns {
 namespace {
 
-class CampaignRecordsTest : public store::testing::StoreFixture {};
+class CampaignRecordsTest : public store::testing::StoreFixture {
+protected:
+    // CAMPAGNE opened through its data source, as the main window opens it.
+    void openCampaigns() {
+        source_.setDatabaseName(databasePath());
+        source_.setEnabled(true);
+        ASSERT_TRUE(succeeded(source_.refresh(engine_)));
+    }
+
+    store::Engine engine_;
+    store::DataSource source_{QStringLiteral("CAMPAGNE"), QStringLiteral("CAMPAGNE")};
+};
 
 TEST_F(CampaignRecordsTest, LabelsAreComparedWithoutRegardToCaseExceptTheNamedCampaign) {
     sql(QStringLiteral("INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE, DATE) VALUES (1, 'Évaluation CE2', '2005-10-01');"));
@@ -38,6 +50,26 @@ TEST_F(CampaignRecordsTest, DeletingACampaignRemovesItsRowsOnly) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NO_CAMP = 1").arg(table)).toInt(), 0);
         EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NO_CAMP = 2").arg(table)).toInt(), 0);
     }
+}
+
+TEST_F(CampaignRecordsTest, NewCampaignIsAddedAndMadeCurrent) {
+    addCampaign(1, 1, QStringLiteral("CE2"), 0);
+    openCampaigns();
+    ASSERT_TRUE(succeeded(campaigns::addCampaign(source_, 2, QDate(2026, 9, 1), QStringLiteral("Rentrée 2026"))));
+    EXPECT_EQ(source_.recordset()->field(QStringLiteral("LIBELLE"))->toString(), "Rentrée 2026");
+    EXPECT_EQ(scalar("SELECT DATE FROM CAMPAGNE WHERE NO_CAMP = 2").toString(), "2026-09-01");
+}
+
+TEST_F(CampaignRecordsTest, NewCampaignStopsAtTheFirstFailedStep) {
+    // A table whose label column has another name: setting the label fails,
+    // and the row must not be written without it.
+    sql(QStringLiteral("ALTER TABLE CAMPAGNE RENAME COLUMN LIBELLE TO TITRE;"));
+    openCampaigns();
+    const Status added = campaigns::addCampaign(source_, 1, QDate(2026, 9, 1), QStringLiteral("Rentrée 2026"));
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(added.message().contains(u"LIBELLE")) << added.message().toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAMPAGNE").toInt(), 0);
+    EXPECT_FALSE(source_.recordset()->editPending());
 }
 
 }  // namespace

@@ -62,10 +62,25 @@ bool fail(QString& error, const QString& why) {
 }
 
 // Types text keystroke by keystroke; characters outside ASCII included.
+// A line break is typed with the Enter key, as a user starts a new line.
 void typeKeys(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        if (c == u'\n') {
+            QTest::keyClick(widget, Qt::Key_Return);
+        } else {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
+}
+
+// Selects the whole text of a multi-line box with the keyboard and types
+// `text` over it, or clears it with Delete when `text` is empty.
+void typeOver(QWidget* box, const QString& text) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Delete);
+    }
+    typeKeys(box, text);
 }
 
 QPoint itemCenter(QAbstractItemView* view, const QModelIndex& index) {
@@ -235,12 +250,13 @@ bool typeInto(QObject* control, const QString& text, QString& error) {
         emit line->editingFinished();
         return true;
     }
-    if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
-        edit->setPlainText(text);
-        return true;
-    }
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-        plain->setPlainText(text);
+    auto* edit = qobject_cast<QTextEdit*>(widget);
+    auto* plain = qobject_cast<QPlainTextEdit*>(widget);
+    if (edit || plain) {
+        if (edit ? edit->isReadOnly() : plain->isReadOnly()) {
+            return fail(error, QStringLiteral("%1 is read-only").arg(control->objectName()));
+        }
+        typeOver(widget, text);
         return true;
     }
     if (auto* spin = qobject_cast<QSpinBox*>(widget)) {

@@ -144,7 +144,7 @@ void ScenarioRunner::runNextStep() {
     }
     QString error;
     bool ok = false;
-    if (step.verb.startsWith(u"start") || step.verb == u"stop") {
+    if (step.verb.startsWith(u"start") || step.verb.startsWith(u"stop")) {
         ok = runLifecycle(step, error);
     } else if (step.verb.startsWith(u"answer") || step.verb == u"cancel-input") {
         ok = queueAnswer(step, error);
@@ -230,14 +230,27 @@ bool ScenarioRunner::runLifecycle(const Step& step, QString& error) {
         }
         return !failed_;
     }
+    if (step.verb != u"stop" && step.verb != u"stop-refused") {
+        error = QStringLiteral("unknown step %1").arg(step.verb);
+        return false;
+    }
     if (!form_) {
         error = QStringLiteral("the program is not running");
         return false;
     }
-    form_->close();
-    form_.reset();
-    workFolderLock_.reset();
-    return true;
+    modalAtActionStart_.append(QApplication::activeModalWidget());
+    const bool closed = form_->close();
+    modalAtActionStart_.removeLast();
+    finishActions();
+    if (closed != (step.verb == u"stop")) {
+        error = closed ? QStringLiteral("the program closed") : QStringLiteral("the program refused to close");
+        return false;
+    }
+    if (closed) {
+        form_.reset();
+        workFolderLock_.reset();
+    }
+    return !failed_;
 }
 
 bool ScenarioRunner::startOtherProgram(QString& error) {

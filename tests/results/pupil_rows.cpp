@@ -109,8 +109,8 @@ Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int p
         QVariantList values = {pupil.campaign, school, classe, i + 1};
         for (const QVariant& value : pupil.eval) values << value;
         for (const QVariant& value : pupil.vit) values << value;
-        for (int v = 0; v < values.size(); ++v) {
-            insert->bind(v + 1, values.at(v));
+        if (Status bound = insert->bindAll(values); !bound) {
+            return bound;
         }
         if (Status ran = insert->run(); !ran) {
             return ran;

@@ -78,7 +78,7 @@ TEST_F(DataSourcesTest, AllDatabaseSideSourcesShareOneConnection) {
     const Result<std::shared_ptr<Database>> unopened = sources_.get(SourceId::EXCEL).database();
     ASSERT_FALSE(unopened);
     EXPECT_TRUE(unopened.message().startsWith(u"La base de données BDD.MDB n'est pas ouverte"));
-    sources_.close_bdd(false);
+    ASSERT_TRUE(sources_.close_bdd(false));
     EXPECT_FALSE(sources_.bdd_ouverte());
     EXPECT_EQ(sources_.get(SourceId::CAMPAGNE).recordset(), nullptr);
     EXPECT_FALSE(sources_.get(SourceId::CAMPAGNE).isEnabled());
@@ -133,7 +133,7 @@ TEST_F(DataSourcesTest, ScratchQueryNeedsAnExactCaseDeletion) {
     EXPECT_FALSE(DonneRequete(rqu(), "RQU_LIBRE", "SELECT 2 AS A;"));
     EXPECT_EQ(first(rqu(), "A").toInt(), 1) << "left on the first result";
 
-    sources_.close_bdd(false);
+    ASSERT_TRUE(sources_.close_bdd(false));
     DataSources next;
     ASSERT_TRUE(next.open_bdd(dir_.path(), {}));
     EXPECT_EQ((*next.get(SourceId::RQU_LIBRE).database())->queryDef("RQU_LIBRE")->sql(), "SELECT 1 AS A;");
@@ -154,7 +154,7 @@ TEST_F(DataSourcesTest, BoundBoxSavesItsEditBeforeTheRowChanges) {
     ASSERT_TRUE(campagne.saveBoundEdits()) << "before a report and at shutdown";
     EXPECT_EQ(scalar("SELECT COMM_GLOB FROM CAMPAGNE WHERE NO_CAMP = 2").toString(), "À revoir");
     box.type("Fermeture");
-    sources_.close_bdd(false);
+    ASSERT_TRUE(sources_.close_bdd(false));
     campagne.unbind(&box);
     auto reopened = Database::open(databasePath());
     ASSERT_TRUE(reopened);
@@ -228,8 +228,9 @@ TEST_F(DataSourcesTest, QueryRecordsetWalksFromItsFirstRowAcrossPages) {
         ASSERT_TRUE(DonneRequete(rqu(), "RQU_LIBRE", "SELECT C_ELEVE.NOELEVE FROM C_ELEVE"));
         Recordset& rs = *rqu().recordset();
         int visited = 0;
-        for (; rs.hasCurrent(); rs.moveNext()) {
+        while (rs.hasCurrent()) {
             ASSERT_EQ(rs.field("NOELEVE")->toInt(), ++visited);
+            ASSERT_TRUE(rs.moveNext());
         }
         EXPECT_EQ(visited, rows);
         for (int expected = rows; expected > 0; --expected) {

@@ -192,7 +192,7 @@ TEST_F(JetSqlRun, ProgramQueriesGiveTheirResults) {
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
-        db_->deleteQueryDef("RQU_LIBRE");
+        static_cast<void>(db_->deleteQueryDef("RQU_LIBRE"));  // absent before the first case
         auto query = db_->createQueryDef("RQU_LIBRE", QString::fromUtf8(c.jet));
         ASSERT_TRUE(query) << query.message().toStdString();
         const auto parameters = query->parameters();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 #include <sqlite3.h>
 
 namespace kestrane::store {
@@ -60,8 +62,12 @@ protected:
         auto statement = db_->connection().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + compiled->sql);
         EXPECT_TRUE(statement) << statement.message().toStdString();
         if (!statement) return {};
-        statement->bind(QStringLiteral(":NUM_CAMP"), 1);
-        statement->bind(QStringLiteral(":X_NIV"), QStringLiteral("CM1"));
+        // Not every query has a level.
+        const QMap<QString, QVariant> values = {{QStringLiteral(":NUM_CAMP"), 1},
+                                                {QStringLiteral(":X_NIV"), QStringLiteral("CM1")}};
+        for (int i = 1; i <= statement->parameterCount(); ++i) {
+            EXPECT_TRUE(statement->bind(i, values.value(statement->parameterName(i))));
+        }
         QStringList steps;
         while (statement->step(nullptr)) {
             steps << statement->value(3).toString();
@@ -72,7 +78,7 @@ protected:
     qint64 speedCount(int campaign) {
         auto compiled = db_->compile(kSpeedCount);
         auto statement = db_->connection().prepare(compiled->sql);
-        statement->bind(QStringLiteral(":NUM_CAMP"), campaign);
+        if (!statement->bind(QStringLiteral(":NUM_CAMP"), campaign)) return -1;
         return statement->step(nullptr) ? statement->value(0).toLongLong() : -1;
     }
 };
