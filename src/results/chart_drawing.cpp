@@ -4,9 +4,10 @@
 
 namespace kestrane::results {
 
-void drawChart(chartstate::DIAG& chart, const ChartFigures& figures, const QString& folder) {
+Status drawChart(chartstate::DIAG& chart, const ChartFigures& figures, const QString& folder) {
+    Status loaded;
     if (!figures.templateFile.isEmpty()) {
-        chart.SerializeLoadFile(folder + figures.templateFile);
+        loaded = chart.SerializeLoadFile(folder + figures.templateFile);
     }
     chartstate::ChartModel& model = chart.model();
     model.DefineGroupDataSet(0, QStringLiteral("First"), figures.x, figures.y, figures.points, figures.groups);
@@ -19,6 +20,7 @@ void drawChart(chartstate::DIAG& chart, const ChartFigures& figures, const QStri
         model.setAxisAutoAxis(1, false);
     }
     chart.UpdateGraph();
+    return loaded;
 }
 
 }  // namespace kestrane::results

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/status.h"
 #include "results/trimester_results.h"
 
 namespace kestrane::chartstate {
@@ -9,9 +10,10 @@ class DIAG;
 namespace kestrane::results {
 
 // Gives `chart` the figures: loads the template from `folder` when the
-// figures name one (a template that cannot be loaded leaves the chart's state
-// as it was), defines data set 0 "First", sets the colours, legend, title and
-// value axis, and redraws.
-void drawChart(chartstate::DIAG& chart, const ChartFigures& figures, const QString& folder);
+// figures name one, defines data set 0 "First", sets the colours, legend,
+// title and value axis, and redraws. A template that cannot be loaded leaves
+// the chart's state as it was; the chart is drawn all the same and the
+// template's failure is returned.
+Status drawChart(chartstate::DIAG& chart, const ChartFigures& figures, const QString& folder);
 
 }  // namespace kestrane::results

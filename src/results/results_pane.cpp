@@ -166,10 +166,12 @@ Status ResultsPane::writeRecord(bool traitnat, int trimsel, const TrimesterRecor
 void ResultsPane::showResults(const TrimesterResults& results) {
     const QString folder = host_.rep_travail();
     for (int l = 0; l < kLevelCount; ++l) {
-        drawChart(*DIAG1(l), results.meansCharts.at(static_cast<std::size_t>(l)), folder);
+        tellTemplateFailure(drawChart(*DIAG1(l), results.meansCharts.at(static_cast<std::size_t>(l)), folder),
+                            results.meansCharts.at(static_cast<std::size_t>(l)).templateFile);
     }
     for (int v = 0; v < kDistributionChartCount; ++v) {
-        drawChart(*DIAG2(v), results.distributionCharts.at(static_cast<std::size_t>(v)), folder);
+        tellTemplateFailure(drawChart(*DIAG2(v), results.distributionCharts.at(static_cast<std::size_t>(v)), folder),
+                            results.distributionCharts.at(static_cast<std::size_t>(v)).templateFile);
     }
     for (std::size_t i = 0; i < Label32.size(); ++i) {
         Label32.at(i)->setText(results.speedCells.at(i));
@@ -177,6 +179,19 @@ void ResultsPane::showResults(const TrimesterResults& results) {
     for (std::size_t i = 0; i < Label35.size(); ++i) {
         Label35.at(i)->setText(results.weakCells.at(i));
     }
+}
+
+// Told once a session for each template, not at every chart drawn.
+void ResultsPane::tellTemplateFailure(const Status& loaded, const QString& templateFile) {
+    if (loaded || templatesTold_.contains(templateFile)) {
+        return;
+    }
+    templatesTold_.insert(templateFile);
+    widgets::MsgBox(this, QStringLiteral("ATTENTION"),
+                    QStringLiteral("Le modèle de graphique %1 n'a pas pu être lu : les graphiques sont tracés sans "
+                                   "sa mise en forme.\n%2")
+                        .arg(templateFile, loaded.message()),
+                    widgets::MsgIcon::Exclamation);
 }
 
 void ResultsPane::onOptionClicked(int index) {

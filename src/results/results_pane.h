@@ -7,6 +7,7 @@
 #include "results/trimester_computation.h"
 #include "results/trimester_results.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <array>
@@ -120,6 +121,7 @@ private:
     void onCommand3Clicked();
     void showTrimester(int index);
     void showResults(const TrimesterResults& results);
+    void tellTemplateFailure(const Status& loaded, const QString& templateFile);
     void progressStep(TrimesterComputation::Progress kind, bool traitnat);
     Status writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record);
 
@@ -132,6 +134,7 @@ private:
     RecordWriter recordWriter_;
     bool vue_nationale_ = false;
     QString trim_rapport_;
+    QSet<QString> templatesTold_;
 
     widgets::IndexTab* VideoSoftIndexTab3 = nullptr;
     std::array<chartstate::DIAG*, kLevelCount> DIAG1_{};
