@@ -99,7 +99,11 @@ void BM_InsertThroughModule(benchmark::State& state) {
         sqlite3_open(":memory:", &db);
         auto attachments = std::make_shared<DbfAttachments>();
         attachments->bind("ELEVE", fixture().path);
-        registerDbfModule(db, attachments);
+        if (!registerDbfModule(db, attachments)) {
+            state.SkipWithError("the dBase module cannot be registered");
+            sqlite3_close(db);
+            return;
+        }
         exec(db, "CREATE VIRTUAL TABLE temp.ELEVE USING dbf");
         exec(db, copyTableSql("C_ELEVE").c_str());
         exec(db, "INSERT INTO C_ELEVE SELECT * FROM ELEVE");

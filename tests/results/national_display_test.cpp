@@ -65,7 +65,7 @@ TEST(NationalRecord, DamagedFilesAreRefusedWithAClearMessage) {
             for (const dbase::DbfField& f : fields) {
                 values.append(f.type == 'M' ? QVariant() : row == 1 && f.name == field ? value : QVariant(0));
             }
-            table->appendRecord(values);
+            EXPECT_TRUE(table->appendRecord(values));
         }
         return path;
     };

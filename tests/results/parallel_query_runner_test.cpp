@@ -163,7 +163,7 @@ TEST_F(ParallelQueryRunnerTest, NeverReadsADatabaseFileSinceReplaced) {
         ASSERT_TRUE(testing::insertPupils(*replacement, testing::generatedPupils(4, 400, {0, 1, 2}, 31), 25));
     }
     const QString path = dir_.path() + QStringLiteral("/BDD.MDB");
-    RQU_LIBRE_.close();
+    ASSERT_TRUE(RQU_LIBRE_.close());
     db_.reset();
     ASSERT_TRUE(QFile::rename(path, dir_.path() + QStringLiteral("/BDD.BAK")));
     ASSERT_TRUE(QFile::rename(other.path() + QStringLiteral("/BDD.MDB"), path));
