@@ -181,7 +181,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 bool Form1::campaignCommentSavedOrGivenUp() {
-    const Status saved = sources_.get(QStringLiteral("CAMPAGNE")).saveBoundEdits();
+    const Status saved = sources_.get(store::SourceId::CAMPAGNE).saveBoundEdits();
     if (saved) {
         return true;
     }
