@@ -1,5 +1,7 @@
 #include "import/archive_extraction.h"
 
+#include "import/unzip_refusal.h"
+
 #include "platform/nocase_files.h"
 
 #include <QDir>
@@ -54,13 +56,10 @@ QStringList keepRegularFiles(const QString& folder) {
 }
 
 QString exitMessage(const QString& archive, int code, const QByteArray& output) {
-    QString text = QStringLiteral(
-                       "L'archive %1 n'a pas pu être décompressée (code %2 du programme "
-                       "unzip).")
-                       .arg(archive)
-                       .arg(code);
+    const QString text =
+        QStringLiteral("L'archive %1 n'a pas pu être décompressée : %2").arg(archive, unzipRefusalReason(code, output));
     const QString detail = QString::fromLocal8Bit(output).trimmed();
-    return detail.isEmpty() ? text : text + u'\n' + detail.left(500);
+    return detail.isEmpty() ? text : text + QStringLiteral("\nDétail technique : ") + detail.left(500);
 }
 
 // Starts `options.program` with `arguments`, without a shell, standard input or

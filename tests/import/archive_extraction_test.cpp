@@ -1,4 +1,5 @@
 #include "import/archive_extraction.h"
+#include "import/unzip_refusal.h"
 
 #include "dbase/dbf_table.h"
 #include "school_sets/school_archive.h"
@@ -45,6 +46,58 @@ TEST_F(ArchiveExtraction, NotAZipGivesAClearErrorAndExtractsNothing) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains("Ecole01.zip")) << result.error.toStdString();
     EXPECT_TRUE(entriesOf(dezip_).isEmpty());
+}
+
+TEST_F(ArchiveExtraction, RefusedArchivesSayWhyInFrench) {
+    tools::ZipWriter zip;
+    zip.addFile("ECOLE.i07", kDescriptor);
+    const QByteArray whole = zip.finish();
+    QByteArray damaged = whole;
+    damaged[30 + int(qstrlen("ECOLE.i07")) + 3] = 'X';  // a byte of the entry's data: its checksum fails
+    QByteArray locked = whole;
+    locked[6] = 1;  // the "encrypted" flag of the local entry and of its directory entry
+    locked[whole.indexOf("PK\x01\x02") + 8] = 1;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"not a zip", "this is not an archive", "ce n'est pas une archive zip"},
+        {"truncated", whole.left(whole.size() / 2), "ce n'est pas une archive zip, ou elle est incomplète"},
+        {"damaged", damaged, "l'archive est endommagée"},
+        {"password", locked, "protégée par un mot de passe"},
+    };
+    for (const auto& c : cases) {
+        const QString path = work_.filePath("Ecole01.zip");
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        const ExtractionResult result = extractArchive(path, dezip_);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("L'archive %1 n'a pas pu être décompressée : ").arg(path)))
+            << c.name << ": " << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.reason))) << c.name << ": " << result.error.toStdString();
+        clearFolder(dezip_);
+    }
+}
+
+TEST(UnzipRefusalReason, NamesTheCauseFromTheCodeOrTheOutput) {
+    const struct {
+        int code;
+        QByteArray output;
+        const char* reason;
+    } cases[] = {
+        {50, "write error (disk full?)", "le disque est plein"},
+        {51, "", "l'archive est incomplète"},
+        {81, "", "méthode de compression"},
+        {82, "", "mot de passe"},
+        {2, "error:  cannot create Dezip/AAAA: File name too long", "nom trop long"},
+        {11, "", "aucun fichier"},
+        {6, "", "la mémoire"},
+        {99, "", "le programme unzip l'a refusée (code 99)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(unzipRefusalReason(c.code, c.output).contains(QString::fromUtf8(c.reason)))
+            << c.code << ": " << unzipRefusalReason(c.code, c.output).toStdString();
+    }
 }
 
 TEST_F(ArchiveExtraction, MissingProgramGivesAClearError) {
