@@ -13,8 +13,58 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// What the user is told when the database file or its disk fails, with what
+// they can do; empty for the errors of a statement itself.
+QString fileOrDiskReason(int primaryCode, const QString& file) {
+    switch (primaryCode) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral(
+                   "Le fichier %1 ne peut pas être modifié : il est en lecture seule ou son dossier "
+                   "est protégé. Rendez-le modifiable, puis recommencez.")
+            .arg(file);
+    case SQLITE_FULL:
+        return QStringLiteral(
+                   "Le disque où se trouve le fichier %1 est plein. Libérez de la place, puis "
+                   "recommencez.")
+            .arg(file);
+    case SQLITE_IOERR:
+        return QStringLiteral(
+                   "Le fichier %1 n'a pas pu être lu ou écrit sur le disque. Vérifiez le disque, "
+                   "puis recommencez.")
+            .arg(file);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral(
+                   "Le fichier %1 est endommagé ou n'est pas une base de données de Kestrane. "
+                   "Restaurez-en une copie de sauvegarde.")
+            .arg(file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Le fichier %1 est occupé par un autre programme. Fermez-le, puis recommencez.")
+            .arg(file);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral(
+                   "Le fichier %1 ne peut pas être ouvert : vérifiez qu'il existe et que son "
+                   "dossier est accessible.")
+            .arg(file);
+    default:
+        return {};
+    }
+}
+
+// The failure of the connection's last call: a file or disk failure in French
+// with SQLite's own words as the technical detail on their own line; the
+// errors of a statement (for developers) as SQLite words them.
 QString errorOf(sqlite3* db) {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("base de données fermée");
+    if (!db) {
+        return QStringLiteral("base de données fermée");
+    }
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(db));
+    const char* name = sqlite3_db_filename(db, "main");
+    const QString file = name && *name ? QString::fromUtf8(name) : QStringLiteral("de la base de données");
+    const QString reason = fileOrDiskReason(sqlite3_extended_errcode(db) & 0xff, file);
+    return reason.isEmpty() ? detail : reason + QStringLiteral("\nDétail technique : ") + detail;
 }
 
 }  // namespace
@@ -77,11 +127,8 @@ Result<Statement> Connection::prepare(const QString& sql) const {
 }
 
 Status Connection::executeScript(const QString& sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = message ? QString::fromUtf8(message) : lastError();
-        sqlite3_free(message);
-        return Status::failure(text);
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Status::failure(lastError());
     }
     return Status::success();
 }
