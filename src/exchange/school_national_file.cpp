@@ -2,6 +2,7 @@
 
 #include "exchange/server_layout.h"
 #include "exchange/version_file.h"
+#include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ NationalFileOutcome fetchNationalPair(FtpSession& session, FtpFlags& flags, cons
     }
     const QString stagingFolder = platform::withTrailingSlash(staging.path());
     flags.rep_reception = stagingFolder;
-    const QString names[] = {QStringLiteral("national.dbf"), QStringLiteral("national.dbt")};
+    const QStringList names = {QStringLiteral("national.dbf"), QStringLiteral("national.dbt")};
     for (const QString& name : names) {
         status(QStringLiteral("Récupération du fichier : National.%1 dans le répertoire : ").arg(name.right(3)) +
                natecol);
@@ -80,11 +81,8 @@ NationalFileOutcome fetchNationalPair(FtpSession& session, FtpFlags& flags, cons
         }
     }
     flags.rep_reception = natecol;
-    for (const QString& name : names) {
-        QString error;
-        if (!platform::moveOverNoCase(stagingFolder + name, natecol, name, &error)) {
-            return {NationalFileEnd::NotStored, {}, error + u'.'};
-        }
+    if (const Status placed = platform::replaceFilesTogether(stagingFolder, names, natecol); !placed) {
+        return {NationalFileEnd::NotStored, {}, placed.message()};
     }
     status(QStringLiteral("Fichiers récupérés avec succès !"));
     return {NationalFileEnd::Done, {}, {}};

@@ -146,5 +146,19 @@ TEST_F(SchoolNationalFileTest, TransferDroppedMidFileLeavesThePreviousPairWhole)
         << "nothing of the broken transfer stays behind";
 }
 
+TEST_F(SchoolNationalFileTest, PairThatCannotAllTakeTheirPlaceLeavesThePreviousPairWhole) {
+    start();
+    ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbf"), "new dbf"));
+    ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbt"), "new dbt"));
+    ASSERT_TRUE(writeFile(natecol() + "national.dbf", "previous dbf"));
+    ASSERT_TRUE(QDir().mkpath(natecol() + "national.dbt"));
+    const NationalFileOutcome outcome = run(NationalFileJob::Download);
+    EXPECT_EQ(outcome.end, NationalFileEnd::NotStored);
+    EXPECT_TRUE(outcome.detail.contains("national.dbt")) << outcome.detail.toStdString();
+    EXPECT_EQ(readFile(natecol() + "national.dbf"), "previous dbf");
+    EXPECT_EQ(QDir(natecol()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"national.dbf", "national.dbt"}));
+}
+
 }  // namespace
 }  // namespace kestrane::exchange
