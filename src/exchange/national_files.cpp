@@ -1,11 +1,14 @@
 #include "exchange/national_files.h"
 
 #include "exchange/server_layout.h"
+#include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <iterator>
 
 namespace kestrane::exchange {
 
@@ -40,11 +43,12 @@ Status copie_fichiers_nationaux(const QString& importFolder, const QString& exch
         QFile::setPermissions(staging.filePath(name),
                               QFile::permissions(staging.filePath(name)) | QFileDevice::WriteOwner);
     }
-    for (const QString& name : names) {
-        QString error;
-        if (!platform::moveOverNoCase(staging.filePath(name), target, name, &error)) {
-            return notCopied(error + u'.');
-        }
+    // Both files take their place or neither does: a new NATIONAL.DBF beside
+    // a former NATIONAL.DBT would be a pair that no longer matches.
+    if (const Status placed =
+            platform::replaceFilesTogether(staging.path(), QStringList(std::begin(names), std::end(names)), target);
+        !placed) {
+        return notCopied(placed.message());
     }
     return Status::success();
 }
