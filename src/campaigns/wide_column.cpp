@@ -8,7 +8,8 @@
 
 namespace kestrane::campaigns {
 
-WideColumn::WideColumn(QTreeWidget* list, int column) : QObject(list), list_(list), column_(column) {
+WideColumn::WideColumn(QTreeWidget* list, int column)
+    : QObject(list), list_(list), viewport_(list->viewport()), column_(column) {
     QHeaderView* header = list->header();
     header->setStretchLastSection(false);
     for (int c = 0; c < list->columnCount(); ++c) {
@@ -34,8 +35,10 @@ void WideColumn::fit() {
     list_->setColumnWidth(column_, std::max(needed(column_), left));
 }
 
+// The viewport is compared, never asked for: while the list is destroyed its
+// viewport still sends events, and the list is then no longer a list.
 bool WideColumn::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+    if (watched == viewport_ && event->type() == QEvent::Resize) {
         fit();
     }
     return QObject::eventFilter(watched, event);

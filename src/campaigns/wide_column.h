@@ -22,6 +22,7 @@ protected:
 
 private:
     QTreeWidget* list_;
+    const QObject* viewport_;
     int column_;
 };
 
