@@ -1,7 +1,7 @@
 #include "exchange/school_national_file.h"
 
 #include "ftp_server/test_ftp_server.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "ftp_server/test_ftp_server.h"
 #include "memory_password_store.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
