@@ -57,7 +57,7 @@ calls.ask = [](const QString&, const QString&) { return std::optional<QString>(Q
 calls.message = [](const QString&, const QString&) {};
 calls.clearReport = [&window] { window.findChild<import::ImportReport*>(QStringLiteral("List4"))->clear(); };
 calls.busyPointer = [](bool) {};
-calls.copie_fichiers_dbf = [&variables] { shell::copie_fichiers_dbf(variables.rep_travail); };
+calls.copie_fichiers_dbf = [&variables] { return shell::copie_fichiers_dbf(variables.rep_travail); };
 calls.today = [] { return QDate(2005, 11, 20); };
 return calls;
 }  // namespace

@@ -23,7 +23,7 @@ bool isNationalFile(const QString& name) {
 
 class CampaignImport {
 public:
-    CampaignImport(program::MainWindowProcedures& main, const std::function<void()>& copie_fichiers_dbf)
+    CampaignImport(program::MainWindowProcedures& main, const std::function<Status()>& copie_fichiers_dbf)
         : main_(main), dialogs_(main.dialogs()), copie_fichiers_dbf_(copie_fichiers_dbf) {}
 
     CampaignImportOutcome run(const QString& source, const QDate& today);
@@ -37,7 +37,7 @@ private:
 
     program::MainWindowProcedures& main_;
     program::Dialogs& dialogs_;
-    const std::function<void()>& copie_fichiers_dbf_;
+    const std::function<Status()>& copie_fichiers_dbf_;
     DescriptorTables descriptors_;
     std::optional<program::BusyPointer> busy_;
 };
@@ -130,9 +130,14 @@ CampaignImportOutcome CampaignImport::fail(const QString& name, const QString& w
     return CampaignImportOutcome::Failed;
 }
 
+// Tables whose files could not all be restored stay closed: opening them
+// would start a repair that needs the same missing templates.
 void CampaignImport::reopenImportTables() {
-    copie_fichiers_dbf_();
-    if (Status reopened = main_.open_dbf(); !reopened) {
+    Status reopened = copie_fichiers_dbf_();
+    if (reopened) {
+        reopened = main_.open_dbf();
+    }
+    if (!reopened) {
         main_.trace(reopened.message());
         dialogs_.message(kTitle, reopened.message());
     }
@@ -141,7 +146,7 @@ void CampaignImport::reopenImportTables() {
 }  // namespace
 
 CampaignImportOutcome importCampaignFolder(program::MainWindowProcedures& main, const QString& rep_choisi,
-                                           const QDate& today, const std::function<void()>& copie_fichiers_dbf) {
+                                           const QDate& today, const std::function<Status()>& copie_fichiers_dbf) {
     return CampaignImport(main, copie_fichiers_dbf).run(rep_choisi, today);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/status.h"
+
 #include <QDate>
 #include <QString>
 
@@ -22,8 +24,9 @@ enum class CampaignImportOutcome { Merged, Abandoned, Failed };
 // messages, the question and the busy pointer go through main.dialogs().
 // `copie_fichiers_dbf` restores missing import files from their templates
 // before the tables are reopened after an abandon. Every way out leaves the
-// import tables open; a failure merges nothing.
+// import tables open, unless a missing import file could not be restored:
+// that is told and the tables stay closed. A failure merges nothing.
 CampaignImportOutcome importCampaignFolder(program::MainWindowProcedures& main, const QString& rep_choisi,
-                                           const QDate& today, const std::function<void()>& copie_fichiers_dbf);
+                                           const QDate& today, const std::function<Status()>& copie_fichiers_dbf);
 
 }  // namespace kestrane::import

@@ -16,6 +16,13 @@ namespace {
 const QString kTitle = QStringLiteral("Message");
 const QString kSchoolAbandoned = QStringLiteral("L'importation de cette école est abandonnées !");
 
+// How the copy of a school's files into the import folder ended.
+enum class SchoolCopy {
+    Done,
+    SchoolAbandoned,  // told to the user; the next school follows
+    ImportStopped,    // the import folder could not be restored from the templates
+};
+
 class SchoolImport {
 public:
     SchoolImport(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls)
@@ -26,7 +33,8 @@ public:
 private:
     int readArchive();
     bool importSchool(int h);
-    bool copyFiles(int h);
+    SchoolCopy copyFiles(int h);
+    SchoolCopy abandonCopy(const QString& name);
     bool checkImportTables(int h);
     void recordRows(int h, qint64 campaign, const SchoolRow& row);
     void abandonSchool(const QString& report, const QString& message);
@@ -114,7 +122,8 @@ bool SchoolImport::importSchool(int h) {
         say(QStringLiteral("La disquette ne contient pas de données ECOLE"));
         return false;
     }
-    if (copyFiles(h) && checkImportTables(h)) {
+    const SchoolCopy copied = copyFiles(h);
+    if (copied == SchoolCopy::Done && checkImportTables(h)) {
         window_.trace(QStringLiteral("Mise à jour de la Bdd"));
         const qint64 campaign = window_.selectedCampaignNumber().toLongLong();
         const ProvideName provideName = [this](int maxLength) {
@@ -133,11 +142,11 @@ bool SchoolImport::importSchool(int h) {
         }
     }
     schoolEnd();
-    return true;
+    return copied != SchoolCopy::ImportStopped;
 }
 
 // The import folder gets the school's files in place of the previous ones and is opened again.
-bool SchoolImport::copyFiles(int h) {
+SchoolCopy SchoolImport::copyFiles(int h) {
     window_.trace(QStringLiteral("Fermeture de la Bdd"));
     window_.close_dbf();
     window_.trace(QStringLiteral("Effacement des fichiers précédents"));
@@ -151,26 +160,38 @@ bool SchoolImport::copyFiles(int h) {
         }
         window_.trace(QStringLiteral("Copie du fichier : ") + name);
         if (!platform::copyNoCase(QDir(tables_.desc_rep[h]).filePath(name), variables_.rep_importe, name)) {
-            calls_.busyPointer(false);
-            window_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
-            say(QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
-            window_.trace(QStringLiteral("Abandon de cette école !!!"));
-            say(kSchoolAbandoned);
-            calls_.copie_fichiers_dbf();
-            if (Status reopened = window_.open_dbf(); !reopened) {
-                window_.trace(reopened.message());
-                say(reopened.message());
-            }
-            return false;
+            return abandonCopy(name);
         }
     }
     window_.trace(QStringLiteral("Ouverture de la Bdd"));
     const Status opened = window_.open_dbf();
     if (!opened) {
         abandonSchool(opened.message(), opened.message());
-        return false;
+        return SchoolCopy::SchoolAbandoned;
     }
-    return true;
+    return SchoolCopy::Done;
+}
+
+// The file `name` could not be copied: the school is abandoned and the import
+// tables opened again once their missing files are restored from the
+// templates. When they cannot be restored the tables stay closed (opening them
+// would start a repair that needs the same templates) and the import stops.
+SchoolCopy SchoolImport::abandonCopy(const QString& name) {
+    calls_.busyPointer(false);
+    window_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
+    say(QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
+    window_.trace(QStringLiteral("Abandon de cette école !!!"));
+    say(kSchoolAbandoned);
+    if (Status restored = calls_.copie_fichiers_dbf(); !restored) {
+        window_.trace(restored.message());
+        say(restored.message());
+        return SchoolCopy::ImportStopped;
+    }
+    if (Status reopened = window_.open_dbf(); !reopened) {
+        window_.trace(reopened.message());
+        say(reopened.message());
+    }
+    return SchoolCopy::SchoolAbandoned;
 }
 
 // Refuses a school whose files the import tables could not read, or that has no pupils.

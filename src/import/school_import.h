@@ -28,7 +28,7 @@ struct SchoolImportCalls {
     // Shows (true) or restores (false) the busy pointer.
     std::function<void(bool busy)> busyPointer;
     // Copies the template of each missing import file into the import folder.
-    std::function<void()> copie_fichiers_dbf;
+    std::function<Status()> copie_fichiers_dbf;
     // The day written on the operation row.
     std::function<QDate()> today;
     UnzipOptions unzip;
@@ -41,8 +41,10 @@ struct SchoolImportCalls {
 // names completed, a refusal when the campaign already has a school of that
 // name, and its rows recorded as one operation (see recordSchool). Every
 // step is written to the import report through `window.trace`. A school that
-// fails is abandoned with a message and the next one follows; nothing stored
-// before is changed by a bad archive or a bad school.
+// fails is abandoned with a message and the next one follows, unless a file
+// of the import folder could not be restored from its template afterwards:
+// that is told and the import stops. Nothing stored before is changed by a
+// bad archive or a bad school.
 void importe_ecoles(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls);
 
 }  // namespace kestrane::import

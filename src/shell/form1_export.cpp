@@ -113,7 +113,7 @@ void Form1::importCompleteCampaign() {
         return abandonTransfer();
     }
     import::importCampaignFolder(*this, variables_.rep_choisi, clock_.today(),
-                                 [this] { copie_fichiers_dbf(variables_.rep_travail);
+                                 [this] { return copie_fichiers_dbf(variables_.rep_travail);
 });
 }  // namespace kestrane::shell
 

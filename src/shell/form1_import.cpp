@@ -45,7 +45,7 @@ void Form1::importe_ecoles() {
                 pointer.emplace();
             }
         };
-        calls.copie_fichiers_dbf = [this] { copie_fichiers_dbf(variables_.rep_travail); };
+        calls.copie_fichiers_dbf = [this] { return copie_fichiers_dbf(variables_.rep_travail); };
         calls.today = [this] { return clock_.today(); };
         import::importe_ecoles(*this, descriptorTables_, calls);
     });

@@ -27,9 +27,24 @@ constexpr TemplateCopy kNational[] = {
 
 QString importFolder(const QString& rep_travail) { return rep_travail + QStringLiteral("importe/"); }
 
-bool copyTemplate(const QString& rep_travail, const TemplateCopy& file) {
-    const QString source = platform::findNoCase(rep_travail, QLatin1String(file.templateName));
-    return !source.isEmpty() && platform::copyNoCase(source, importFolder(rep_travail), QLatin1String(file.copyName));
+// Copies the template of `file` over its import file; a failure names both
+// files and says why.
+Status copyTemplate(const QString& rep_travail, const TemplateCopy& file) {
+    const QString templateName = QLatin1String(file.templateName);
+    const QString copyName = QLatin1String(file.copyName);
+    const QString source = platform::findNoCase(rep_travail, templateName);
+    if (source.isEmpty()) {
+        return Status::failure(QStringLiteral("Le fichier d'importation %1 ne peut pas être rétabli : son modèle %2 "
+                                              "est absent du dossier %3.")
+                                   .arg(copyName, templateName, rep_travail));
+    }
+    QString error;
+    if (!platform::copyNoCase(source, importFolder(rep_travail), copyName, &error)) {
+        return Status::failure(
+            QStringLiteral("Le fichier d'importation %1 ne peut pas être rétabli à partir de son modèle %2 : %3.")
+                .arg(copyName, source, error));
+    }
+    return Status::success();
 }
 
 bool makeTemplates(const QString& rep_travail, const QString& sourcePattern, const QString& templatePattern,
@@ -69,19 +84,22 @@ void init_appli(const QString& rep_travail) {
     }
 }
 
-bool copie_fichiers_dbf(const QString& rep_travail) {
+Status copie_fichiers_dbf(const QString& rep_travail) {
     const QString imports = importFolder(rep_travail);
-    bool allCopied = true;
+    QStringList failures;
     const auto restore = [&](const TemplateCopy& file) {
-        if (!platform::existsNoCase(imports, QLatin1String(file.importName))) {
-            allCopied = copyTemplate(rep_travail, file) && allCopied;
+        if (platform::existsNoCase(imports, QLatin1String(file.importName))) {
+            return;
+        }
+        if (Status copied = copyTemplate(rep_travail, file); !copied) {
+            failures.append(copied.message());
         }
     };
     for (const TemplateCopy& file : kSchoolTables) {
         restore(file);
     }
     restore(kKrp);
-    return allCopied;
+    return failures.isEmpty() ? Status::success() : Status::failure(failures.join(u'\n'));
 }
 
 bool efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToReplace results) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/status.h"
+
 #include <QString>
 
 namespace kestrane::shell {
@@ -15,8 +17,9 @@ namespace kestrane::shell {
 void init_appli(const QString& rep_travail);
 
 // Copies the template of each missing school or KRP file into the import
-// folder (never NATIONAL). False when a copy failed.
-bool copie_fichiers_dbf(const QString& rep_travail);
+// folder (never NATIONAL). Every file is tried; the failure names, a line
+// each, the files that could not be restored and why.
+Status copie_fichiers_dbf(const QString& rep_travail);
 
 // Which result tables a repair replaces besides the five school tables.
 struct ResultTablesToReplace {

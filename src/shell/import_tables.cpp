@@ -88,7 +88,9 @@ Status ImportTables::init_liaison() {
     if (attachAll(*bdd_liaison_)) {
         return Status::success();
     }
-    copie_fichiers_dbf(variables_.rep_travail);
+    if (Status restored = copie_fichiers_dbf(variables_.rep_travail); !restored) {
+        return restored;
+    }
     inform_(kInformation, QStringLiteral("Un des fichiers d'importation présentait un défaut. "
                                          "Il a été remplacé par la version initiale."));
     return attachAll(*bdd_liaison_);

@@ -120,7 +120,11 @@ TEST(CampaignImport, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
         main.recorded.answer = c.answer;
         int restored = 0;
 
-        EXPECT_EQ(importCampaignFolder(main, work.path() + "/set", QDate(2005, 12, 1), [&] { ++restored; }),
+        EXPECT_EQ(importCampaignFolder(main, work.path() + "/set", QDate(2005, 12, 1),
+                                       [&] {
+                                           ++restored;
+                                           return Status::success();
+                                       }),
                   CampaignImportOutcome::Abandoned);
         EXPECT_EQ(main.lines, c.lines);
         EXPECT_EQ(main.recorded.shown, c.messages);
@@ -130,6 +134,31 @@ TEST(CampaignImport, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
         EXPECT_EQ(restored, c.closed);
         EXPECT_EQ(QFile::exists(work.path() + "/importe/ECOLE.DBF"), c.closed == 0);
     }
+}
+
+// A copy that fails sends the import to its failure path; when the import
+// files cannot be restored from their templates either, that is told and the
+// tables stay closed instead of being opened on missing files.
+TEST(CampaignImport, ImportFilesThatCannotBeRestoredLeaveTheTablesClosed) {
+    QTemporaryDir work;
+    QDir(work.path()).mkpath("importe/ecole.dbf");
+    QDir(work.path()).mkpath("set");
+    ASSERT_TRUE(
+        writeFile(work.path() + "/set/EXPCAMP.TXT", descriptorBytes({"Nord", "Évry", "20/11/2005", "/travail/"})));
+    ASSERT_TRUE(writeFile(work.path() + "/set/ecole.dbf", "school"));
+    RecordingMain main;
+    main.variables().rep_importe = work.path() + "/importe/";
+    const QString unrestored = QStringLiteral("Le fichier d'importation VALITEM.dbf ne peut pas être rétabli");
+
+    EXPECT_EQ(importCampaignFolder(main, work.path() + "/set", QDate(2005, 12, 1),
+                                   [&] { return Status::failure(unrestored); }),
+              CampaignImportOutcome::Failed);
+    EXPECT_EQ(main.recorded.shown.mid(1),
+              (QStringList{"Message|Le fichier : ecole.dbf de la disquette est défectueux !",
+                           "Message|La procédure est abandonnées !", "Message|" + unrestored}));
+    EXPECT_EQ(main.lines.last(), unrestored);
+    EXPECT_EQ(main.recorded.busyDepth, 0);
+    EXPECT_EQ(main.opened, 0);
 }
 
 }  // namespace

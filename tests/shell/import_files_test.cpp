@@ -96,7 +96,28 @@ TEST_F(ImportFiles, RepairReplacesResultTablesOnlyWhenAsked) {
 TEST_F(ImportFiles, RepairWithoutTemplateFails) {
     QDir(work()).mkdir("importe");
     EXPECT_FALSE(efface_copie_fichiers_dbf(work(), {}));
-    EXPECT_FALSE(copie_fichiers_dbf(work()));
+}
+
+// Every missing file is tried; each that cannot be restored is named with why.
+TEST_F(ImportFiles, RestorationNamesEveryFileItCouldNotRestore) {
+    QDir(work()).mkdir("importe");
+    for (const char* name : {"ECOLE", "CLASSE", "ELEVE", "Item"}) {
+        write(work() + name + ".ref", "template");
+    }
+    QDir(work()).mkdir("KRP.ref");
+    const Status restored = copie_fichiers_dbf(work());
+    const QStringList lines = restored.message().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0],
+              "Le fichier d'importation VALITEM.dbf ne peut pas être rétabli : son modèle VALITEM.ref est "
+              "absent du dossier " +
+                  work() + ".");
+    EXPECT_TRUE(
+        lines[1].startsWith("Le fichier d'importation KRP.dbf ne peut pas être rétabli à partir de son "
+                            "modèle " +
+                            work() + "KRP.ref : "))
+        << lines[1].toStdString();
+    EXPECT_EQ(files(imports(), "*"), (QStringList{"CLASSE.dbf", "ECOLE.dbf", "ELEVE.dbf", "Item.dbf"}));
 }
 
 }  // namespace
