@@ -1,17 +1,20 @@
 #include "exchange/form5.h"
 
+#include "exchange/advanced_settings.h"
+#include "exchange/busy_pointer.h"
 #include "exchange/lumar_ini.h"
 #include "exchange/server_export.h"
 #include "exchange/server_layout.h"
-#include "exchange/settings_boxes.h"
+#include "exchange/settings_file.h"
+#include "exchange/transfer_pictogram.h"
 #include "platform/common_helpers.h"
 #include "widgets/message_box.h"
+#include "widgets/named.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,27 +29,12 @@
 
 namespace kestrane::exchange {
 
+using widgets::named;
+
 namespace {
 
 constexpr int kFirstYear = 1998;
 constexpr int kLastYear = 3000;
-const QString kShowAdvanced = QStringLiteral("Afficher les Paramètres Avancés >>>");
-const QString kHideAdvanced = QStringLiteral("Masquer les Paramètres Avancés >>>");
-
-template <typename T>
-T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-// The arrow with an hourglass of a long exchange, restored on every way out.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 }  // namespace
 
@@ -56,7 +44,6 @@ Form5::Form5(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
     : QDialog(parent),
       variables_(variables),
       flags_(flags),
-      settings_(variables.rep_travail, passwords, installation.ftp_password),
       installation_(installation),
       today_(today),
       prepare_(std::move(prepare)),
@@ -64,11 +51,12 @@ Form5::Form5(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
       national_(variables.mode_national) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Export Campagne"));
+    advanced_ = new AdvancedSettings(1, variables.rep_travail, passwords, installation, this);
     buildControls();
     connect(&session_, &FtpSession::erreur, this, &Form5::connectionFailed);
 
     flags_.phase_transfert = 1;
-    Timer1->start();
+    pictogram_->start();
     if (national_) {
         Label5->setText(QStringLiteral("Sélectionnez l'année de l'export que vous êtes en train de réaliser..."));
         Text1->setText(QStringLiteral("National"));
@@ -137,107 +125,28 @@ void Form5::buildControls() {
         QStringLiteral("Label3"));
     Label3->setWordWrap(true);
 
-    Command2 = named(new QPushButton(kShowAdvanced, this), QStringLiteral("Command2"));
-    connect(Command2, &QPushButton::clicked, this, &Form5::toggleAdvancedSettings);
-
+    pictogram_ = new TransferPictogram(FtpWindow::Form5, flags_, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildPictogram());
+    layout->addWidget(pictogram_, 0, Qt::AlignLeft);
     layout->addLayout(identity);
     layout->addWidget(Frame2);
     layout->addWidget(Frame1);
     layout->addWidget(Label3);
     layout->addLayout(run);
     layout->addWidget(Frame4);
-    layout->addWidget(Command2, 0, Qt::AlignLeft);
-    layout->addWidget(buildSettingsArea());
+    layout->addWidget(advanced_->showButton(), 0, Qt::AlignLeft);
+    layout->addWidget(advanced_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QWidget* Form5::buildSettingsArea() {
-    settingsArea_ = new QWidget(this);
-    auto* grid = new QGridLayout(settingsArea_);
-    Text3 = named(new QLineEdit(settingsArea_), QStringLiteral("Text3"));
-    Text4 = named(new QLineEdit(settingsArea_), QStringLiteral("Text4"));
-    Text5 = named(new QLineEdit(settingsArea_), QStringLiteral("Text5"));
-    Text5->setEchoMode(QLineEdit::Password);
-    const QString captions[] = {QStringLiteral("Adresse du site"), QStringLiteral("Code d'accès"),
-                                QStringLiteral("Mot de passe")};
-    QLineEdit* boxes[] = {Text3, Text4, Text5};
-    for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(captions[i], settingsArea_), i, 0);
-        grid->addWidget(boxes[i], i, 1);
-    }
-    Command3 =
-        named(new QPushButton(QStringLiteral("Sauver les modifications"), settingsArea_), QStringLiteral("Command3"));
-    grid->addWidget(Command3, 3, 1, Qt::AlignRight);
-    connect(Command3, &QPushButton::clicked, this, &Form5::saveSettings);
-    settingsArea_->hide();
-    return settingsArea_;
-}
-
-QWidget* Form5::buildPictogram() {
-    auto* pictogram = new QWidget(this);
-    auto* row = new QHBoxLayout(pictogram);
-    const QString names[] = {QStringLiteral("Image2"), QStringLiteral("Image1"), QStringLiteral("Image3")};
-    const QString captions[] = {QStringLiteral("Param."), QStringLiteral("Connexion"), QStringLiteral("Transfert")};
-    for (int i = 0; i < 3; ++i) {
-        steps_[i] = named(new QLabel(captions[i], pictogram), names[i]);
-        steps_[i]->setFrameShape(QFrame::Box);
-        steps_[i]->setAlignment(Qt::AlignCenter);
-        steps_[i]->setMargin(4);
-        row->addWidget(steps_[i]);
-    }
-    Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &Form5::blink);
-    return pictogram;
-}
-
-// The step under way is lit at every other tick; an idle phase puts out
-// every step and stops the timer.
-void Form5::blink() {
-    blinkOn_ = !blinkOn_;
-    const int phase = flags_.phase_transfert;
-    for (int i = 0; i < 3; ++i) {
-        const bool lit = phase == i + 1 && blinkOn_;
-        steps_[i]->setStyleSheet(
-            lit ? QStringLiteral("background: palette(highlight); color: palette(highlighted-text);") : QString());
-    }
-    if (phase < 1 || phase > 3) {
-        Timer1->stop();
-    }
-}
-
-SettingsBoxes Form5::settingsBoxes() const {
-    SettingsBoxes boxes = {{LumarIni::kSite, Text3}, {LumarIni::kCodeAcces, Text4}, {LumarIni::kMotDePasse, Text5}};
-    if (!national_) {
-        boxes.prepend({LumarIni::kIdentifiant, Text1});
-    }
-    return boxes;
-}
-
 void Form5::loadSettings() {
-    if (!SettingsFile::exists(variables_.rep_travail)) {
-        if (!national_) {
+    if (!national_) {
+        if (!SettingsFile::exists(variables_.rep_travail)) {
             Text1->setText(QStringLiteral("Indéfini"));
         }
-        Text3->setText(installation_.ftp_server);
-        Text4->setText(installation_.ftp_login);
-        Text5->setText(installation_.ftp_password);
-        saveSettings();
-        return;
+        advanced_->addDialogBox(LumarIni::kIdentifiant, Text1);
     }
-    if (const QStringList failures = litParametres(settings_, settingsBoxes()); !failures.isEmpty()) {
-        widgets::MsgBox(this, QStringLiteral("ATTENTION"), failures.join(u'\n'), widgets::MsgIcon::Exclamation);
-    }
-}
-
-bool Form5::saveSettings() {
-    const QStringList failures = ecritParametres(settings_, settingsBoxes());
-    if (!failures.isEmpty()) {
-        widgets::MsgBox(this, QStringLiteral("ATTENTION"), failures.join(u'\n'), widgets::MsgIcon::Exclamation);
-    }
-    return failures.isEmpty();
+    advanced_->charge();
 }
 
 bool Form5::askIdentifier() {
@@ -252,7 +161,7 @@ bool Form5::askIdentifier() {
         const IdentifierCheck check = checkIdentifier(*answer);
         if (check == IdentifierCheck::Accepted) {
             Text1->setText(answer->trimmed());
-            saveSettings();
+            advanced_->sauve();
             return true;
         }
         if (const QString refusal = identifierRefusal(check); !refusal.isEmpty()) {
@@ -274,12 +183,6 @@ void Form5::showEvent(QShowEvent* event) {
 void Form5::yearChanged(int year) {
     variables_.annee_scolaire = QString::number(year) + QString::number(year + 1);
     Label1_2->setText(variables_.annee_scolaire);
-}
-
-void Form5::toggleAdvancedSettings() {
-    const bool show = settingsArea_->isHidden();
-    settingsArea_->setVisible(show);
-    Command2->setText(show ? kHideAdvanced : kShowAdvanced);
 }
 
 int Form5::chosenTrimester() const {
@@ -307,7 +210,7 @@ void Form5::runExport() {
                             "!!!\nVoulez-vous continuer ?"))) {
         return;
     }
-    Timer1->start();
+    pictogram_->start();
     flags_.phase_transfert = 2;
     const int trimester = chosenTrimester();
     if (!national_ && trimester == 0) {
@@ -328,7 +231,7 @@ void Form5::runExport() {
     std::optional<BusyPointer> busy(std::in_place);
     QDir().mkpath(installation_.exchange_folder);
     Label5->setText(QStringLiteral("Recherche du site"));
-    session_.ouvre_connexion_ftp(Text3->text().trimmed(), Text4->text().trimmed(), Text5->text());
+    advanced_->ouvreConnexion(session_);
     Command4->setEnabled(true);
     flags_.phase_transfert = 3;
 
@@ -391,9 +294,7 @@ void Form5::connectionFailed(const QString& message) {
 }
 
 void Form5::closeEvent(QCloseEvent* event) {
-    flags_.phase_transfert = 0;
-    session_.fermeture();
-    Timer1->stop();
+    fermeTransfert(session_, *pictogram_);
     QDialog::closeEvent(event);
 }
 

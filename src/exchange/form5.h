@@ -3,8 +3,6 @@
 #include "exchange/ftp_flags.h"
 #include "exchange/ftp_session.h"
 #include "exchange/password_store.h"
-#include "exchange/settings_boxes.h"
-#include "exchange/settings_file.h"
 #include "platform/installation_settings.h"
 #include "platform/status.h"
 #include "program/module_variables.h"
@@ -20,9 +18,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTimer;
 
 namespace kestrane::exchange {
+
+class AdvancedSettings;
+class TransferPictogram;
 
 // Form5: the server export dialog, "Export Campagne". In campaign mode it
 // sends the selected campaign's export set, with the district's result
@@ -49,33 +49,25 @@ protected:
 
 private:
     void buildControls();
-    QWidget* buildSettingsArea();
-    QWidget* buildPictogram();
-    SettingsBoxes settingsBoxes() const;
     void loadSettings();
-    bool saveSettings();
     // Asks for the district identifier until a valid one is given; false
     // when the user cancels the prompt.
     bool askIdentifier();
     void yearChanged(int year);
-    void toggleAdvancedSettings();
     void exporter();
     void runExport();
     void abandonTransfer();
     void connectionFailed(const QString& message);
-    void blink();
     int chosenTrimester() const;
 
     program::ModuleVariables& variables_;
     FtpFlags& flags_;
-    SettingsFile settings_;
     const platform::InstallationSettings& installation_;
     QDate today_;
     PrepareExport prepare_;
     FtpSession session_;
     bool national_ = false;
     bool firstShow_ = true;
-    bool blinkOn_ = false;
 
     QLineEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -85,15 +77,9 @@ private:
     QLabel* Label1_2 = nullptr;
     QPushButton* VideoSoftElastic1 = nullptr;
     QLabel* Label5 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QWidget* settingsArea_ = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QLineEdit* Text5 = nullptr;
-    QPushButton* Command3 = nullptr;
     QPushButton* Command4 = nullptr;
-    QLabel* steps_[3] = {};
-    QTimer* Timer1 = nullptr;
+    TransferPictogram* pictogram_ = nullptr;
+    AdvancedSettings* advanced_ = nullptr;
 };
 
 }  // namespace kestrane::exchange

@@ -1,15 +1,14 @@
 #include "exchange/form6.h"
 
 #include "exchange/advanced_settings.h"
-#include "exchange/lumar_ini.h"
+#include "exchange/busy_pointer.h"
 #include "exchange/server_import.h"
 #include "exchange/server_layout.h"
-#include "exchange/settings_boxes.h"
 #include "exchange/transfer_pictogram.h"
 #include "import/import_report.h"
 #include "platform/common_helpers.h"
-#include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/named.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,7 +20,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -36,18 +34,18 @@
 
 namespace kestrane::exchange {
 
+using widgets::named;
+
 namespace {
 
 constexpr int kFirstYear = 1998;
 constexpr int kLastYear = 3000;
 constexpr int kWidth = 780;
+// The dialog's height, in twips, with its advanced settings hidden and shown.
+constexpr int kCompactTwips = 6060;
+constexpr int kExtendedTwips = 7320;
+constexpr int kTwipsPerPixel = 15;  // at 96 dpi
 const QString kAttention = QStringLiteral("ATTENTION");
-
-template <typename T>
-T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLabel* stepNumber(int index, QWidget* parent) {
     auto* label = named(new QLabel(QString::number(index + 1), parent), QStringLiteral("Label4_%1").arg(index));
@@ -63,7 +61,6 @@ Form6::Form6(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
     : QDialog(parent),
       variables_(variables),
       flags_(flags),
-      settings_(variables.rep_travail, passwords, installation.ftp_password),
       installation_(installation),
       clock_(clock),
       hooks_(std::move(hooks)),
@@ -72,9 +69,11 @@ Form6::Form6(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
       disk_(variables.mode_disque) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Export Internet"));
-    const int compact = twipsToPixels(kForm6Heights.compactTwips);
+    const int compact = kCompactTwips / kTwipsPerPixel;
+    advanced_ = new AdvancedSettings(2, variables.rep_travail, passwords, installation, this);
+    advanced_->setFixedSize(kWidth, kExtendedTwips / kTwipsPerPixel - compact);
     content_ = new QWidget(this);
-    content_->setGeometry(0, 0, kWidth, compact);
+    content_->setFixedSize(kWidth, compact);
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildListColumn(), 1);
     columns->addWidget(buildChoiceColumn(), 1);
@@ -92,20 +91,20 @@ Form6::Form6(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
     statusLayout->addWidget(Text2);
     statusLayout->addWidget(ProgressBar1);
     pictogram_ = new TransferPictogram(FtpWindow::Form6, flags_, content_);
-    Command2 = named(new QPushButton(afficherParametresAvances(), content_), QStringLiteral("Command2"));
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { basculeParametresAvances(*this, *Command2, kForm6Heights); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status, 1);
     auto* side = new QVBoxLayout;
     side->addWidget(pictogram_);
-    side->addWidget(Command2);
+    side->addWidget(advanced_->showButton());
     bottom->addLayout(side);
     layout->addLayout(bottom);
 
-    settingsArea_ = buildSettingsArea();
-    settingsArea_->setGeometry(0, compact, kWidth, twipsToPixels(kForm6Heights.extendedTwips) - compact);
-    setFixedSize(kWidth, compact);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->setSpacing(0);
+    whole->addWidget(content_);
+    whole->addWidget(advanced_);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(&session_, &FtpSession::erreur, this, &Form6::connectionFailed);
     connect(&session_, &FtpSession::texteListeChanged, Text2, &QPlainTextEdit::setPlainText);
@@ -191,26 +190,6 @@ QWidget* Form6::buildReportColumn() {
     return frame;
 }
 
-QWidget* Form6::buildSettingsArea() {
-    auto* area = new QWidget(this);
-    auto* grid = new QGridLayout(area);
-    Text3 = named(new QLineEdit(area), QStringLiteral("Text3"));
-    Text4 = named(new QLineEdit(area), QStringLiteral("Text4"));
-    Text5 = named(new QLineEdit(area), QStringLiteral("Text5"));
-    Text5->setEchoMode(QLineEdit::Password);
-    const QString captions[] = {QStringLiteral("Adresse du site"), QStringLiteral("Code d'accès"),
-                                QStringLiteral("Mot de passe")};
-    QLineEdit* boxes[] = {Text3, Text4, Text5};
-    for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(captions[i], area), i / 2, (i % 2) * 2);
-        grid->addWidget(boxes[i], i / 2, (i % 2) * 2 + 1);
-    }
-    Command3 = named(new QPushButton(QStringLiteral("Sauver les modifications"), area), QStringLiteral("Command3"));
-    grid->addWidget(Command3, 1, 3, Qt::AlignRight);
-    connect(Command3, &QPushButton::clicked, this, &Form6::saveSettings);
-    return area;
-}
-
 void Form6::setUpForMode() {
     variables_.abandon_dialogue = true;
     setWindowTitle(disk_ ? QStringLiteral("Import depuis Internet sur disque Dur")
@@ -231,30 +210,7 @@ void Form6::setUpForMode() {
     UpDown1->setValue(clock_.today().year() + variables_.decalage_annee - 1);
     yearChanged(UpDown1->value());
     connect(UpDown1, &QSpinBox::valueChanged, this, &Form6::yearChanged);
-    loadSettings();
-}
-
-void Form6::loadSettings() {
-    if (!SettingsFile::exists(variables_.rep_travail)) {
-        Text3->setText(installation_.ftp_server);
-        Text4->setText(installation_.ftp_login);
-        Text5->setText(installation_.ftp_password);
-        saveSettings();
-        return;
-    }
-    const SettingsBoxes boxes = {
-        {LumarIni::kSite, Text3}, {LumarIni::kCodeAcces, Text4}, {LumarIni::kMotDePasse, Text5}};
-    if (const QStringList failures = litParametres(settings_, boxes); !failures.isEmpty()) {
-        tell(kAttention, failures.join(u'\n'));
-    }
-}
-
-void Form6::saveSettings() {
-    const SettingsBoxes boxes = {
-        {LumarIni::kSite, Text3}, {LumarIni::kCodeAcces, Text4}, {LumarIni::kMotDePasse, Text5}};
-    if (const QStringList failures = ecritParametres(settings_, boxes); !failures.isEmpty()) {
-        tell(kAttention, failures.join(u'\n'));
-    }
+    advanced_->charge();
 }
 
 void Form6::yearChanged(int year) { Label1_2->setText(QString::number(year) + QString::number(year + 1)); }
@@ -268,10 +224,6 @@ void Form6::showEvent(QShowEvent* event) {
     if (std::exchange(firstShow_, false)) {
         QTimer::singleShot(0, this, [this] { runProcedure(&Form6::activate); });
     }
-}
-
-void Form6::openConnection() {
-    session_.ouvre_connexion_ftp(Text3->text().trimmed(), Text4->text().trimmed(), Text5->text());
 }
 
 // While one procedure waits on the server, the buttons start no other; once
@@ -292,8 +244,8 @@ void Form6::runProcedure(void (Form6::*procedure)()) {
 void Form6::activate() {
     flags_.phase_transfert = 1;
     pictogram_->start();
-    std::optional<widgets::Hourglass> busy(std::in_place);
-    openConnection();
+    std::optional<BusyPointer> busy(std::in_place);
+    advanced_->ouvreConnexion(session_);
     const ServerImportEnd listed = listeServeur(session_, flags_, national_);
     if (listed == ServerImportEnd::ImportMissing) {
         busy.reset();
@@ -358,7 +310,7 @@ void Form6::importeTous() {
         return;
     }
     variables_.abandon_dialogue = true;
-    std::optional<widgets::Hourglass> busy(std::in_place);
+    std::optional<BusyPointer> busy(std::in_place);
     const ExchangeFolder exchange(installation_.exchange_folder);
     QDir().mkpath(exchange.root() + QStringLiteral("ResuKRP"));
     ProgressBar1->setValue(0);
@@ -368,7 +320,7 @@ void Form6::importeTous() {
     const QLocale locale;
     List2->trace(QStringLiteral("Le ") + locale.toString(now.date(), QLocale::LongFormat) + QStringLiteral(" à ") +
                  locale.toString(now.time(), QStringLiteral("HH:mm:ss")));
-    openConnection();
+    advanced_->ouvreConnexion(session_);
     QStringList districts;
     for (int row = 0; row < List1->count(); ++row) {
         districts << List1->item(row)->text();
@@ -433,8 +385,8 @@ void Form6::importeUneCirconscription(const QString& district) {
         QDir().mkpath(exchange.resuKrpDistrict(district));
     }
     const QString destination = disk_ ? exchange.resuKrpYear(district, folder) : variables_.rep_importe;
-    std::optional<widgets::Hourglass> busy(std::in_place);
-    openConnection();
+    std::optional<BusyPointer> busy(std::in_place);
+    advanced_->ouvreConnexion(session_);
     const ServerImportOutcome outcome = importeCirconscription(
         session_, flags_, district, folder, destination, [this](const QString& text) { Text2->setPlainText(text); });
     busy.reset();
@@ -470,7 +422,7 @@ void Form6::importe_national() {
     }
     variables_.abandon_dialogue = true;
     QDir().mkpath(installation_.exchange_folder);
-    std::optional<widgets::Hourglass> busy(std::in_place);
+    std::optional<BusyPointer> busy(std::in_place);
     const ServerImportOutcome outcome =
         importeNational(session_, flags_, year, installation_.exchange_folder, variables_.rep_importe,
                         [this](const QString& text) { Text2->setPlainText(text); });
@@ -499,8 +451,7 @@ void Form6::connectionFailed(const QString& message) {
 }
 
 void Form6::closeEvent(QCloseEvent* event) {
-    session_.fermeture();
-    pictogram_->waitUntilStopped();
+    fermeTransfert(session_, *pictogram_);
     QDialog::closeEvent(event);
 }
 

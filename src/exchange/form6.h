@@ -3,7 +3,6 @@
 #include "exchange/ftp_flags.h"
 #include "exchange/ftp_session.h"
 #include "exchange/password_store.h"
-#include "exchange/settings_file.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "program/module_variables.h"
@@ -15,7 +14,6 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -29,6 +27,7 @@ class ImportReport;
 
 namespace kestrane::exchange {
 
+class AdvancedSettings;
 class TransferPictogram;
 
 // What the server import dialog asks of the main window.
@@ -61,12 +60,8 @@ private:
     QWidget* buildListColumn();
     QWidget* buildChoiceColumn();
     QWidget* buildReportColumn();
-    QWidget* buildSettingsArea();
     void setUpForMode();
-    void loadSettings();
-    void saveSettings();
     void yearChanged(int year);
-    void openConnection();
     void activate();
     bool beginCampaignDownload(bool tous);
     void importeTous();
@@ -82,7 +77,6 @@ private:
 
     program::ModuleVariables& variables_;
     FtpFlags& flags_;
-    SettingsFile settings_;
     const platform::InstallationSettings& installation_;
     const platform::Clock& clock_;
     Form6Hooks hooks_;
@@ -110,12 +104,7 @@ private:
     QPushButton* Command5 = nullptr;
     QPlainTextEdit* Text2 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QWidget* settingsArea_ = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QLineEdit* Text5 = nullptr;
-    QPushButton* Command3 = nullptr;
+    AdvancedSettings* advanced_ = nullptr;
 };
 
 }  // namespace kestrane::exchange

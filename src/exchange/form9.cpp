@@ -1,20 +1,17 @@
 #include "exchange/form9.h"
 
-#include "exchange/lumar_ini.h"
+#include "exchange/advanced_settings.h"
 #include "exchange/program_update.h"
 #include "exchange/server_layout.h"
-#include "exchange/settings_boxes.h"
 #include "exchange/transfer_pictogram.h"
 #include "widgets/message_box.h"
+#include "widgets/named.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -22,17 +19,11 @@
 
 namespace kestrane::exchange {
 
+using widgets::named;
+
 namespace {
 
 const QString kUnknown = QStringLiteral("....");
-const QString kShowAdvanced = QStringLiteral("Afficher les Paramètres Avancés >>>");
-const QString kHideAdvanced = QStringLiteral("Masquer les Paramètres Avancés >>>");
-
-template <typename T>
-T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 }  // namespace
 
@@ -41,17 +32,17 @@ Form9::Form9(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
     : QDialog(parent),
       variables_(variables),
       flags_(flags),
-      settings_(variables.rep_travail, passwords, installation.ftp_password),
       installation_(installation),
       running_(std::move(running)),
       Inet2(FtpWindow::Form9, flags, FtpServerAccess::fromInstallation(installation)) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Récupération de la Mise A Jour du Kestrane"));
     variables_.abandon_dialogue = true;
+    advanced_ = new AdvancedSettings(1, variables.rep_travail, passwords, installation, this);
     buildControls();
     connect(&Inet2, &FtpSession::erreur, this, &Form9::connectionFailed);
     connect(&Inet2, &FtpSession::texteListeChanged, Text2, &QPlainTextEdit::setPlainText);
-    loadSettings();
+    advanced_->charge();
 }
 
 Form9::~Form9() = default;
@@ -84,68 +75,14 @@ void Form9::buildControls() {
     Label7 = named(new QLabel(this), QStringLiteral("Label7"));
     pictogram_->setBlinkingLabel(Label7);
 
-    Command2 = named(new QPushButton(kShowAdvanced, this), QStringLiteral("Command2"));
-    connect(Command2, &QPushButton::clicked, this, &Form9::toggleAdvancedSettings);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pictogram_, 0, Qt::AlignLeft);
     layout->addWidget(Label7);
     layout->addLayout(versions);
     layout->addWidget(Frame1);
-    layout->addWidget(Command2, 0, Qt::AlignLeft);
-    layout->addWidget(buildSettingsArea());
+    layout->addWidget(advanced_->showButton(), 0, Qt::AlignLeft);
+    layout->addWidget(advanced_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-QWidget* Form9::buildSettingsArea() {
-    settingsArea_ = new QWidget(this);
-    auto* grid = new QGridLayout(settingsArea_);
-    Text3 = named(new QLineEdit(settingsArea_), QStringLiteral("Text3"));
-    Text4 = named(new QLineEdit(settingsArea_), QStringLiteral("Text4"));
-    Text5 = named(new QLineEdit(settingsArea_), QStringLiteral("Text5"));
-    Text5->setEchoMode(QLineEdit::Password);
-    const QString captions[] = {QStringLiteral("Adresse du site"), QStringLiteral("Code d'accès"),
-                                QStringLiteral("Mot de passe")};
-    QLineEdit* boxes[] = {Text3, Text4, Text5};
-    for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(captions[i], settingsArea_), i, 0);
-        grid->addWidget(boxes[i], i, 1);
-    }
-    auto* Command3 =
-        named(new QPushButton(QStringLiteral("Sauver les modifications"), settingsArea_), QStringLiteral("Command3"));
-    grid->addWidget(Command3, 3, 1, Qt::AlignRight);
-    connect(Command3, &QPushButton::clicked, this, &Form9::saveSettings);
-    settingsArea_->hide();
-    return settingsArea_;
-}
-
-void Form9::toggleAdvancedSettings() {
-    const bool show = settingsArea_->isHidden();
-    settingsArea_->setVisible(show);
-    Command2->setText(show ? kHideAdvanced : kShowAdvanced);
-}
-
-void Form9::loadSettings() {
-    if (!SettingsFile::exists(variables_.rep_travail)) {
-        Text3->setText(installation_.ftp_server);
-        Text4->setText(installation_.ftp_login);
-        Text5->setText(installation_.ftp_password);
-        saveSettings();
-        return;
-    }
-    showFailures(litParametres(settings_, settingsBoxes()));
-}
-
-void Form9::saveSettings() { showFailures(ecritParametres(settings_, settingsBoxes())); }
-
-SettingsBoxes Form9::settingsBoxes() const {
-    return {{LumarIni::kSite, Text3}, {LumarIni::kCodeAcces, Text4}, {LumarIni::kMotDePasse, Text5}};
-}
-
-void Form9::showFailures(const QStringList& failures) {
-    if (!failures.isEmpty()) {
-        widgets::MsgBox(this, QStringLiteral("ATTENTION"), failures.join(u'\n'), widgets::MsgIcon::Exclamation);
-    }
 }
 
 QString Form9::localFolder() const { return ExchangeFolder(installation_.exchange_folder).update(); }
@@ -170,7 +107,7 @@ void Form9::activate() {
     // A folder that cannot be made is met by the download, which says so.
     static_cast<void>(QDir().mkpath(folder));
     flags_.rep_reception = folder;
-    Inet2.ouvre_connexion_ftp(Text3->text().trimmed(), Text4->text().trimmed(), Text5->text());
+    advanced_->ouvreConnexion(Inet2);
     UpdateSteps steps;
     steps.connected = [this] { Label7->setText(QStringLiteral("Connexion établie...")); };
     steps.status = [this](const QString& line) { Text2->setPlainText(line); };
@@ -238,9 +175,7 @@ void Form9::stopWith(const QString& message) {
 }
 
 void Form9::closeEvent(QCloseEvent* event) {
-    flags_.phase_transfert = 0;
-    Inet2.fermeture();
-    pictogram_->tick();
+    fermeTransfert(Inet2, *pictogram_);
     QDialog::closeEvent(event);
 }
 

@@ -5,8 +5,6 @@
 #include "exchange/ftp_session.h"
 #include "exchange/password_store.h"
 #include "exchange/program_version.h"
-#include "exchange/settings_boxes.h"
-#include "exchange/settings_file.h"
 #include "platform/installation_settings.h"
 #include "program/module_variables.h"
 
@@ -15,12 +13,12 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace kestrane::exchange {
 
+class AdvancedSettings;
 class TransferPictogram;
 
 // Form9: the program update dialog, "Récupération de la Mise A Jour du
@@ -42,12 +40,6 @@ protected:
 
 private:
     void buildControls();
-    QWidget* buildSettingsArea();
-    void loadSettings();
-    void saveSettings();
-    SettingsBoxes settingsBoxes() const;
-    void showFailures(const QStringList& failures);
-    void toggleAdvancedSettings();
     void activate();
     void download();
     void connectionFailed(const QString& message);
@@ -56,7 +48,6 @@ private:
 
     program::ModuleVariables& variables_;
     FtpFlags& flags_;
-    SettingsFile settings_;
     const platform::InstallationSettings& installation_;
     ProgramVersion running_;
     FtpSession Inet2;
@@ -69,11 +60,7 @@ private:
     QLabel* Label7 = nullptr;
     QPushButton* Command4 = nullptr;
     QPlainTextEdit* Text2 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QWidget* settingsArea_ = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QLineEdit* Text5 = nullptr;
+    AdvancedSettings* advanced_ = nullptr;
 };
 
 }  // namespace kestrane::exchange

@@ -1,5 +1,7 @@
 #include "exchange/transfer_pictogram.h"
 
+#include "exchange/ftp_session.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -104,6 +106,11 @@ void TransferPictogram::waitUntilStopped() {
     while (Timer1->isActive()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+void fermeTransfert(FtpSession& session, TransferPictogram& pictogram) {
+    static_cast<void>(session.fermeture());  // whether a connection was open changes nothing here
+    pictogram.waitUntilStopped();
 }
 
 }  // namespace kestrane::exchange

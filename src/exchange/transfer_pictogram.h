@@ -11,6 +11,8 @@ class QTimer;
 
 namespace kestrane::exchange {
 
+class FtpSession;
+
 // The three-step transfer pictogram of the exchange dialogs: three pictures
 // side by side with a caption under them, and the timer Timer1 that makes
 // the step under way (phase_transfert 1, 2 or 3) blink every 500 ms. The off
@@ -51,5 +53,10 @@ private:
     QLabel* blinkingLabel_ = nullptr;
     bool blink_ = false;
 };
+
+// The closing of an exchange dialog: the phase goes to 0, a pending wait of
+// `session` ends with false, an open connection ends with QUIT, and the
+// pictogram goes out, letting other events run until its timer has stopped.
+void fermeTransfert(FtpSession& session, TransferPictogram& pictogram);
 
 }  // namespace kestrane::exchange

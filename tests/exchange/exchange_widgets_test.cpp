@@ -1,35 +1,91 @@
-#include "exchange/advanced_settings.h"
+#include "exchange/form5.h"
+#include "exchange/form6.h"
+#include "exchange/form9.h"
+#include "exchange/lumar_ini.h"
+#include "exchange/settings_file.h"
 #include "exchange/transfer_pictogram.h"
+#include "exchange_dialog_test.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
 
 namespace kestrane::exchange {
 namespace {
 
-TEST(AdvancedSettings, ToggleBetweenCompactAndExtendedHeights) {
-    const struct {
-        const char* name;
-        AdvancedSettingsHeights heights;
-    } dialogs[] = {{"Form5", kForm5Heights}, {"Form6", kForm6Heights}, {"Form9", kForm9Heights}};
-    for (const auto& d : dialogs) {
-        SCOPED_TRACE(d.name);
-        QDialog dialog;
-        dialog.setFixedHeight(twipsToPixels(d.heights.compactTwips));
-        QPushButton Command2(afficherParametresAvances(), &dialog);
-        QObject::connect(&Command2, &QPushButton::clicked,
-                         [&] { basculeParametresAvances(dialog, Command2, d.heights); });
-        Command2.click();
-        EXPECT_EQ(dialog.height(), twipsToPixels(d.heights.extendedTwips));
-        EXPECT_EQ(Command2.text(), "Masquer les Paramètres Avancés >>>");
-        Command2.click();
-        EXPECT_EQ(dialog.height(), twipsToPixels(d.heights.compactTwips));
-        EXPECT_EQ(Command2.text(), "Afficher les Paramètres Avancés >>>");
+// The three exchange dialogs, opened on a work folder without settings file.
+class AdvancedSettingsTest : public ExchangeDialogTest {
+protected:
+    void SetUp() override { installation_.ftp_server = "ftp.circonscription.test"; }
+
+    std::unique_ptr<QDialog> open(const QString& name) {
+        if (name == "Form5") {
+            return std::make_unique<Form5>(variables_, flags_, passwords_, installation_, QDate(2005, 11, 20),
+                                           [](const QString&, const QString&) { return Status::success(); });
+        }
+        if (name == "Form6") {
+            return std::make_unique<Form6>(variables_, flags_, passwords_, installation_, clock_,
+                                           Form6Hooks{[](const QString&) {}, [] {}, [] {}});
+        }
+        return std::make_unique<Form9>(variables_, flags_, passwords_, installation_, ProgramVersion(1, 0, 0));
     }
-    EXPECT_EQ(twipsToPixels(6225), 415);
+};
+
+TEST_F(AdvancedSettingsTest, EveryDialogShowsTheSameAreaAndSavesIt) {
+    for (const QString name : {"Form5", "Form6", "Form9"}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile::remove(SettingsFile::pathIn(variables_.rep_travail));
+        const std::unique_ptr<QDialog> dialog = open(name);
+        auto* Text3 = dialog->findChild<QLineEdit*>("Text3");
+        auto* Text5 = dialog->findChild<QLineEdit*>("Text5");
+        auto* Command2 = dialog->findChild<QPushButton*>("Command2");
+        auto* Command3 = dialog->findChild<QPushButton*>("Command3");
+        ASSERT_TRUE(Text3 && Text5 && Command2 && Command3);
+        EXPECT_EQ(Text3->text(), "ftp.circonscription.test");
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("Text4")->text(), "circo");
+        EXPECT_EQ(Text5->text(), "secret");
+        EXPECT_EQ(Text5->echoMode(), QLineEdit::Password);
+        QStringList captions;
+        for (const QLabel* label : Text3->parentWidget()->findChildren<QLabel*>()) {
+            captions << label->text();
+        }
+        EXPECT_EQ(captions, QStringList({"Adresse du site", "Code d'accès", "Mot de passe"}));
+        EXPECT_EQ(Command3->text(), "Sauver les modifications");
+        const SettingsFile settings(variables_.rep_travail, passwords_, installation_.ftp_password);
+        EXPECT_EQ(settings.lit_enreg_ini(LumarIni::kSite).value(), "ftp.circonscription.test")
+            << "a missing file is written from the installation's defaults";
+
+        EXPECT_EQ(Command2->text(), "Afficher les Paramètres Avancés >>>");
+        EXPECT_FALSE(Text3->isVisibleTo(dialog.get()));
+        const struct {
+            bool shown;
+            const char* caption;
+            int form6Twips;
+        } clicks[] = {{true, "Masquer les Paramètres Avancés >>>", 7320},
+                      {false, "Afficher les Paramètres Avancés >>>", 6060}};
+        for (const auto& click : clicks) {
+            Command2->click();
+            EXPECT_EQ(Text3->isVisibleTo(dialog.get()), click.shown);
+            EXPECT_EQ(Command2->text(), click.caption);
+            if (name == "Form6") {
+                dialog->layout()->activate();
+                EXPECT_EQ(dialog->height(), click.form6Twips / 15);
+            }
+        }
+
+        Text3->setText("  ftp.autre.test  ");
+        Command3->click();
+        EXPECT_EQ(settings.lit_enreg_ini(LumarIni::kSite).value(), "ftp.autre.test");
+        EXPECT_EQ(settings.lit_enreg_ini(LumarIni::kMotDePasse).value(), "secret");
+        EXPECT_EQ(settings.lit_enreg_ini(LumarIni::kIdentifiant).value(), name == "Form5" ? "Indéfini" : "");
+    }
 }
 
 class TransferPictogramTest : public ::testing::Test {

@@ -2,8 +2,8 @@
 
 #include "dbase/dbf_table.h"
 #include "exchange/server_import.h"
+#include "exchange_dialog_test.h"
 #include "ftp_server/test_ftp_server.h"
-#include "memory_password_store.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace kestrane::exchange {
@@ -54,7 +53,7 @@ bool waitUntil(const std::function<bool()>& done) {
     return done();
 }
 
-class Form6Test : public ::testing::Test {
+class Form6Test : public ExchangeDialogTest {
 protected:
     void SetUp() override {
         testing::TestFtpServerOptions options;
@@ -63,11 +62,7 @@ protected:
         ASSERT_TRUE(server_->start()) << server_->error().toStdString();
         installation_.ftp_server = "127.0.0.1";
         installation_.ftp_port = server_->port();
-        installation_.ftp_login = "circo";
-        installation_.ftp_password = "secret";
         installation_.ftp_tls = platform::FtpTls::None;
-        installation_.exchange_folder = work_.path() + "/_expvey";
-        variables_.rep_travail = work_.path() + "/";
         variables_.rep_importe = work_.path() + "/importe/";
         clock_.setFixed(QDateTime(QDate(2005, 11, 20), QTime(10, 0)));
         // Every message box is answered at once and remembered.
@@ -90,12 +85,6 @@ protected:
     }
 
     std::unique_ptr<testing::TestFtpServer> server_;
-    QTemporaryDir work_;
-    platform::InstallationSettings installation_;
-    program::ModuleVariables variables_;
-    FtpFlags flags_;
-    MemoryPasswordStore passwords_;
-    platform::Clock clock_;
     QTimer answerer_;
     QStringList messages_;
     QStringList traces_;
