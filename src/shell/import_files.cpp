@@ -3,6 +3,9 @@
 #include "platform/nocase_files.h"
 
 #include <QDir>
+#include <QList>
+
+#include <iterator>
 
 namespace kestrane::shell {
 
@@ -102,20 +105,20 @@ Status copie_fichiers_dbf(const QString& rep_travail) {
     return failures.isEmpty() ? Status::success() : Status::failure(failures.join(u'\n'));
 }
 
-bool efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToReplace results) {
-    for (const TemplateCopy& file : kSchoolTables) {
-        if (!copyTemplate(rep_travail, file)) {
-            return false;
-        }
-    }
+Status efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToReplace results) {
+    QList<TemplateCopy> files(std::begin(kSchoolTables), std::end(kSchoolTables));
     if (results.national) {
-        for (const TemplateCopy& file : kNational) {
-            if (!copyTemplate(rep_travail, file)) {
-                return false;
-            }
+        files.append(QList<TemplateCopy>(std::begin(kNational), std::end(kNational)));
+    }
+    if (results.krp) {
+        files.append(kKrp);
+    }
+    for (const TemplateCopy& file : files) {
+        if (Status copied = copyTemplate(rep_travail, file); !copied) {
+            return copied;
         }
     }
-    return !results.krp || copyTemplate(rep_travail, kKrp);
+    return Status::success();
 }
 
 }  // namespace kestrane::shell

@@ -28,8 +28,8 @@ struct ResultTablesToReplace {
 };
 
 // Replaces the five school tables by their templates, and KRP and the national
-// files (dbf and dbt) when asked. Stops at the first step that fails and
-// returns false.
-bool efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToReplace results);
+// files (dbf and dbt) when asked. Stops at the first step that fails, whose
+// failure names the file and says why.
+Status efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToReplace results);
 
 }  // namespace kestrane::shell

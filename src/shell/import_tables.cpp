@@ -42,6 +42,23 @@ Result<QString> nationalYearLabel(store::Recordset& national) {
     return digits.mid(0, 4) + u'-' + digits.mid(4, 4);
 }
 
+// What the user is told of a repair of the files `names`.
+QString repairMessage(const QStringList& names, const Status& repaired) {
+    const QString defective =
+        names.size() == 1
+            ? QStringLiteral("Le fichier %1 présentait un défaut.").arg(names.first())
+            : QStringLiteral("Les fichiers %1 présentaient un défaut.").arg(names.join(QStringLiteral(", ")));
+    if (!repaired) {
+        return defective +
+               QStringLiteral(
+                   " Les fichiers d'importation n'ont pas tous pu être remplacés par des fichiers "
+                   "standard :\n") +
+               repaired.message();
+    }
+    return defective + (names.size() == 1 ? QStringLiteral(" Il a été remplacé par un fichier standard.")
+                                          : QStringLiteral(" Ils ont été remplacés par des fichiers standard."));
+}
+
 }  // namespace
 
 ImportTables::ImportTables(store::DataSources& sources, program::ModuleVariables& variables, Inform inform)
@@ -138,22 +155,20 @@ Status ImportTables::open_dbf(QString& nationalYear) {
         nationalYear = year;
         return Status::success();
     }
-    repair(failed, year);
+    const Status repaired = repair(failed, year);
     nationalYear = year;
     QStringList names;
     for (int k : failed) {
         names.append(tables[k].fileName);
     }
-    inform_(kInformation, names.size() == 1 ? QStringLiteral("Le fichier %1 présentait un défaut. "
-                                                             "Il a été remplacé par un fichier standard.")
-                                                  .arg(names.first())
-                                            : QStringLiteral("Les fichiers %1 présentaient un défaut. "
-                                                             "Ils ont été remplacés par des fichiers standard.")
-                                                  .arg(names.join(QStringLiteral(", "))));
+    inform_(kInformation, repairMessage(names, repaired));
     return Status::success();
 }
 
-void ImportTables::repair(const QList<int>& failed, QString& nationalYear) {
+// Replaces the import files by their templates and reopens the tables; the
+// failure of the templates' copy, when there is one. dbf_remplace is set
+// either way: the files that failed are not to be imported.
+Status ImportTables::repair(const QList<int>& failed, QString& nationalYear) {
     const QList<Table> tables = tablesInOrder();
     for (const Table& table : tables) {
         sources_.get(table.source).setEnabled(false);
@@ -167,13 +182,14 @@ void ImportTables::repair(const QList<int>& failed, QString& nationalYear) {
         replaced.krp = replaced.krp || tables[k].name == u"KRP";
         replaced.national = replaced.national || tables[k].name == u"NATIONAL";
     }
-    efface_copie_fichiers_dbf(variables_.rep_travail, replaced);
+    const Status replacedByTemplates = efface_copie_fichiers_dbf(variables_.rep_travail, replaced);
     variables_.dbf_remplace = true;
     // A table that still cannot be opened is met by the import's own checks
     // of its files, which name the school concerned.
     for (const Table& table : tables) {
         static_cast<void>(openTable(table, nationalYear));
     }
+    return replacedByTemplates;
 }
 
 }  // namespace kestrane::shell

@@ -21,14 +21,16 @@ public:
     // Re-creates the attachments of ECOLE … KRP (and NATIONAL while
     // presence_national). When one fails, the missing files are restored from
     // their templates, the user is told, and the attachments are made once
-    // more; a second failure is returned.
+    // more; a second failure, or a file that could not be restored, is
+    // returned.
     Status init_liaison();
 
     // Opens the data sources of the import tables in their order, the tables
     // attached afresh so that replaced files are read as they now are. When
     // some fail, the school tables (and the failing result tables themselves,
     // never another) are replaced by their templates, the sources reopened,
-    // dbf_remplace set and the user told which files they were.
+    // dbf_remplace set and the user told which files they were, and whether
+    // the templates could replace them (when not, why).
     // `nationalYear` receives the national year label ("2005-2006" or empty),
     // read again after a repair.
     Status open_dbf(QString& nationalYear);
@@ -38,7 +40,7 @@ private:
     QList<Table> tablesInOrder() const;
     Status attachAll(store::Database& database);
     Status openTable(const Table& table, QString& nationalYear);
-    void repair(const QList<int>& failed, QString& nationalYear);
+    Status repair(const QList<int>& failed, QString& nationalYear);
 
     store::DataSources& sources_;
     program::ModuleVariables& variables_;

@@ -93,9 +93,14 @@ TEST_F(ImportFiles, RepairReplacesResultTablesOnlyWhenAsked) {
     EXPECT_EQ(read(imports() + "NATIONAL.dbt"), QByteArray("template memo"));
 }
 
-TEST_F(ImportFiles, RepairWithoutTemplateFails) {
+TEST_F(ImportFiles, RepairStopsAtTheFirstMissingTemplateAndNamesIt) {
     QDir(work()).mkdir("importe");
-    EXPECT_FALSE(efface_copie_fichiers_dbf(work(), {}));
+    write(work() + "ECOLE.ref", "template");
+    EXPECT_EQ(efface_copie_fichiers_dbf(work(), {}).message(),
+              "Le fichier d'importation CLASSE.dbf ne peut pas être rétabli : son modèle CLASSE.ref est absent du "
+              "dossier " +
+                  work() + ".");
+    EXPECT_EQ(files(imports(), "*"), QStringList{"ECOLE.dbf"});
 }
 
 // Every missing file is tried; each that cannot be restored is named with why.
