@@ -11,7 +11,6 @@
 #include "widgets/message_box.h"
 #include "widgets/named.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
@@ -287,9 +286,10 @@ void Form5::abandonTransfer() {
 
 // The session has shown nothing yet: the dialog tells why and closes.
 void Form5::connectionFailed(const QString& message) {
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    widgets::MsgBox(this, QStringLiteral("ATTENTION"), message, widgets::MsgIcon::Critical);
-    QApplication::restoreOverrideCursor();
+    {
+        const ArrowPointer arrow;
+        widgets::MsgBox(this, QStringLiteral("ATTENTION"), message, widgets::MsgIcon::Critical);
+    }
     close();
 }
 

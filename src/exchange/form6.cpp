@@ -10,7 +10,6 @@
 #include "widgets/message_box.h"
 #include "widgets/named.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -332,11 +331,10 @@ void Form6::importeTous() {
         List2->trace(line);
         List2->setCurrentRow(List2->count() - 1);
     };
-    steps.districtNotTaken = [this, &busy](const QString& message) {
+    steps.districtNotTaken = [this](const QString& message) {
         if (!Check1->isChecked()) {
-            busy.reset();
+            const ArrowPointer arrow;
             tell(kAttention, message);
-            busy.emplace();
         }
     };
     steps.advance = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
@@ -443,9 +441,10 @@ void Form6::importe_national() {
 // The session has shown nothing yet: the dialog tells why, reopens the
 // import tables and closes.
 void Form6::connectionFailed(const QString& message) {
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    tell(kAttention, message);
-    QApplication::restoreOverrideCursor();
+    {
+        const ArrowPointer arrow;
+        tell(kAttention, message);
+    }
     hooks_.open_dbf();
     close();
 }
