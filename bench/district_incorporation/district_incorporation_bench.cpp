@@ -25,7 +25,7 @@ constexpr int kPupils = 3000;
 constexpr int kEnds = 10;  // districts averaged at each end
 const QString kYearFolder = QStringLiteral("20052006_2");
 
-bool writeSets(const QString& exchange, QString* error) {
+Status writeSets(const QString& exchange) {
     for (int n = 1; n <= kDistricts; ++n) {
         tools::DistrictSetOptions options;
         options.seed = static_cast<quint32>(n);
@@ -33,11 +33,11 @@ bool writeSets(const QString& exchange, QString* error) {
         options.campaign = n;
         options.district = QStringLiteral("CIRC%1").arg(n, 3, 10, QLatin1Char('0'));
         const QString folder = exchange + "/ResuKRP/" + options.district + '/' + kYearFolder;
-        if (!tools::writeDistrictSet(folder, options, error)) {
-            return false;
+        if (Status written = tools::writeDistrictSet(folder, options); !written) {
+            return written;
         }
     }
-    return true;
+    return Status::success();
 }
 
 bool prepareWork(const QString& work) {
@@ -58,9 +58,8 @@ bool prepareWork(const QString& work) {
 
 void BM_IncorporateDistricts(benchmark::State& state) {
     QTemporaryDir exchange;
-    QString error;
-    if (!writeSets(exchange.path(), &error)) {
-        state.SkipWithError(qPrintable(error));
+    if (Status written = writeSets(exchange.path()); !written) {
+        state.SkipWithError(qPrintable(written.message()));
         return;
     }
     double firstMs = 0;

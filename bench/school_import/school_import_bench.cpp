@@ -64,12 +64,11 @@ return calls;
 
 void BM_ImportDistrict(benchmark::State& state) {
     QTemporaryDir archives;
-    QString error;
     tools::DistrictOptions options;
     options.schools = kSchools;
-    const QStringList paths = tools::writeDistrict(archives.path(), options, &error);
-    if (paths.size() != kSchools) {
-        state.SkipWithError(qPrintable(error));
+    const Result<QStringList> paths = tools::writeDistrict(archives.path(), options);
+    if (!paths) {
+        state.SkipWithError(qPrintable(paths.message()));
         return;
     }
     // Means over the first and the last few schools, over every run.
@@ -95,7 +94,7 @@ void BM_ImportDistrict(benchmark::State& state) {
         import::DescriptorTables tables;
         QList<double> schoolMs;
         state.ResumeTiming();
-        for (const QString& archive : paths) {
+        for (const QString& archive : *paths) {
             QElapsedTimer timer;
             timer.start();
             import::importe_ecoles(window, tables, scriptedCalls(window, archive));

@@ -24,7 +24,7 @@ bool hasWildcard(const QString& path) {
     return std::any_of(path.begin(), path.end(), [](QChar c) { return QStringLiteral("*?[]\\").contains(c); });
 }
 
-ExtractionResult failure(const QString& why) { return {false, why, {}, false}; }
+ExtractionResult failure(const QString& why) { return {Status::failure(why), false}; }
 
 QFileInfoList entriesOf(const QDir& dir) {
     return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -160,7 +160,7 @@ ExtractionResult runUnzip(const QString& copy, const QString& archive, const QSt
     if (auto refused = refusal(unzip, archive, unzip.readAll())) {
         return *refused;
     }
-    return {true, {}, {}, false};
+    return {QStringList(), false};
 }
 
 }  // namespace
@@ -204,8 +204,8 @@ ExtractionResult extractArchive(const QString& zipPath, const QString& folder, c
     }
     ExtractionResult result = runUnzip(archive, zipPath, QFileInfo(folder).absoluteFilePath(), options);
     const QStringList files = keepRegularFiles(folder);
-    if (result.ok) {
-        result.files = files;
+    if (result.files) {
+        *result.files = files;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/descriptor.h"
+#include "platform/status.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,13 +21,11 @@ struct UnzipOptions {
     qint64 maxExtractedBytes = kMaxExtractedBytes;
 };
 
-// Outcome of an extraction: on success, the names of the regular files now in
-// the folder, sorted without regard to case; on failure, a message for the user.
+// Outcome of an extraction: the names of the regular files now in the folder,
+// sorted without regard to case, or the failure with a message for the user.
 struct ExtractionResult {
-    bool ok = false;
-    QString error;
-    QStringList files;
-    bool archiveUnreadable = false;  // the program ran but refused the archive (not a zip, damaged)
+    Result<QStringList> files;
+    bool archiveUnreadable = false;  // the failure: the program ran but refused the archive (not a zip, damaged)
 };
 
 // Removes every entry of `folder` (files, links, sub-folders), ignoring those

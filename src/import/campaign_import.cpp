@@ -88,10 +88,10 @@ CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& source, con
             continue;
         }
         main_.trace(QStringLiteral("Copie du fichier : ") + name);
-        QString error;
-        if (!platform::copyNoCase(platform::withTrailingSlash(source) + name, main_.variables().rep_importe, name,
-                                  &error)) {
-            return fail(name, error);
+        const Status copied =
+            platform::copyNoCase(platform::withTrailingSlash(source) + name, main_.variables().rep_importe, name);
+        if (!copied) {
+            return fail(name, copied.message());
         }
     }
     main_.trace(QStringLiteral("Ouverture de la Bdd"));

@@ -106,9 +106,10 @@ void Incorporation::incorporate(const DistrictSetFolder& set) {
 
 Status Incorporation::copyIntoImportFolder(const SetFiles& files) {
     for (int i = 0; i < files.paths.size(); ++i) {
-        QString error;
-        if (!platform::copyNoCase(files.paths[i], main_.variables().rep_importe, store::kDistrictSetFiles[i], &error)) {
-            return Status::failure(error);
+        if (Status copied =
+                platform::copyNoCase(files.paths[i], main_.variables().rep_importe, store::kDistrictSetFiles[i]);
+            !copied) {
+            return copied;
         }
     }
     return Status::success();

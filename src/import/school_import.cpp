@@ -79,13 +79,13 @@ int SchoolImport::readArchive() {
     clearFolder(extractionFolder());
     const ExtractionResult extracted = extractArchive(QDir(variables_.rep_choisi).filePath(variables_.fichier_choisi),
                                                       extractionFolder(), calls_.unzip);
-    if (!extracted.ok && !extracted.archiveUnreadable) {
-        say(extracted.error);
+    if (!extracted.files && !extracted.archiveUnreadable) {
+        say(extracted.files.message());
         abandonImport();
         return -1;
     }
-    if (!extracted.ok) {
-        window_.trace(extracted.error);
+    if (!extracted.files) {
+        window_.trace(extracted.files.message());
         clearFolder(extractionFolder());
     }
     variables_.lecteur_source = extractionFolder();

@@ -69,47 +69,35 @@ bool removeNoCase(const QString& folder, const QString& name) {
     return allRemoved;
 }
 
-bool moveOverNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName, QString* error) {
-    const auto fail = [error](const QString& why) {
-        if (error) {
-            *error = why;
-        }
-        return false;
-    };
+Status moveOverNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName) {
     const QString target = withTrailingSlash(targetFolder) + targetName;
     for (const QString& variant : caseVariants(targetFolder, targetName)) {
         if (variant != targetName && !QFile::remove(withTrailingSlash(targetFolder) + variant)) {
-            return fail(QStringLiteral("%1 ne peut pas être remplacé").arg(variant));
+            return Status::failure(QStringLiteral("%1 ne peut pas être remplacé").arg(variant));
         }
     }
     // rename(2) replaces the exact-case target in one step, so it is never missing.
     if (std::rename(QFile::encodeName(sourcePath).constData(), QFile::encodeName(target).constData()) != 0) {
-        return fail(QStringLiteral("%1 ne peut pas être écrit").arg(targetName));
+        return Status::failure(QStringLiteral("%1 ne peut pas être écrit").arg(targetName));
     }
-    return true;
+    return Status::success();
 }
 
-bool copyNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName, QString* error) {
-    const auto fail = [error](const QString& why) {
-        if (error) {
-            *error = why;
-        }
-        return false;
-    };
+Status copyNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName) {
     if (!QFileInfo(sourcePath).isFile()) {
-        return fail(QStringLiteral("%1 n'existe pas").arg(sourcePath));
+        return Status::failure(QStringLiteral("%1 n'existe pas").arg(sourcePath));
     }
     const QString staging = withTrailingSlash(targetFolder) + QStringLiteral(".copie-") + targetName;
     QFile::remove(staging);
     if (!QFile::copy(sourcePath, staging)) {
-        return fail(QStringLiteral("copie de %1 impossible").arg(sourcePath));
+        return Status::failure(QStringLiteral("copie de %1 impossible").arg(sourcePath));
     }
     QFile::setPermissions(staging, QFile::permissions(staging) | QFileDevice::WriteOwner);
-    if (!moveOverNoCase(staging, targetFolder, targetName, error)) {
+    Status moved = moveOverNoCase(staging, targetFolder, targetName);
+    if (!moved) {
         QFile::remove(staging);
-        return false;
     }
-    return true;
+    return moved;
 }
 
 }  // namespace kestrane::platform

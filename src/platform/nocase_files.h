@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/status.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,16 +27,14 @@ bool removeNoCase(const QString& folder, const QString& name);
 // Copies `sourcePath` to `targetFolder`/`targetName`: the copy is written beside
 // the target first, then every case variant of the target is removed and the
 // copy takes its name. On failure the previous target is left as it was and
-// `error` says why.
-bool copyNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName,
-                QString* error = nullptr);
+// the failure says why.
+Status copyNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName);
 
 // Moves `sourcePath`, a file of the same file system, over
 // `targetFolder`/`targetName`: every other case variant of the target is
 // removed, then the file takes the target's name in one step. On failure
-// `error` says why; `sourcePath` is left where it was.
-bool moveOverNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName,
-                    QString* error = nullptr);
+// `sourcePath` is left where it was and the failure says why.
+Status moveOverNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName);
 
 // `folder` with exactly one trailing '/'.
 QString withTrailingSlash(const QString& folder);

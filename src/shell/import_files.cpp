@@ -41,11 +41,10 @@ Status copyTemplate(const QString& rep_travail, const TemplateCopy& file) {
                                               "est absent du dossier %3.")
                                    .arg(copyName, templateName, rep_travail));
     }
-    QString error;
-    if (!platform::copyNoCase(source, importFolder(rep_travail), copyName, &error)) {
+    if (Status copied = platform::copyNoCase(source, importFolder(rep_travail), copyName); !copied) {
         return Status::failure(
             QStringLiteral("Le fichier d'importation %1 ne peut pas être rétabli à partir de son modèle %2 : %3.")
-                .arg(copyName, source, error));
+                .arg(copyName, source, copied.message()));
     }
     return Status::success();
 }

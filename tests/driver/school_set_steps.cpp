@@ -12,6 +12,14 @@ namespace kestrane::driver {
 
 namespace {
 
+// The driver's steps report a failure through `error`.
+bool succeeded(const Status& status, QString& error) {
+    if (!status) {
+        error = status.message();
+    }
+    return status.ok();
+}
+
 bool readOptions(const QStringList& options, tools::DistrictOptions& district, bool& unpacked, QString& error) {
     const QMap<QString, int*> numbers = {{"--schools", &district.schools},
                                          {"--empty-names", &district.emptyNames},
@@ -49,7 +57,7 @@ bool writeUnpacked(const QString& folder, const tools::DistrictOptions& options,
             error = QStringLiteral("cannot write %1").arg(descriptor.fileName());
             return false;
         }
-        if (!tools::writeSchoolTables(school, schoolFolder, options.itemsPerTest, &error)) {
+        if (!succeeded(tools::writeSchoolTables(school, schoolFolder, options.itemsPerTest), error)) {
             return false;
         }
     }
@@ -68,7 +76,7 @@ bool writeSchoolSets(const QString& folder, const QStringList& options, QString&
     if (unpacked) {
         return writeUnpacked(folder, district, error);
     }
-    return !tools::writeDistrict(folder, district, &error).isEmpty();
+    return succeeded(tools::writeDistrict(folder, district).status(), error);
 }
 
 bool writeDistrictSet(const QString& folder, const QStringList& options, QString& error) {
@@ -93,7 +101,7 @@ bool writeDistrictSet(const QString& folder, const QStringList& options, QString
             return false;
         }
     }
-    return tools::writeDistrictSet(folder, set, &error);
+    return succeeded(tools::writeDistrictSet(folder, set), error);
 }
 
 bool zipFolder(const QString& archive, const QString& folder, QString& error) {

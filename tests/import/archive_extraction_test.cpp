@@ -43,8 +43,8 @@ TEST_F(ArchiveExtraction, NotAZipGivesAClearErrorAndExtractsNothing) {
     const QString path = work_.filePath("Ecole01.zip");
     ASSERT_TRUE(writeFile(path, "this is not an archive"));
     const ExtractionResult result = extractArchive(path, dezip_);
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains("Ecole01.zip")) << result.error.toStdString();
+    EXPECT_FALSE(result.files.ok());
+    EXPECT_TRUE(result.files.message().contains("Ecole01.zip")) << result.files.message().toStdString();
     EXPECT_TRUE(entriesOf(dezip_).isEmpty());
 }
 
@@ -71,10 +71,12 @@ TEST_F(ArchiveExtraction, RefusedArchivesSayWhyInFrench) {
         const QString path = work_.filePath("Ecole01.zip");
         ASSERT_TRUE(writeFile(path, c.bytes));
         const ExtractionResult result = extractArchive(path, dezip_);
-        EXPECT_FALSE(result.ok) << c.name;
-        EXPECT_TRUE(result.error.startsWith(QStringLiteral("L'archive %1 n'a pas pu être décompressée : ").arg(path)))
-            << c.name << ": " << result.error.toStdString();
-        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.reason))) << c.name << ": " << result.error.toStdString();
+        EXPECT_FALSE(result.files.ok()) << c.name;
+        EXPECT_TRUE(result.archiveUnreadable) << c.name;
+        const QString message = result.files.message();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("L'archive %1 n'a pas pu être décompressée : ").arg(path)))
+            << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << c.name << ": " << message.toStdString();
         clearFolder(dezip_);
     }
 }
@@ -104,8 +106,8 @@ TEST_F(ArchiveExtraction, MissingProgramGivesAClearError) {
     tools::ZipWriter zip;
     zip.addFile("ECOLE.i07", kDescriptor);
     const ExtractionResult result = extractArchive(archivePath(zip), dezip_, {work_.filePath("no-unzip-here"), 1000});
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains("unzip")) << result.error.toStdString();
+    EXPECT_FALSE(result.files.ok());
+    EXPECT_TRUE(result.files.message().contains("unzip")) << result.files.message().toStdString();
     EXPECT_TRUE(entriesOf(dezip_).isEmpty());
 }
 
@@ -114,14 +116,14 @@ TEST_F(ArchiveExtraction, GeneratedArchiveInAFolderExtractsFlat) {
     options.schools = 2;
     options.subfolder = true;
     options.quotes = true;
-    QString error;
-    const QStringList archives = tools::writeDistrict(work_.filePath("sets"), options, &error);
-    ASSERT_EQ(archives.size(), 2) << error.toStdString();
+    const Result<QStringList> archives = tools::writeDistrict(work_.filePath("sets"), options);
+    ASSERT_TRUE(succeeded(archives));
+    ASSERT_EQ(archives->size(), 2);
     const tools::School school = tools::generateDistrict(options)[1];
 
-    const ExtractionResult result = extractArchive(archives[1], dezip_);
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(result.files,
+    const ExtractionResult result = extractArchive(archives->at(1), dezip_);
+    ASSERT_TRUE(result.files.ok()) << result.files.message().toStdString();
+    EXPECT_EQ(*result.files,
               (QStringList{"classe.dbf", "ecole.dbf", "ECOLE.i02", "eleve.dbf", "item.dbf", "valitem.dbf"}));
 
     DescriptorTables tables;
@@ -142,8 +144,8 @@ TEST_F(ArchiveExtraction, LinksAreNotKeptAndFoldersAreDropped) {
     zip.addSymlink("escape", "../../outside");
     zip.addFile("export/deep/classe.dbf", "classes");
     const ExtractionResult result = extractArchive(archivePath(zip), dezip_);
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(result.files, (QStringList{"classe.dbf", "ECOLE.i07"}));
+    ASSERT_TRUE(result.files.ok()) << result.files.message().toStdString();
+    EXPECT_EQ(*result.files, (QStringList{"classe.dbf", "ECOLE.i07"}));
     EXPECT_EQ(entriesOf(dezip_), (QStringList{"ECOLE.i07", "classe.dbf"}));
     EXPECT_FALSE(QFileInfo::exists(work_.filePath("outside")));
 }
@@ -154,8 +156,8 @@ TEST_F(ArchiveExtraction, ArchiveNameWithWildcardCharactersIsReadAsIs) {
     const QString path = work_.filePath("Ecole[7]*.zip");
     ASSERT_TRUE(writeFile(path, zip.finish()));
     const ExtractionResult result = extractArchive(path, dezip_);
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(result.files, QStringList{"ECOLE.i07"});
+    ASSERT_TRUE(result.files.ok()) << result.files.message().toStdString();
+    EXPECT_EQ(*result.files, QStringList{"ECOLE.i07"});
 }
 
 // The archive of `zip` with the uncompressed size its central directory gives
@@ -193,11 +195,12 @@ TEST_F(ArchiveExtraction, ArchiveTooLargeOnceExtractedIsRefusedBeforeExtraction)
         UnzipOptions options;
         options.maxExtractedBytes = c.limit;
         const ExtractionResult result = extractArchive(path, dezip_, options);
-        EXPECT_EQ(result.ok, c.extracted) << result.error.toStdString();
+        EXPECT_EQ(result.files.ok(), c.extracted) << result.files.message().toStdString();
         EXPECT_FALSE(result.archiveUnreadable);
         if (!c.extracted) {
-            EXPECT_TRUE(result.error.contains("Ecole07.zip")) << result.error.toStdString();
-            EXPECT_TRUE(result.error.contains("n'est pas décompressée")) << result.error.toStdString();
+            EXPECT_TRUE(result.files.message().contains("Ecole07.zip")) << result.files.message().toStdString();
+            EXPECT_TRUE(result.files.message().contains("n'est pas décompressée"))
+                << result.files.message().toStdString();
             EXPECT_TRUE(entriesOf(dezip_).isEmpty());
         }
     }

@@ -1,5 +1,6 @@
 #include "school_sets/school_archive.h"
 
+#include "support/succeeded.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,12 @@ TEST(SchoolSets, SameSeedSameArchivesAndOptionsHonoured) {
     options.namelessPupils = 2;
     QTemporaryDir first;
     QTemporaryDir second;
-    QString error;
-    const QStringList archives = writeDistrict(first.path(), options, &error);
-    ASSERT_EQ(archives.size(), 3) << error.toStdString();
-    ASSERT_EQ(writeDistrict(second.path(), options, &error).size(), 3);
+    const Result<QStringList> archives = writeDistrict(first.path(), options);
+    ASSERT_TRUE(succeeded(archives));
+    ASSERT_EQ(archives->size(), 3);
+    const Result<QStringList> again = writeDistrict(second.path(), options);
+    ASSERT_TRUE(succeeded(again));
+    ASSERT_EQ(again->size(), 3);
     for (const char* name : {"Ecole01.zip", "Ecole02.zip", "Ecole03.zip"}) {
         EXPECT_EQ(readFile(first.filePath(name)), readFile(second.filePath(name))) << name;
     }
@@ -49,8 +52,7 @@ TEST(SchoolSets, TablesReadByAnOutsideReader) {
     options.schools = 1;
     const School school = generateDistrict(options)[0];
     QTemporaryDir dir;
-    QString error;
-    ASSERT_TRUE(writeSchoolTables(school, dir.path(), options.itemsPerTest, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(writeSchoolTables(school, dir.path(), options.itemsPerTest)));
 
     const QString script = R"(
 import dbfread, sys

@@ -33,17 +33,17 @@ TEST_F(NoCaseFiles, CopyReplacesEveryCaseVariant) {
     ASSERT_TRUE(writeFile(folder() + "Eleve.dbf", "old2"));
     QTemporaryDir source;
     ASSERT_TRUE(writeFile(source.path() + "/new.dbf", "new"));
-    QString error;
-    ASSERT_TRUE(copyNoCase(source.path() + "/new.dbf", dir.path(), "eleve.dbf", &error)) << error.toStdString();
+    const Status copied = copyNoCase(source.path() + "/new.dbf", dir.path(), "eleve.dbf");
+    ASSERT_TRUE(copied) << copied.message().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"eleve.dbf"});
     EXPECT_EQ(readFile(folder() + "eleve.dbf"), QByteArray("new"));
 }
 
 TEST_F(NoCaseFiles, FailedCopyKeepsTheTarget) {
     ASSERT_TRUE(writeFile(folder() + "eleve.dbf", "kept"));
-    QString error;
-    EXPECT_FALSE(copyNoCase(folder() + "missing.dbf", dir.path(), "eleve.dbf", &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Status copied = copyNoCase(folder() + "missing.dbf", dir.path(), "eleve.dbf");
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(copied.message().isEmpty());
     EXPECT_EQ(readFile(folder() + "eleve.dbf"), QByteArray("kept"));
 }
 

@@ -6,6 +6,7 @@
 #include "school_sets/district_set.h"
 #include "shell/form1.h"
 #include "store/database.h"
+#include "support/succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -120,8 +121,7 @@ protected:
         options.campaign = campaign;
         options.district = district;
         options.itemsPerTest = 1;
-        QString error;
-        ASSERT_TRUE(tools::writeDistrictSet(setFolder(district, year), options, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(tools::writeDistrictSet(setFolder(district, year), options)));
     }
 
     // The first column of the query's rows on BDD.MDB, joined by commas.

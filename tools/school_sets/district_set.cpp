@@ -59,55 +59,51 @@ QList<School> schoolsOfPupils(const DistrictSetOptions& options) {
     return schools;
 }
 
-bool writeResultTable(const QString& folder, const QDate& exported, QString* error) {
+Status writeResultTable(const QString& folder, const QDate& exported) {
     const int first = exported.month() >= 9 ? exported.year() : exported.year() - 1;
     const QList<dbase::DbfField> fields = store::resultRecordFields(false);
     Result<dbase::DbfTable> table = dbase::DbfTable::create(QDir(folder).filePath(QStringLiteral("krp.dbf")), fields);
-    const auto failed = [error](const Status& status) {
-        if (error != nullptr) {
-            *error = status.message();
-        }
-        return false;
-    };
     if (!table) {
-        return failed(table.status());
+        return table.status();
     }
     for (int trimester = 1; trimester <= 3; ++trimester) {
         QVariantList row(fields.size(), 0);
         row[0] = first * 10000 + first + 1;
         if (Status appended = table->appendRecord(row); !appended) {
-            return failed(appended);
+            return appended;
         }
     }
-    return true;
+    return Status::success();
 }
 
-bool writeDescriptor(const QString& folder, const DistrictSetOptions& options, QString* error) {
+Status writeDescriptor(const QString& folder, const DistrictSetOptions& options) {
     QSaveFile file(QDir(folder).filePath(QLatin1String(import::kCampaignDescriptorName)));
     const QByteArray bytes = import::descriptorBytes({QString::number(options.campaign), options.district,
                                                       options.exported.toString(QStringLiteral("dd/MM/yyyy")),
                                                       QStringLiteral("/home/circonscription/kestrane/")});
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.fileName() + QStringLiteral(" : ") + file.errorString();
-        return false;
+        return Status::failure(file.fileName() + QStringLiteral(" : ") + file.errorString());
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace
 
-bool writeDistrictSet(const QString& folder, const DistrictSetOptions& options, QString* error) {
+Status writeDistrictSet(const QString& folder, const DistrictSetOptions& options) {
     if (options.pupils < 1) {
-        *error = QStringLiteral("Le nombre d'élèves doit être au moins 1");
-        return false;
+        return Status::failure(QStringLiteral("Le nombre d'élèves doit être au moins 1"));
     }
     if (!QDir().mkpath(folder)) {
-        *error = folder + QStringLiteral(" ne peut pas être créé");
-        return false;
+        return Status::failure(folder + QStringLiteral(" ne peut pas être créé"));
     }
     const SetNumbers numbers{options.campaign, 1};
-    return writeSetTables(schoolsOfPupils(options), folder, options.itemsPerTest, numbers, error) &&
-           writeResultTable(folder, options.exported, error) && writeDescriptor(folder, options, error);
+    if (Status written = writeSetTables(schoolsOfPupils(options), folder, options.itemsPerTest, numbers); !written) {
+        return written;
+    }
+    if (Status written = writeResultTable(folder, options.exported); !written) {
+        return written;
+    }
+    return writeDescriptor(folder, options);
 }
 
 }  // namespace kestrane::tools

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/status.h"
+
 #include <QDate>
 #include <QString>
 
@@ -17,7 +19,7 @@ struct DistrictSetOptions {
 
 // Writes into `folder` (created when missing) one district's campaign export
 // set as the exchange server publishes it: ecole, classe, eleve, item,
-// valitem and krp .dbf and expcamp.txt. False with `error` set on failure.
-bool writeDistrictSet(const QString& folder, const DistrictSetOptions& options, QString* error);
+// valitem and krp .dbf and expcamp.txt.
+Status writeDistrictSet(const QString& folder, const DistrictSetOptions& options);
 
 }  // namespace kestrane::tools

@@ -44,12 +44,12 @@ int main(int argc, char** argv) {
         err << parser.helpText();
         return 2;
     }
-    QString error;
-    const QStringList archives = kestrane::tools::writeDistrict(parser.positionalArguments().first(), options, &error);
-    if (archives.isEmpty()) {
-        err << error << Qt::endl;
+    const kestrane::Result<QStringList> archives =
+        kestrane::tools::writeDistrict(parser.positionalArguments().first(), options);
+    if (!archives) {
+        err << archives.message() << Qt::endl;
         return 1;
     }
-    QTextStream(stdout) << archives.join('\n') << Qt::endl;
+    QTextStream(stdout) << archives->join('\n') << Qt::endl;
     return 0;
 }

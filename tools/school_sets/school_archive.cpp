@@ -29,18 +29,20 @@ const QStringList kTests = {"N", "D", "A"};
 
 using RowSink = std::function<bool(const QVariantList&)>;
 
-// Creates `folder`/`name` with `fields` and lets `rows` append its records.
-bool writeTable(const QString& folder, const QString& name, const QList<DbfField>& fields,
-                const std::function<bool(const RowSink&)>& rows, QString* error) {
+// Creates `folder`/`name` with `fields` and lets `rows` append its records;
+// they stop at the first record that cannot be appended.
+Status writeTable(const QString& folder, const QString& name, const QList<DbfField>& fields,
+                  const std::function<bool(const RowSink&)>& rows) {
     Result<dbase::DbfTable> table = dbase::DbfTable::create(QDir(folder).filePath(name), fields);
-    const auto failed = [error](const Status& status) {
-        if (!status && error != nullptr) {
-            *error = status.message();
-        }
-        return !status;
-    };
-    return !failed(table.status()) &&
-           rows([&](const QVariantList& values) { return !failed(table->appendRecord(values)); });
+    if (!table) {
+        return table.status();
+    }
+    Status appended = Status::success();
+    rows([&](const QVariantList& values) {
+        appended = table->appendRecord(values);
+        return appended.ok();
+    });
+    return appended;
 }
 
 // Calls `visit` for each trimester, test and item number, with the running index.
@@ -125,8 +127,8 @@ using TableRows = bool (SchoolRows::*)(const RowSink&) const;
 
 }  // namespace
 
-bool writeSetTables(const QList<School>& schools, const QString& folder, int itemsPerTest,
-                    const std::optional<SetNumbers>& numbers, QString* error) {
+Status writeSetTables(const QList<School>& schools, const QString& folder, int itemsPerTest,
+                      const std::optional<SetNumbers>& numbers) {
     const std::pair<QList<DbfField>, TableRows> tables[] = {{ecoleFields(), &SchoolRows::ecole},
                                                             {classeFields(), &SchoolRows::classe},
                                                             {eleveFields(), &SchoolRows::eleve},
@@ -156,15 +158,15 @@ bool writeSetTables(const QList<School>& schools, const QString& folder, int ite
             }
             return true;
         };
-        if (!writeTable(folder, kSchoolTableFiles[t], fields, rows, error)) {
-            return false;
+        if (Status written = writeTable(folder, kSchoolTableFiles[t], fields, rows); !written) {
+            return written;
         }
     }
-    return true;
+    return Status::success();
 }
 
-bool writeSchoolTables(const School& school, const QString& folder, int itemsPerTest, QString* error) {
-    return writeSetTables({school}, folder, itemsPerTest, std::nullopt, error);
+Status writeSchoolTables(const School& school, const QString& folder, int itemsPerTest) {
+    return writeSetTables({school}, folder, itemsPerTest, std::nullopt);
 }
 
 QByteArray schoolDescriptor(const School& school) {
@@ -172,11 +174,14 @@ QByteArray schoolDescriptor(const School& school) {
         {school.nom, school.coll, school.dateExp.toString("dd/MM/yyyy"), QStringLiteral("C:\\ECOLE\\EXPORT\\")});
 }
 
-QString writeSchoolArchive(const School& school, const QString& folder, const DistrictOptions& options,
-                           QString* error) {
+Result<QString> writeSchoolArchive(const School& school, const QString& folder, const DistrictOptions& options) {
     QTemporaryDir staging;
-    if (!staging.isValid() || !writeSchoolTables(school, staging.path(), options.itemsPerTest, error)) {
-        return {};
+    if (!staging.isValid()) {
+        return Status::failure(QStringLiteral("Le dossier temporaire ne peut pas être créé : ") +
+                               staging.errorString());
+    }
+    if (Status written = writeSchoolTables(school, staging.path(), options.itemsPerTest); !written) {
+        return written;
     }
     const QString prefix = options.subfolder ? QStringLiteral("EXPORT/") : QString();
     ZipWriter zip;
@@ -184,36 +189,32 @@ QString writeSchoolArchive(const School& school, const QString& folder, const Di
     for (const QString& name : kSchoolTableFiles) {
         QFile table(staging.filePath(name));
         if (!table.open(QIODevice::ReadOnly)) {
-            *error = table.fileName() + " : " + table.errorString();
-            return {};
+            return Status::failure(table.fileName() + " : " + table.errorString());
         }
         zip.addFile(prefix + name, table.readAll());
     }
     QSaveFile archive(QDir(folder).filePath("Ecole" + school.code + ".zip"));
     const QByteArray bytes = zip.finish();
     if (!archive.open(QIODevice::WriteOnly) || archive.write(bytes) != bytes.size() || !archive.commit()) {
-        *error = archive.fileName() + " : " + archive.errorString();
-        return {};
+        return Status::failure(archive.fileName() + " : " + archive.errorString());
     }
     return archive.fileName();
 }
 
-QStringList writeDistrict(const QString& folder, const DistrictOptions& options, QString* error) {
+Result<QStringList> writeDistrict(const QString& folder, const DistrictOptions& options) {
     if (options.schools < 1 || options.schools > kMaxSchools) {
-        *error = QStringLiteral("Le nombre d'écoles doit être compris entre 1 et %1").arg(kMaxSchools);
-        return {};
+        return Status::failure(QStringLiteral("Le nombre d'écoles doit être compris entre 1 et %1").arg(kMaxSchools));
     }
     if (!QDir().mkpath(folder)) {
-        *error = folder + " ne peut pas être créé";
-        return {};
+        return Status::failure(folder + " ne peut pas être créé");
     }
     QStringList archives;
     for (const School& school : generateDistrict(options)) {
-        const QString path = writeSchoolArchive(school, folder, options, error);
-        if (path.isEmpty()) {
-            return {};
+        const Result<QString> path = writeSchoolArchive(school, folder, options);
+        if (!path) {
+            return path.status();
         }
-        archives.append(path);
+        archives.append(*path);
     }
     return archives;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/status.h"
 #include "school_sets/district.h"
 
 #include <QString>
@@ -21,13 +22,12 @@ struct SetNumbers {
 // Writes the five tables of `schools` into `folder`. Without `numbers`, the
 // tables of a school export set (NO_CAMP 0, school number 1); with them, those
 // of a campaign export set (NO_CAMP, NO_OPER, the schools numbered 1, 2 …).
-// False with `error` set on failure.
-bool writeSetTables(const QList<School>& schools, const QString& folder, int itemsPerTest,
-                    const std::optional<SetNumbers>& numbers, QString* error);
+Status writeSetTables(const QList<School>& schools, const QString& folder, int itemsPerTest,
+                      const std::optional<SetNumbers>& numbers);
 
 // Writes the school's five tables (ecole, classe, eleve, item, valitem .dbf)
-// into `folder`. False with `error` set on failure.
-bool writeSchoolTables(const School& school, const QString& folder, int itemsPerTest, QString* error);
+// into `folder`.
+Status writeSchoolTables(const School& school, const QString& folder, int itemsPerTest);
 
 // The school's descriptor ECOLE.iNN: name, collège, export date, a folder of
 // the school's machine.
@@ -35,11 +35,11 @@ QByteArray schoolDescriptor(const School& school);
 
 // Writes `folder`/EcoleNN.zip holding ECOLE.iNN and the five tables, inside
 // the folder "EXPORT" of the archive when `subfolder` is set. Returns the
-// archive's path, or an empty text with `error` set.
-QString writeSchoolArchive(const School& school, const QString& folder, const DistrictOptions& options, QString* error);
+// archive's path.
+Result<QString> writeSchoolArchive(const School& school, const QString& folder, const DistrictOptions& options);
 
 // Generates the district of `options` and writes one archive per school into
-// `folder`. Returns the archives' paths, or an empty list with `error` set.
-QStringList writeDistrict(const QString& folder, const DistrictOptions& options, QString* error);
+// `folder`. Returns the archives' paths.
+Result<QStringList> writeDistrict(const QString& folder, const DistrictOptions& options);
 
 }  // namespace kestrane::tools
