@@ -66,7 +66,11 @@ Result<SchoolRow> completeSchoolRow(store::DataSource& ECOLE, const ProvideName&
         rows->cancelUpdate();
         return saved;
     }
-    row.name = rows->field(QStringLiteral("NOM_ECOLE")).value().toString();
+    const Result<QVariant> savedName = rows->field(QStringLiteral("NOM_ECOLE"));
+    if (!savedName) {
+        return savedName.status();
+    }
+    row.name = savedName->toString();
     return row;
 }
 
