@@ -263,7 +263,8 @@ void SchoolImport::schoolEnd() {
     QString label;
     if (store::Recordset* campaigns = window_.dataSources().get(store::SourceId::CAMPAGNE).recordset();
         campaigns && campaigns->hasCurrent()) {
-        label = campaigns->field(QStringLiteral("LIBELLE")).value().toString();
+        const Result<QVariant> campaignLabel = campaigns->field(QStringLiteral("LIBELLE"));
+        label = campaignLabel ? campaignLabel->toString() : QString();
     }
     window_.maj_resu(label);
     window_.MajListOper();

@@ -151,7 +151,8 @@ void Form1::activationRefresh() {
     store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
     QString label;
     if (campaigns && campaigns->hasCurrent()) {
-        label = campaigns->field(QStringLiteral("LIBELLE")).value().toString();
+        const Result<QVariant> campaignLabel = campaigns->field(QStringLiteral("LIBELLE"));
+        label = campaignLabel ? campaignLabel->toString() : QString();
     }
     maj_resu(label);
     analysesPane_->activationRefresh();

@@ -99,15 +99,18 @@ void Form1::majListView() {
     QList<campaigns::CampaignItem> items;
     QString currentNumber;
     if (campaigns && campaigns->hasCurrent()) {
-        currentNumber = fieldText(*campaigns, QStringLiteral("NO_CAMP"));
-        const QVariant current = campaigns->field(QStringLiteral("NO_CAMP")).value();
+        const Result<QVariant> current = campaigns->field(QStringLiteral("NO_CAMP"));
+        if (!current) {
+            return showStoreError(current.status());
+        }
+        currentNumber = platform::displayText(*current);
         for (bool more = campaigns->moveFirst().ok(); more && campaigns->hasCurrent();
              more = campaigns->moveNext().ok()) {
             items.append({fieldText(*campaigns, QStringLiteral("NO_CAMP")),
                           fieldText(*campaigns, QStringLiteral("LIBELLE")),
                           fieldText(*campaigns, QStringLiteral("DATE"))});
         }
-        if (Result<bool> back = campaigns->findFirst(QStringLiteral("NO_CAMP = ?"), {current}); !back) {
+        if (Result<bool> back = campaigns->findFirst(QStringLiteral("NO_CAMP = ?"), {*current}); !back) {
             showStoreError(back.status());
         }
     }
@@ -144,7 +147,9 @@ void Form1::MajListOper() {
         items.append({fieldText(*operations, QStringLiteral("NO_OPER")), fieldText(*operations, QStringLiteral("DATE")),
                       fieldText(*operations, QStringLiteral("NB_ELEVE")),
                       fieldText(*operations, QStringLiteral("LIBELLE"))});
-        total += operations->field(QStringLiteral("NB_ELEVE")).value().toFloat();
+        if (const Result<QVariant> pupils = operations->field(QStringLiteral("NB_ELEVE")); pupils) {
+            total += pupils->toFloat();
+        }
     }
     operationsPanel_->setOperations(items);
     StatusBar1Panel2->setText(QStringLiteral("Nombre d'élèves : ") + platform::displayText(double(total)));
