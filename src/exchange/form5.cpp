@@ -10,8 +10,8 @@
 #include "platform/common_helpers.h"
 #include "widgets/message_box.h"
 #include "widgets/named.h"
+#include "widgets/trimester_options.h"
 
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -96,13 +95,7 @@ void Form5::buildControls() {
     Frame1 = named(new QGroupBox(QStringLiteral("Trimestre en cours"), this), QStringLiteral("Frame1"));
     auto* trimesterLayout = new QHBoxLayout(Frame1);
     trimesterLayout->addWidget(named(new QLabel(QStringLiteral("3"), Frame1), QStringLiteral("Label4_2")));
-    auto* trimesters = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        Option1[i] = named(new QRadioButton(QStringLiteral("Trimestre %1").arg(i + 1), Frame1),
-                           QStringLiteral("Option1_%1").arg(i));
-        trimesters->addButton(Option1[i]);
-        trimesterLayout->addWidget(Option1[i]);
-    }
+    trimesters_ = new widgets::TrimesterOptions(Frame1, trimesterLayout);
 
     auto* run = new QHBoxLayout;
     run->addWidget(named(new QLabel(QStringLiteral("4"), this), QStringLiteral("Label4_3")));
@@ -184,15 +177,6 @@ void Form5::yearChanged(int year) {
     Label1_2->setText(variables_.annee_scolaire);
 }
 
-int Form5::chosenTrimester() const {
-    for (int i = 0; i < 3; ++i) {
-        if (Option1[i]->isChecked()) {
-            return i + 1;
-        }
-    }
-    return 0;
-}
-
 void Form5::exporter() {
     VideoSoftElastic1->setEnabled(false);
     runExport();
@@ -211,7 +195,7 @@ void Form5::runExport() {
     }
     pictogram_->start();
     flags_.phase_transfert = 2;
-    const int trimester = chosenTrimester();
+    const int trimester = trimesters_->chosen();
     if (!national_ && trimester == 0) {
         widgets::MsgBox(this, QStringLiteral("ATTENTION"),
                         QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"),

@@ -16,8 +16,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
+
+namespace kestrane::widgets {
+class TrimesterOptions;
+}  // namespace kestrane::widgets
 
 namespace kestrane::exchange {
 
@@ -58,7 +61,6 @@ private:
     void runExport();
     void abandonTransfer();
     void connectionFailed(const QString& message);
-    int chosenTrimester() const;
 
     program::ModuleVariables& variables_;
     FtpFlags& flags_;
@@ -72,7 +74,7 @@ private:
     QLineEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
     QGroupBox* Frame1 = nullptr;
-    QRadioButton* Option1[3] = {};
+    widgets::TrimesterOptions* trimesters_ = nullptr;
     QSpinBox* UpDown1 = nullptr;
     QLabel* Label1_2 = nullptr;
     QPushButton* VideoSoftElastic1 = nullptr;

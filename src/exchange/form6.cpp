@@ -9,8 +9,8 @@
 #include "platform/common_helpers.h"
 #include "widgets/message_box.h"
 #include "widgets/named.h"
+#include "widgets/trimester_options.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -24,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -142,14 +141,7 @@ QWidget* Form6::buildChoiceColumn() {
     year->addWidget(Label1_2);
 
     Frame1 = named(new QGroupBox(QStringLiteral("Trimestre à importer"), column), QStringLiteral("Frame1"));
-    auto* trimesters = new QVBoxLayout(Frame1);
-    auto* group = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        Option1[i] = named(new QRadioButton(QStringLiteral("Trimestre %1").arg(i + 1), Frame1),
-                           QStringLiteral("Option1_%1").arg(i));
-        group->addButton(Option1[i]);
-        trimesters->addWidget(Option1[i]);
-    }
+    trimesters_ = new widgets::TrimesterOptions(Frame1, new QVBoxLayout(Frame1));
 
     Command1 = named(new QPushButton(QStringLiteral("Importe tous les KRP"), column), QStringLiteral("Command1"));
     Command4 = named(new QPushButton(QStringLiteral("Importe l'KRP sélectionné"), column), QStringLiteral("Command4"));
@@ -269,20 +261,11 @@ void Form6::importMissing() {
     close();
 }
 
-int Form6::chosenTrimester() const {
-    for (int i = 0; i < 3; ++i) {
-        if (Option1[i]->isChecked()) {
-            return i + 1;
-        }
-    }
-    return 0;
-}
-
 // The year folder of the chosen year and trimester, kept as the one of the
 // last download started.
 QString Form6::startYearFolder() {
     variables_.annee_scolaire = Label1_2->text();
-    variables_.annee_trimestre = yearFolderName(variables_.annee_scolaire, chosenTrimester());
+    variables_.annee_trimestre = yearFolderName(variables_.annee_scolaire, trimesters_->chosen());
     flags_.rep_distant = variables_.annee_trimestre;
     return variables_.annee_trimestre;
 }
@@ -296,7 +279,7 @@ bool Form6::beginCampaignDownload(bool tous) {
         importe_national();
         return false;
     }
-    if (chosenTrimester() == 0) {
+    if (trimesters_->chosen() == 0) {
         tell(kAttention, QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"));
         variables_.abandon_dialogue = true;
         return false;

@@ -18,12 +18,15 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
 
 namespace kestrane::import {
 class ImportReport;
 }  // namespace kestrane::import
+
+namespace kestrane::widgets {
+class TrimesterOptions;
+}  // namespace kestrane::widgets
 
 namespace kestrane::exchange {
 
@@ -73,7 +76,6 @@ private:
     void importMissing();
     void tell(const QString& title, const QString& text);
     QString startYearFolder();
-    int chosenTrimester() const;
 
     program::ModuleVariables& variables_;
     FtpFlags& flags_;
@@ -96,7 +98,7 @@ private:
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QSpinBox* UpDown1 = nullptr;
-    QRadioButton* Option1[3] = {};
+    widgets::TrimesterOptions* trimesters_ = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command4 = nullptr;
     import::ImportReport* List2 = nullptr;

@@ -2,28 +2,24 @@
 
 #include "platform/common_helpers.h"
 #include "widgets/message_box.h"
+#include "widgets/named.h"
+#include "widgets/trimester_options.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace kestrane::import {
 
+using widgets::named;
+
 namespace {
 
 constexpr int kFirstYear = 1998;
 constexpr int kLastYear = 3000;
-
-template <typename T>
-T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 }  // namespace
 
@@ -50,14 +46,7 @@ void Form10::buildControls() {
     yearLayout->addWidget(Label1_2);
 
     auto* Frame1 = named(new QGroupBox(QStringLiteral("Trimestre à importer"), this), QStringLiteral("Frame1"));
-    auto* trimesterLayout = new QVBoxLayout(Frame1);
-    auto* trimesters = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        Option1[i] = named(new QRadioButton(QStringLiteral("Trimestre %1").arg(i + 1), Frame1),
-                           QStringLiteral("Option1_%1").arg(i));
-        trimesters->addButton(Option1[i]);
-        trimesterLayout->addWidget(Option1[i]);
-    }
+    trimesters_ = new widgets::TrimesterOptions(Frame1, new QVBoxLayout(Frame1));
 
     Command1 = named(new QPushButton(QStringLiteral("Valider"), this), QStringLiteral("Command1"));
     Command1->setDefault(true);
@@ -73,16 +62,14 @@ void Form10::yearChanged(int year) {
 }
 
 void Form10::valider() {
-    if (!Option1[0]->isChecked() && !Option1[1]->isChecked() && !Option1[2]->isChecked()) {
+    const int trimester = trimesters_->chosen();
+    if (trimester == 0) {
         widgets::MsgBox(this, QStringLiteral("ATTENTION"),
                         QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"),
                         widgets::MsgIcon::Exclamation);
         return;
     }
-    const QString suffix = Option1[2]->isChecked()   ? QStringLiteral("_3")
-                           : Option1[1]->isChecked() ? QStringLiteral("_2")
-                                                     : QStringLiteral("_1");
-    variables_.annee_trimestre = variables_.annee_scolaire + suffix;
+    variables_.annee_trimestre = variables_.annee_scolaire + u'_' + QString::number(trimester);
     accept();
 }
 

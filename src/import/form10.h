@@ -7,8 +7,11 @@
 
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
+
+namespace kestrane::widgets {
+class TrimesterOptions;
+}  // namespace kestrane::widgets
 
 namespace kestrane::import {
 
@@ -30,7 +33,7 @@ private:
     program::ModuleVariables& variables_;
     QSpinBox* UpDown1 = nullptr;
     QLabel* Label1_2 = nullptr;
-    QRadioButton* Option1[3] = {};
+    widgets::TrimesterOptions* trimesters_ = nullptr;
     QPushButton* Command1 = nullptr;
 };
 
