@@ -3,6 +3,7 @@
 #include "import/import_table_checks.h"
 #include "platform/common_helpers.h"
 #include "program/main_window_procedures.h"
+#include "store/append_query.h"
 #include "store/query_def.h"
 #include "store/query_helpers.h"
 #include "store/recordset.h"
@@ -46,12 +47,12 @@ Status addOperation(store::Database& database, qint64 campaign, const CampaignMe
         {campaign, merge.operation, today, merge.pupils, mergeOperationLabel(setName)});
 }
 
-// Appends the import table to its campaign table with the stored append
-// query, then gives the appended rows, and those only, their numbers. Rows
-// appended to a table without INTEGER PRIMARY KEY take rowids above every
-// existing one, which is how they are told apart.
-Status appendAndRenumber(store::Database& database, const MergedTable& table, qint64 campaign,
-                         const CampaignMerge& merge) {
+// Runs a stored append query of another form, then gives the appended rows,
+// and those only, their numbers. Rows appended to a table without INTEGER
+// PRIMARY KEY take rowids above every existing one, which is how they are
+// told apart.
+Status appendAndRenumber(store::Database& database, const MergedTable& table, store::QueryDef& append,
+                         qint64 campaign, const CampaignMerge& merge) {
     const QString target = QLatin1String(table.campaignTable);
     const Result<QString> rowId = database.rowIdName(target);
     if (!rowId) {
@@ -61,11 +62,7 @@ Status appendAndRenumber(store::Database& database, const MergedTable& table, qi
     if (!lastRow) {
         return lastRow.status();
     }
-    Result<store::QueryDef> append = database.queryDef(QStringLiteral("AJOUT_") + QLatin1String(table.importTable));
-    if (!append) {
-        return append.status();
-    }
-    if (Result<qint64> appended = append->execute(); !appended) {
+    if (Result<qint64> appended = append.execute(); !appended) {
         return appended.status();
     }
     const QString school = QLatin1String(table.schoolColumn);
@@ -73,6 +70,28 @@ Status appendAndRenumber(store::Database& database, const MergedTable& table, qi
                QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = %2 + ?2, NO_OPER = ?3 WHERE %3 > ?4")
                    .arg(target, school, *rowId),
                {campaign, merge.schoolOffset, merge.operation, *lastRow});
+}
+
+// Appends the import table to its campaign table with the stored append
+// query. An append of all columns gives the rows their numbers as it writes
+// them.
+Status appendNumbered(store::Database& database, const MergedTable& table, qint64 campaign,
+                      const CampaignMerge& merge) {
+    Result<store::QueryDef> append = database.queryDef(QStringLiteral("AJOUT_") + QLatin1String(table.importTable));
+    if (!append) {
+        return append.status();
+    }
+    const std::optional<store::AppendAll> all = store::parseAppendAll(append->sql());
+    if (!all) {
+        return appendAndRenumber(database, table, *append, campaign, merge);
+    }
+    const QList<store::AssignedColumn> numbers = {
+        {QStringLiteral("NO_CAMP"), QString::number(campaign)},
+        {QLatin1String(table.schoolColumn), QStringLiteral("(%1) + ") + QString::number(merge.schoolOffset)},
+        {QStringLiteral("NO_OPER"), QString::number(merge.operation)},
+    };
+    const Result<qint64> appended = store::appendByColumnName(database, *all, numbers);
+    return appended ? Status::success() : appended.status();
 }
 
 Result<CampaignMerge> numbersOf(store::Database& database, qint64 campaign) {
@@ -118,7 +137,7 @@ Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaig
         }
     }
     for (const MergedTable& table : kMergedTables) {
-        if (Status appended = appendAndRenumber(database, table, campaign, *merge); !appended) {
+        if (Status appended = appendNumbered(database, table, campaign, *merge); !appended) {
             return appended;
         }
     }

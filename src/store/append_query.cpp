@@ -5,6 +5,7 @@
 #include "store/latin1_collation.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -44,17 +45,48 @@ Result<QString> columnDeclaration(const QString& name, const QString& sourceType
     return declaration;
 }
 
-// NOT NULL columns of `table` with their default value text.
-QHash<QString, QString> notNullDefaults(Database& database, const QString& table) {
-    QHash<QString, QString> defaults;
-    Result<Statement> query = database.connection().prepare(QStringLiteral(
-        "SELECT name, dflt_value FROM pragma_table_info(?1) WHERE \"notnull\" AND dflt_value IS NOT NULL"));
+// The default value texts of `table`'s columns (upper-case names), and
+// which of those columns are declared NOT NULL.
+struct ColumnDefaults {
+    QHash<QString, QString> values;
+    QSet<QString> notNull;
+};
+
+ColumnDefaults columnDefaults(Database& database, const QString& table) {
+    ColumnDefaults defaults;
+    Result<Statement> query = database.connection().prepare(
+        QStringLiteral("SELECT name, dflt_value, \"notnull\" FROM pragma_table_info(?1) WHERE dflt_value IS NOT NULL"));
     if (query && query->bind(1, table)) {
         while (query->step(nullptr)) {
-            defaults.insert(query->value(0).toString().toUpper(), query->value(1).toString());
+            const QString name = query->value(0).toString().toUpper();
+            defaults.values.insert(name, query->value(1).toString());
+            if (query->value(2).toBool()) {
+                defaults.notNull.insert(name);
+            }
         }
     }
     return defaults;
+}
+
+// Gives the assigned columns their expressions over the values the append
+// would copy; an assigned column that the source lacks is added to the list.
+void assign(const QList<AssignedColumn>& assigned, const ColumnDefaults& defaults, QStringList& columns,
+            QStringList& values) {
+    for (const AssignedColumn& column : assigned) {
+        const QString quoted = quoteIdentifier(column.column);
+        qsizetype index = 0;
+        while (index < columns.size() && columns[index].compare(quoted, Qt::CaseInsensitive) != 0) {
+            ++index;
+        }
+        if (index < columns.size()) {
+            values[index] = QString(column.expression).replace(QStringLiteral("%1"), values[index]);
+        } else {
+            columns << quoted;
+            values << QString(column.expression)
+                          .replace(QStringLiteral("%1"),
+                                   defaults.values.value(column.column.toUpper(), QStringLiteral("NULL")));
+        }
+    }
 }
 
 }  // namespace
@@ -71,7 +103,8 @@ std::optional<AppendAll> parseAppendAll(const QString& jetSql) {
     return AppendAll{match.captured(1), match.captured(3)};
 }
 
-Result<qint64> appendByColumnName(Database& database, const AppendAll& append) {
+Result<qint64> appendByColumnName(Database& database, const AppendAll& append,
+                                  const QList<AssignedColumn>& assigned) {
     if (!database.tableExists(append.source) || !database.tableExists(append.target)) {
         return Status::failure(
             QStringLiteral("La table « %1 » ou « %2 » n'existe pas.").arg(append.source, append.target));
@@ -84,7 +117,7 @@ Result<qint64> appendByColumnName(Database& database, const AppendAll& append) {
     if (!transaction.started()) {
         return transaction.started();
     }
-    const QHash<QString, QString> defaults = notNullDefaults(database, append.target);
+    const ColumnDefaults defaults = columnDefaults(database, append.target);
     const auto dbaseFields = database.attachedFields(append.source);
     QStringList columns;
     QStringList values;
@@ -117,9 +150,11 @@ Result<qint64> appendByColumnName(Database& database, const AppendAll& append) {
         }
         const QString quoted = quoteIdentifier(name);
         columns << quoted;
-        const auto fallback = defaults.constFind(name.toUpper());
-        values << (fallback == defaults.cend() ? quoted : QStringLiteral("coalesce(%1, %2)").arg(quoted, *fallback));
+        values << (defaults.notNull.contains(name.toUpper())
+                       ? QStringLiteral("coalesce(%1, %2)").arg(quoted, defaults.values.value(name.toUpper()))
+                       : quoted);
     }
+    assign(assigned, defaults, columns, values);
     Result<Statement> insert =
         database.connection().prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                                           .arg(quoteIdentifier(append.target), columns.join(u','), values.join(u','),

@@ -2,9 +2,13 @@
 
 #include "set_fixture.h"
 
+#include "dbase/dbf_table.h"
+#include "store/export_set_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 namespace kestrane::import {
 namespace {
@@ -60,16 +64,10 @@ TEST(CampaignMerge, NumbersSchoolsAfterTheCampaignsLargestAndOperationsAfterAll)
     }
 }
 
-// A set exported elsewhere carries its own campaign and operation numbers; a
-// row an earlier import left with NO_CAMP 0 is not the merge's.
-TEST(CampaignMerge, RenumbersOnlyTheRowsItAppends) {
-    SetFixture set;
-    ASSERT_TRUE(
-        set.sql("INSERT INTO OPERATION (NO_CAMP, NO_OPER) VALUES (1, 1);"
-                "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (1, 1, 1), (0, 1, 5);"
-                "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE) VALUES (0, 1, 5);"));
-    ASSERT_TRUE(set.writeAndAttachSet({1, 3}, 7, 99));
-    ASSERT_TRUE(mergeCampaignSet(set.db(), 1, QStringLiteral("Sud"), kToday));
+// The merged rows of RenumbersOnlyTheRowsItAppends: campaign 1, operation 2,
+// schools 1 and 3 shifted by 2; the older row with NO_CAMP 0 left alone; the
+// import tables with NO_CAMP 0.
+void expectNumberedOnce(SetFixture& set) {
     const std::pair<const char*, const char*> tables[] = {{"C_ECOLE", "NO_ECOLE"},
                                                           {"C_CLASSE", "NO_ECOLE"},
                                                           {"C_ELEVE", "NOECOLE"},
@@ -95,6 +93,47 @@ TEST(CampaignMerge, RenumbersOnlyTheRowsItAppends) {
                   QStringLiteral("0"))
             << table;
     }
+}
+
+// A set exported elsewhere carries its own campaign and operation numbers; a
+// row an earlier import left with NO_CAMP 0 is not the merge's. The stored
+// append queries number the rows as they append them; append queries of
+// another form have their rows numbered afterwards, the same way.
+TEST(CampaignMerge, RenumbersOnlyTheRowsItAppends) {
+    const std::pair<const char*, const char*> forms[] = {
+        {"stored append queries as delivered", ""},
+        {"append queries of another form",
+         "UPDATE KESTRANE_QUERIES SET SQL = 'INSERT INTO C_' || substr(NAME, 7) || ' SELECT * FROM ' || "
+         "substr(NAME, 7) || ';' WHERE NAME LIKE 'AJOUT_%';"},
+    };
+    for (const auto& [form, queries] : forms) {
+        SCOPED_TRACE(form);
+        SetFixture set;
+        ASSERT_TRUE(set.sql(QString::fromLatin1(queries) +
+                            "INSERT INTO OPERATION (NO_CAMP, NO_OPER) VALUES (1, 1);"
+                            "INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (1, 1, 1), (0, 1, 5);"
+                            "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE) VALUES (0, 1, 5);"));
+        ASSERT_TRUE(set.writeAndAttachSet({1, 3}, 7, 99));
+        ASSERT_TRUE(mergeCampaignSet(set.db(), 1, QStringLiteral("Sud"), kToday));
+        expectNumberedOnce(set);
+    }
+}
+
+// A set table without the operation or school column gets the merge's
+// operation all the same, and no school number.
+TEST(CampaignMerge, NumbersRowsOfATableWithoutItsNumberColumns) {
+    SetFixture set;
+    ASSERT_TRUE(set.writeAndAttachSet({1}, 0, 0));
+    QList<dbase::DbfField> fields = store::ecoleFields();
+    fields.removeIf([](const dbase::DbfField& field) { return field.name == u"NO_ECOLE"; });
+    const QString path = set.importFolder() + QStringLiteral("ecole.dbf");
+    ASSERT_TRUE(QFile::remove(path));
+    Result<dbase::DbfTable> ecole = dbase::DbfTable::create(path, fields);
+    ASSERT_TRUE(ecole && ecole->appendRecord(QVariantList(fields.size())));
+    ASSERT_TRUE(set.db().attachDbaseTable(QStringLiteral("ECOLE"), set.importFolder(), QStringLiteral("ecole.dbf")));
+    ASSERT_TRUE(mergeCampaignSet(set.db(), 4, QStringLiteral("Sans numéros"), kToday));
+    EXPECT_EQ(set.text("SELECT NO_CAMP || '/' || NO_OPER || '/' || ifnull(NO_ECOLE, '-') FROM C_ECOLE"),
+              QStringLiteral("4/1/-"));
 }
 
 TEST(CampaignMerge, FailureLeavesTheCampaignAsItWas) {
