@@ -1,5 +1,5 @@
 #include "results/parallel_query_runner.h"
-#include "pupil_rows.h"
+#include "pupil_database_fixture.h"
 #include "results/data_source_query_runner.h"
 #include "results/trimester_computation.h"
 #include "store/query_def.h"
@@ -29,18 +29,15 @@ struct Outcome {
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
-class ParallelQueryRunnerTest : public ::testing::Test {
+class ParallelQueryRunnerTest : public testing::PupilDatabaseTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        db_ = testing::newDatabase(engine_, dir_.path() + u'/');
-        ASSERT_TRUE(db_);
-        ASSERT_TRUE(testing::openDataSource(engine_, RQU_LIBRE_, dir_.path() + u'/'));
+        PupilDatabaseTest::SetUp();
         QList<testing::Pupil> pupils = testing::generatedPupils(3, 900, {0, 1, 2}, 17);
         pupils << testing::generatedPupils(4, 300, {0, 1, 2}, 19);
         pupils << testing::generatedPupils(5, 200, {0, 2}, 23);
         pupils << testing::edgeCasePupils(7);
-        ASSERT_TRUE(testing::insertPupils(*db_, pupils, 25));
+        addPupils(pupils);
     }
 
     Outcome compute(ResultQueryRunner& runner, const QVariant& campaign, int trimester) {
@@ -78,11 +75,6 @@ protected:
         ParallelQueryRunner runner(RQU_LIBRE_, threads);
         return compute(runner, campaign, trimester);
     }
-
-    QTemporaryDir dir_;
-    store::Engine engine_;
-    std::shared_ptr<store::Database> db_;
-    store::DataSource RQU_LIBRE_{QStringLiteral("RQU_LIBRE")};
 };
 
 TEST_F(ParallelQueryRunnerTest, GivesWhatTheOneByOneComputationGives) {

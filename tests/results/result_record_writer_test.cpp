@@ -1,6 +1,6 @@
 #include "results/result_record_writer.h"
 #include "dbase/dbf_table.h"
-#include "pupil_rows.h"
+#include "pupil_database_fixture.h"
 #include "results/data_source_query_runner.h"
 #include "results/trimester_computation.h"
 #include "store/export_set_layout.h"
@@ -36,17 +36,6 @@ QJsonArray dbfreadRows(const QString& path) {
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
-QJsonObject oracleRecord(const QString& csv, int campaign, int trimester, qint64 annee) {
-    QProcess python;
-    python.start(
-        QStringLiteral(KESTRANE_SYSTEM_PYTHON),
-        {QStringLiteral(KESTRANE_SOURCE_DIR "/tests/results/results_oracle.py"), csv, QString::number(campaign),
-         QString::number(trimester), QStringLiteral("--record"), QString::number(annee)});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
 QString newResultTable(const QString& path, bool national, int rows = 3) {
     EXPECT_TRUE(testing::newResultTable(path, national, rows)) << path.toStdString();
     return path;
@@ -73,18 +62,13 @@ void expectStored(const QJsonObject& row, const QJsonObject& exact, const QStrin
     }
 }
 
-class ResultRecordWriterTest : public ::testing::Test {
+class ResultRecordWriterTest : public testing::PupilDatabaseTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        db_ = testing::newDatabase(engine_, dir_.path() + u'/');
-        ASSERT_TRUE(db_);
-        ASSERT_TRUE(testing::openDataSource(engine_, RQU_LIBRE_, dir_.path() + u'/'));
+        PupilDatabaseTest::SetUp();
         QList<testing::Pupil> pupils = testing::generatedPupils(3, 150, {0, 1, 2}, 7);
         pupils << testing::edgeCasePupils(7);
-        ASSERT_TRUE(testing::insertPupils(*db_, pupils, 25));
-        csv_ = dir_.filePath(QStringLiteral("pupils.csv"));
-        ASSERT_TRUE(testing::writePupilsCsv(csv_, pupils));
+        addPupils(pupils);
     }
 
     TrimesterRecord compute(int campaign, int trimester) {
@@ -94,12 +78,6 @@ protected:
         EXPECT_TRUE(results && results->complete);
         return results ? results->record : TrimesterRecord{};
     }
-
-    QTemporaryDir dir_;
-    store::Engine engine_;
-    std::shared_ptr<store::Database> db_;
-    store::DataSource RQU_LIBRE_{QStringLiteral("RQU_LIBRE")};
-    QString csv_;
 };
 
 TEST_F(ResultRecordWriterTest, TwoTrimestersReadBackByAnIndependentReader) {
@@ -118,7 +96,7 @@ TEST_F(ResultRecordWriterTest, TwoTrimestersReadBackByAnIndependentReader) {
     ASSERT_EQ(krpRows.size(), 3);
     ASSERT_EQ(nationalRows.size(), 3);
     for (int trimester : {1, 2}) {
-        const QJsonObject exact = oracleRecord(csv_, 3, trimester, 20052006);
+        const QJsonObject exact = oracleRecord(3, trimester, 20052006);
         ASSERT_EQ(exact.size(), 76);
         expectStored(krpRows[trimester - 1].toObject(), exact, QStringLiteral("KRP row %1").arg(trimester));
         const QJsonObject row = nationalRows[trimester - 1].toObject();
@@ -139,7 +117,7 @@ TEST_F(ResultRecordWriterTest, ALevelAndTestWithoutCountedPupilsWritesZeroShares
     ASSERT_FALSE(record.shares[4].has_value());
     ASSERT_TRUE(writeResultRecord(krp, ResultTable::KRP, 2, resultRecordValues(20052006, record)));
     const QJsonObject row = dbfreadRows(krp)[1].toObject();
-    const QJsonObject exact = oracleRecord(csv_, 7, 2, 20052006);
+    const QJsonObject exact = oracleRecord(7, 2, 20052006);
     expectStored(row, exact, QStringLiteral("campaign 7"));
     for (const char* field : {"DOC_CM1C1", "DOC_CM1C2", "DOC_CM1C3", "DOC_CM1C4", "DOC_CM1NF"}) {
         EXPECT_EQ(row[field].toDouble(), 0.0) << field;

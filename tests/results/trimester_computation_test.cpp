@@ -1,5 +1,5 @@
 #include "results/trimester_computation.h"
-#include "pupil_rows.h"
+#include "pupil_database_fixture.h"
 #include "results/chart_figures.h"
 #include "results/data_source_query_runner.h"
 #include "store/query_def.h"
@@ -7,24 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace kestrane::results {
 namespace {
 
 const QLocale kFrench(QLocale::French, QLocale::France);
 
-class TrimesterComputationTest : public ::testing::Test {
+class TrimesterComputationTest : public testing::PupilDatabaseTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        db_ = testing::newDatabase(engine_, dir_.path() + u'/');
-        ASSERT_TRUE(db_);
-        ASSERT_TRUE(testing::openDataSource(engine_, RQU_LIBRE_, dir_.path() + u'/'));
-
+        PupilDatabaseTest::SetUp();
         QList<testing::Pupil> pupils = testing::generatedPupils(3, 150, {0, 1, 2}, 7);
         for (testing::Pupil& p : pupils) {  // trimester 3 of campaign 3 is not filled in yet
             std::fill(p.eval.begin() + 6, p.eval.end(), QVariant());
@@ -33,9 +26,7 @@ protected:
         pupils << testing::generatedPupils(4, 80, {0, 1, 2}, 11);
         pupils << testing::generatedPupils(5, 60, {0, 2}, 13);
         pupils << testing::edgeCasePupils(7);
-        ASSERT_TRUE(testing::insertPupils(*db_, pupils, 25));
-        csv_ = dir_.filePath(QStringLiteral("pupils.csv"));
-        ASSERT_TRUE(testing::writePupilsCsv(csv_, pupils));
+        addPupils(pupils);
     }
 
     Result<TrimesterResults> compute(const QVariant& campaign, int trimester, QList<int>* steps = nullptr) {
@@ -46,22 +37,6 @@ protected:
             if (steps) *steps << static_cast<int>(kind);
         });
     }
-
-    QJsonObject oracle(int campaign, int trimester) {
-        QProcess python;
-        python.start(QStringLiteral(KESTRANE_SYSTEM_PYTHON),
-                     {QStringLiteral(KESTRANE_SOURCE_DIR "/tests/results/results_oracle.py"), csv_,
-                      QString::number(campaign), QString::number(trimester)});
-        EXPECT_TRUE(python.waitForFinished(60000));
-        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    }
-
-    QTemporaryDir dir_;
-    store::Engine engine_;
-    std::shared_ptr<store::Database> db_;
-    store::DataSource RQU_LIBRE_{QStringLiteral("RQU_LIBRE")};
-    QString csv_;
 };
 
 void expectChart(const ChartFigures& chart, const QJsonObject& expected, const QString& name) {
