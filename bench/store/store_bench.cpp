@@ -1,6 +1,7 @@
 // Speed of the results-tab query shapes on a national-size database: a
 // campaign of 1,000,000 pupils and one of 5,000 among 4,000,000 pupils.
 // The database is generated once into the temporary folder and reused.
+#include "results/result_query_texts.h"
 #include "store/database.h"
 #include "store/delivered_database.h"
 #include "store/query_def.h"
@@ -99,28 +100,12 @@ std::shared_ptr<Database> database() {
     return opened;
 }
 
-const char* const kFaibles =
-    "SELECT DISTINCTROW Count(VIEW_CAMP.NO_CAMP) AS compte, IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And "
-    "[T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And "
-    "[T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And "
-    "[T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or "
-    "([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And [T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And "
-    "[T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And [T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And "
-    "[T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And [T1_EVALA]>0,1,0)))) AS NB_FAIBLES From VIEW_CAMP"
-    " GROUP BY IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And "
-    "[T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or "
-    "([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 And "
-    "[T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 And "
-    "[T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 And "
-    "[T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And [T1_EVALA]<3 And [T1_EVALN]>0 And [T1_EVALD]>0 And "
-    "[T1_EVALA]>0,1,0))));";
-
 // Runs `jet` as the scratch query with the campaign (and level) set, reading
 // every row, as the results code does.
-void runQuery(benchmark::State& state, const char* jet, bool withLevel) {
+void runQuery(benchmark::State& state, const QString& jet, bool withLevel) {
     std::shared_ptr<Database> db = database();
     static_cast<void>(db->deleteQueryDef(QStringLiteral("RQU_LIBRE")));  // absent the first time
-    auto query = db->createQueryDef(QStringLiteral("RQU_LIBRE"), QString::fromUtf8(jet));
+    auto query = db->createQueryDef(QStringLiteral("RQU_LIBRE"), jet);
     if (!query || !query->setParameter(QStringLiteral("NUM_CAMP"), static_cast<int>(state.range(0))) ||
         (withLevel && !query->setParameter(QStringLiteral("X_NIV"), QStringLiteral("CM1")))) {
         state.SkipWithError("query setup failed");
@@ -162,7 +147,7 @@ void BM_SpeedCount(benchmark::State& state) {
              false);
 }
 
-void BM_WeakResults(benchmark::State& state) { runQuery(state, kFaibles, true); }
+void BM_WeakResults(benchmark::State& state) { runQuery(state, results::ResultQueryTexts().requete_faibles(), true); }
 
 void BM_FlatSort(benchmark::State& state) {
     runQuery(state,
