@@ -14,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 using namespace kestrane;
 
 namespace {
@@ -76,11 +74,3 @@ void BM_DrawSeventeenSetsOfEightPoints(benchmark::State& state) {
 
 BENCHMARK(BM_FlatSortThreeCriteriaNational)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrawSeventeenSetsOfEightPoints)->DenseRange(1, 11)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

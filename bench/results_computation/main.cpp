@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 using namespace kestrane;
 
 namespace {
@@ -64,11 +62,3 @@ BENCHMARK(BM_National1MillionAmong4)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

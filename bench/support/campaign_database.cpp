@@ -1,6 +1,7 @@
 #include "campaign_database.h"
 
 #include "../../tests/results/pupil_rows.h"
+#include "bench_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,16 +14,10 @@ namespace {
 constexpr int kChunk = 100000;
 constexpr int kPupilsPerSchool = 75;
 
-QString benchFolder(const QString& name) {
-    const QString root =
-        qEnvironmentVariableIsSet("KESTRANE_BENCH_DIR") ? qEnvironmentVariable("KESTRANE_BENCH_DIR") : QDir::tempPath();
-    return root + QStringLiteral("/kestrane_results_bench/") + name + u'/';
-}
-
 }  // namespace
 
 QString campaignDatabase(const QString& name, int campaigns, int pupils) {
-    const QString folder = benchFolder(name);
+    const QString folder = benchFolder(QStringLiteral("kestrane_results_bench/") + name);
     // A marker file tells that a build finished.
     const QString marker = folder + QStringLiteral("complete");
     if (QFileInfo::exists(marker)) {

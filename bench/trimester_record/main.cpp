@@ -4,13 +4,13 @@
 // its own. The database is built once into $KESTRANE_BENCH_DIR (default: the
 // system's temporary folder) and kept.
 #include "../../tests/results/pupil_rows.h"
+#include "bench_folder.h"
 #include "results/data_source_query_runner.h"
 #include "results/result_record_writer.h"
 #include "results/trimester_computation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,17 +23,11 @@ constexpr int kBatch = 100000;
 const QStringList kComments = {QStringLiteral("Résultats nationaux du trimestre"), QStringLiteral("Vitesse de lecture"),
                                QStringLiteral("Niveaux de performance")};
 
-QString recordBenchFolder() {
-    const QString root =
-        qEnvironmentVariableIsSet("KESTRANE_BENCH_DIR") ? qEnvironmentVariable("KESTRANE_BENCH_DIR") : QDir::tempPath();
-    return root + QStringLiteral("/kestrane_record_bench/");
-}
-
 // The folder of a database holding campaign 1 of kPupils pupils and of a
 // national.dbf of three rows; built when its marker is missing. Empty on
 // failure.
 QString preparedFolder() {
-    const QString folder = recordBenchFolder();
+    const QString folder = bench::benchFolder(QStringLiteral("kestrane_record_bench"));
     if (QFileInfo::exists(folder + QStringLiteral("built"))) {
         return folder;
     }
@@ -110,11 +104,3 @@ void BM_StoreOneRow(benchmark::State& state) {
 BENCHMARK(BM_StoreOneRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeTrimesters)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ThreeTrimestersRecorded)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
