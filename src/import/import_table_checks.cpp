@@ -4,7 +4,11 @@
 
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace kestrane::import {
@@ -19,6 +23,58 @@ struct CheckedTable {
 constexpr CheckedTable kCheckedTables[] = {
     {"ECOLE", "C_ECOLE"}, {"CLASSE", "C_CLASSE"}, {"ELEVE", "C_ELEVE"}, {"ITEM", "C_ITEM"}, {"VALITEM", "C_VALITEM"},
 };
+
+// How a declared width limits a value.
+enum class Limit { Length = 0, WholeNumber = 1, Number = 2 };
+
+constexpr const char* kUnfitFunction = "kestrane_unfit";
+
+// The characters of a text value as SQLite's length() counts them: up to the
+// first NUL, a UTF-8 sequence counting once.
+qint64 characters(const unsigned char* text) {
+    qint64 count = 0;
+    for (; text != nullptr && *text != 0; ++text) {
+        count += (*text & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+bool unfit(sqlite3_value* value, double limit, Limit kind) {
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL) {
+        return false;
+    }
+    if (kind == Limit::Length) {
+        const qint64 length = type == SQLITE_BLOB ? sqlite3_value_bytes(value) : characters(sqlite3_value_text(value));
+        return static_cast<double>(length) > limit;
+    }
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 number = sqlite3_value_int64(value);
+        if (number == std::numeric_limits<sqlite3_int64>::min()) {
+            return true;
+        }
+        return limit <= 9e18 && std::llabs(number) >= static_cast<sqlite3_int64>(limit);
+    }
+    return kind == Limit::WholeNumber || type != SQLITE_FLOAT || !(std::fabs(sqlite3_value_double(value)) < limit);
+}
+
+// kestrane_unfit(value, limit, kind): 1 when the value breaks the limit of
+// its declared width, read once per value (the checks read every cell of a
+// set, each through the dBase file).
+void unfitFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto kind = static_cast<Limit>(sqlite3_value_int(arguments[2]));
+    sqlite3_result_int(context, unfit(arguments[0], sqlite3_value_double(arguments[1]), kind) ? 1 : 0);
+}
+
+Status registerUnfit(store::Database& database) {
+    const int rc = sqlite3_create_function_v2(database.connection().handle(), kUnfitFunction, 3,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                              unfitFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return Status::failure(QString::fromUtf8(sqlite3_errmsg(database.connection().handle())));
+    }
+    return Status::success();
+}
 
 // The first value of `column` in `table` that the condition (SQL, the column
 // written `{v}`, ?1 bound to `limit`) picks out; nullopt when there is none.
@@ -55,6 +111,10 @@ struct ColumnRule {
     int decimals = 0;
 };
 
+QString unfitCondition(Limit kind) {
+    return QStringLiteral("%1({v}, ?1, %2)").arg(QLatin1String(kUnfitFunction)).arg(static_cast<int>(kind));
+}
+
 std::optional<ColumnRule> ruleOf(const QString& declared) {
     static const QRegularExpression text(QStringLiteral("^CHAR\\((\\d+)\\)$"),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -63,7 +123,7 @@ std::optional<ColumnRule> ruleOf(const QString& declared) {
     ColumnRule rule;
     if (const QRegularExpressionMatch width = text.match(declared); width.hasMatch()) {
         rule.length = width.captured(1).toInt();
-        rule.condition = QStringLiteral("length({v}) > ?1");
+        rule.condition = unfitCondition(Limit::Length);
         rule.limit = rule.length;
         return rule;
     }
@@ -71,10 +131,7 @@ std::optional<ColumnRule> ruleOf(const QString& declared) {
         rule.decimals = digits.captured(2).toInt();
         rule.width = rule.decimals > 0 ? digits.captured(1).toInt() - rule.decimals - 1 : digits.captured(1).toInt();
         rule.limit = std::pow(10.0, rule.width);
-        rule.condition =
-            rule.decimals > 0
-                ? QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) IN ('integer', 'real') AND abs({v}) < ?1)")
-                : QStringLiteral("{v} IS NOT NULL AND NOT (typeof({v}) = 'integer' AND abs({v}) < ?1)");
+        rule.condition = unfitCondition(rule.decimals > 0 ? Limit::Number : Limit::WholeNumber);
         return rule;
     }
     return std::nullopt;
@@ -134,6 +191,9 @@ Result<bool> anyValueBreaks(store::Database& database, const QString& table,
 }  // namespace
 
 Status checkImportTables(store::Database& database) {
+    if (Status registered = registerUnfit(database); !registered) {
+        return registered;
+    }
     for (const CheckedTable& checked : kCheckedTables) {
         const QString table = QLatin1String(checked.importTable);
         QStringList columns;

@@ -1,4 +1,5 @@
 #include "import/campaign_merge.h"
+#include "import/import_table_checks.h"
 #include "import/school_rows.h"
 
 #include "set_fixture.h"
@@ -110,6 +111,37 @@ TEST(HostileSet, IsRefusedBeforeAnythingIsWritten) {
                       "0");
             EXPECT_EQ(set.text("SELECT GROUP_CONCAT(name) FROM pragma_table_info('C_ECOLE')"), columnsBefore);
         }
+    }
+}
+
+struct EdgeCase {
+    const char* what;
+    dbase::DbfField field;  // replaces the field of that name in ecole.dbf
+    QVariant value;
+    bool fits;
+};
+
+// Values at the edge of the width their campaign column declares.
+TEST(HostileSet, ValuesAreMeasuredAgainstTheirDeclaredWidth) {
+    const EdgeCase cases[] = {
+        {"largest school number", {"NO_ECOLE", 'N', 6, 0}, 9999, true},
+        {"smallest school number", {"NO_ECOLE", 'N', 6, 0}, -9999, true},
+        {"school number one digit too long", {"NO_ECOLE", 'N', 6, 0}, 10000, false},
+        {"negative school number one digit too long", {"NO_ECOLE", 'N', 6, 0}, -10000, false},
+        {"fractional school number", {"NO_ECOLE", 'N', 6, 1}, 1.5, false},
+        {"empty school number", {"NO_ECOLE", 'N', 6, 0}, QVariant(), true},
+        {"accented name of the full length", {"NOM_ECOLE", 'C', 60, 0}, QString(40, u'é'), true},
+        {"accented name one letter too long", {"NOM_ECOLE", 'C', 60, 0}, QString(41, u'é'), false},
+        {"number in a text column", {"NOM_ECOLE", 'N', 10, 0}, 123, true},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFixture set;
+        ASSERT_TRUE(set.writeAndAttachSet({1}, 0, 0));
+        QVariantMap row{{"NO_ECOLE", 1}, {"NOM_ECOLE", "Ecole"}};
+        row.insert(c.field.name, c.value);
+        ASSERT_TRUE(replaceAndAttach(set, {"ecole", replacing(store::ecoleFields(), c.field), row}));
+        EXPECT_EQ(checkImportTables(set.db()).ok(), c.fits);
     }
 }
 
