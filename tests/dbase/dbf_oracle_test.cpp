@@ -3,28 +3,17 @@
 #include "dbase/dbf_table.h"
 
 #include "support/succeeded.h"
+#include "support/system_python.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace kestrane::dbase {
 namespace {
-
-// Runs `script` with the system Python and `arguments`; its standard output.
-QByteArray runPython(const char* script, const QStringList& arguments) {
-    QProcess python;
-    python.start(KESTRANE_SYSTEM_PYTHON, QStringList{"-c", QString::fromUtf8(script)} + arguments);
-    python.closeWriteChannel();
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "python failed: " << python.readAllStandardError().toStdString();
-    }
-    return python.readAllStandardOutput();
-}
 
 const char* const kDbfreadDump = R"(
 import json, sys, dbfread

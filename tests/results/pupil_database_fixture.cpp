@@ -1,7 +1,8 @@
 #include "pupil_database_fixture.h"
 
+#include "support/system_python.h"
+
 #include <QJsonDocument>
-#include <QProcess>
 
 namespace kestrane::results::testing {
 
@@ -29,13 +30,8 @@ QJsonObject PupilDatabaseTest::oracleRecord(int campaign, int trimester, qint64 
 }
 
 QJsonObject PupilDatabaseTest::runOracle(const QStringList& arguments) const {
-    QProcess python;
-    python.start(
-        QStringLiteral(KESTRANE_SYSTEM_PYTHON),
-        QStringList{QStringLiteral(KESTRANE_SOURCE_DIR "/tests/results/results_oracle.py"), csv_} << arguments);
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const QString oracle = QStringLiteral(KESTRANE_SOURCE_DIR "/tests/results/results_oracle.py");
+    return QJsonDocument::fromJson(runPythonFile(oracle, QStringList{csv_} + arguments)).object();
 }
 
 }  // namespace kestrane::results::testing

@@ -6,13 +6,13 @@
 #include "store/export_set_layout.h"
 
 #include "support/succeeded.h"
+#include "support/system_python.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -29,11 +29,7 @@ print(json.dumps([dict(record) for record in table]))
 )";
 
 QJsonArray dbfreadRows(const QString& path) {
-    QProcess python;
-    python.start(QStringLiteral(KESTRANE_SYSTEM_PYTHON), {QStringLiteral("-c"), QLatin1String(kDbfreadScript), path});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(runPython(kDbfreadScript, {path})).array();
 }
 
 QString newResultTable(const QString& path, bool national, int rows = 3) {

@@ -2,6 +2,7 @@
 #include "store/make_table_export.h"
 #include "store/query_def.h"
 #include "store_fixture.h"
+#include "support/system_python.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace kestrane::store {
@@ -32,13 +32,7 @@ print(json.dumps({'biff': book.biff_version, 'name': sheet.name,
                   'rows': [[cell(c) for c in sheet.row(r)] for r in range(sheet.nrows)]}))
 )";
 
-QJsonObject xlrdSheet(const QString& path) {
-    QProcess python;
-    python.start(QStringLiteral(KESTRANE_SYSTEM_PYTHON), {QStringLiteral("-c"), QLatin1String(kXlrdScript), path});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
+QJsonObject xlrdSheet(const QString& path) { return QJsonDocument::fromJson(runPython(kXlrdScript, {path})).object(); }
 
 QJsonArray cell(const char* type, const QJsonValue& value) { return QJsonArray{type, value}; }
 
