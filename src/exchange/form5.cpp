@@ -10,6 +10,7 @@
 #include "platform/common_helpers.h"
 #include "widgets/message_box.h"
 #include "widgets/named.h"
+#include "widgets/school_year_box.h"
 #include "widgets/trimester_options.h"
 
 #include <QCloseEvent>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,13 +28,6 @@
 namespace kestrane::exchange {
 
 using widgets::named;
-
-namespace {
-
-constexpr int kFirstYear = 1998;
-constexpr int kLastYear = 3000;
-
-}  // namespace
 
 Form5::Form5(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
              const platform::InstallationSettings& installation, const QDate& today, PrepareExport prepare,
@@ -65,10 +58,7 @@ Form5::Form5(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
     Command1->setEnabled(!national_);
     Frame1->setEnabled(!national_);
     loadSettings();
-    variables_.annee_scolaire = platform::DonneAnneeScolaire(today_, variables_.decalage_annee);
-    UpDown1->setValue(today_.year() + variables_.decalage_annee - 1);
-    yearChanged(UpDown1->value());
-    connect(UpDown1, &QSpinBox::valueChanged, this, &Form5::yearChanged);
+    years_->openOn(today_, variables_, [this](const QString& year) { variables_.annee_scolaire = year; });
 }
 
 Form5::~Form5() = default;
@@ -84,13 +74,9 @@ void Form5::buildControls() {
     connect(Command1, &QPushButton::clicked, this, [this] { askIdentifier(); });
 
     auto* Frame2 = named(new QGroupBox(QStringLiteral("Année en cours"), this), QStringLiteral("Frame2"));
-    UpDown1 = named(new QSpinBox(Frame2), QStringLiteral("UpDown1"));
-    UpDown1->setRange(kFirstYear, kLastYear);
-    Label1_2 = named(new QLabel(Frame2), QStringLiteral("Label1_2"));
     auto* yearLayout = new QHBoxLayout(Frame2);
     yearLayout->addWidget(named(new QLabel(QStringLiteral("2"), Frame2), QStringLiteral("Label4_1")));
-    yearLayout->addWidget(UpDown1);
-    yearLayout->addWidget(Label1_2);
+    years_ = new widgets::SchoolYearBox(Frame2, yearLayout);
 
     Frame1 = named(new QGroupBox(QStringLiteral("Trimestre en cours"), this), QStringLiteral("Frame1"));
     auto* trimesterLayout = new QHBoxLayout(Frame1);
@@ -170,11 +156,6 @@ void Form5::showEvent(QShowEvent* event) {
             QTimer::singleShot(0, this, [this] { askIdentifier(); });
         }
     }
-}
-
-void Form5::yearChanged(int year) {
-    variables_.annee_scolaire = QString::number(year) + QString::number(year + 1);
-    Label1_2->setText(variables_.annee_scolaire);
 }
 
 void Form5::exporter() {

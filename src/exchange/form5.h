@@ -16,9 +16,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 namespace kestrane::widgets {
+class SchoolYearBox;
 class TrimesterOptions;
 }  // namespace kestrane::widgets
 
@@ -56,7 +56,6 @@ private:
     // Asks for the district identifier until a valid one is given; false
     // when the user cancels the prompt.
     bool askIdentifier();
-    void yearChanged(int year);
     void exporter();
     void runExport();
     void abandonTransfer();
@@ -75,8 +74,7 @@ private:
     QPushButton* Command1 = nullptr;
     QGroupBox* Frame1 = nullptr;
     widgets::TrimesterOptions* trimesters_ = nullptr;
-    QSpinBox* UpDown1 = nullptr;
-    QLabel* Label1_2 = nullptr;
+    widgets::SchoolYearBox* years_ = nullptr;
     QPushButton* VideoSoftElastic1 = nullptr;
     QLabel* Label5 = nullptr;
     QPushButton* Command4 = nullptr;

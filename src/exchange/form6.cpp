@@ -9,6 +9,7 @@
 #include "platform/common_helpers.h"
 #include "widgets/message_box.h"
 #include "widgets/named.h"
+#include "widgets/school_year_box.h"
 #include "widgets/trimester_options.h"
 
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,8 +36,6 @@ using widgets::named;
 
 namespace {
 
-constexpr int kFirstYear = 1998;
-constexpr int kLastYear = 3000;
 constexpr int kWidth = 780;
 // The dialog's height, in twips, with its advanced settings hidden and shown.
 constexpr int kCompactTwips = 6060;
@@ -133,12 +131,7 @@ QWidget* Form6::buildChoiceColumn() {
     auto* layout = new QGridLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     Frame2 = named(new QGroupBox(QStringLiteral("Année d'import"), column), QStringLiteral("Frame2"));
-    UpDown1 = named(new QSpinBox(Frame2), QStringLiteral("UpDown1"));
-    UpDown1->setRange(kFirstYear, kLastYear);
-    Label1_2 = named(new QLabel(Frame2), QStringLiteral("Label1_2"));
-    auto* year = new QHBoxLayout(Frame2);
-    year->addWidget(UpDown1);
-    year->addWidget(Label1_2);
+    years_ = new widgets::SchoolYearBox(Frame2, new QHBoxLayout(Frame2));
 
     Frame1 = named(new QGroupBox(QStringLiteral("Trimestre à importer"), column), QStringLiteral("Frame1"));
     trimesters_ = new widgets::TrimesterOptions(Frame1, new QVBoxLayout(Frame1));
@@ -197,14 +190,9 @@ void Form6::setUpForMode() {
                                 : QStringLiteral("Liste des Circonscriptions"));
     Text2->setPlainText(national_ ? QStringLiteral("Récupération de la liste années disponibles")
                                   : QStringLiteral("Récupération de la liste des circonscriptions"));
-    variables_.annee_scolaire = platform::DonneAnneeScolaire(clock_.today(), variables_.decalage_annee);
-    UpDown1->setValue(clock_.today().year() + variables_.decalage_annee - 1);
-    yearChanged(UpDown1->value());
-    connect(UpDown1, &QSpinBox::valueChanged, this, &Form6::yearChanged);
+    years_->openOn(clock_.today(), variables_);
     advanced_->charge();
 }
-
-void Form6::yearChanged(int year) { Label1_2->setText(QString::number(year) + QString::number(year + 1)); }
 
 void Form6::tell(const QString& title, const QString& text) {
     widgets::MsgBox(this, title, text, title == kAttention ? widgets::MsgIcon::Exclamation : widgets::MsgIcon::None);
@@ -264,7 +252,7 @@ void Form6::importMissing() {
 // The year folder of the chosen year and trimester, kept as the one of the
 // last download started.
 QString Form6::startYearFolder() {
-    variables_.annee_scolaire = Label1_2->text();
+    variables_.annee_scolaire = years_->schoolYear();
     variables_.annee_trimestre = yearFolderName(variables_.annee_scolaire, trimesters_->chosen());
     flags_.rep_distant = variables_.annee_trimestre;
     return variables_.annee_trimestre;

@@ -18,13 +18,13 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 
 namespace kestrane::import {
 class ImportReport;
 }  // namespace kestrane::import
 
 namespace kestrane::widgets {
+class SchoolYearBox;
 class TrimesterOptions;
 }  // namespace kestrane::widgets
 
@@ -64,7 +64,6 @@ private:
     QWidget* buildChoiceColumn();
     QWidget* buildReportColumn();
     void setUpForMode();
-    void yearChanged(int year);
     void activate();
     bool beginCampaignDownload(bool tous);
     void importeTous();
@@ -93,11 +92,10 @@ private:
     TransferPictogram* pictogram_ = nullptr;
     QListWidget* List1 = nullptr;
     QLabel* Label1_0 = nullptr;
-    QLabel* Label1_2 = nullptr;
     QLabel* Label4[4] = {};
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
-    QSpinBox* UpDown1 = nullptr;
+    widgets::SchoolYearBox* years_ = nullptr;
     widgets::TrimesterOptions* trimesters_ = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command4 = nullptr;

@@ -5,11 +5,10 @@
 #include <QDate>
 #include <QDialog>
 
-class QLabel;
 class QPushButton;
-class QSpinBox;
 
 namespace kestrane::widgets {
+class SchoolYearBox;
 class TrimesterOptions;
 }  // namespace kestrane::widgets
 
@@ -27,12 +26,10 @@ public:
 
 private:
     void buildControls();
-    void yearChanged(int year);
     void valider();
 
     program::ModuleVariables& variables_;
-    QSpinBox* UpDown1 = nullptr;
-    QLabel* Label1_2 = nullptr;
+    widgets::SchoolYearBox* years_ = nullptr;
     widgets::TrimesterOptions* trimesters_ = nullptr;
     QPushButton* Command1 = nullptr;
 };
