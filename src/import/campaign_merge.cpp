@@ -1,5 +1,6 @@
 #include "import/campaign_merge.h"
 
+#include "dbase/dbf_table.h"
 #include "import/import_table_checks.h"
 #include "platform/common_helpers.h"
 #include "program/main_window_procedures.h"
@@ -37,6 +38,63 @@ Result<qint64> wholeNumber(store::Database& database, const QString& sql, const 
 Status run(store::Database& database, const QString& sql, const QVariantList& values = {}) {
     Result<qint64> ran = wholeNumber(database, sql, values);
     return ran ? Status::success() : ran.status();
+}
+
+// True when a NO_CAMP cell holds a value other than 0 (a blank one holds none).
+bool holdsOtherThanZero(const dbase::DbfCell& cell) {
+    switch (cell.kind) {
+    case dbase::DbfCell::Kind::Null:
+        return false;
+    case dbase::DbfCell::Kind::Real:
+        return cell.real != 0;
+    case dbase::DbfCell::Kind::Text:
+    case dbase::DbfCell::Kind::MemoBlock:
+        return cell.text != "0";
+    default:
+        return cell.integer != 0;
+    }
+}
+
+// Gives NO_CAMP 0 in every record of the import table's dBase file where it
+// holds another value, deleted records left alone. Written straight into the
+// file, a cache's worth at a time: through SQL, each row would be copied
+// aside and updated on its own.
+Status clearCampaignNumbers(store::Database& database, const QString& importTable) {
+    const QString path = database.attachedPath(importTable);
+    if (path.isEmpty()) {
+        return Status::failure(QStringLiteral("La table d'import %1 n'est pas ouverte.").arg(importTable));
+    }
+    Result<dbase::DbfTable> table = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadWrite);
+    if (!table) {
+        table = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadOnly);
+    }
+    if (!table) {
+        return table.status();
+    }
+    const int field = table->fieldIndex(QStringLiteral("NO_CAMP"));
+    if (field < 0) {
+        return Status::failure(QStringLiteral("La table d'import %1 n'a pas de colonne NO_CAMP.").arg(importTable));
+    }
+    table->setDeferredWrites(true);
+    for (qint64 row = 0; row < table->recordCount(); ++row) {
+        const Result<bool> deleted = table->isDeleted(row);
+        if (!deleted) {
+            return deleted.status();
+        }
+        if (*deleted) {
+            continue;
+        }
+        dbase::DbfCell cell;
+        if (Status read = table->readCell(row, field, &cell); !read) {
+            return read;
+        }
+        if (holdsOtherThanZero(cell)) {
+            if (Status written = table->updateField(row, field, 0); !written) {
+                return written;
+            }
+        }
+    }
+    return table->flushWrites();
 }
 
 Status addOperation(store::Database& database, qint64 campaign, const CampaignMerge& merge, const QString& setName,
@@ -130,9 +188,7 @@ Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaig
         return added;
     }
     for (const MergedTable& table : kMergedTables) {
-        const QString update =
-            QStringLiteral("UPDATE %1 SET NO_CAMP = 0 WHERE NO_CAMP <> 0").arg(QLatin1String(table.importTable));
-        if (Status cleared = run(database, update); !cleared) {
+        if (Status cleared = clearCampaignNumbers(database, QLatin1String(table.importTable)); !cleared) {
             return cleared;
         }
     }

@@ -116,6 +116,8 @@ Status Database::detachDbaseTable(const QString& table) {
     return dropped;
 }
 
+QString Database::attachedPath(const QString& table) const { return attachments_->pathOf(table); }
+
 std::optional<QList<dbase::DbfField>> Database::attachedFields(const QString& table) const {
     if (attachments_->pathOf(table).isEmpty()) {
         return std::nullopt;

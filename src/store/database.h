@@ -98,6 +98,8 @@ public:
     // Field descriptors of the dBase file attached as `table`; nullopt when
     // `table` is no attachment.
     std::optional<QList<dbase::DbfField>> attachedFields(const QString& table) const;
+    // The dBase file attached as `table`; empty when `table` is no attachment.
+    QString attachedPath(const QString& table) const;
 
     // True when a table (or attached table) of that name exists (case ignored).
     bool tableExists(const QString& name) const;
