@@ -1,13 +1,13 @@
 #include "school_sets/school_archive.h"
 
 #include "support/succeeded.h"
+#include "support/system_python.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace kestrane::tools {
@@ -54,7 +54,7 @@ TEST(SchoolSets, TablesReadByAnOutsideReader) {
     QTemporaryDir dir;
     ASSERT_TRUE(succeeded(writeSchoolTables(school, dir.path(), options.itemsPerTest)));
 
-    const QString script = R"(
+    const char* script = R"(
 import dbfread, sys
 for name in ['ecole', 'classe', 'eleve', 'item', 'valitem']:
     table = dbfread.DBF(sys.argv[1] + '/' + name + '.dbf', encoding='cp1252')
@@ -63,11 +63,7 @@ for name in ['ecole', 'classe', 'eleve', 'item', 'valitem']:
 row = list(dbfread.DBF(sys.argv[1] + '/ecole.dbf', encoding='cp1252'))[0]
 print(row['NOM_ECOLE'] + '|' + row['NOM_COLL'] + '|' + row['DATE_EXP'].strftime('%d/%m/%Y'))
 )";
-    QProcess python;
-    python.start(KESTRANE_SYSTEM_PYTHON, {"-c", script, dir.path()});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(runPython(script, {dir.path()})).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6);
     const int pupils = school.pupilCount();
     EXPECT_EQ(lines[0],
