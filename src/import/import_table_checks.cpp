@@ -137,6 +137,21 @@ std::optional<ColumnRule> ruleOf(const QString& declared) {
     return std::nullopt;
 }
 
+// True when the dBase field `name` is a text field no wider than the rule's
+// length: each of its bytes is one character, so none of its values can be
+// longer, and they need not be read.
+bool holdsNoLongerText(const QList<dbase::DbfField>& fields, const QString& name, const ColumnRule& rule) {
+    if (rule.length == 0) {
+        return false;
+    }
+    for (const dbase::DbfField& field : fields) {
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0) {
+            return field.type == 'C' && field.length <= rule.length;
+        }
+    }
+    return false;
+}
+
 Status checkColumn(store::Database& database, const QString& table, const QString& column, const ColumnRule& rule) {
     Result<std::optional<QString>> found = firstValueWhere(database, table, column, rule.condition, rule.limit);
     if (!found || !*found) {
@@ -206,10 +221,12 @@ Status checkImportTables(store::Database& database) {
                                "peuvent pas être importés. Le lot est endommagé ou n'a pas "
                                "été fait par le logiciel des écoles."));
         }
+        const QList<dbase::DbfField> fields = database.attachedFields(table).value_or(QList<dbase::DbfField>());
         QList<std::pair<QString, ColumnRule>> rules;
         for (const auto& [name, declared] : database.tableColumns(QLatin1String(checked.campaignTable))) {
             if (columns.contains(name.toUpper())) {
-                if (const std::optional<ColumnRule> rule = ruleOf(declared)) {
+                const std::optional<ColumnRule> rule = ruleOf(declared);
+                if (rule && !holdsNoLongerText(fields, name, *rule)) {
                     rules.append({name, *rule});
                 }
             }

@@ -132,6 +132,7 @@ TEST(HostileSet, ValuesAreMeasuredAgainstTheirDeclaredWidth) {
         {"empty school number", {"NO_ECOLE", 'N', 6, 0}, QVariant(), true},
         {"accented name of the full length", {"NOM_ECOLE", 'C', 60, 0}, QString(40, u'é'), true},
         {"accented name one letter too long", {"NOM_ECOLE", 'C', 60, 0}, QString(41, u'é'), false},
+        {"name in a field as wide as its column", {"NOM_ECOLE", 'C', 40, 0}, QString(40, u'N'), true},
         {"number in a text column", {"NOM_ECOLE", 'N', 10, 0}, 123, true},
     };
     for (const EdgeCase& c : cases) {
