@@ -102,5 +102,3 @@ void BM_IncorporateDistricts(benchmark::State& state) {
 BENCHMARK(BM_IncorporateDistricts)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) { return kestrane::bench::runWindowBenchmarks(argc, argv); }

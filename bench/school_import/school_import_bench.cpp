@@ -82,5 +82,3 @@ void BM_ImportDistrict(benchmark::State& state) {
 BENCHMARK(BM_ImportDistrict)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) { return kestrane::bench::runWindowBenchmarks(argc, argv); }

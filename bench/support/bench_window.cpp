@@ -37,7 +37,9 @@ Status prepareWorkFolder(const QString& work, const QString& campaignLabel, cons
 }  // namespace
 
 BenchWindow::BenchWindow(const QString& campaignLabel, const QDate& campaignDate, const QString& exchangeFolder)
-    : status_(prepareWorkFolder(work_.path(), campaignLabel, campaignDate)) {
+    : formerHome_(qEnvironmentVariableIsSet("HOME") ? qgetenv("HOME") : QByteArray()),
+      status_(prepareWorkFolder(work_.path(), campaignLabel, campaignDate)) {
+    qputenv("HOME", home_.path().toLocal8Bit());
     if (!status_) {
         return;
     }
@@ -53,6 +55,12 @@ BenchWindow::BenchWindow(const QString& campaignLabel, const QDate& campaignDate
 BenchWindow::~BenchWindow() {
     if (window_) {
         window_->close();
+    }
+    window_.reset();
+    if (formerHome_.isNull()) {
+        qunsetenv("HOME");
+    } else {
+        qputenv("HOME", formerHome_);
     }
 }
 
@@ -84,17 +92,6 @@ void StepTimes::report(benchmark::State& state) const {
     state.counters[QStringLiteral("first_%1_ms").arg(QLatin1String(step_)).toStdString()] = first_ / runs;
     state.counters[QStringLiteral("last_%1_ms").arg(QLatin1String(step_)).toStdString()] = last_ / runs;
     state.counters["pupils"] = pupils_;
-}
-
-int runWindowBenchmarks(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 }  // namespace kestrane::bench

@@ -5,6 +5,7 @@
 #include "platform/status.h"
 #include "shell/form1.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -19,7 +20,8 @@ namespace kestrane::bench {
 
 // The real main window, offscreen, on a new work folder that holds the
 // delivered files and one campaign, numbered 1; the folder is the current
-// one while the window lives, and is removed after it.
+// one while the window lives, and is removed after it. HOME is a temporary
+// folder meanwhile, so that the user's own settings are left alone.
 class BenchWindow {
 public:
     // `exchangeFolder` is the installation's exchange folder; empty for
@@ -37,6 +39,8 @@ public:
     double pupils();
 
 private:
+    QTemporaryDir home_;
+    QByteArray formerHome_;
     QTemporaryDir work_;
     platform::InstallationSettings settings_;
     platform::Clock clock_;
@@ -66,9 +70,5 @@ private:
     double last_ = 0;
     double pupils_ = 0;
 };
-
-// The main of a benchmark program that opens windows: offscreen, with a
-// temporary HOME, under a QApplication.
-int runWindowBenchmarks(int argc, char** argv);
 
 }  // namespace kestrane::bench

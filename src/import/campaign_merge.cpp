@@ -109,8 +109,8 @@ Status addOperation(store::Database& database, qint64 campaign, const CampaignMe
 // and those only, their numbers. Rows appended to a table without INTEGER
 // PRIMARY KEY take rowids above every existing one, which is how they are
 // told apart.
-Status appendAndRenumber(store::Database& database, const MergedTable& table, store::QueryDef& append,
-                         qint64 campaign, const CampaignMerge& merge) {
+Status appendAndRenumber(store::Database& database, const MergedTable& table, store::QueryDef& append, qint64 campaign,
+                         const CampaignMerge& merge) {
     const QString target = QLatin1String(table.campaignTable);
     const Result<QString> rowId = database.rowIdName(target);
     if (!rowId) {

@@ -103,8 +103,7 @@ std::optional<AppendAll> parseAppendAll(const QString& jetSql) {
     return AppendAll{match.captured(1), match.captured(3)};
 }
 
-Result<qint64> appendByColumnName(Database& database, const AppendAll& append,
-                                  const QList<AssignedColumn>& assigned) {
+Result<qint64> appendByColumnName(Database& database, const AppendAll& append, const QList<AssignedColumn>& assigned) {
     if (!database.tableExists(append.source) || !database.tableExists(append.target)) {
         return Status::failure(
             QStringLiteral("La table « %1 » ou « %2 » n'existe pas.").arg(append.source, append.target));
