@@ -1,5 +1,7 @@
 #include "exchange/keychain_password_store.h"
 
+#include "exchange/busy_pointer.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QEventLoop>
@@ -10,7 +12,11 @@ namespace {
 
 const QString kService = QStringLiteral("Kestrane");
 
+// Waits for the job's answer under the busy pointer, the user's clicks and keys
+// held back until then: the window that asked cannot be used, closed or asked
+// again before it has told the answer.
 void runToEnd(QKeychain::Job& job) {
+    const BusyPointer busy;
     bool finished = false;
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, [&finished, &loop] {
@@ -20,7 +26,7 @@ void runToEnd(QKeychain::Job& job) {
     job.setAutoDelete(false);
     job.start();
     if (!finished) {
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 }
 

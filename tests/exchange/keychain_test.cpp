@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <optional>
 
 namespace kestrane::exchange {
 namespace {
@@ -21,6 +25,21 @@ TEST(KeychainPasswordStore, KeepsAndGivesBackAPassword) {
     const Result<std::optional<QString>> kept = store.read("ftp:/ici/Lumar.ini");
     ASSERT_TRUE(kept.ok());
     EXPECT_EQ(kept->value_or(QString()), "mot de passé");
+}
+
+// A window waiting for the keyring shows the busy pointer meanwhile, and only
+// then.
+TEST(KeychainPasswordStore, WaitsUnderTheBusyPointer) {
+    KeychainPasswordStore store;
+    QObject duringTheWait;
+    std::optional<Qt::CursorShape> pointer;
+    QTimer::singleShot(0, &duringTheWait, [&pointer] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        pointer = cursor ? cursor->shape() : Qt::ArrowCursor;
+    });
+    ASSERT_TRUE(store.write("ftp:/attente/Lumar.ini", "secret").ok());
+    EXPECT_EQ(pointer, Qt::BusyCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(KeychainPasswordStore, ClearPasswordOfAnEarlierFileMovesToTheKeyring) {
