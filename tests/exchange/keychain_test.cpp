@@ -42,6 +42,17 @@ TEST(KeychainPasswordStore, WaitsUnderTheBusyPointer) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A program that quits while the keyring has not answered yet gets no answer:
+// the password is not reported as kept.
+TEST(KeychainPasswordStore, AQuitDuringTheWaitIsNoAnswer) {
+    KeychainPasswordStore store;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(); });
+    EXPECT_FALSE(store.write("ftp:/quitte/Lumar.ini", "secret").ok());
+    // Ends the quit, so that the waits of the next tests run again.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+}
+
 TEST(KeychainPasswordStore, ClearPasswordOfAnEarlierFileMovesToTheKeyring) {
     QTemporaryDir work;
     LumarIni earlier;
