@@ -1,6 +1,7 @@
 #include "import/campaign_export.h"
 
 #include "import/descriptor.h"
+#include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
 #include "store/make_table_export.h"
 #include "store/query_def.h"
@@ -14,59 +15,6 @@
 namespace kestrane::import {
 
 namespace {
-
-QStringList caseVariants(const QString& folder, const QString& name) {
-    QStringList found;
-    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            found << entry;
-        }
-    }
-    return found;
-}
-
-// Renames done so far, undone newest first when a later one fails.
-class Renames {
-public:
-    bool rename(const QString& from, const QString& to) {
-        if (!QFile::rename(from, to)) {
-            return false;
-        }
-        done_.append({from, to});
-        return true;
-    }
-    void undo() {
-        for (auto it = done_.crbegin(); it != done_.crend(); ++it) {
-            QFile::rename(it->second, it->first);
-        }
-        done_.clear();
-    }
-
-private:
-    QList<QPair<QString, QString>> done_;
-};
-
-// Moves every file of `staging` into `folder`. The files they replace go to a
-// folder inside `staging` first, so that a failing move puts them back.
-Status moveSetInto(const QString& staging, const QString& folder) {
-    const QString previous = staging + QStringLiteral("/previous");
-    if (!QDir().mkdir(previous)) {
-        return Status::failure(QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(previous));
-    }
-    Renames renames;
-    for (const QString& name : QDir(staging).entryList(QDir::Files | QDir::Hidden)) {
-        bool moved = true;
-        for (const QString& variant : caseVariants(folder, name)) {
-            moved = moved && renames.rename(folder + u'/' + variant, previous + u'/' + variant);
-        }
-        if (!moved || !renames.rename(staging + u'/' + name, folder + u'/' + name)) {
-            renames.undo();
-            return Status::failure(
-                QStringLiteral("Le fichier %1 ne peut pas être remplacé dans %2.").arg(name, folder));
-        }
-    }
-    return Status::success();
-}
 
 Status writeSet(store::DataSource& RQU_LIBRE, const CampaignExport& what, const QString& staging) {
     if (Status written = writeCampaignDescriptor(staging, what.label, what.district, what.day, what.rep_travail);
@@ -123,7 +71,8 @@ Status exportCampaignSet(store::DataSource& RQU_LIBRE, const CampaignExport& wha
     if (Status written = writeSet(RQU_LIBRE, what, staging.path()); !written) {
         return written;
     }
-    return moveSetInto(staging.path(), QDir::cleanPath(what.folder));
+    const QStringList names = QDir(staging.path()).entryList(QDir::Files | QDir::Hidden);
+    return platform::replaceFilesTogether(staging.path(), names, what.folder);
 }
 
 Status prepare_export(store::DataSource& RQU_LIBRE, const CampaignExport& what, const QString& krpPath) {
