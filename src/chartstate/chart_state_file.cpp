@@ -33,9 +33,8 @@ Status SerializeLoadFile(ChartModel& model, const QString& sFilename) {
     if (bytes.size() > kMaxStateBytes) {
         return Status::failure(sFilename + QStringLiteral(": fichier trop grand pour un état de graphique"));
     }
-    ChartStateReader reader;
-    if (!reader.read(bytes, model)) {
-        return Status::failure(sFilename + QStringLiteral(": ") + reader.errorString());
+    if (Status read = ChartStateReader().read(bytes, model); !read) {
+        return Status::failure(sFilename + QStringLiteral(": ") + read.message());
     }
     // Handles belong to the process that wrote the file.
     if (auto* handles = std::get_if<QList<qint32>>(&model.list(ListProperty::DataSet))) {

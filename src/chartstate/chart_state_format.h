@@ -1,10 +1,10 @@
 #pragma once
 
 #include "chartstate/chart_model.h"
+#include "platform/status.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QString>
 
 namespace kestrane::chartstate {
 
@@ -22,18 +22,16 @@ QByteArray encodeChartState(const ChartModel& model);
 // not read (bytesRead() tells where the state ended).
 class ChartStateReader {
 public:
-    // On success the model holds the state read (handles as stored) and true is
-    // returned; on failure the model is untouched and errorString() names the
-    // offset, the property and the cause.
-    bool read(QByteArrayView bytes, ChartModel& model);
+    // On success the model holds the state read (handles as stored); on
+    // failure the model is untouched and the failure names the offset, the
+    // property and the cause.
+    Status read(QByteArrayView bytes, ChartModel& model);
 
-    QString errorString() const { return error_; }
     qsizetype bytesRead() const { return bytesRead_; }
     quint32 version() const { return version_; }
     quint32 propertyMask() const { return propertyMask_; }
 
 private:
-    QString error_;
     qsizetype bytesRead_ = 0;
     quint32 version_ = 0;
     quint32 propertyMask_ = 0;

@@ -53,48 +53,50 @@ private:
     qsizetype pos_ = 0;
 };
 
-// Decoding of one state; the first failure stops it and leaves its cause.
+// Decoding of one state; the first failure stops it and names its offset,
+// its property and its cause.
 class StateDecoder {
 public:
     explicit StateDecoder(QByteArrayView bytes) : in_(bytes, 0) {}
 
-    bool decode(ChartModel& model, quint32& version, quint32& mask);
-    QString error() const { return error_; }
+    Status decode(ChartModel& model, quint32& version, quint32& mask);
     qsizetype consumed() const { return in_.offset(); }
 
 private:
-    bool fail(const Cursor& at, const char* property, const QString& cause);
-    bool readHeader(ChartModel& model, quint32& version, quint32& mask);
-    bool readSingle(ChartModel& model, SingleProperty property);
-    bool readText(Cursor& in, QString& out);
-    bool readBlob(const char* name, ElementKind kind, ListValue& out);
-    bool readList(Cursor& blob, ElementKind kind, ListValue& out);
+    static Status fail(const Cursor& at, const char* property, const QString& cause);
+    // A number of a list, read (`read` true) or running past its blob.
+    Status numberRead(const Cursor& blob, bool read) const {
+        return read ? Status::success() : fail(blob, current_, QStringLiteral("element runs past the end"));
+    }
+    Status readHeader(ChartModel& model, quint32& version, quint32& mask);
+    Status readSingle(ChartModel& model, SingleProperty property);
+    Status readText(Cursor& in, QString& out);
+    Status readBlob(const char* name, ElementKind kind, ListValue& out);
+    Status readList(Cursor& blob, ElementKind kind, ListValue& out);
     template <typename T, typename ReadOne>
-    bool readElements(Cursor& blob, quint64 n, qsizetype minSize, QList<T>& out, ReadOne readOne);
+    Status readElements(Cursor& blob, quint64 n, qsizetype minSize, QList<T>& out, ReadOne readOne);
 
     Cursor in_;
-    QString error_;
     const char* current_ = "";
 };
 
-bool StateDecoder::fail(const Cursor& at, const char* property, const QString& cause) {
-    error_ = QStringLiteral("offset %1, %2: %3").arg(at.offset()).arg(QLatin1String(property), cause);
-    return false;
+Status StateDecoder::fail(const Cursor& at, const char* property, const QString& cause) {
+    return Status::failure(QStringLiteral("offset %1, %2: %3").arg(at.offset()).arg(QLatin1String(property), cause));
 }
 
-bool StateDecoder::readHeader(ChartModel& model, quint32& version, quint32& mask) {
+Status StateDecoder::readHeader(ChartModel& model, quint32& version, quint32& mask) {
     qint32 width = 0;
     qint32 height = 0;
     if (!in_.number(version) || !in_.number(width) || !in_.number(height) || !in_.number(mask)) {
         return fail(in_, "header", QStringLiteral("file shorter than the 16-byte header"));
     }
     model.setExtent(width, height);
-    return true;
+    return Status::success();
 }
 
 // Text prefix: one byte up to 254; FF + uint16; FF FFFF + uint32. The prefix
 // FF FE FF is never written and is refused.
-bool StateDecoder::readText(Cursor& in, QString& out) {
+Status StateDecoder::readText(Cursor& in, QString& out) {
     quint8 shortLength = 0;
     if (!in.number(shortLength)) {
         return fail(in, current_, QStringLiteral("text length missing"));
@@ -122,10 +124,10 @@ bool StateDecoder::readText(Cursor& in, QString& out) {
         return fail(in, current_, QStringLiteral("text of %1 bytes runs past the end").arg(length));
     }
     out = platform::fromWindows1252(chars);
-    return true;
+    return Status::success();
 }
 
-bool StateDecoder::readSingle(ChartModel& model, SingleProperty property) {
+Status StateDecoder::readSingle(ChartModel& model, SingleProperty property) {
     const SingleDescriptor& descriptor = describe(property);
     current_ = descriptor.name;
     bool ok = false;
@@ -136,8 +138,8 @@ bool StateDecoder::readSingle(ChartModel& model, SingleProperty property) {
         value = real;
     } else if (descriptor.kind == ValueKind::Text) {
         QString text;
-        if (!readText(in_, text)) {
-            return false;
+        if (Status read = readText(in_, text); !read) {
+            return read;
         }
         ok = true;
         value = text;
@@ -154,26 +156,26 @@ bool StateDecoder::readSingle(ChartModel& model, SingleProperty property) {
         return fail(in_, descriptor.name, QStringLiteral("value runs past the end"));
     }
     model.setSingle(property, value);
-    return true;
+    return Status::success();
 }
 
 template <typename T, typename ReadOne>
-bool StateDecoder::readElements(Cursor& blob, quint64 n, qsizetype minSize, QList<T>& out, ReadOne readOne) {
+Status StateDecoder::readElements(Cursor& blob, quint64 n, qsizetype minSize, QList<T>& out, ReadOne readOne) {
     if (n > quint64(blob.remaining()) / quint64(minSize)) {
         return fail(blob, current_, QStringLiteral("%1 elements do not fit in the blob").arg(n));
     }
     out.reserve(qsizetype(n));
     for (quint64 i = 0; i < n; ++i) {
         T element{};
-        if (!readOne(element)) {
-            return false;
+        if (Status read = readOne(element); !read) {
+            return read;
         }
         out.append(element);
     }
-    return true;
+    return Status::success();
 }
 
-bool StateDecoder::readList(Cursor& blob, ElementKind kind, ListValue& out) {
+Status StateDecoder::readList(Cursor& blob, ElementKind kind, ListValue& out) {
     quint16 shortCount = 0;
     if (!blob.number(shortCount)) {
         return fail(blob, current_, QStringLiteral("list count missing"));
@@ -188,16 +190,16 @@ bool StateDecoder::readList(Cursor& blob, ElementKind kind, ListValue& out) {
     }
     out = emptyList(kind);
     if (auto* ints = std::get_if<QList<qint32>>(&out)) {
-        return readElements(blob, n, 4, *ints, [&](qint32& v) { return blob.number(v); });
+        return readElements(blob, n, 4, *ints, [&](qint32& v) { return numberRead(blob, blob.number(v)); });
     }
     if (auto* reals = std::get_if<QList<double>>(&out)) {
-        return readElements(blob, n, 8, *reals, [&](double& v) { return blob.f64(v); });
+        return readElements(blob, n, 8, *reals, [&](double& v) { return numberRead(blob, blob.f64(v)); });
     }
     auto& texts = std::get<QStringList>(out);
     return readElements(blob, n, 1, texts, [&](QString& v) { return readText(blob, v); });
 }
 
-bool StateDecoder::readBlob(const char* name, ElementKind kind, ListValue& out) {
+Status StateDecoder::readBlob(const char* name, ElementKind kind, ListValue& out) {
     current_ = name;
     quint32 size = 0;
     if (!in_.number(size)) {
@@ -209,62 +211,59 @@ bool StateDecoder::readBlob(const char* name, ElementKind kind, ListValue& out) 
         return fail(in_, name, QStringLiteral("blob of %1 bytes runs past the end").arg(size));
     }
     if (kind == ElementKind::Nothing) {
-        return true;
+        return Status::success();
     }
     Cursor blob(bytes, start);
-    if (!readList(blob, kind, out)) {
-        return false;
+    if (Status read = readList(blob, kind, out); !read) {
+        return read;
     }
     if (blob.remaining() != 0) {
         return fail(blob, name, QStringLiteral("list ends %1 bytes before its blob").arg(blob.remaining()));
     }
-    return true;
+    return Status::success();
 }
 
-bool StateDecoder::decode(ChartModel& model, quint32& version, quint32& mask) {
-    if (!readHeader(model, version, mask)) {
-        return false;
+Status StateDecoder::decode(ChartModel& model, quint32& version, quint32& mask) {
+    if (Status read = readHeader(model, version, mask); !read) {
+        return read;
     }
     for (int i = 0; i < kSingleCount; ++i) {
-        if (!readSingle(model, static_cast<SingleProperty>(i))) {
-            return false;
+        if (Status read = readSingle(model, static_cast<SingleProperty>(i)); !read) {
+            return read;
         }
     }
     for (int i = 0; i < kListCount; ++i) {
         const auto property = static_cast<ListProperty>(i);
         const ListDescriptor& descriptor = describe(property);
-        if (!readBlob(descriptor.name, descriptor.kind, model.list(property))) {
-            return false;
+        if (Status read = readBlob(descriptor.name, descriptor.kind, model.list(property)); !read) {
+            return read;
         }
     }
     for (int p = 0; p < kDataSetListCount; ++p) {
         const auto property = static_cast<DataSetProperty>(p);
         const ListDescriptor& descriptor = describe(property);
         for (int d = 0; d < kDataSetCount; ++d) {
-            if (!readBlob(descriptor.name, descriptor.kind, model.list(property, d))) {
-                return false;
+            if (Status read = readBlob(descriptor.name, descriptor.kind, model.list(property, d)); !read) {
+                return read;
             }
         }
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace
 
-bool ChartStateReader::read(QByteArrayView bytes, ChartModel& model) {
+Status ChartStateReader::read(QByteArrayView bytes, ChartModel& model) {
     StateDecoder decoder(bytes);
     ChartModel state = model;
-    error_.clear();
     version_ = 0;
     propertyMask_ = 0;
-    const bool ok = decoder.decode(state, version_, propertyMask_);
+    Status decoded = decoder.decode(state, version_, propertyMask_);
     bytesRead_ = decoder.consumed();
-    if (!ok) {
-        error_ = decoder.error();
-        return false;
+    if (decoded) {
+        model = std::move(state);
     }
-    model = std::move(state);
-    return true;
+    return decoded;
 }
 
 }  // namespace kestrane::chartstate

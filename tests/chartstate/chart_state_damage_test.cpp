@@ -2,6 +2,7 @@
 #include "chartstate/chart_state_format.h"
 
 #include "state_bytes.h"
+#include "support/succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -76,16 +77,16 @@ const Damage kDamages[] = {
 TEST(ChartStateDamage, EveryDamagedStateIsRefusedAndLeavesTheModel) {
     const QByteArray good = encodeChartState(sampleState());
     ChartModel check;
-    ASSERT_TRUE(ChartStateReader().read(good, check));
+    ASSERT_TRUE(succeeded(ChartStateReader().read(good, check)));
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         QByteArray bytes = good;
         damage.apply(bytes);
         ASSERT_NE(bytes, good);
         ChartModel model = sampleState();
-        ChartStateReader reader;
-        EXPECT_FALSE(reader.read(bytes, model));
-        EXPECT_TRUE(reader.errorString().contains(QStringLiteral("offset"))) << reader.errorString().toStdString();
+        const Status read = ChartStateReader().read(bytes, model);
+        EXPECT_FALSE(read.ok());
+        EXPECT_TRUE(read.message().contains(QStringLiteral("offset"))) << read.message().toStdString();
         EXPECT_TRUE(model == sampleState());
     }
 }

@@ -1,6 +1,7 @@
 #include "chartstate/chart_state_format.h"
 
 #include "state_bytes.h"
+#include "support/succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ double doubleAt(const QByteArray& bytes, qsizetype at) {
 ChartModel readBack(const QByteArray& bytes) {
     ChartModel model;
     ChartStateReader reader;
-    EXPECT_TRUE(reader.read(bytes, model)) << reader.errorString().toStdString();
+    EXPECT_TRUE(succeeded(reader.read(bytes, model)));
     EXPECT_EQ(reader.bytesRead(), bytes.size());
     return model;
 }
@@ -165,7 +166,7 @@ TEST(ChartStateFormat, VersionAndMaskAreReadNotChecked) {
     testing::putU32(bytes, 12, 7);
     ChartModel model;
     ChartStateReader reader;
-    ASSERT_TRUE(reader.read(bytes, model)) << reader.errorString().toStdString();
+    ASSERT_TRUE(succeeded(reader.read(bytes, model)));
     EXPECT_EQ(reader.version(), 0xDEADBEEFu);
     EXPECT_EQ(reader.propertyMask(), 7u);
 }
@@ -174,7 +175,7 @@ TEST(ChartStateFormat, ReaderStopsAtTheLastBlob) {
     const QByteArray state = encodeChartState(ChartModel());
     ChartModel model;
     ChartStateReader reader;
-    ASSERT_TRUE(reader.read(state + "tail", model));
+    ASSERT_TRUE(succeeded(reader.read(state + "tail", model)));
     EXPECT_EQ(reader.bytesRead(), state.size());
 }
 

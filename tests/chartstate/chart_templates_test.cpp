@@ -1,5 +1,7 @@
 #include "chartstate/chart_state_format.h"
 
+#include "support/succeeded.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -29,7 +31,7 @@ TEST(ChartTemplates, DeliveredTemplatesHoldTheDescribedLook) {
         const QByteArray bytes = file.readAll();
         ChartModel model;
         ChartStateReader reader;
-        ASSERT_TRUE(reader.read(bytes, model)) << reader.errorString().toStdString();
+        ASSERT_TRUE(succeeded(reader.read(bytes, model)));
         EXPECT_EQ(reader.bytesRead(), bytes.size());
         EXPECT_TRUE(bytes.contains(t.labels));  // Windows-1252 text
         EXPECT_EQ(model.extentWidth(), t.width);

@@ -5,6 +5,7 @@
 #include "chartstate/diag/initial_states.h"
 
 #include "state_bytes.h"
+#include "support/succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST(InitialStates, TwelveStatesWithTheirExtentsAndData) {
         const QByteArray bytes = raw.readAll();
         ChartModel read;
         ChartStateReader reader;
-        ASSERT_TRUE(reader.read(bytes, read));
+        ASSERT_TRUE(succeeded(reader.read(bytes, read)));
         EXPECT_EQ(reader.bytesRead(), bytes.size());
 
         const std::optional<ChartModel> state = initialChartState(chart);

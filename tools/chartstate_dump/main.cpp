@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     const QByteArray bytes = file.readAll();
     ChartModel model;
     ChartStateReader reader;
-    if (!reader.read(bytes, model)) {
-        err << file.fileName() << ": damaged chart state: " << reader.errorString() << '\n';
+    if (const kestrane::Status read = reader.read(bytes, model); !read) {
+        err << file.fileName() << ": damaged chart state: " << read.message() << '\n';
         return 1;
     }
     out << "version = 0x" << QString::number(reader.version(), 16).rightJustified(8, QLatin1Char('0')) << '\n';

@@ -24,8 +24,7 @@ std::optional<ChartModel> initialChartState(int chart) {
         return std::nullopt;
     }
     ChartModel model;
-    ChartStateReader reader;
-    if (!reader.read(file.readAll(), model)) {
+    if (!ChartStateReader().read(file.readAll(), model)) {
         return std::nullopt;
     }
     return model;
