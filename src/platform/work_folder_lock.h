@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/status.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -13,12 +15,10 @@ class WorkFolderLock {
 public:
     explicit WorkFolderLock(const QString& workFolder);
 
-    // True when the lock is now held. False when another running program
-    // holds it, or when the lock file cannot be written (`problem()` says).
-    bool tryLock();
-
-    // Why tryLock() failed, in French, naming the folder.
-    QString problem() const;
+    // Success when the lock is now held. A failure, in French and naming the
+    // folder, when another running program holds it or when the lock file
+    // cannot be written.
+    Status tryLock();
 
     // The lock file's name in the work folder.
     static QString fileName();

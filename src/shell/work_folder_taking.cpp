@@ -6,10 +6,11 @@ namespace kestrane::shell {
 
 std::unique_ptr<platform::WorkFolderLock> takeWorkFolder(const QString& workFolder) {
     auto lock = std::make_unique<platform::WorkFolderLock>(workFolder);
-    if (lock->tryLock()) {
+    const Status locked = lock->tryLock();
+    if (locked) {
         return lock;
     }
-    widgets::MsgBox(nullptr, QStringLiteral("Kestrane"), lock->problem(), widgets::MsgIcon::Critical);
+    widgets::MsgBox(nullptr, QStringLiteral("Kestrane"), locked.message(), widgets::MsgIcon::Critical);
     return nullptr;
 }
 

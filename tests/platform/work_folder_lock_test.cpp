@@ -1,5 +1,7 @@
 #include "platform/work_folder_lock.h"
 
+#include "support/succeeded.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,7 +18,7 @@ namespace {
 TEST(WorkFolderLock, ASecondProgramIsKeptOutEvenLongAfterTheFirstStarted) {
     QTemporaryDir dir;
     WorkFolderLock first(dir.path());
-    ASSERT_TRUE(first.tryLock());
+    ASSERT_TRUE(succeeded(first.tryLock()));
     // A program that has been running for hours keeps its folder.
     QFile lockFile(dir.path() + u'/' + WorkFolderLock::fileName());
     ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
@@ -25,10 +27,11 @@ TEST(WorkFolderLock, ASecondProgramIsKeptOutEvenLongAfterTheFirstStarted) {
     lockFile.close();
 
     WorkFolderLock second(dir.path());
-    EXPECT_FALSE(second.tryLock());
-    EXPECT_TRUE(second.problem().startsWith(QStringLiteral("Kestrane est déjà ouvert dans le dossier de travail ") +
+    const Status locked = second.tryLock();
+    EXPECT_FALSE(locked.ok());
+    EXPECT_TRUE(locked.message().startsWith(QStringLiteral("Kestrane est déjà ouvert dans le dossier de travail ") +
                                             dir.path()))
-        << second.problem().toStdString();
+        << locked.message().toStdString();
 }
 
 TEST(WorkFolderLock, TheLockOfAProgramThatDiedIsTakenOver) {
@@ -43,13 +46,14 @@ TEST(WorkFolderLock, TheLockOfAProgramThatDiedIsTakenOver) {
     lockFile.close();
 
     WorkFolderLock lock(dir.path());
-    EXPECT_TRUE(lock.tryLock());
+    EXPECT_TRUE(succeeded(lock.tryLock()));
 }
 
 TEST(WorkFolderLock, AFolderThatCannotBeWrittenIsSaidSo) {
     WorkFolderLock lock(QStringLiteral("/nonexistent-kestrane-folder"));
-    EXPECT_FALSE(lock.tryLock());
-    EXPECT_TRUE(lock.problem().startsWith(u"Kestrane ne peut pas écrire dans le dossier de travail"));
+    const Status locked = lock.tryLock();
+    EXPECT_FALSE(locked.ok());
+    EXPECT_TRUE(locked.message().startsWith(u"Kestrane ne peut pas écrire dans le dossier de travail"));
 }
 
 }  // namespace
