@@ -5,6 +5,7 @@
 #include "platform/common_helpers.h"
 #include "program/main_window_procedures.h"
 #include "store/append_query.h"
+#include "store/data_sources.h"
 #include "store/query_def.h"
 #include "store/query_helpers.h"
 #include "store/recordset.h"
@@ -12,18 +13,6 @@
 namespace kestrane::import {
 
 namespace {
-
-// A campaign table, the import table it is filled from, and its school column.
-struct MergedTable {
-    const char* campaignTable;
-    const char* importTable;
-    const char* schoolColumn;
-};
-
-constexpr MergedTable kMergedTables[] = {
-    {"C_ECOLE", "ECOLE", "NO_ECOLE"}, {"C_CLASSE", "CLASSE", "NO_ECOLE"},  {"C_ELEVE", "ELEVE", "NOECOLE"},
-    {"C_ITEM", "ITEM", "NOECOLE"},    {"C_VALITEM", "VALITEM", "NOECOLE"},
-};
 
 // Runs `sql` (SQLite, values bound in order) and returns the first column of
 // its first row; a null value or no row gives 0.
@@ -109,9 +98,9 @@ Status addOperation(store::Database& database, qint64 campaign, const CampaignMe
 // and those only, their numbers. Rows appended to a table without INTEGER
 // PRIMARY KEY take rowids above every existing one, which is how they are
 // told apart.
-Status appendAndRenumber(store::Database& database, const MergedTable& table, store::QueryDef& append, qint64 campaign,
-                         const CampaignMerge& merge) {
-    const QString target = QLatin1String(table.campaignTable);
+Status appendAndRenumber(store::Database& database, const store::CampaignTable& table, store::QueryDef& append,
+                         qint64 campaign, const CampaignMerge& merge) {
+    const QString target = QLatin1String(table.name);
     const Result<QString> rowId = database.rowIdName(target);
     if (!rowId) {
         return rowId.status();
@@ -133,7 +122,7 @@ Status appendAndRenumber(store::Database& database, const MergedTable& table, st
 // Appends the import table to its campaign table with the stored append
 // query. An append of all columns gives the rows their numbers as it writes
 // them.
-Status appendNumbered(store::Database& database, const MergedTable& table, qint64 campaign,
+Status appendNumbered(store::Database& database, const store::CampaignTable& table, qint64 campaign,
                       const CampaignMerge& merge) {
     Result<store::QueryDef> append = database.queryDef(QStringLiteral("AJOUT_") + QLatin1String(table.importTable));
     if (!append) {
@@ -187,12 +176,12 @@ Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaig
     if (Status added = addOperation(database, campaign, *merge, setName, today); !added) {
         return added;
     }
-    for (const MergedTable& table : kMergedTables) {
+    for (const store::CampaignTable& table : store::kCampaignTables) {
         if (Status cleared = clearCampaignNumbers(database, QLatin1String(table.importTable)); !cleared) {
             return cleared;
         }
     }
-    for (const MergedTable& table : kMergedTables) {
+    for (const store::CampaignTable& table : store::kCampaignTables) {
         if (Status appended = appendNumbered(database, table, campaign, *merge); !appended) {
             return appended;
         }

@@ -1,5 +1,6 @@
 #include "import/import_table_checks.h"
 
+#include "store/data_sources.h"
 #include "store/sqlite_handles.h"
 
 #include <QRegularExpression>
@@ -14,15 +15,6 @@
 namespace kestrane::import {
 
 namespace {
-
-struct CheckedTable {
-    const char* importTable;
-    const char* campaignTable;
-};
-
-constexpr CheckedTable kCheckedTables[] = {
-    {"ECOLE", "C_ECOLE"}, {"CLASSE", "C_CLASSE"}, {"ELEVE", "C_ELEVE"}, {"ITEM", "C_ITEM"}, {"VALITEM", "C_VALITEM"},
-};
 
 // How a declared width limits a value.
 enum class Limit { Length = 0, WholeNumber = 1, Number = 2 };
@@ -209,7 +201,7 @@ Status checkImportTables(store::Database& database) {
     if (Status registered = registerUnfit(database); !registered) {
         return registered;
     }
-    for (const CheckedTable& checked : kCheckedTables) {
+    for (const store::CampaignTable& checked : store::kCampaignTables) {
         const QString table = QLatin1String(checked.importTable);
         QStringList columns;
         for (const auto& column : database.tableColumns(table)) {
@@ -223,7 +215,7 @@ Status checkImportTables(store::Database& database) {
         }
         const QList<dbase::DbfField> fields = database.attachedFields(table).value_or(QList<dbase::DbfField>());
         QList<std::pair<QString, ColumnRule>> rules;
-        for (const auto& [name, declared] : database.tableColumns(QLatin1String(checked.campaignTable))) {
+        for (const auto& [name, declared] : database.tableColumns(QLatin1String(checked.name))) {
             if (columns.contains(name.toUpper())) {
                 const std::optional<ColumnRule> rule = ruleOf(declared);
                 if (rule && !holdsNoLongerText(fields, name, *rule)) {

@@ -1,6 +1,7 @@
 #include "import/school_rows.h"
 
 #include "import/import_table_checks.h"
+#include "store/data_sources.h"
 #include "store/query_def.h"
 #include "store/query_helpers.h"
 
@@ -10,21 +11,7 @@ namespace kestrane::import {
 
 namespace {
 
-// A campaign table, the stored query that appends the import table to it,
-// and its column holding the school number.
-struct CampaignTable {
-    const char* name;
-    const char* append;
-    const char* schoolColumn;
-};
-
-constexpr std::array<CampaignTable, 5> kCampaignTables = {{
-    {"C_ECOLE", "AJOUT_ECOLE", "NO_ECOLE"},
-    {"C_CLASSE", "AJOUT_CLASSE", "NO_ECOLE"},
-    {"C_ELEVE", "AJOUT_ELEVE", "NOECOLE"},
-    {"C_ITEM", "AJOUT_ITEM", "NOECOLE"},
-    {"C_VALITEM", "AJOUT_VALITEM", "NOECOLE"},
-}};
+using store::kCampaignTables;
 
 Status run(store::Database& bdd, const QString& sql, const QVariantList& values) {
     Result<QVariant> done = store::scalarValue(bdd, sql, values);
@@ -59,8 +46,9 @@ Result<AppendMarks> markTables(store::Database& bdd) {
 }
 
 Status appendImportTables(store::Database& bdd) {
-    for (const CampaignTable& table : kCampaignTables) {
-        Result<store::QueryDef> query = bdd.queryDef(QLatin1String(table.append));
+    for (const store::CampaignTable& table : kCampaignTables) {
+        // The stored query AJOUT_<import table> appends it to its campaign table.
+        Result<store::QueryDef> query = bdd.queryDef(QStringLiteral("AJOUT_") + QLatin1String(table.importTable));
         if (!query) {
             return query.status();
         }
@@ -73,7 +61,7 @@ Status appendImportTables(store::Database& bdd) {
 
 Status renumber(store::Database& bdd, const AppendMarks& marks, qint64 campaign, const SchoolNumbers& numbers) {
     for (std::size_t index = 0; index < kCampaignTables.size(); ++index) {
-        const CampaignTable& table = kCampaignTables[index];
+        const store::CampaignTable& table = kCampaignTables[index];
         const QString sql = QStringLiteral("UPDATE %1 SET NO_CAMP = ?1, %2 = ?2, NO_OPER = ?3 WHERE %3 > ?4")
                                 .arg(QLatin1String(table.name), QLatin1String(table.schoolColumn), marks.rowId[index]);
         if (Status done = run(bdd, sql, {campaign, numbers.school, numbers.operation, marks.lastRow[index]}); !done) {

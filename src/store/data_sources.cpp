@@ -82,8 +82,8 @@ Status DataSources::refreshCampaignTables() {
             first = std::move(status);
         }
     };
-    for (SourceId id : kCampaignTableSources) {
-        keepFirst(get(id).refresh(engine_));
+    for (const CampaignTable& table : kCampaignTables) {
+        keepFirst(get(table.source).refresh(engine_));
     }
     keepFirst(get(OPERATION).refresh(engine_));
     if (Recordset* operations = get(VIEW_OPER).recordset()) {

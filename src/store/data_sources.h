@@ -42,9 +42,24 @@ enum class SourceId {
     EXCEL,
 };
 
-// The data sources of the five campaign tables that hold the schools' rows.
-inline constexpr std::array<SourceId, 5> kCampaignTableSources = {
-    SourceId::C_ECOLE, SourceId::C_CLASSE, SourceId::C_ELEVE, SourceId::C_ITEM, SourceId::C_VALITEM};
+// A campaign table that holds the schools' rows: its data source (named as
+// the table), the table, the import table its rows come from, and its column
+// holding the school number.
+struct CampaignTable {
+    SourceId source;
+    const char* name;
+    const char* importTable;
+    const char* schoolColumn;
+};
+
+// The five campaign tables, in the order of the school export set.
+inline constexpr std::array<CampaignTable, 5> kCampaignTables = {{
+    {SourceId::C_ECOLE, "C_ECOLE", "ECOLE", "NO_ECOLE"},
+    {SourceId::C_CLASSE, "C_CLASSE", "CLASSE", "NO_ECOLE"},
+    {SourceId::C_ELEVE, "C_ELEVE", "ELEVE", "NOECOLE"},
+    {SourceId::C_ITEM, "C_ITEM", "ITEM", "NOECOLE"},
+    {SourceId::C_VALITEM, "C_VALITEM", "VALITEM", "NOECOLE"},
+}};
 
 // The main window's data sources, with the operations that open and close
 // them as a whole.

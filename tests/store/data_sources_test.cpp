@@ -72,6 +72,16 @@ TEST(DataSourceNames, EachSourceHasItsNameAndRecordSource) {
     }
 }
 
+// The campaign tables' data sources are the tables the import code names.
+TEST(DataSourceNames, EachCampaignTableHasTheDataSourceOfItsName) {
+    DataSources sources;
+    for (const CampaignTable& table : kCampaignTables) {
+        SCOPED_TRACE(table.name);
+        EXPECT_EQ(DataSources::nameOf(table.source), QLatin1String(table.name));
+        EXPECT_EQ(sources.get(table.source).recordSource(), QLatin1String(table.name));
+    }
+}
+
 TEST_F(DataSourcesTest, AllDatabaseSideSourcesShareOneConnection) {
     EXPECT_EQ(*sources_.get(SourceId::C_ELEVE).database(), *sources_.get(SourceId::RQU_LIBRE2).database());
     EXPECT_FALSE(sources_.get(SourceId::ECOLE).database()) << "import tables are opened by their own code";
