@@ -3,6 +3,7 @@
 #include "dbase/dbf_table.h"
 #include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
+#include "store/export_set_layout.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,7 @@ bool fetch(FtpSession& session, FtpFlags& flags, const QStringList& names, const
 
 // Every table of a received district set must open as a dBase file.
 Status checkDistrictSet(const QString& folder) {
-    for (const QString& name : fichiersCirconscription()) {
+    for (const QString& name : store::kDistrictSetFiles) {
         if (!name.endsWith(QStringLiteral(".dbf"))) {
             continue;
         }
@@ -91,13 +92,13 @@ ServerImportOutcome fetchDistrictSet(FtpSession& session, FtpFlags& flags, const
     if (!reception.isValid()) {
         return {ServerImportEnd::NotKept, receptionFailure(destination, reception)};
     }
-    if (!fetch(session, flags, fichiersCirconscription(), reception.path(), statusText, status)) {
+    if (!fetch(session, flags, store::kDistrictSetFiles, reception.path(), statusText, status)) {
         return {ServerImportEnd::Stopped, {}};
     }
     if (Status checked = checkDistrictSet(reception.path()); !checked) {
         return {ServerImportEnd::NotKept, checked};
     }
-    if (Status kept = platform::replaceFilesTogether(reception.path(), fichiersCirconscription(), destination); !kept) {
+    if (Status kept = platform::replaceFilesTogether(reception.path(), store::kDistrictSetFiles, destination); !kept) {
         return {ServerImportEnd::NotKept, kept};
     }
     return {};
@@ -126,12 +127,6 @@ Status copyTogether(const QString& source, const QStringList& names, const QStri
 }
 
 }  // namespace
-
-const QStringList& fichiersCirconscription() {
-    static const QStringList files = {"ecole.dbf",   "classe.dbf", "eleve.dbf",  "item.dbf",
-                                      "valitem.dbf", "krp.dbf",    "expcamp.txt"};
-    return files;
-}
 
 bool fichier_present(const QString& listing, const QString& name) {
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
@@ -207,7 +202,7 @@ int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QStrin
         !session.commande_liste(QStringLiteral("DIR"), false)) {
         return -1;
     }
-    for (const QString& name : fichiersCirconscription()) {
+    for (const QString& name : store::kDistrictSetFiles) {
         if (!fichier_present(session.texte_liste(), name)) {
             steps.reportLine(QStringLiteral("   : ") + district + QStringLiteral("-->") + name.toUpper() +
                              QStringLiteral(" absent"));

@@ -12,10 +12,6 @@
 
 namespace kestrane::exchange {
 
-// The seven files of a district set published on the exchange server, in the
-// order they are checked and fetched.
-const QStringList& fichiersCirconscription();
-
 // True when the listing text holds `name` alone on a line, letters compared
 // without regard to case.
 bool fichier_present(const QString& listing, const QString& name);

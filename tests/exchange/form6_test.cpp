@@ -4,6 +4,7 @@
 #include "exchange/server_import.h"
 #include "exchange_dialog_test.h"
 #include "ftp_server/test_ftp_server.h"
+#include "store/export_set_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ const QString kYear = QStringLiteral("20052006_2");
 void publish(const QString& root, const QString& district, const QString& without = {}) {
     const QString folder = root + "/importe/" + district + "/" + kYear + "/";
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const QString& name : fichiersCirconscription()) {
+    for (const QString& name : store::kDistrictSetFiles) {
         if (name == without) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "dbase/dbf_table.h"
 #include "ftp_server/test_ftp_server.h"
+#include "store/export_set_layout.h"
 
 #include "support/test_files.h"
 
@@ -78,7 +79,7 @@ protected:
     // `rows` rows naming the district; `without` is left out.
     void publish(const QString& district, int rows = 1, const QString& without = {}) {
         const QString folder = server("importe/" + district + "/" + kYear + "/");
-        for (const QString& name : fichiersCirconscription()) {
+        for (const QString& name : store::kDistrictSetFiles) {
             if (name == without) {
                 continue;
             }
@@ -91,12 +92,12 @@ protected:
     }
 
     void previousSet(const QString& folder) {
-        for (const QString& name : fichiersCirconscription()) {
+        for (const QString& name : store::kDistrictSetFiles) {
             ASSERT_TRUE(writeFile(folder + name, "previous " + name.toUtf8()));
         }
     }
     void expectPreviousSet(const QString& folder) {
-        for (const QString& name : fichiersCirconscription()) {
+        for (const QString& name : store::kDistrictSetFiles) {
             EXPECT_EQ(readFile(folder + name), "previous " + name.toUtf8()) << name.toStdString();
         }
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7)
@@ -147,7 +148,7 @@ TEST_F(ServerImportTest, OneDistrictSetReplacesThePreviousFilesTogether) {
     open();
     const ServerImportOutcome outcome = importeCirconscription(*session_, flags_, "circ1", kYear, destination, status_);
     ASSERT_EQ(outcome.end, ServerImportEnd::Done) << outcome.failure.message().toStdString();
-    for (const QString& name : fichiersCirconscription()) {
+    for (const QString& name : store::kDistrictSetFiles) {
         EXPECT_EQ(readFile(destination + name), readFile(server("importe/circ1/" + kYear + "/" + name)))
             << name.toStdString();
     }
@@ -238,7 +239,7 @@ TEST_F(ServerImportTest, EveryDistrictGetsItsReportLineAndOnlyCompleteSetsAreKep
                             "ResuKRP/noitem",     "ResuKRP/noitem" + set.chopped(1),
                             "ResuKRP/published",  "ResuKRP/published" + set.chopped(1),
                             "ResuKRP/unpublished"};
-    for (const QString& name : fichiersCirconscription()) {
+    for (const QString& name : store::kDistrictSetFiles) {
         expected << "ResuKRP/last" + set + name << "ResuKRP/published" + set + name;
     }
     expected << "ResuKRP";
