@@ -24,27 +24,53 @@ using namespace kestrane;
 constexpr int kSchools = 100;
 constexpr int kEnds = 5;  // schools averaged at each end of the district
 
-import::SchoolImportCalls scriptedCalls(shell::Form1& window, const QString& archive) {
+// The real main window, with its dialog calls answered by code: messages
+// are dropped, the school name asked for is "Ecole", the pointer stays.
+class ScriptedWindow : public program::MainWindowProcedures, public program::Dialogs {
+public:
+    explicit ScriptedWindow(shell::Form1& window) : window_(window) {}
+
+    program::ModuleVariables& variables() override { return window_.variables(); }
+    store::DataSources& dataSources() override { return window_.dataSources(); }
+    program::Dialogs& dialogs() override { return *this; }
+    void maj_resu(const QString& label) override { window_.maj_resu(label); }
+    void majListView() override { window_.majListView(); }
+    void MajListOper() override { window_.MajListOper(); }
+    QString selectedCampaignNumber() const override { return window_.selectedCampaignNumber(); }
+    QString selectedCampaignDate() const override { return window_.selectedCampaignDate(); }
+    QString selectedCampaignLabel() const override { return window_.selectedCampaignLabel(); }
+    void trace(const QString& chaine) override { window_.trace(chaine); }
+    void close_dbf() override { window_.close_dbf(); }
+    Status open_dbf() override { return window_.open_dbf(); }
+    Status init_liaison() override { return window_.init_liaison(); }
+
+    void message(const QString&, const QString&) override {}
+    bool question(const QString&, const QString&) override { return true; }
+    std::optional<QString> askText(const QString&, const QString&) override { return QStringLiteral("Ecole"); }
+    void setBusy(bool) override {}
+
+private:
+    shell::Form1& window_;
+};
+
+import::SchoolImportCalls scriptedCalls(shell::Form1& window, const QString& archive){
     program::ModuleVariables& variables = window.variables();
-    import::SchoolImportCalls calls;
-    calls.chooseArchive = [&variables, archive] {
-        variables.rep_choisi = QFileInfo(archive).absolutePath();
-        variables.fichier_choisi = QFileInfo(archive).fileName();
-    };
-    calls.chooseSchools = [&variables](const import::DescriptorTables&, int count) {
-        variables.abandon_dialogue = false;
-        for (int n = 1; n <= count; ++n) {
-            variables.ecoles_choisies[n] = true;
-        }
-    };
-    calls.ask = [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Ecole")); };
-    calls.message = [](const QString&, const QString&) {};
-    calls.clearReport = [&window] { window.findChild<import::ImportReport*>(QStringLiteral("List4"))->clear(); };
-    calls.busyPointer = [](bool) {};
-    calls.copie_fichiers_dbf = [&variables] { return shell::copie_fichiers_dbf(variables.rep_travail); };
-    calls.today = [] { return QDate(2005, 11, 20); };
-    return calls;
-}
+import::SchoolImportCalls calls;
+calls.chooseArchive = [&variables, archive] {
+    variables.rep_choisi = QFileInfo(archive).absolutePath();
+    variables.fichier_choisi = QFileInfo(archive).fileName();
+};
+calls.chooseSchools = [&variables](const import::DescriptorTables&, int count) {
+    variables.abandon_dialogue = false;
+    for (int n = 1; n <= count; ++n) {
+        variables.ecoles_choisies[n] = true;
+    }
+};
+calls.clearReport = [&window] { window.findChild<import::ImportReport*>(QStringLiteral("List4"))->clear(); };
+calls.copie_fichiers_dbf = [&variables] { return shell::copie_fichiers_dbf(variables.rep_travail); };
+calls.today = [] { return QDate(2005, 11, 20); };
+return calls;
+}  // namespace
 
 void BM_ImportDistrict(benchmark::State& state) {
     QTemporaryDir archives;
@@ -63,13 +89,14 @@ void BM_ImportDistrict(benchmark::State& state) {
             return;
         }
         shell::Form1& window = session->window();
+        ScriptedWindow scripted(window);
         import::DescriptorTables tables;
         QList<double> schoolMs;
         state.ResumeTiming();
         for (const QString& archive : *paths) {
             QElapsedTimer timer;
             timer.start();
-            import::importe_ecoles(window, tables, scriptedCalls(window, archive));
+            import::importe_ecoles(scripted, tables, scriptedCalls(window, archive));
             schoolMs.append(timer.nsecsElapsed() / 1e6);
         }
         state.PauseTiming();

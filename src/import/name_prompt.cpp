@@ -4,16 +4,15 @@
 
 namespace kestrane::import {
 
-QString saisie_non_vide(const QString& title, const QString& prompt, int maxLength, const AskText& ask,
-                        const ShowMessage& message) {
+QString saisie_non_vide(const QString& title, const QString& prompt, int maxLength, program::Dialogs& dialogs) {
     for (;;) {
-        const QString answer = platform::sup_blancs(ask(title, prompt).value_or(QString()));
+        const QString answer = platform::sup_blancs(dialogs.askText(title, prompt).value_or(QString()));
         if (answer.isEmpty()) {
-            message(QStringLiteral("ATTENTION"),
-                    QStringLiteral("Vous devez saisir au moins 1 caractère, recommancez !"));
+            dialogs.message(QStringLiteral("ATTENTION"),
+                            QStringLiteral("Vous devez saisir au moins 1 caractère, recommancez !"));
         } else if (answer.size() > maxLength) {
-            message(QStringLiteral("ATTENTION"),
-                    QStringLiteral("Le nom ne doit pas dépasser %1 caractères, recommencez !").arg(maxLength));
+            dialogs.message(QStringLiteral("ATTENTION"),
+                            QStringLiteral("Le nom ne doit pas dépasser %1 caractères, recommencez !").arg(maxLength));
         } else {
             return answer;
         }

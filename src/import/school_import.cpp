@@ -1,5 +1,6 @@
 #include "import/school_import.h"
 
+#include "import/name_prompt.h"
 #include "import/school_names.h"
 #include "import/school_rows.h"
 #include "platform/common_helpers.h"
@@ -8,6 +9,8 @@
 #include "store/export_set_layout.h"
 
 #include <QDir>
+
+#include <optional>
 
 namespace kestrane::import {
 
@@ -26,7 +29,7 @@ enum class SchoolCopy {
 class SchoolImport {
 public:
     SchoolImport(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls)
-        : window_(window), variables_(window.variables()), tables_(tables), calls_(calls) {}
+        : window_(window), dialogs_(window.dialogs()), variables_(window.variables()), tables_(tables), calls_(calls) {}
 
     void run();
 
@@ -40,14 +43,23 @@ private:
     void abandonSchool(const QString& report, const QString& message);
     void abandonImport();
     void schoolEnd();
-    void say(const QString& text) { calls_.message(kTitle, text); }
+    void say(const QString& text) { dialogs_.message(kTitle, text); }
+    // Shows the busy pointer unless it shows already.
+    void showBusy() {
+        if (!busy_) {
+            busy_.emplace(dialogs_);
+        }
+    }
+    void restorePointer() { busy_.reset(); }
     QString extractionFolder() const { return variables_.rep_travail + QStringLiteral("Dezip"); }
     QString nameOf(int h) const { return platform::sup_blancs(tables_.desc_nom[h]); }
 
     program::MainWindowProcedures& window_;
+    program::Dialogs& dialogs_;
     program::ModuleVariables& variables_;
     DescriptorTables& tables_;
     const SchoolImportCalls& calls_;
+    std::optional<program::BusyPointer> busy_;
 };
 
 void SchoolImport::run() {
@@ -62,7 +74,7 @@ void SchoolImport::run() {
         }
     }
     window_.trace(QStringLiteral("Fin de la procédure !"));
-    calls_.busyPointer(false);
+    restorePointer();
     say(QStringLiteral("Fin de la procédure !"));
 }
 
@@ -111,14 +123,14 @@ int SchoolImport::readArchive() {
 
 // One chosen school; false when the whole import must be abandoned.
 bool SchoolImport::importSchool(int h) {
-    calls_.busyPointer(true);
+    showBusy();
     const QString dashes(46, u'-');
     for (const QString& line : {dashes, QStringLiteral("traitement de l'école : ") + tables_.desc_nom[h],
                                 QStringLiteral("répertoire : ") + tables_.desc_rep[h], dashes}) {
         window_.trace(line);
     }
     if (platform::filesMatching(tables_.desc_rep[h], QStringLiteral("*.dbf")).isEmpty()) {
-        calls_.busyPointer(false);
+        restorePointer();
         say(QStringLiteral("La disquette ne contient pas de données ECOLE"));
         return false;
     }
@@ -130,7 +142,7 @@ bool SchoolImport::importSchool(int h) {
             return saisie_non_vide(QStringLiteral("Saisie du Nom d'école"),
                                    QStringLiteral("Donnez le nom de l'école car il n'a pas été déclaré dans le "
                                                   "logiciel de l'lumarel."),
-                                   maxLength, calls_.ask, calls_.message);
+                                   maxLength, dialogs_);
         };
         Result<SchoolRow> row = completeSchoolRow(window_.dataSources().get(store::SourceId::ECOLE), provideName);
         if (!row) {
@@ -177,7 +189,7 @@ SchoolCopy SchoolImport::copyFiles(int h) {
 // templates. When they cannot be restored the tables stay closed (opening them
 // would start a repair that needs the same templates) and the import stops.
 SchoolCopy SchoolImport::abandonCopy(const QString& name) {
-    calls_.busyPointer(false);
+    restorePointer();
     window_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
     say(QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
     window_.trace(QStringLiteral("Abandon de cette école !!!"));
@@ -223,11 +235,11 @@ void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
     store::Database& bdd = **database;
     const Result<bool> present = schoolPresent(bdd, campaign, row.name);
     if (present && *present) {
-        calls_.busyPointer(false);
-        calls_.message(QStringLiteral("ATTENTION"),
-                       QStringLiteral("L'Ecole : ") + row.name +
-                           QStringLiteral("\nest déjà présente dans la BDD.\n"
-                                          "L'importation de cette école est abandonnée !"));
+        restorePointer();
+        dialogs_.message(QStringLiteral("ATTENTION"),
+                         QStringLiteral("L'Ecole : ") + row.name +
+                             QStringLiteral("\nest déjà présente dans la BDD.\n"
+                                            "L'importation de cette école est abandonnée !"));
         window_.trace(QStringLiteral("L'Ecole est déjà présente dans la BDD"));
         window_.trace(QStringLiteral("L'importation pour cette école est abandonnée"));
         window_.trace(QString(45, u'-'));
@@ -245,7 +257,7 @@ void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
 
 // A school abandoned on a check: `report` goes to the report, `message` to the user.
 void SchoolImport::abandonSchool(const QString& report, const QString& message) {
-    calls_.busyPointer(false);
+    restorePointer();
     window_.trace(report);
     say(message);
     window_.trace(QStringLiteral("Abandon de cette école !!!"));
@@ -253,7 +265,7 @@ void SchoolImport::abandonSchool(const QString& report, const QString& message) 
 }
 
 void SchoolImport::abandonImport() {
-    calls_.busyPointer(false);
+    restorePointer();
     window_.trace(QStringLiteral("Abandon de la procédure !!!"));
     say(QStringLiteral("La procédure est abandonnées !"));
 }

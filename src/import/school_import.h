@@ -2,7 +2,6 @@
 
 #include "import/archive_extraction.h"
 #include "import/descriptor.h"
-#include "import/name_prompt.h"
 #include "program/main_window_procedures.h"
 
 #include <QDate>
@@ -12,8 +11,9 @@
 namespace kestrane::import {
 
 // What the school import asks of its caller besides the main window's
-// procedures: its dialogs, messages and pointer. The window supplies them;
-// tests and benchmarks script them.
+// procedures and their dialog calls: its own windows, the import report and
+// the files and day it works with. The window supplies them; benchmarks
+// script them.
 struct SchoolImportCalls {
     // Shows the chooser Form11 in school archive mode; it reports through
     // rep_choisi and fichier_choisi (empty when not accepted).
@@ -21,12 +21,8 @@ struct SchoolImportCalls {
     // Shows Form3 listing the descriptor entries 1..count; it reports through
     // abandon_dialogue and ecoles_choisies.
     std::function<void(const DescriptorTables& tables, int count)> chooseSchools;
-    AskText ask;
-    ShowMessage message;
     // Empties the import report.
     std::function<void()> clearReport;
-    // Shows (true) or restores (false) the busy pointer.
-    std::function<void(bool busy)> busyPointer;
     // Copies the template of each missing import file into the import folder.
     std::function<Status()> copie_fichiers_dbf;
     // The day written on the operation row.
@@ -43,8 +39,9 @@ struct SchoolImportCalls {
 // step is written to the import report through `window.trace`. A school that
 // fails is abandoned with a message and the next one follows, unless a file
 // of the import folder could not be restored from its template afterwards:
-// that is told and the import stops. Nothing stored before is changed by a
-// bad archive or a bad school.
+// that is told and the import stops. Messages, the school name asked for and
+// the busy pointer go through `window.dialogs()`. Nothing stored before is
+// changed by a bad archive or a bad school.
 void importe_ecoles(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls);
 
 }  // namespace kestrane::import

@@ -2,11 +2,13 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kestrane::program {
 
 // The dialog calls a procedure makes while it runs: messages, Yes/No
-// questions and the busy pointer. The main window implements them with real
-// message boxes; tests script them.
+// questions, a line of text asked for and the busy pointer. The main window
+// implements them with real message and input boxes; tests script them.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -15,6 +17,9 @@ public:
     virtual void message(const QString& title, const QString& text) = 0;
     // Asks `text` under `title` with Yes and No buttons; true for Yes.
     virtual bool question(const QString& title, const QString& text) = 0;
+    // Asks for one line of text under `title` with `prompt`; nullopt when the
+    // user cancels.
+    virtual std::optional<QString> askText(const QString& title, const QString& prompt) = 0;
     // Shows the busy pointer (true) or takes back one showing of it (false);
     // showings nest, the pointer comes back when the last one is taken back.
     virtual void setBusy(bool busy) = 0;

@@ -8,10 +8,6 @@
 #include "shell/import_files.h"
 #include "shell/import_pane.h"
 #include "widgets/command_guard.h"
-#include "widgets/hourglass.h"
-#include "widgets/message_box.h"
-
-#include <optional>
 
 namespace kestrane::shell {
 
@@ -20,7 +16,6 @@ void Form1::importe_ecoles() {
         return;
     }
     commandGuard_->run([this] {
-        std::optional<widgets::Hourglass> pointer;
         import::SchoolImportCalls calls;
         calls.chooseArchive = [this] {
             import::Form11 chooser(variables_, settings_.diskette_folder, this);
@@ -33,18 +28,7 @@ void Form1::importe_ecoles() {
             }
             selection.exec();
         };
-        calls.ask = [this](const QString& title, const QString& prompt) {
-            return widgets::InputBox(this, title, prompt);
-        };
-        calls.message = [this](const QString& title, const QString& text) { widgets::MsgBox(this, title, text); };
         calls.clearReport = [this] { importPane_->report()->clear(); };
-        calls.busyPointer = [&pointer](bool busy) {
-            if (!busy) {
-                pointer.reset();
-            } else if (!pointer) {
-                pointer.emplace();
-            }
-        };
         calls.copie_fichiers_dbf = [this] { return copie_fichiers_dbf(variables_.rep_travail); };
         calls.today = [this] { return clock_.today(); };
         import::importe_ecoles(*this, descriptorTables_, calls);

@@ -12,6 +12,10 @@ bool WindowDialogs::question(const QString& title, const QString& text) {
     return MsgBox(window_, title, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
+std::optional<QString> WindowDialogs::askText(const QString& title, const QString& prompt) {
+    return InputBox(window_, title, prompt);
+}
+
 void WindowDialogs::setBusy(bool busy) {
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -23,6 +23,10 @@ public:
         shown << title + u'|' + text;
         return answer;
     }
+    std::optional<QString> askText(const QString& title, const QString& prompt) override {
+        ADD_FAILURE() << "the campaign import asks for no text: " << (title + u'|' + prompt).toStdString();
+        return std::nullopt;
+    }
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
     QStringList shown;

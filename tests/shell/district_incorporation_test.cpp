@@ -48,6 +48,10 @@ public:
         messages << title + '|' + text;
         return true;
     }
+    std::optional<QString> askText(const QString& title, const QString& prompt) override {
+        ADD_FAILURE() << "the incorporation asks for no text: " << (title + '|' + prompt).toStdString();
+        return std::nullopt;
+    }
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
     QStringList messages;
