@@ -1,6 +1,7 @@
 #include "dbase/dbf_table.h"
 
 #include "support/succeeded.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +70,6 @@ protected:
         ASSERT_TRUE(succeeded(table->appendRecord({2005, QDate(2005, 9, 1), "commentaire"})));
         ASSERT_TRUE(succeeded(table->appendRecord({2006, QVariant(), QVariant()})));
     }
-    QByteArray read(const QString& name) {
-        QFile file(dir_.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile file(dir_.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
     // Opens the table and reads every record; the first error met, or "".
     QString firstError(const QString& name) {
         Result<DbfTable> table = DbfTable::open(dir_.filePath(name), DbfTable::Access::ReadOnly);
@@ -93,17 +85,17 @@ protected:
 
 TEST_F(DbfDamagedTest, EachDamageIsAnErrorNamingTheFileAndTheFault) {
     ASSERT_EQ(firstError("national.dbf"), QString());
-    const QByteArray dbf = read("national.dbf");
-    const QByteArray dbt = read("national.dbt");
+    const QByteArray dbf = readFile(dir_.filePath("national.dbf"));
+    const QByteArray dbt = readFile(dir_.filePath("national.dbt"));
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         QByteArray damagedDbf = dbf;
         QByteArray damagedDbt = dbt;
         damage.apply(damagedDbf, damagedDbt);
         QFile::remove(dir_.filePath("damaged.dbt"));
-        write("damaged.dbf", damagedDbf);
+        ASSERT_TRUE(writeFile(dir_.filePath("damaged.dbf"), damagedDbf));
         if (!damagedDbt.isEmpty()) {
-            write("damaged.dbt", damagedDbt);
+            ASSERT_TRUE(writeFile(dir_.filePath("damaged.dbt"), damagedDbt));
         }
         const QString error = firstError("damaged.dbf");
         EXPECT_TRUE(error.contains("damaged.dbf")) << error.toStdString();
@@ -112,13 +104,13 @@ TEST_F(DbfDamagedTest, EachDamageIsAnErrorNamingTheFileAndTheFault) {
 }
 
 TEST_F(DbfDamagedTest, MemoPointerPastTheEndIsNotFollowedWhenWriting) {
-    QByteArray dbt = read("national.dbt");
+    QByteArray dbt = readFile(dir_.filePath("national.dbt"));
     setUint32(dbt, 0, 0x7FFFFFFF);  // next free block far past the end
-    write("national.dbt", dbt);
+    ASSERT_TRUE(writeFile(dir_.filePath("national.dbt"), dbt));
     Result<DbfTable> table = DbfTable::open(dir_.filePath("national.dbf"), DbfTable::Access::ReadWrite);
     ASSERT_TRUE(succeeded(table));
     ASSERT_TRUE(succeeded(table->updateField(1, 2, QStringLiteral("ajouté"))));
-    EXPECT_EQ(read("national.dbt").size(), 3 * 512);
+    EXPECT_EQ(readFile(dir_.filePath("national.dbt")).size(), 3 * 512);
     EXPECT_EQ(table->readRecord(1)->values[2].toString(), QStringLiteral("ajouté"));
     EXPECT_EQ(table->readRecord(0)->values[2].toString(), QStringLiteral("commentaire"));
 }

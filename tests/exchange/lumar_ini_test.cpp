@@ -1,5 +1,7 @@
 #include "exchange/lumar_ini.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -22,18 +24,7 @@ class LumarIniTest : public ::testing::Test {
 protected:
     QString path() const { return dir_.path() + "/Lumar.ini"; }
 
-    void writeFile(const QByteArray& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    QByteArray fileBytes() const {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    LumarIni readFile() const {
+    LumarIni readIni() const {
         Result<LumarIni> ini = LumarIni::read(path());
         EXPECT_TRUE(ini.ok()) << ini.message().toStdString();
         return ini ? *ini : LumarIni();
@@ -43,9 +34,9 @@ protected:
 };
 
 TEST_F(LumarIniTest, ReadsTrimmedTextsUpToByteZero) {
-    writeFile(record(1, "  CIRC01") + record(2, "ftp.circo.example") + record(3, QByteArray("abc\0xyz", 7)) +
-              record(4, "\xe9t\xe9"));
-    const LumarIni ini = readFile();
+    ASSERT_TRUE(writeFile(path(), record(1, "  CIRC01") + record(2, "ftp.circo.example") +
+                                      record(3, QByteArray("abc\0xyz", 7)) + record(4, "\xe9t\xe9")));
+    const LumarIni ini = readIni();
     EXPECT_EQ(ini.text(1), "CIRC01");
     EXPECT_EQ(ini.text(2), "ftp.circo.example");
     EXPECT_EQ(ini.text(3), "abc");
@@ -53,9 +44,9 @@ TEST_F(LumarIniTest, ReadsTrimmedTextsUpToByteZero) {
 }
 
 TEST_F(LumarIniTest, MissingOrShortFileReadsEmptyRecords) {
-    EXPECT_EQ(readFile().text(2), "");
-    writeFile(record(1, "CIRC01"));
-    const LumarIni ini = readFile();
+    EXPECT_EQ(readIni().text(2), "");
+    ASSERT_TRUE(writeFile(path(), record(1, "CIRC01")));
+    const LumarIni ini = readIni();
     EXPECT_EQ(ini.text(1), "CIRC01");
     EXPECT_EQ(ini.text(4), "");
 }
@@ -67,32 +58,32 @@ TEST_F(LumarIniTest, WritesRecordsByteForByte) {
     ini.setText(LumarIni::kMotDePasse, "Élève");
     ASSERT_TRUE(ini.write(path()).ok());
 
-    const QByteArray bytes = fileBytes();
+    const QByteArray bytes = readFile(path());
     ASSERT_EQ(bytes.size(), 208);
     EXPECT_EQ(bytes.left(52), QByteArray(52, '\0')) << "a record never written holds bytes 0";
     EXPECT_EQ(bytes.mid(52, 52), record(2, "ftp.circo.example"));
     EXPECT_EQ(bytes.mid(104, 52), record(3, QByteArray(50, 'x')));
     EXPECT_EQ(bytes.mid(156, 52), record(4, "\xc9l\xe8ve"));
 
-    const LumarIni back = readFile();
+    const LumarIni back = readIni();
     EXPECT_EQ(back.text(1), "");
     EXPECT_EQ(back.text(2), "ftp.circo.example");
     EXPECT_EQ(back.text(3), QString(50, 'x'));
 }
 
 TEST_F(LumarIniTest, RewritingOneRecordKeepsTheOthers) {
-    writeFile(record(1, "CIRC01") + record(2, "a") + record(3, "b") + record(4, "c"));
-    LumarIni ini = readFile();
+    ASSERT_TRUE(writeFile(path(), record(1, "CIRC01") + record(2, "a") + record(3, "b") + record(4, "c")));
+    LumarIni ini = readIni();
     ini.setText(LumarIni::kSite, "serveur");
     ASSERT_TRUE(ini.write(path()).ok());
-    const QByteArray bytes = fileBytes();
+    const QByteArray bytes = readFile(path());
     EXPECT_EQ(bytes.left(52), record(1, "CIRC01"));
     EXPECT_EQ(bytes.mid(52, 52), record(2, "serveur"));
     EXPECT_EQ(bytes.mid(104), record(3, "b") + record(4, "c"));
 }
 
 TEST_F(LumarIniTest, DamagedOrUnwritableFileIsRefusedWithItsName) {
-    writeFile(QByteArray(209, 'x'));
+    ASSERT_TRUE(writeFile(path(), QByteArray(209, 'x')));
     Result<LumarIni> tooLong = LumarIni::read(path());
     ASSERT_FALSE(tooLong.ok());
     EXPECT_TRUE(tooLong.message().contains(path()));
@@ -104,7 +95,7 @@ TEST_F(LumarIniTest, DamagedOrUnwritableFileIsRefusedWithItsName) {
     const Status unwritable = LumarIni().write(path() + "/Lumar.ini");
     ASSERT_FALSE(unwritable.ok());
     EXPECT_TRUE(unwritable.message().contains("ne peut pas être enregistré"));
-    EXPECT_EQ(fileBytes(), QByteArray(209, 'x')) << "a refused file is left as it was";
+    EXPECT_EQ(readFile(path()), QByteArray(209, 'x')) << "a refused file is left as it was";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "exchange/program_version.h"
 #include "exchange/version_file.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -46,10 +48,6 @@ TEST(ProgramVersionTest, OfferedVersionIsComparedPartByPart) {
 
 TEST(VersionFileTest, FirstLineOfASmallTextFileOnly) {
     QTemporaryDir folder;
-    const auto write = [&](const QByteArray& bytes) {
-        QFile file(folder.filePath("version.txt"));
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
     const struct {
         const char* name;
         QByteArray bytes;
@@ -68,7 +66,7 @@ TEST(VersionFileTest, FirstLineOfASmallTextFileOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(write(c.bytes));
+        ASSERT_TRUE(writeFile(folder.filePath("version.txt"), c.bytes));
         const Result<QString> line = readVersionLine(folder.filePath("version.txt"));
         ASSERT_EQ(line.ok(), c.ok) << line.message().toStdString();
         if (c.ok) {

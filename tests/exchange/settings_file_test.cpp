@@ -2,6 +2,7 @@
 
 #include "exchange/lumar_ini.h"
 #include "memory_password_store.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,7 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     QString path() const { return dir_.path() + "/Lumar.ini"; }
 
-    QByteArray passwordRecordText() const {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll().mid(158, 50) : QByteArray();
-    }
+    QByteArray passwordRecordText() const { return readFile(path()).mid(158, 50); }
 
     void writeClearFile(const QString& password) const {
         LumarIni ini;

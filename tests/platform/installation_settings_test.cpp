@@ -1,5 +1,7 @@
 #include "platform/installation_settings.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -12,9 +14,7 @@ namespace {
 
 QString writeIni(const QTemporaryDir& dir, const QByteArray& text) {
     const QString path = dir.path() + "/kestrane.conf";
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
+    EXPECT_TRUE(writeFile(path, text));
     return path;
 }
 

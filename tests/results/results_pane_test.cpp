@@ -6,6 +6,7 @@
 #include "results/results_host.h"
 #include "store/data_source.h"
 #include "store/recordset.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -295,11 +296,7 @@ TEST_F(ResultsPaneTest, EachRunWritesItsOwnTable) {
     });
     ASSERT_TRUE(testing::newResultTable(folder + "KRP.DBF", false));
     ASSERT_TRUE(testing::newResultTable(folder + "national.dbf", true));
-    auto bytes = [&folder](const QString& name) {
-        QFile file(folder + name);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    };
+    auto bytes = [&folder](const QString& name) { return readFile(folder + name); };
     const QByteArray krp = bytes(QStringLiteral("KRP.DBF"));
     const QByteArray national = bytes(QStringLiteral("national.dbf"));
     const QByteArray nationalMemo = bytes(QStringLiteral("national.dbt"));

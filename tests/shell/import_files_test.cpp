@@ -1,5 +1,7 @@
 #include "shell/import_files.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,39 +17,30 @@ protected:
     QString work() const { return dir.path() + u'/'; }
     QString imports() const { return work() + "importe/"; }
 
-    void write(const QString& path, const QByteArray& content) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    QByteArray read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     QStringList files(const QString& folder, const QString& pattern) {
         return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
     }
 };
 
 TEST_F(ImportFiles, FirstStartFillsTheImportFolderAndSecondMakesTemplates) {
-    write(work() + "ecole.dbf", "ecole");
-    write(work() + "krp.dbf", "krp");
-    write(work() + "national.dbt", "memo");
+    ASSERT_TRUE(writeFile(work() + "ecole.dbf", "ecole"));
+    ASSERT_TRUE(writeFile(work() + "krp.dbf", "krp"));
+    ASSERT_TRUE(writeFile(work() + "national.dbt", "memo"));
     init_appli(work());
     EXPECT_TRUE(QDir(work() + "exporte").exists());
     EXPECT_EQ(files(imports(), "*"), (QStringList{"ecole.dbf", "krp.dbf", "national.dbt"}));
     EXPECT_TRUE(files(work(), "*.ref").isEmpty());
 
-    write(imports() + "krp.dbf", "krp with results");
+    ASSERT_TRUE(writeFile(imports() + "krp.dbf", "krp with results"));
     init_appli(work());
     EXPECT_EQ(files(work(), "*.ref"), (QStringList{"ecole.ref", "krp.ref"}));
     EXPECT_EQ(files(work(), "*.ret"), QStringList{"national.ret"});
-    EXPECT_EQ(read(work() + "krp.ref"), QByteArray("krp with results"));
-    EXPECT_EQ(read(imports() + "krp.dbf"), QByteArray("krp with results"));
+    EXPECT_EQ(readFile(work() + "krp.ref"), QByteArray("krp with results"));
+    EXPECT_EQ(readFile(imports() + "krp.dbf"), QByteArray("krp with results"));
 }
 
 TEST_F(ImportFiles, ExistingExportFolderStopsBeforeTheCopies) {
-    write(work() + "ecole.dbf", "ecole");
+    ASSERT_TRUE(writeFile(work() + "ecole.dbf", "ecole"));
     QDir(work()).mkdir("exporte");
     init_appli(work());
     EXPECT_TRUE(QDir(imports()).exists());
@@ -57,45 +50,45 @@ TEST_F(ImportFiles, ExistingExportFolderStopsBeforeTheCopies) {
 TEST_F(ImportFiles, MissingFilesAreRestoredFromTheirTemplates) {
     QDir(work()).mkdir("importe");
     for (const char* name : {"ECOLE", "CLASSE", "ELEVE", "VALITEM", "KRP"}) {
-        write(work() + name + ".ref", QByteArray("template ") + name);
+        ASSERT_TRUE(writeFile(work() + name + ".ref", QByteArray("template ") + name));
     }
-    write(work() + "Item.ref", "template ITEM");
-    write(imports() + "ecole.dbf", "kept");
-    write(imports() + "classe.dbf", "kept");
-    write(imports() + "eleve.dbf", "kept");
-    write(imports() + "item.dbf", "kept");
-    write(imports() + "krp.dbf", "kept");
+    ASSERT_TRUE(writeFile(work() + "Item.ref", "template ITEM"));
+    ASSERT_TRUE(writeFile(imports() + "ecole.dbf", "kept"));
+    ASSERT_TRUE(writeFile(imports() + "classe.dbf", "kept"));
+    ASSERT_TRUE(writeFile(imports() + "eleve.dbf", "kept"));
+    ASSERT_TRUE(writeFile(imports() + "item.dbf", "kept"));
+    ASSERT_TRUE(writeFile(imports() + "krp.dbf", "kept"));
     EXPECT_TRUE(copie_fichiers_dbf(work()));
-    EXPECT_EQ(read(imports() + "VALITEM.dbf"), QByteArray("template VALITEM"));
-    EXPECT_EQ(read(imports() + "ecole.dbf"), QByteArray("kept"));
+    EXPECT_EQ(readFile(imports() + "VALITEM.dbf"), QByteArray("template VALITEM"));
+    EXPECT_EQ(readFile(imports() + "ecole.dbf"), QByteArray("kept"));
     EXPECT_EQ(files(imports(), "*").size(), 6);
 }
 
 TEST_F(ImportFiles, RepairReplacesResultTablesOnlyWhenAsked) {
     QDir(work()).mkdir("importe");
     for (const char* name : {"ECOLE", "CLASSE", "ELEVE", "Item", "VALITEM", "KRP", "NATIONAL"}) {
-        write(work() + name + ".ref", QByteArray("template"));
+        ASSERT_TRUE(writeFile(work() + name + ".ref", QByteArray("template")));
     }
-    write(work() + "NATIONAL.ret", "template memo");
-    write(imports() + "eleve.dbf", "garbage");
-    write(imports() + "krp.dbf", "district results");
-    write(imports() + "national.dbf", "national results");
+    ASSERT_TRUE(writeFile(work() + "NATIONAL.ret", "template memo"));
+    ASSERT_TRUE(writeFile(imports() + "eleve.dbf", "garbage"));
+    ASSERT_TRUE(writeFile(imports() + "krp.dbf", "district results"));
+    ASSERT_TRUE(writeFile(imports() + "national.dbf", "national results"));
 
     EXPECT_TRUE(efface_copie_fichiers_dbf(work(), {}));
-    EXPECT_EQ(read(imports() + "ELEVE.dbf"), QByteArray("template"));
+    EXPECT_EQ(readFile(imports() + "ELEVE.dbf"), QByteArray("template"));
     EXPECT_FALSE(QFile::exists(imports() + "eleve.dbf"));
-    EXPECT_EQ(read(imports() + "krp.dbf"), QByteArray("district results"));
-    EXPECT_EQ(read(imports() + "national.dbf"), QByteArray("national results"));
+    EXPECT_EQ(readFile(imports() + "krp.dbf"), QByteArray("district results"));
+    EXPECT_EQ(readFile(imports() + "national.dbf"), QByteArray("national results"));
 
     EXPECT_TRUE(efface_copie_fichiers_dbf(work(), {.krp = true, .national = true}));
-    EXPECT_EQ(read(imports() + "KRP.dbf"), QByteArray("template"));
-    EXPECT_EQ(read(imports() + "NATIONAL.dbf"), QByteArray("template"));
-    EXPECT_EQ(read(imports() + "NATIONAL.dbt"), QByteArray("template memo"));
+    EXPECT_EQ(readFile(imports() + "KRP.dbf"), QByteArray("template"));
+    EXPECT_EQ(readFile(imports() + "NATIONAL.dbf"), QByteArray("template"));
+    EXPECT_EQ(readFile(imports() + "NATIONAL.dbt"), QByteArray("template memo"));
 }
 
 TEST_F(ImportFiles, RepairStopsAtTheFirstMissingTemplateAndNamesIt) {
     QDir(work()).mkdir("importe");
-    write(work() + "ECOLE.ref", "template");
+    ASSERT_TRUE(writeFile(work() + "ECOLE.ref", "template"));
     EXPECT_EQ(efface_copie_fichiers_dbf(work(), {}).message(),
               "Le fichier d'importation CLASSE.dbf ne peut pas être rétabli : son modèle CLASSE.ref est absent du "
               "dossier " +
@@ -107,7 +100,7 @@ TEST_F(ImportFiles, RepairStopsAtTheFirstMissingTemplateAndNamesIt) {
 TEST_F(ImportFiles, RestorationNamesEveryFileItCouldNotRestore) {
     QDir(work()).mkdir("importe");
     for (const char* name : {"ECOLE", "CLASSE", "ELEVE", "Item"}) {
-        write(work() + name + ".ref", "template");
+        ASSERT_TRUE(writeFile(work() + name + ".ref", "template"));
     }
     QDir(work()).mkdir("KRP.ref");
     const Status restored = copie_fichiers_dbf(work());
