@@ -3,6 +3,7 @@
 #include "dbase/dbf_table.h"
 #include "store/delivered_database.h"
 #include "store/export_set_layout.h"
+#include "support/query_values.h"
 
 #include <QDir>
 
@@ -37,13 +38,7 @@ SetFixture::SetFixture() {
 
 bool SetFixture::sql(const QString& text) { return db_->connection().executeScript(text).ok(); }
 
-QString SetFixture::text(const QString& query) {
-    Result<store::Statement> statement = db_->connection().prepare(query);
-    if (!statement || !statement->step(nullptr)) {
-        return QString();
-    }
-    return statement->value(0).toString();
-}
+QString SetFixture::text(const QString& query) { return firstColumn(db_->connection(), query).value(0).toString(); }
 
 bool SetFixture::writeSetTable(const QString& folder, const QString& name, const QList<QVariantMap>& rows) {
     const QList<dbase::DbfField> fields = setFields(name);

@@ -7,6 +7,7 @@
 #include "store/delivered_database.h"
 #include "store/engine.h"
 #include "store/export_set_layout.h"
+#include "support/query_values.h"
 #include "support/succeeded.h"
 
 #include <gtest/gtest.h>
@@ -65,15 +66,7 @@ protected:
     void sql(const QString& text) { ASSERT_TRUE(succeeded(db_->connection().executeScript(text))); }
 
     // The first column of the query's rows, joined by commas.
-    QString text(const QString& query) {
-        Result<store::Statement> statement = db_->connection().prepare(query);
-        EXPECT_TRUE(succeeded(statement)) << query.toStdString();
-        QStringList values;
-        while (statement && statement->step(nullptr)) {
-            values.append(statement->value(0).toString());
-        }
-        return values.join(u',');
-    }
+    QString text(const QString& query) { return joinedFirstColumn(db_->connection(), query); }
 
     QTemporaryDir dir_;
     store::Engine engine_;

@@ -6,6 +6,7 @@
 #include "school_sets/district_set.h"
 #include "shell/form1.h"
 #include "store/database.h"
+#include "support/query_values.h"
 #include "support/succeeded.h"
 
 #include <gtest/gtest.h>
@@ -134,12 +135,7 @@ protected:
         if (!db) {
             return "<no database>";
         }
-        Result<store::Statement> statement = (*db)->connection().prepare(query);
-        QStringList values;
-        while (statement && statement->step(nullptr)) {
-            values << statement->value(0).toString();
-        }
-        return values.join(',');
+        return joinedFirstColumn((*db)->connection(), query);
     }
 
     QStringList report() { return window->findChild<ImportReport*>(QStringLiteral("List4"))->lines(); }

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/delivered_database.h"
+#include "support/query_values.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,7 @@ protected:
     }
 
     // The single value of a scalar SQLite query.
-    QVariant scalar(const QString& text) {
-        auto statement = db_->connection().prepare(text);
-        EXPECT_TRUE(statement) << statement.message().toStdString();
-        if (!statement || !statement->step(nullptr)) return QVariant();
-        return statement->value(0);
-    }
+    QVariant scalar(const QString& text) { return firstColumn(db_->connection(), text).value(0); }
 
     // Adds one campaign with one school, one class of `level` and `pupils`
     // pupils, all carrying operation `operation`.
