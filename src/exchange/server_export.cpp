@@ -1,6 +1,7 @@
 #include "exchange/server_export.h"
 
 #include "exchange/server_layout.h"
+#include "exchange/working_folder_failure.h"
 #include "platform/nocase_files.h"
 
 #include <QDir>
@@ -122,8 +123,10 @@ ServerExportOutcome envoie_export(FtpSession& session, FtpFlags& flags, const QS
         QTemporaryDir staging(platform::withTrailingSlash(exchangeFolder) + QStringLiteral("envoi-XXXXXX"));
         if (!staging.isValid()) {
             return {ServerExportEnd::PreparationFailed,
-                    Status::failure(QStringLiteral("Le dossier d'échange %1 ne peut pas recevoir l'export : %2")
-                                        .arg(exchangeFolder, staging.errorString()))};
+                    workingFolderFailure(QStringLiteral("Le dossier d'échange %1 ne peut pas recevoir l'export : le "
+                                                        "dossier où l'envoi est préparé n'a pas pu y être créé.")
+                                             .arg(exchangeFolder),
+                                         QStringLiteral("l'export"), staging.errorString())};
         }
         if (Status prepared = steps.prepare(staging.path()); !prepared) {
             return {ServerExportEnd::PreparationFailed, prepared};

@@ -1,6 +1,7 @@
 #include "exchange/server_import.h"
 
 #include "dbase/dbf_table.h"
+#include "exchange/working_folder_failure.h"
 #include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
 #include "store/export_set_layout.h"
@@ -39,8 +40,10 @@ QTemporaryDir receptionFolder(const QString& destination) {
 }
 
 Status receptionFailure(const QString& destination, const QTemporaryDir& folder) {
-    return Status::failure(
-        QStringLiteral("Le dossier %1 ne peut pas recevoir les fichiers : %2").arg(destination, folder.errorString()));
+    return workingFolderFailure(QStringLiteral("Le dossier %1 ne peut pas recevoir les fichiers du serveur : le "
+                                               "dossier où ils sont reçus n'a pas pu y être créé.")
+                                    .arg(destination),
+                                QStringLiteral("l'importation"), folder.errorString());
 }
 
 // GET of each of `names` of the current server folder into `folder`.
@@ -221,7 +224,7 @@ int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QStrin
     case ServerImportEnd::NotKept:
         ++outcome.notKept;
         steps.reportLine(QStringLiteral("   : ") + district + QStringLiteral("-->") + yearFolder +
-                         QStringLiteral(" non enregistré : ") + fetched.failure.message());
+                         QStringLiteral(" non enregistré : ") + fetched.failure.message().replace(u'\n', u' '));
         break;
     default:
         steps.reportLine(QStringLiteral("Ok : ") + district + QStringLiteral("-->") + yearFolder +

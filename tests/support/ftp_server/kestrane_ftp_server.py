@@ -38,7 +38,14 @@ def parse_arguments():
     return parser.parse_args()
 
 
-class CaseInsensitiveFS(AbstractedFS):
+class NameOrderFS(AbstractedFS):
+    """Listings in name order, whatever order the file system keeps."""
+
+    def listdir(self, path):
+        return sorted(super().listdir(path))
+
+
+class CaseInsensitiveFS(NameOrderFS):
     """Each path component that does not exist as spelled is looked up in any case."""
 
     def ftp2fs(self, ftppath):
@@ -172,6 +179,7 @@ def make_handler_class(options):
     TestHandler.dtp_handler = make_dtp_class(dtp_base, options)
     TestHandler.use_sendfile = False
     TestHandler.banner = "Kestrane test server ready."
+    TestHandler.abstracted_fs = NameOrderFS
     TestHandler.auth_failed_timeout = 0.1
     if options.case_insensitive:
         TestHandler.abstracted_fs = CaseInsensitiveFS
