@@ -53,7 +53,7 @@ bool isSafeListedName(const QString& name) {
         return false;
     }
     for (const QChar ch : name) {
-        if (ch == u'/' || ch == u'\\' || ch == u':' || ch.unicode() < 32) {
+        if (ch == u'/' || ch == u'\\' || ch == u':' || ch.category() == QChar::Other_Control) {
             return false;
         }
     }

@@ -22,10 +22,20 @@ bool startFtpServer(const QStringList& options, platform::InstallationSettings& 
     testing::TestFtpServerOptions serverOptions;
     serverOptions.caseInsensitive = true;
     for (int i = 0; i < options.size(); ++i) {
+        bool valid = true;
         if (options[i] == u"refuse" && i + 1 < options.size()) {
             serverOptions.refuse << options[++i];
+        } else if (options[i] == u"abort-after" && i + 1 < options.size()) {
+            serverOptions.abortAfterBytes = options[++i].toLongLong(&valid);
+            valid = valid && serverOptions.abortAfterBytes > 0;
+        } else if (options[i] == u"hostile-listing") {
+            serverOptions.hostileListing = true;
         } else {
-            error = QStringLiteral("unknown option %1 (refuse CMD)").arg(options[i]);
+            valid = false;
+        }
+        if (!valid) {
+            error = QStringLiteral("unknown or incomplete option %1 (refuse CMD, abort-after BYTES, hostile-listing)")
+                        .arg(options[i]);
             return false;
         }
     }

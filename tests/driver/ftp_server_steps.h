@@ -7,11 +7,11 @@
 
 namespace kestrane::driver {
 
-// ftp-server [refuse CMD]…: starts the test FTP server on loopback, resolving
-// names in any case as the districts' servers do, and makes it the
-// installation's exchange server (plain FTP, its account as the defaults);
-// the session then has no password keyring.
-// It serves until the scenario ends.
+// ftp-server [refuse CMD | abort-after BYTES | hostile-listing]…: starts the
+// test FTP server on loopback, resolving names in any case as the districts'
+// servers do, and makes it the installation's exchange server (plain FTP, its
+// account as the defaults); the session then has no password keyring.
+// It serves until the scenario ends or the step starts another one.
 bool startFtpServer(const QStringList& options, platform::InstallationSettings& settings, QString& error);
 
 // Stops the server of the scenario, if one was started.

@@ -39,7 +39,10 @@ TEST(ServerLayout, OnlySafeListedNamesBecomePaths) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(isSafeListedName(bad));
     }
-    EXPECT_FALSE(isSafeListedName(QString("a") + QChar(0) + "b"));
+    for (const char16_t control : {u'\0', u'\t', u'\x7f', u'\x85', u'\x9f'}) {
+        SCOPED_TRACE(int(control));
+        EXPECT_FALSE(isSafeListedName(QString("a") + QChar(control) + "b"));
+    }
     EXPECT_TRUE(isSafeListedName(QString(64, u'x')));
     EXPECT_FALSE(isSafeListedName(QString(65, u'x')));
 }

@@ -4,6 +4,7 @@ Prints "PORT <n>" on standard output once it listens, then serves until it is
 killed. Run with /usr/bin/python3 (python3-pyftpdlib, python3-openssl).
 """
 import argparse
+import logging
 import os
 import socket
 import sys
@@ -28,11 +29,13 @@ def parse_arguments():
                         help="answer 550 to this command (MKD, STOR, RETR, CWD, MLSD...)")
     parser.add_argument("--drop-after", type=int, default=0,
                         help="close the control and data connections after this many bytes of a transfer")
+    parser.add_argument("--abort-after", type=int, default=0,
+                        help="close the data connection after this many bytes of a transfer, answering 426")
     parser.add_argument("--rate", type=int, default=0, help="limit transfers to this many bytes a second")
     parser.add_argument("--mute", action="store_true", help="accept connections and never answer")
     parser.add_argument("--hostile-listing", action="store_true",
                         help="add folders named to reach outside (\"..\", \"../x\", \"/etc\", \"a/b\", 65 x) "
-                             "to every machine listing")
+                             "or with control characters to every machine listing")
     parser.add_argument("--tls", choices=["none", "offer", "require"], default="none")
     parser.add_argument("--cert-dir", help="folder where a self-signed certificate is made (ca.pem)")
     return parser.parse_args()
@@ -65,11 +68,11 @@ class CaseInsensitiveFS(NameOrderFS):
         return current
 
 
-HOSTILE_NAMES = ["..", "../x", "/etc", "a/b", "C:", "x" * 65]
+HOSTILE_NAMES = ["..", "../x", "/etc", "a/b", "a\\b", "C:", "x" * 65, "tab\tname", "bell\x07", "del\x7f", "nel\x85"]
 
 
 def make_hostile_fs(base):
-    """Every machine listing also names folders that would reach outside."""
+    """Every machine listing also names folders that would reach outside or hold control characters."""
 
     class HostileFS(base):
         def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
@@ -107,7 +110,8 @@ def make_certificate(folder):
 
 
 def make_dtp_class(base, options):
-    """A data channel that can be slowed down or cut off after some bytes."""
+    """A data channel that can be slowed down or cut off after some bytes, with its control connection or
+    with a 426 answer on it."""
 
     class TestDTP(base):
         def readable(self):
@@ -125,6 +129,11 @@ def make_dtp_class(base, options):
             if options.drop_after and self.cmd_channel.transferred_bytes >= options.drop_after:
                 self.cmd_channel.log_line("<dropped>")
                 self.cmd_channel.close()
+                self.close()
+                return False
+            if options.abort_after and self.cmd_channel.transferred_bytes >= options.abort_after:
+                self.cmd_channel.log_line("<aborted>")
+                self._resp = ("426 Transfer aborted by the test.", logging.debug)
                 self.close()
                 return False
             return True
@@ -214,6 +223,5 @@ def main():
 
 
 if __name__ == "__main__":
-    import logging
     logging.basicConfig(level=logging.ERROR)
     main()

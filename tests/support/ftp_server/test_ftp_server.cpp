@@ -29,6 +29,9 @@ QStringList serverArguments(const TestFtpServerOptions& options, const QString& 
     if (options.dropAfterBytes > 0) {
         arguments << "--drop-after" << QString::number(options.dropAfterBytes);
     }
+    if (options.abortAfterBytes > 0) {
+        arguments << "--abort-after" << QString::number(options.abortAfterBytes);
+    }
     if (options.bytesPerSecond > 0) {
         arguments << "--rate" << QString::number(options.bytesPerSecond);
     }

@@ -16,9 +16,11 @@ struct TestFtpServerOptions {
     bool caseInsensitive = false;  // names resolved in any case, as Windows servers do
     QStringList refuse;            // commands answered with 550 (MKD, STOR, RETR, CWD, MLSD...)
     qint64 dropAfterBytes = 0;     // both connections closed after this many bytes of a transfer
+    qint64 abortAfterBytes = 0;    // the data connection closed after this many bytes, the transfer answered 426
     int bytesPerSecond = 0;        // transfers slowed down to this rate
     bool mute = false;             // connections accepted and never answered
-    bool hostileListing = false;   // listings also name folders "..", "../x", "/etc", "a/b", "C:", 65 x
+    bool hostileListing = false;   // listings also name folders "..", "../x", "/etc", "a/b", "a\\b", "C:", 65 x,
+                                   // and names with a tab, a bell, DEL or NEL
     Tls tls = Tls::None;           // with a self-signed certificate made at start (caFile())
 };
 
@@ -44,7 +46,8 @@ public:
     QString caFile() const;
     // Each command line the server received, in order ("USER circo", "CWD x",
     // "PASS secret" included), with "<disconnected>" at the end of each
-    // connection and "<dropped>" where a transfer was cut off.
+    // connection, "<dropped>" where a transfer was cut off with both
+    // connections and "<aborted>" where it was cut off with a 426 answer.
     QStringList commands() const;
 
 private:
