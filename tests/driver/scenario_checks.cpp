@@ -5,6 +5,7 @@
 #include "ftp_server_steps.h"
 #include "school_set_steps.h"
 #include "text_fit.h"
+#include "text_recording.h"
 
 #include "dbase/dbf_table.h"
 #include "platform/common_helpers.h"
@@ -308,6 +309,10 @@ const QMap<QString, Handler>& handlers() {
                  return found == s.args.value(1) || mismatch(e, c->objectName(), s.args.value(1), found);
              });
          }},
+        {"record-texts",
+         [](const Step& s, SetupTargets&, QString& e) { return startRecordingTexts(s.args.value(0), e); }},
+        {"expect-recorded", [](const Step& s, SetupTargets&,
+                               QString& e) { return expectRecordedTexts(s.args.value(0), s.args.mid(1), e); }},
         {"expect-items",
          [](const Step& s, SetupTargets&, QString& e) {
              return withControl(s, e, [&](QObject* c) {
