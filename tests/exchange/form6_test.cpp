@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -140,6 +141,34 @@ TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
                                       "sélectionné.\nL'importation est impossible !"}));
     EXPECT_TRUE(variables_.abandon_dialogue);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(Form6Test, AFolderThatCannotReceiveTheSetIsToldInFrenchWithTheSystemsWordsApart) {
+    publish(server_->root(), "published");
+    const QString destination = installation_.exchange_folder + "/ResuKRP/published/" + kYear;
+    ASSERT_TRUE(QDir().mkpath(installation_.exchange_folder + "/ResuKRP/published"));
+    QFile blocking(destination);
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    variables_.mode_disque = true;
+    const std::unique_ptr<Form6> dialog = open();
+    dialog->findChild<QRadioButton*>("Option1_1")->click();
+    auto* List1 = dialog->findChild<QListWidget*>("List1");
+    List1->setCurrentItem(List1->findItems("published", Qt::MatchExactly).first());
+    dialog->findChild<QPushButton*>("Command4")->click();
+    ASSERT_EQ(messages_.size(), 1);
+    const QStringList lines = messages_.first().split(u'\n');
+    ASSERT_EQ(lines.size(), 4) << messages_.first().toStdString();
+    EXPECT_EQ(lines[0], "Le dossier " + destination +
+                            "/ ne peut pas recevoir les fichiers du serveur : le dossier où ils sont reçus n'a pas pu "
+                            "y être créé.");
+    EXPECT_EQ(lines[1],
+              "Vérifiez que ce dossier existe, que vous avez le droit d'y écrire et que le disque n'est pas "
+              "plein, puis recommencez l'importation.");
+    EXPECT_TRUE(lines[2].startsWith("Détail technique : ") && lines[2].size() > 19) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "L'importation est impossible !");
+    EXPECT_TRUE(variables_.abandon_dialogue);
+    EXPECT_TRUE(QFileInfo(destination).isFile());
 }
 
 TEST_F(Form6Test, ClosingWithoutADownloadLeavesTheImportAbandoned) {
