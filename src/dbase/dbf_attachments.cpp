@@ -13,7 +13,7 @@ QString DbfAttachments::pathOf(const QString& tableName) const { return paths_.v
 Result<QList<DbfField>> DbfAttachments::attachedFields(const QString& tableName) const {
     const QString path = pathOf(tableName);
     if (path.isEmpty()) {
-        return Status::failure(QStringLiteral("no dBase file is bound to the table %1").arg(tableName));
+        return Status::failure(QStringLiteral("Aucun fichier dBase n'est rattaché à la table %1.").arg(tableName));
     }
     Result<DbfTable> table = DbfTable::open(path, DbfTable::Access::ReadOnly);
     if (!table) {

@@ -56,7 +56,7 @@ Status decodeNumber(const DbfField& field, QByteArrayView bytes, DbfCell* cell) 
         return Status::success();
     }
     if (!parseReal(digits, &cell->real)) {
-        return Status::failure(QStringLiteral("field %1 holds \"%2\", which is not a number")
+        return Status::failure(QStringLiteral("le champ %1 contient « %2 », qui n'est pas un nombre")
                                    .arg(field.name, QString::fromLatin1(digits)));
     }
     cell->kind = DbfCell::Kind::Real;
@@ -72,8 +72,8 @@ Status decodeDate(const DbfField& field, QByteArrayView bytes, DbfCell* cell) {
     const bool allDigits = digits.size() == 8 && digits[0] != '-' && digits[0] != '+';
     if (!allDigits || !parseInteger(digits, &value) ||
         !QDate::isValid(int(value / 10000), int(value / 100 % 100), int(value % 100))) {
-        return Status::failure(
-            QStringLiteral("field %1 holds \"%2\", which is not a date").arg(field.name, QString::fromLatin1(bytes)));
+        return Status::failure(QStringLiteral("le champ %1 contient « %2 », qui n'est pas une date")
+                                   .arg(field.name, QString::fromLatin1(bytes)));
     }
     cell->kind = DbfCell::Kind::Date;
     cell->integer = value;
@@ -89,7 +89,7 @@ Status decodeLogical(const DbfField& field, QByteArrayView bytes, DbfCell* cell)
     } else if (isBlank(ch) || ch == '?') {
         return Status::success();
     } else {
-        return Status::failure(QStringLiteral("field %1 holds 0x%2, which is not a logical")
+        return Status::failure(QStringLiteral("le champ %1 contient l'octet 0x%2, qui n'est ni vrai ni faux")
                                    .arg(field.name)
                                    .arg(quint8(ch), 2, 16, QLatin1Char('0')));
     }
@@ -103,7 +103,7 @@ Status decodeMemoReference(const DbfField& field, QByteArrayView bytes, DbfCell*
         return Status::success();
     }
     if (digits[0] == '-' || digits[0] == '+' || !parseInteger(digits, &cell->integer)) {
-        return Status::failure(QStringLiteral("field %1 holds \"%2\", which is not a memo block number")
+        return Status::failure(QStringLiteral("le champ %1 contient « %2 », qui n'est pas un numéro de bloc mémo")
                                    .arg(field.name, QString::fromLatin1(bytes)));
     }
     if (cell->integer != 0) {
@@ -136,7 +136,7 @@ Status decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell) {
     case 'M':
         return decodeMemoReference(field, bytes, cell);
     default:
-        return Status::failure(QStringLiteral("field %1 has an unsupported type").arg(field.name));
+        return Status::failure(QStringLiteral("le champ %1 est d'un type inconnu").arg(field.name));
     }
 }
 

@@ -28,7 +28,8 @@ struct DbfCell {
 // Decodes the bytes of `field` from a record. Blank numbers, dates, logicals
 // ('?' too) and memo references are Null; a number of a field without decimals
 // is an Integer when it has no point. Fails, naming the field, for bytes that
-// are no value of the type.
+// are no value of the type; the cause is a French phrase without capital or
+// full stop, for the table to complete with its file.
 Status decodeCell(const DbfField& field, QByteArrayView bytes, DbfCell* cell);
 
 // The Qt value of a decoded cell: QString, qlonglong, double, QDate, bool, or
@@ -60,7 +61,8 @@ inline QVariant cellToVariant(const DbfCell& cell, const CodePage& codePage) {
 // not fit the width. Dates take a QDate, a QDateTime or 'YYYY-MM-DD' text (a
 // time after it is dropped) or 'YYYYMMDD'; logicals a bool, a number (0
 // false) or one of T/F/Y/N/1/0. Memo fields are not encoded here (see
-// encodeMemoReference). A refused value fails with a cause naming the field.
+// encodeMemoReference). A refused value fails with a cause naming the
+// field, a French phrase without capital or full stop (as decodeCell).
 Status encodeCell(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes);
 
 // The 10 bytes of a memo reference: the block number right-aligned, or

@@ -44,7 +44,8 @@ Result<QByteArray> numberDigits(const DbfField& field, const QVariant& value) {
     bool ok = false;
     const double number = isText(value) ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
     if (!ok || !std::isfinite(number)) {
-        return Status::failure(QStringLiteral("\"%1\" is not a number for field %2").arg(value.toString(), field.name));
+        return Status::failure(
+            QStringLiteral("le champ %1 attend un nombre, pas « %2 »").arg(field.name, value.toString()));
     }
     QByteArray digits = QByteArray::number(number, 'f', field.decimals);
     if (digits.startsWith('-') && digits.count('0') + digits.count('.') == digits.size() - 1) {
@@ -60,10 +61,11 @@ Status encodeNumber(const DbfField& field, const QVariant& value, QByteArray* by
     }
     const QByteArray& digits = *number;
     if (digits.size() > field.length) {
-        return Status::failure(QStringLiteral("%1 does not fit field %2 (width %3, %4 decimals)")
+        return Status::failure(QStringLiteral("la valeur %1 ne tient pas dans le champ %2 (largeur %3, %4 %5)")
                                    .arg(QString::fromLatin1(digits), field.name)
                                    .arg(field.length)
-                                   .arg(field.decimals));
+                                   .arg(field.decimals)
+                                   .arg(field.decimals > 1 ? QStringLiteral("décimales") : QStringLiteral("décimale")));
     }
     *bytes = digits.rightJustified(field.length, ' ');
     return Status::success();
@@ -82,7 +84,8 @@ Status encodeDate(const DbfField& field, const QVariant& value, QByteArray* byte
         date = QDate::fromString(text, text.size() == 8 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
     }
     if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
-        return Status::failure(QStringLiteral("\"%1\" is not a date for field %2").arg(value.toString(), field.name));
+        return Status::failure(
+            QStringLiteral("le champ %1 attend une date, pas « %2 »").arg(field.name, value.toString()));
     }
     *bytes = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
     return Status::success();
@@ -104,7 +107,7 @@ Status encodeLogical(const DbfField& field, const QVariant& value, QByteArray* b
         *bytes = "F";
     } else {
         return Status::failure(
-            QStringLiteral("\"%1\" is not a logical for field %2").arg(value.toString(), field.name));
+            QStringLiteral("le champ %1 attend vrai ou faux (T ou F), pas « %2 »").arg(field.name, value.toString()));
     }
     return Status::success();
 }
@@ -112,7 +115,7 @@ Status encodeLogical(const DbfField& field, const QVariant& value, QByteArray* b
 Status encodeText(const DbfField& field, const QVariant& value, const CodePage& codePage, QByteArray* bytes) {
     QByteArray encoded = codePage.encode(value.toString());
     if (encoded.size() > field.length) {
-        return Status::failure(QStringLiteral("a text of %1 characters does not fit field %2 (width %3)")
+        return Status::failure(QStringLiteral("un texte de %1 caractères ne tient pas dans le champ %2 (largeur %3)")
                                    .arg(encoded.size())
                                    .arg(field.name)
                                    .arg(field.length));
@@ -144,7 +147,7 @@ Status encodeCell(const DbfField& field, const QVariant& value, const CodePage& 
     case 'L':
         return encodeLogical(field, value, bytes);
     default:
-        return Status::failure(QStringLiteral("field %1 of type %2 is not written as a cell")
+        return Status::failure(QStringLiteral("le champ %1, de type %2, ne s'écrit pas comme une valeur simple")
                                    .arg(field.name, QChar::fromLatin1(field.type)));
     }
 }

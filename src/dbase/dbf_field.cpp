@@ -24,22 +24,24 @@ QString sizeFault(const DbfField& field) {
     case 'C':
         return field.length >= 1 && field.length <= 254 && field.decimals == 0
                    ? QString()
-                   : QStringLiteral("a text field needs a width of 1 to 254 and no decimals");
+                   : QStringLiteral("un texte a une largeur de 1 à 254 et aucune décimale");
     case 'N':
     case 'F': {
         const bool widthOk = field.length >= 1 && field.length <= 20;
         const bool decimalsOk = field.decimals == 0 || (field.decimals >= 1 && field.decimals <= field.length - 2);
-        return widthOk && decimalsOk ? QString()
-                                     : QStringLiteral("a number needs a width of 1 to 20 and at most width-2 decimals");
+        return widthOk && decimalsOk
+                   ? QString()
+                   : QStringLiteral("un nombre a une largeur de 1 à 20 et au plus largeur - 2 décimales");
     }
     case 'D':
-        return field.length == 8 && field.decimals == 0 ? QString() : QStringLiteral("a date has width 8");
+        return field.length == 8 && field.decimals == 0 ? QString() : QStringLiteral("une date a une largeur de 8");
     case 'L':
-        return field.length == 1 && field.decimals == 0 ? QString() : QStringLiteral("a logical has width 1");
+        return field.length == 1 && field.decimals == 0 ? QString()
+                                                        : QStringLiteral("une valeur logique a une largeur de 1");
     case 'M':
-        return field.length == 10 && field.decimals == 0 ? QString() : QStringLiteral("a memo has width 10");
+        return field.length == 10 && field.decimals == 0 ? QString() : QStringLiteral("un mémo a une largeur de 10");
     default:
-        return QStringLiteral("unsupported type '%1'").arg(QChar::fromLatin1(field.type));
+        return QStringLiteral("le type « %1 » est inconnu").arg(QChar::fromLatin1(field.type));
     }
 }
 
@@ -47,21 +49,22 @@ QString sizeFault(const DbfField& field) {
 
 Status validateNewFields(const QList<DbfField>& fields) {
     if (fields.isEmpty() || fields.size() > 255) {
-        return Status::failure(QStringLiteral("a table needs 1 to 255 fields, not %1").arg(fields.size()));
+        return Status::failure(QStringLiteral("une table a de 1 à 255 champs, et non %1").arg(fields.size()));
     }
     QSet<QString> seen;
     for (const DbfField& field : fields) {
         if (!validName(field.name)) {
-            return Status::failure(
-                QStringLiteral("field name \"%1\" is not 1 to 10 letters, digits or '_'").arg(field.name));
+            return Status::failure(QStringLiteral("le nom de champ « %1 » n'est pas fait de 1 à 10 lettres, chiffres "
+                                                  "ou « _ » commençant par une lettre")
+                                       .arg(field.name));
         }
         if (seen.contains(field.name.toUpper())) {
-            return Status::failure(QStringLiteral("field name \"%1\" appears twice").arg(field.name));
+            return Status::failure(QStringLiteral("le nom de champ « %1 » figure deux fois").arg(field.name));
         }
         seen.insert(field.name.toUpper());
         const QString fault = sizeFault(field);
         if (!fault.isEmpty()) {
-            return Status::failure(QStringLiteral("field %1: %2").arg(field.name, fault));
+            return Status::failure(QStringLiteral("champ %1 : %2").arg(field.name, fault));
         }
     }
     return Status::success();

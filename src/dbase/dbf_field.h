@@ -23,7 +23,8 @@ struct DbfField {
 // Checks a field list for a new table: 1 to 255 fields; names of 1 to 10
 // ASCII letters, digits or '_', starting with a letter, unique without regard
 // to case; C 1..254, N and F 1..20 with decimals 0 or 1..length-2, D 8, L 1,
-// M 10. A failure names the first bad field.
+// M 10. A failure names the first bad field, in a French phrase without
+// capital or full stop.
 Status validateNewFields(const QList<DbfField>& fields);
 
 }  // namespace kestrane::dbase

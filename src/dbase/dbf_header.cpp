@@ -21,15 +21,17 @@ QString readFieldFault(const DbfField& field) {
         return QString();
     case 'N':
     case 'F':
-        return field.decimals < field.length ? QString() : QStringLiteral("has more decimals than its width");
+        return field.decimals < field.length ? QString() : QStringLiteral("a plus de décimales que sa largeur");
     case 'D':
-        return field.length == 8 ? QString() : QStringLiteral("is a date of width %1, not 8").arg(field.length);
+        return field.length == 8 ? QString() : QStringLiteral("est une date de largeur %1, et non 8").arg(field.length);
     case 'L':
-        return field.length == 1 ? QString() : QStringLiteral("is a logical of width %1, not 1").arg(field.length);
+        return field.length == 1 ? QString()
+                                 : QStringLiteral("est une valeur logique de largeur %1, et non 1").arg(field.length);
     case 'M':
-        return field.length == 10 ? QString() : QStringLiteral("is a memo of width %1, not 10").arg(field.length);
+        return field.length == 10 ? QString()
+                                  : QStringLiteral("est un mémo de largeur %1, et non 10").arg(field.length);
     default:
-        return QStringLiteral("has the unsupported type 0x%1").arg(quint8(field.type), 2, 16, QLatin1Char('0'));
+        return QStringLiteral("est d'un type inconnu (0x%1)").arg(quint8(field.type), 2, 16, QLatin1Char('0'));
     }
 }
 
@@ -40,14 +42,14 @@ Status parseDescriptor(const char* bytes, int index, DbfField* field) {
     field->length = static_cast<unsigned char>(bytes[16]);
     field->decimals = field->type == 'C' ? 0 : static_cast<unsigned char>(bytes[17]);
     if (field->name.isEmpty()) {
-        return Status::failure(QStringLiteral("field descriptor %1 has no name").arg(index + 1));
+        return Status::failure(QStringLiteral("la description du champ %1 n'a pas de nom").arg(index + 1));
     }
     if (field->length == 0) {
-        return Status::failure(QStringLiteral("field %1 has width 0").arg(field->name));
+        return Status::failure(QStringLiteral("le champ %1 a une largeur de 0").arg(field->name));
     }
     const QString typeFault = readFieldFault(*field);
     return typeFault.isEmpty() ? Status::success()
-                               : Status::failure(QStringLiteral("field %1 %2").arg(field->name, typeFault));
+                               : Status::failure(QStringLiteral("le champ %1 %2").arg(field->name, typeFault));
 }
 
 Status parseDescriptors(const QByteArray& bytes, DbfHeader* header) {
@@ -56,14 +58,14 @@ Status parseDescriptors(const QByteArray& bytes, DbfHeader* header) {
     int recordLength = 1;
     while (true) {
         if (position >= bytes.size()) {
-            return Status::failure(
-                QStringLiteral("the field descriptors run past the header's %1 bytes").arg(header->headerLength));
+            return Status::failure(QStringLiteral("les descriptions des champs dépassent les %1 octets de l'en-tête")
+                                       .arg(header->headerLength));
         }
         if (bytes[position] == '\x0D') {
             break;
         }
         if (position + DbfHeader::kDescriptorSize > bytes.size()) {
-            return Status::failure(QStringLiteral("field descriptor %1 runs past the header's %2 bytes")
+            return Status::failure(QStringLiteral("la description du champ %1 dépasse les %2 octets de l'en-tête")
                                        .arg(header->fields.size() + 1)
                                        .arg(header->headerLength));
         }
@@ -73,7 +75,7 @@ Status parseDescriptors(const QByteArray& bytes, DbfHeader* header) {
             return parsed;
         }
         if (names.contains(field.name.toUpper())) {
-            return Status::failure(QStringLiteral("field name %1 appears twice").arg(field.name));
+            return Status::failure(QStringLiteral("le nom de champ %1 figure deux fois").arg(field.name));
         }
         names.insert(field.name.toUpper());
         header->offsets.append(recordLength);
@@ -82,12 +84,13 @@ Status parseDescriptors(const QByteArray& bytes, DbfHeader* header) {
         position += DbfHeader::kDescriptorSize;
     }
     if (header->fields.isEmpty()) {
-        return Status::failure(QStringLiteral("the header declares no field"));
+        return Status::failure(QStringLiteral("l'en-tête ne décrit aucun champ"));
     }
     if (recordLength > header->recordLength) {
-        return Status::failure(QStringLiteral("records are declared %1 bytes long but the fields need %2")
-                                   .arg(header->recordLength)
-                                   .arg(recordLength));
+        return Status::failure(
+            QStringLiteral("l'en-tête annonce des enregistrements de %1 octets mais les champs en occupent %2")
+                .arg(header->recordLength)
+                .arg(recordLength));
     }
     return Status::success();
 }
@@ -96,7 +99,7 @@ Status parsePrefix(const QByteArray& prefix, DbfHeader* header) {
     const auto* bytes = reinterpret_cast<const uchar*>(prefix.constData());
     header->version = bytes[0];
     if (!knownVersion(header->version)) {
-        return Status::failure(QStringLiteral("version byte 0x%1 is not a dBase III or IV table")
+        return Status::failure(QStringLiteral("ce n'est pas une table dBase III ou IV (octet de version 0x%1)")
                                    .arg(header->version, 2, 16, QLatin1Char('0')));
     }
     header->recordCount = qFromLittleEndian<quint32>(bytes + 4);
@@ -104,22 +107,24 @@ Status parsePrefix(const QByteArray& prefix, DbfHeader* header) {
     header->recordLength = qFromLittleEndian<quint16>(bytes + 10);
     header->languageDriver = bytes[29];
     if (header->headerLength < DbfHeader::kPrefixSize + 1) {
-        return Status::failure(QStringLiteral("the header length %1 is too small").arg(header->headerLength));
+        return Status::failure(
+            QStringLiteral("la longueur d'en-tête annoncée (%1 octets) est trop petite").arg(header->headerLength));
     }
     return Status::success();
 }
 
 Status checkSize(const DbfHeader& header, qint64 fileSize) {
     if (header.headerLength > fileSize) {
-        return Status::failure(QStringLiteral("the header declares %1 bytes but the file holds %2")
+        return Status::failure(QStringLiteral("l'en-tête annonce %1 octets mais le fichier n'en contient que %2")
                                    .arg(header.headerLength)
                                    .arg(fileSize));
     }
     const qint64 room = (fileSize - header.headerLength) / header.recordLength;
     if (header.recordCount > room) {
-        return Status::failure(QStringLiteral("the header declares %1 records but the file holds only %2")
-                                   .arg(header.recordCount)
-                                   .arg(room));
+        return Status::failure(
+            QStringLiteral("l'en-tête annonce %1 enregistrements mais le fichier n'en contient que %2")
+                .arg(header.recordCount)
+                .arg(room));
     }
     return Status::success();
 }
@@ -138,11 +143,12 @@ bool DbfHeader::hasMemo() const {
 Status readDbfHeader(QIODevice* device, qint64 fileSize, DbfHeader* header) {
     *header = DbfHeader();
     if (!device->seek(0)) {
-        return Status::failure(QStringLiteral("cannot read the header"));
+        return Status::failure(QStringLiteral("l'en-tête ne peut pas être lu"));
     }
     const QByteArray prefix = device->read(DbfHeader::kPrefixSize);
     if (prefix.size() < DbfHeader::kPrefixSize) {
-        return Status::failure(QStringLiteral("the file is too short for a dBase header (%1 bytes)").arg(fileSize));
+        return Status::failure(
+            QStringLiteral("le fichier est trop court pour contenir un en-tête dBase (%1 octets)").arg(fileSize));
     }
     if (Status parsed = parsePrefix(prefix, header); !parsed) {
         return parsed;
@@ -152,7 +158,7 @@ Status readDbfHeader(QIODevice* device, qint64 fileSize, DbfHeader* header) {
     }
     const QByteArray bytes = prefix + device->read(header->headerLength - DbfHeader::kPrefixSize);
     if (bytes.size() < header->headerLength) {
-        return Status::failure(QStringLiteral("the header is cut short"));
+        return Status::failure(QStringLiteral("l'en-tête est tronqué"));
     }
     if (Status parsed = parseDescriptors(bytes, header); !parsed) {
         return parsed;

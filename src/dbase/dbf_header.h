@@ -38,7 +38,8 @@ struct DbfHeader {
 // Reads and checks the header from the start of `device`, whose size is
 // `fileSize`: version, lengths, descriptors inside the declared header, record
 // length equal to the fields' widths, and every declared record inside the
-// file. A failure says what is wrong (without the file name).
+// file. A failure says what is wrong, in a French phrase
+// without the file name, capital or full stop.
 Status readDbfHeader(QIODevice* device, qint64 fileSize, DbfHeader* header);
 
 // A header for `fields` with no record, its offsets and lengths computed; the

@@ -17,17 +17,20 @@ int connect(sqlite3* db, void* aux, int, const char* const* argv, sqlite3_vtab**
     const QString tableName = QString::fromUtf8(argv[2]);
     const QString path = attachments->pathOf(tableName);
     Result<DbfTable> table =
-        path.isEmpty()
-            ? Result<DbfTable>(Status::failure(QStringLiteral("no dBase file is bound to the table %1").arg(tableName)))
-            : DbfTable::open(path, DbfTable::Access::ReadOnly);
+        path.isEmpty() ? Result<DbfTable>(Status::failure(
+                             QStringLiteral("Aucun fichier dBase n'est rattaché à la table %1.").arg(tableName)))
+                       : DbfTable::open(path, DbfTable::Access::ReadOnly);
     if (!table) {
-        *errorText = sqlite3_mprintf("%s", table.message().toUtf8().constData());
+        *errorText = sqlite3_mprintf("%s", dbfTableMessage(table.message()).constData());
         return SQLITE_ERROR;
     }
     const QByteArray declaration = dbfTableDeclaration(table->fields(), attachments->textCollation()).toUtf8();
     const int rc = sqlite3_declare_vtab(db, declaration.constData());
     if (rc != SQLITE_OK) {
-        *errorText = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+        const QString message =
+            QStringLiteral("Les champs du fichier %1 ne peuvent pas être lus comme une table.\nDétail technique : %2")
+                .arg(table->path(), QString::fromUtf8(sqlite3_errmsg(db)));
+        *errorText = sqlite3_mprintf("%s", dbfTableMessage(message).constData());
         return rc;
     }
     auto* vtab = new DbfVtab{};
@@ -130,7 +133,7 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int field) {
     DbfVtab* vtab = vtabOf(base);
     DbfCell cell;
     if (Status read = vtab->table->readCell(cursorOf(base)->row, field, &cell); !read) {
-        sqlite3_result_error(context, read.message().toUtf8().constData(), -1);
+        sqlite3_result_error(context, dbfTableMessage(read.message()).constData(), -1);
         return SQLITE_ERROR;
     }
     setDbfResult(context, cell, vtab->table->codePage());
@@ -209,7 +212,10 @@ Status registerDbfModule(sqlite3* db, std::shared_ptr<DbfAttachments> attachment
     auto* aux = new Attachments(std::move(attachments));
     const int rc = sqlite3_create_module_v2(db, "dbf", &kModule, aux, destroyAttachments);
     if (rc != SQLITE_OK) {
-        return Status::failure(QString::fromUtf8(sqlite3_errmsg(db)));
+        return Status::failure(
+            QStringLiteral(
+                "Les tables dBase ne peuvent pas être ouvertes par la base de données.\nDétail technique : %1")
+                .arg(QString::fromUtf8(sqlite3_errmsg(db))));
     }
     return Status::success();
 }

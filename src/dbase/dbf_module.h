@@ -29,7 +29,13 @@ namespace kestrane::dbase {
 // disk; a replacement with different fields fails with an error until the
 // table is dropped and created again. DROP TABLE never touches the file.
 // The module keeps `attachments` alive as long as `db`.
-// Fails with SQLite's message when it refuses the registration.
+// Fails, with SQLite's words as the technical detail, when it refuses the
+// registration.
 Status registerDbfModule(sqlite3* db, std::shared_ptr<DbfAttachments> attachments);
+
+// Whether `message`, the error of an SQLite call made on this thread, is the
+// last one a dBase table of this module gave SQLite: a French text written
+// for the user, to be shown as it is rather than as SQLite's own words.
+bool isDbfTableMessage(const QString& message);
 
 }  // namespace kestrane::dbase

@@ -21,7 +21,14 @@ Result<std::unique_ptr<QFile>> openFile(const QString& path, DbfTable::Access ac
         (access == DbfTable::Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered |
         QIODevice::ExistingOnly;
     if (!file->open(mode)) {
-        return Status::failure(QStringLiteral("%1: %2").arg(displayName(path), file->errorString()));
+        return Status::failure(
+            (access == DbfTable::Access::ReadWrite
+                 ? QStringLiteral("Le fichier %1 ne peut pas être ouvert pour être modifié. Vérifiez qu'il existe, "
+                                  "qu'il n'est pas protégé en écriture et qu'aucun autre programme ne le bloque.")
+                 : QStringLiteral("Le fichier %1 ne peut pas être ouvert. Vérifiez qu'il existe et que vous avez le "
+                                  "droit de le lire."))
+                .arg(displayName(path)) +
+            QStringLiteral("\nDétail technique : ") + file->errorString());
     }
     return file;
 }
@@ -33,13 +40,29 @@ QString memoPathFor(const QString& path) {
 
 }  // namespace
 
-Status DbfTable::Impl::fail(const QString& fault) const {
-    return Status::failure(QStringLiteral("%1: %2").arg(name, fault));
+Status DbfTable::Impl::damaged(const QString& fault) const {
+    return Status::failure(
+        QStringLiteral("Le fichier %1 est endommagé : %2. Remplacez-le par une copie en bon état.").arg(name, fault));
+}
+
+Status DbfTable::Impl::refused(const QString& fault) const {
+    return Status::failure(
+        QStringLiteral("Un enregistrement n'a pas été écrit dans le fichier %1 : %2.").arg(name, fault));
+}
+
+Status DbfTable::Impl::writeFailed(const QString& what, const QString& detail) const {
+    return Status::failure(QStringLiteral("L'écriture %1 dans le fichier %2 a échoué. Vérifiez qu'il reste de la place "
+                                          "sur le disque et que le fichier n'est pas protégé en écriture.\n"
+                                          "Détail technique : %3")
+                               .arg(what, name, detail));
 }
 
 Status DbfTable::Impl::checkIndex(qint64 index) const {
     if (index < 0 || index >= header.recordCount) {
-        return fail(QStringLiteral("there is no record %1 (the table has %2)").arg(index + 1).arg(header.recordCount));
+        return Status::failure(QStringLiteral("Le fichier %1 n'a pas d'enregistrement %2 : il en compte %3.")
+                                   .arg(name)
+                                   .arg(index + 1)
+                                   .arg(header.recordCount));
     }
     return Status::success();
 }
@@ -54,7 +77,8 @@ Status DbfTable::Impl::fillChunk(qint64 index) {
     chunkCount = 0;
     const qint64 position = header.headerLength + index * length;
     if (!device->seek(position) || device->read(chunk.data(), chunk.size()) != chunk.size()) {
-        return fail(QStringLiteral("record %1 is cut short: the file ends before it").arg(index + 1));
+        return damaged(
+            QStringLiteral("l'enregistrement %1 est tronqué, le fichier s'arrête avant sa fin").arg(index + 1));
     }
     chunkFirst = index;
     chunkCount = count;
@@ -63,7 +87,10 @@ Status DbfTable::Impl::fillChunk(qint64 index) {
 
 Status DbfTable::Impl::checkField(int field) const {
     if (field < 0 || field >= header.fields.size()) {
-        return fail(QStringLiteral("there is no field %1").arg(field + 1));
+        return Status::failure(QStringLiteral("Le fichier %1 n'a pas de champ numéro %2 : il en compte %3.")
+                                   .arg(name)
+                                   .arg(field + 1)
+                                   .arg(header.fields.size()));
     }
     return Status::success();
 }
@@ -90,17 +117,20 @@ Result<DbfTable> DbfTable::fromDevices(std::unique_ptr<QIODevice> dbf, std::uniq
     auto impl = std::make_unique<Impl>();
     impl->name = name;
     if (Status read = readDbfHeader(dbf.get(), dbf->size(), &impl->header); !read) {
-        return impl->fail(read.message());
+        return impl->damaged(read.message());
     }
     impl->device = std::move(dbf);
     impl->codePage = CodePage(impl->header.languageDriver);
     if (impl->header.hasMemo()) {
         if (memo == nullptr) {
-            return impl->fail(QStringLiteral("the table has memo fields but its memo file (.dbt) is missing"));
+            return Status::failure(
+                QStringLiteral("Le fichier mémo (.dbt) qui accompagne le fichier %1 est introuvable. "
+                               "Placez-le à côté de lui, sous le même nom, puis recommencez.")
+                    .arg(name));
         }
         Result<DbtMemo> attached = DbtMemo::attach(std::move(memo), impl->header.dbase3Memo());
         if (!attached) {
-            return impl->fail(attached.message());
+            return impl->damaged(attached.message());
         }
         impl->memo = std::move(*attached);
     }
@@ -162,13 +192,14 @@ Status DbfTable::Impl::decodeField(QByteArrayView record, qint64 index, int fiel
     const DbfField& descriptor = header.fields[field];
     if (Status decoded = decodeCell(descriptor, record.sliced(header.offsets[field], descriptor.length), cell);
         !decoded) {
-        return fail(QStringLiteral("record %1: %2").arg(index + 1).arg(decoded.message()));
+        return damaged(QStringLiteral("à l'enregistrement %1, %2").arg(index + 1).arg(decoded.message()));
     }
     if (cell->kind != DbfCell::Kind::MemoBlock) {
         return Status::success();
     }
     if (Status read = memo->read(cell->integer, &memoBuffer); !read) {
-        return fail(QStringLiteral("record %1, field %2: %3").arg(index + 1).arg(descriptor.name, read.message()));
+        return damaged(
+            QStringLiteral("à l'enregistrement %1, champ %2, %3").arg(index + 1).arg(descriptor.name, read.message()));
     }
     cell->kind = DbfCell::Kind::Text;
     cell->text = memoBuffer;

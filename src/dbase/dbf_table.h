@@ -34,7 +34,8 @@ struct DbfRecord {
 // file. Changes made meanwhile by another writer to records already cached
 // are seen after opening the table again.
 //
-// Every failure's message starts with the file's path.
+// Every failure's message is a French text for the user naming the file
+// (with its path), what went wrong and what can be done.
 class DbfTable {
 public:
     enum class Access { ReadOnly, ReadWrite };

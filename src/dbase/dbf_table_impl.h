@@ -31,8 +31,13 @@ struct DbfTable::Impl {
     qint64 dirtyLast = -1;
     bool headerPending = false;
 
-    // A failure whose message starts with the table's name.
-    Status fail(const QString& fault) const;
+    // Failures for the user, naming the table, from a fault told as a French
+    // phrase without capital or full stop: the file is damaged, a record was
+    // not written, or a write failed (`what`, "de l'en-tête" say, and the
+    // system's own words, shown apart as the technical detail).
+    Status damaged(const QString& fault) const;
+    Status refused(const QString& fault) const;
+    Status writeFailed(const QString& what, const QString& detail) const;
     Status checkIndex(qint64 index) const;
     Status checkField(int field) const;
     // The bytes of record `index`, valid until the next read or write.

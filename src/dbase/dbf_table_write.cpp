@@ -20,17 +20,24 @@ QString memoNameFor(const QFileInfo& info) {
     return info.completeBaseName() + extension;
 }
 
+QString cannotCreate(const QString& path, const QString& detail) {
+    return QStringLiteral(
+               "Le fichier %1 ne peut pas être créé. Vérifiez qu'il reste de la place sur le disque et que "
+               "vous avez le droit d'écrire dans son dossier.\nDétail technique : %2")
+        .arg(QDir::toNativeSeparators(path), detail);
+}
+
 Status writeEmptyMemo(const QFileInfo& info) {
     const QString name = memoNameFor(info);
     if (!platform::removeNoCase(info.absolutePath(), name)) {
-        return Status::failure(
-            QStringLiteral("%1: cannot replace the memo file %2").arg(QDir::toNativeSeparators(info.filePath()), name));
+        return Status::failure(QStringLiteral("Le fichier mémo %1 ne peut pas être remplacé. Vérifiez qu'aucun autre "
+                                              "programme ne l'utilise et qu'il n'est pas protégé en écriture.")
+                                   .arg(QDir::toNativeSeparators(info.absoluteDir().filePath(name))));
     }
     QFile memo(info.absoluteDir().filePath(name));
     if (!memo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         !DbtMemo::writeEmpty(&memo, info.completeBaseName())) {
-        return Status::failure(
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(memo.fileName()), memo.errorString()));
+        return Status::failure(cannotCreate(memo.fileName(), memo.errorString()));
     }
     return Status::success();
 }
@@ -39,14 +46,15 @@ Status writeEmptyMemo(const QFileInfo& info) {
 
 Result<DbfTable> DbfTable::create(const QString& path, const QList<DbfField>& fields) {
     if (Status valid = validateNewFields(fields); !valid) {
-        return Status::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), valid.message()));
+        return Status::failure(QStringLiteral("Le fichier %1 ne peut pas être créé : %2.")
+                                   .arg(QDir::toNativeSeparators(path), valid.message()));
     }
     const DbfHeader header = newDbfHeader(fields, CodePage::kWindows1252Driver);
     {
         QFile file(path);
         const QByteArray bytes = serializeDbfHeader(header, QDate::currentDate()) + '\x1A';
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-            return Status::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+            return Status::failure(cannotCreate(path, file.errorString()));
         }
     }
     if (header.hasMemo()) {
@@ -63,7 +71,7 @@ Status DbfTable::Impl::writeHeaderDateAndCount() {
         return Status::success();
     }
     if (!device->seek(1) || device->write(bytes) != bytes.size()) {
-        return fail(QStringLiteral("cannot write the header: %1").arg(device->errorString()));
+        return writeFailed(QStringLiteral("de l'en-tête"), device->errorString());
     }
     headerWritten = bytes;
     return Status::success();
@@ -84,7 +92,7 @@ Status DbfTable::Impl::writeInRecord(qint64 index, int position, const QByteArra
     }
     const qint64 offset = header.headerLength + index * header.recordLength + position;
     if (!device->seek(offset) || device->write(bytes) != bytes.size()) {
-        return fail(QStringLiteral("cannot write record %1: %2").arg(index + 1).arg(device->errorString()));
+        return writeFailed(QStringLiteral("de l'enregistrement %1").arg(index + 1), device->errorString());
     }
     if (index >= chunkFirst && index < chunkFirst + chunkCount) {
         chunk.replace((index - chunkFirst) * header.recordLength + position, bytes.size(), bytes);
@@ -97,10 +105,8 @@ Status DbfTable::Impl::flushWrites() {
         const qint64 length = header.recordLength;
         const QByteArray records = chunk.mid((dirtyFirst - chunkFirst) * length, (dirtyLast - dirtyFirst + 1) * length);
         if (!device->seek(header.headerLength + dirtyFirst * length) || device->write(records) != records.size()) {
-            return fail(QStringLiteral("cannot write records %1 to %2: %3")
-                            .arg(dirtyFirst + 1)
-                            .arg(dirtyLast + 1)
-                            .arg(device->errorString()));
+            return writeFailed(QStringLiteral("des enregistrements %1 à %2").arg(dirtyFirst + 1).arg(dirtyLast + 1),
+                               device->errorString());
         }
         dirtyFirst = -1;
         dirtyLast = -1;
@@ -116,14 +122,14 @@ Status DbfTable::Impl::encodeField(int field, const QVariant& value, QByteArray*
     const DbfField& descriptor = header.fields[field];
     if (descriptor.type != 'M') {
         Status encoded = encodeCell(descriptor, value, codePage, bytes);
-        return encoded ? encoded : fail(encoded.message());
+        return encoded ? encoded : refused(encoded.message());
     }
     const QString text = value.isNull() ? QString() : value.toString();
     qint64 block = 0;
     if (!text.isEmpty()) {
         const Result<qint64> appended = memo->append(codePage.encode(text));
         if (!appended) {
-            return fail(QStringLiteral("field %1: %2").arg(descriptor.name, appended.message()));
+            return writeFailed(QStringLiteral("du mémo du champ %1").arg(descriptor.name), appended.message());
         }
         block = *appended;
     }
@@ -158,10 +164,11 @@ Status DbfTable::Impl::encodeRecord(const QVariantList& values, QByteArray* reco
 Status DbfTable::appendRecord(const QVariantList& values) {
     const QList<DbfField>& fields = d_->header.fields;
     if (values.size() != fields.size()) {
-        return d_->fail(QStringLiteral("a record needs %1 values, not %2").arg(fields.size()).arg(values.size()));
+        return d_->refused(
+            QStringLiteral("un enregistrement a %1 valeurs, et non %2").arg(fields.size()).arg(values.size()));
     }
     if (!isWritable()) {
-        return d_->fail(QStringLiteral("the table is open for reading only"));
+        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
     }
     QByteArray record;
     if (Status encoded = d_->encodeRecord(values, &record); !encoded) {
@@ -173,7 +180,7 @@ Status DbfTable::appendRecord(const QVariantList& values) {
     const qint64 index = d_->header.recordCount;
     const qint64 offset = d_->header.headerLength + index * d_->header.recordLength;
     if (!d_->device->seek(offset) || d_->device->write(record + '\x1A') != record.size() + 1) {
-        return d_->fail(QStringLiteral("cannot append a record: %1").arg(d_->device->errorString()));
+        return d_->writeFailed(QStringLiteral("d'un nouvel enregistrement"), d_->device->errorString());
     }
     d_->header.recordCount = index + 1;
     return d_->writeHeaderDateAndCount();
@@ -187,7 +194,7 @@ Status DbfTable::updateField(qint64 index, int field, const QVariant& value) {
         return valid;
     }
     if (!isWritable()) {
-        return d_->fail(QStringLiteral("the table is open for reading only"));
+        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
     }
     QByteArray bytes;
     if (Status encoded = d_->encodeField(field, value, &bytes); !encoded) {
@@ -201,7 +208,7 @@ Status DbfTable::markDeleted(qint64 index) {
         return valid;
     }
     if (!isWritable()) {
-        return d_->fail(QStringLiteral("the table is open for reading only"));
+        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
     }
     return d_->writeInRecord(index, 0, QByteArray(1, '*'));
 }

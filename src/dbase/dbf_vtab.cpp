@@ -1,5 +1,8 @@
 #include "dbase/dbf_vtab.h"
 
+#include "dbase/dbf_module.h"
+
+#include <QDir>
 #include <QStringList>
 
 namespace kestrane::dbase {
@@ -50,11 +53,20 @@ void setDate(sqlite3_context* context, qint64 yyyymmdd) {
     sqlite3_result_text(context, iso, 10, SQLITE_TRANSIENT);
 }
 
+thread_local QString lastTableMessage;
+
 }  // namespace
+
+QByteArray dbfTableMessage(const QString& message) {
+    lastTableMessage = message;
+    return message.toUtf8();
+}
+
+bool isDbfTableMessage(const QString& message) { return !message.isEmpty() && message == lastTableMessage; }
 
 int DbfVtab::fail(const QString& message) {
     sqlite3_free(base.zErrMsg);
-    base.zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
+    base.zErrMsg = sqlite3_mprintf("%s", dbfTableMessage(message).constData());
     return SQLITE_ERROR;
 }
 
@@ -74,7 +86,8 @@ bool DbfVtab::acquire() {
     table = std::move(*opened);
     if (table->fields() != fields) {
         table.reset();
-        fail(QStringLiteral("%1: its fields are no longer those of the attached table").arg(path));
+        fail(QStringLiteral("Les champs du fichier %1 ont changé depuis son rattachement. Recommencez l'opération.")
+                 .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     users = 1;

@@ -37,6 +37,9 @@ struct DbfCursor {
     bool acquired = false;
 };
 
+// `message` in UTF-8 for SQLite, remembered for isDbfTableMessage.
+QByteArray dbfTableMessage(const QString& message);
+
 // The declaration handed to sqlite3_declare_vtab for `fields`.
 QString dbfTableDeclaration(const QList<DbfField>& fields, const QString& collation);
 

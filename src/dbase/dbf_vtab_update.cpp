@@ -52,8 +52,10 @@ int updateRow(DbfVtab* vtab, qint64 row, sqlite3_value** values) {
         const DbfField& descriptor = vtab->fields[field];
         if (descriptor.type != 'M') {
             if (Status fits = encodeCell(descriptor, value, vtab->table->codePage(), &bytes); !fits) {
-                return vtab->fail(
-                    QStringLiteral("%1: record %2: %3").arg(vtab->table->path()).arg(row + 1).arg(fits.message()));
+                return vtab->fail(QStringLiteral("L'enregistrement %2 du fichier %1 n'a pas été écrit : %3.")
+                                      .arg(vtab->table->path())
+                                      .arg(row + 1)
+                                      .arg(fits.message()));
             }
         }
         changes.append({field, value});
@@ -80,13 +82,20 @@ int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64*
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         if (sqlite3_value_type(argv[1]) != SQLITE_NULL) {
             return vtab->fail(
-                QStringLiteral("%1: a record's rowid is its position and cannot be chosen").arg(vtab->path));
+                QStringLiteral(
+                    "Un enregistrement n'a pas été écrit dans le fichier %1 : le numéro d'un enregistrement est "
+                    "sa position et ne peut pas être choisi.")
+                    .arg(vtab->table->path()));
         }
         return insertRow(vtab, argv + 2, rowid);
     }
     const qint64 row = sqlite3_value_int64(argv[0]);
     if (sqlite3_value_int64(argv[1]) != row || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        return vtab->fail(QStringLiteral("%1: a record's rowid is its position and cannot change").arg(vtab->path));
+        return vtab->fail(
+            QStringLiteral(
+                "Un enregistrement n'a pas été écrit dans le fichier %1 : le numéro d'un enregistrement est sa "
+                "position et ne peut pas changer.")
+                .arg(vtab->table->path()));
     }
     return updateRow(vtab, row, argv + 2);
 }

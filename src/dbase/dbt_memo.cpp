@@ -30,17 +30,18 @@ DbtMemo::~DbtMemo() = default;
 
 Result<DbtMemo> DbtMemo::attach(std::unique_ptr<QIODevice> device, bool dbase3) {
     if (!device->seek(0)) {
-        return Status::failure(QStringLiteral("cannot read the memo file's header"));
+        return Status::failure(QStringLiteral("l'en-tête du fichier mémo ne peut pas être lu"));
     }
     const QByteArray header = device->read(24);
     if (header.size() < 24) {
-        return Status::failure(QStringLiteral("the memo file is too short for its header"));
+        return Status::failure(QStringLiteral("le fichier mémo est trop court pour contenir son en-tête"));
     }
     int blockSize = kDefaultBlockSize;
     const int declared = qFromLittleEndian<quint16>(header.constData() + 20);
     if (!dbase3 && declared != 0) {
         if (declared < 64) {
-            return Status::failure(QStringLiteral("the memo block size %1 is too small").arg(declared));
+            return Status::failure(
+                QStringLiteral("la taille de bloc du fichier mémo (%1 octets) est trop petite").arg(declared));
         }
         blockSize = declared;
     }
@@ -59,12 +60,12 @@ bool DbtMemo::writeEmpty(QIODevice* device, const QString& tableBaseName) {
 Status DbtMemo::read(qint64 block, QByteArray* bytes) {
     const qint64 offset = block * blockSize_;
     if (block < 1 || offset >= device_->size()) {
-        return Status::failure(QStringLiteral("memo block %1 lies past the end of the memo file (%2 bytes)")
+        return Status::failure(QStringLiteral("le bloc mémo %1 est au-delà de la fin du fichier mémo (%2 octets)")
                                    .arg(block)
                                    .arg(device_->size()));
     }
     if (!device_->seek(offset)) {
-        return Status::failure(QStringLiteral("cannot read memo block %1").arg(block));
+        return Status::failure(QStringLiteral("le bloc mémo %1 ne peut pas être lu").arg(block));
     }
     if (dbase3_) {
         readDbase3(offset, bytes);
@@ -76,17 +77,17 @@ Status DbtMemo::read(qint64 block, QByteArray* bytes) {
 Status DbtMemo::readDbase4(qint64 offset, qint64 block, QByteArray* bytes) {
     const QByteArray header = device_->read(kMemoHeaderSize);
     if (header.size() < kMemoHeaderSize || header[0] != '\xFF' || header[1] != '\xFF' || header[2] != '\x08') {
-        return Status::failure(QStringLiteral("memo block %1 does not start a memo").arg(block));
+        return Status::failure(QStringLiteral("le bloc mémo %1 ne commence pas un mémo").arg(block));
     }
     const qint64 length = qFromLittleEndian<quint32>(header.constData() + 4);
     if (length < kMemoHeaderSize || offset + length > device_->size()) {
-        return Status::failure(QStringLiteral("the memo at block %1 declares %2 bytes, past the end of the memo file")
+        return Status::failure(QStringLiteral("le mémo du bloc %1 annonce %2 octets, au-delà de la fin du fichier mémo")
                                    .arg(block)
                                    .arg(length));
     }
     *bytes = device_->read(length - kMemoHeaderSize);
     if (bytes->size() != length - kMemoHeaderSize) {
-        return Status::failure(QStringLiteral("the memo at block %1 is cut short").arg(block));
+        return Status::failure(QStringLiteral("le mémo du bloc %1 est tronqué").arg(block));
     }
     *bytes = cutAtEndMark(std::move(*bytes));
     return Status::success();
@@ -122,7 +123,7 @@ Result<qint64> DbtMemo::append(const QByteArray& bytes) {
     const bool written = device_->seek(block * blockSize_) && device_->write(memo) == memo.size() && device_->seek(0) &&
                          device_->write(next) == 4;
     if (!written) {
-        return Status::failure(QStringLiteral("cannot write to the memo file"));
+        return Status::failure(device_->errorString());
     }
     return block;
 }

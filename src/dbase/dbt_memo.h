@@ -36,7 +36,9 @@ public:
     // The bytes of the memo at `block`, without its header or end marks.
     Status read(qint64 block, QByteArray* bytes);
 
-    // Stores `bytes` as a new memo at the end of the file and gives its block.
+    // Stores `bytes` as a new memo at the end of the file and gives its block;
+    // a failure holds the system's words. A failed read says why in a French
+    // phrase without capital or full stop.
     Result<qint64> append(const QByteArray& bytes);
 
 private:

@@ -32,7 +32,8 @@ std::optional<dbase::DbfField> attachedOrigin(Database& database, const Statemen
     return std::nullopt;
 }
 
-Result<QList<dbase::DbfField>> fieldsOf(Database& database, Source& source) {
+// The fields of the new table; DbfTable::create checks that dBase takes them.
+QList<dbase::DbfField> fieldsOf(Database& database, Source& source) {
     QList<dbase::DbfField> fields;
     for (int i = 0; i < source.statement.columnCount(); ++i) {
         const QString name = source.statement.columnName(i).toUpper().left(10);
@@ -41,9 +42,6 @@ Result<QList<dbase::DbfField>> fieldsOf(Database& database, Source& source) {
                                     .value_or(dbaseFieldFor(name, source.statement.columnDeclaredType(i), sample));
         field.name = name;
         fields << field;
-    }
-    if (Status valid = dbase::validateNewFields(fields); !valid) {
-        return valid;
     }
     return fields;
 }
@@ -107,15 +105,12 @@ Result<qint64> exportDbase(Database& database, const QString& jetSql, const Para
     if (!status) {
         return status;
     }
-    Result<QList<dbase::DbfField>> fields = fieldsOf(database, source);
-    if (!fields) {
-        return fields.status();
-    }
+    const QList<dbase::DbfField> fields = fieldsOf(database, source);
     qint64 written = 0;
     Status rows;
     {
         Result<dbase::DbfTable> table =
-            dbase::DbfTable::create(platform::withTrailingSlash(target.location) + fileName, *fields);
+            dbase::DbfTable::create(platform::withTrailingSlash(target.location) + fileName, fields);
         if (!table) {
             removeTable(target.location, target.name);
             return table.status();

@@ -2,6 +2,8 @@
 
 #include "store/latin1_collation.h"
 
+#include "dbase/dbf_module.h"
+
 #include <QDate>
 #include <QFile>
 
@@ -53,9 +55,10 @@ QString fileOrDiskReason(int primaryCode, const QString& file) {
     }
 }
 
-// The failure of the connection's last call: a file or disk failure in French
-// with SQLite's own words as the technical detail on their own line; the
-// errors of a statement (for developers) as SQLite words them.
+// The failure of the connection's last call, in French for the user: a file
+// or disk failure says what the user can do, a statement's own error that
+// the operation was not done, each with SQLite's words as the technical
+// detail on their own line; a dBase table's message is already the user's.
 QString errorOf(sqlite3* db) {
     if (!db) {
         return QStringLiteral("base de données fermée");
@@ -64,7 +67,13 @@ QString errorOf(sqlite3* db) {
     const char* name = sqlite3_db_filename(db, "main");
     const QString file = name && *name ? QString::fromUtf8(name) : QStringLiteral("de la base de données");
     const QString reason = fileOrDiskReason(sqlite3_extended_errcode(db) & 0xff, file);
-    return reason.isEmpty() ? detail : reason + QStringLiteral("\nDétail technique : ") + detail;
+    if (reason.isEmpty() && dbase::isDbfTableMessage(detail)) {
+        return detail;
+    }
+    return (reason.isEmpty()
+                ? QStringLiteral("La base de données a refusé l'opération demandée, qui n'a pas été faite.")
+                : reason) +
+           QStringLiteral("\nDétail technique : ") + detail;
 }
 
 }  // namespace

@@ -31,34 +31,34 @@ void setUint16(QByteArray& bytes, int offset, int value) {
 void setUint32(QByteArray& bytes, int offset, quint32 value) { qToLittleEndian<quint32>(value, bytes.data() + offset); }
 
 const std::vector<Damage> kDamages = {
-    {"empty file", [](QByteArray& dbf, QByteArray&) { dbf.clear(); }, "too short"},
-    {"truncated header", [](QByteArray& dbf, QByteArray&) { dbf.truncate(20); }, "too short"},
-    {"header cut inside the descriptors", [](QByteArray& dbf, QByteArray&) { dbf.truncate(70); }, "header declares"},
-    {"not a dBase file", [](QByteArray& dbf, QByteArray&) { dbf.replace(0, 5, "Hello"); }, "version byte"},
+    {"empty file", [](QByteArray& dbf, QByteArray&) { dbf.clear(); }, "trop court"},
+    {"truncated header", [](QByteArray& dbf, QByteArray&) { dbf.truncate(20); }, "trop court"},
+    {"header cut inside the descriptors", [](QByteArray& dbf, QByteArray&) { dbf.truncate(70); }, "l'en-tête annonce"},
+    {"not a dBase file", [](QByteArray& dbf, QByteArray&) { dbf.replace(0, 5, "Hello"); }, "pas une table dBase"},
     {"field descriptor past the header", [](QByteArray& dbf, QByteArray&) { setUint16(dbf, 8, 32 + 2 * 32); },
-     "run past the header"},
-    {"header length below its minimum", [](QByteArray& dbf, QByteArray&) { setUint16(dbf, 8, 20); }, "too small"},
+     "dépassent les"},
+    {"header length below its minimum", [](QByteArray& dbf, QByteArray&) { setUint16(dbf, 8, 20); }, "trop petite"},
     {"record count larger than the file", [](QByteArray& dbf, QByteArray&) { setUint32(dbf, 4, 0xFFFFFFFF); },
-     "4294967295 records"},
+     "4294967295 enregistrements"},
     {"last record cut short", [](QByteArray& dbf, QByteArray&) { dbf.truncate(kHeaderLength + 2 * kRecordLength - 3); },
-     "holds only 1"},
+     "n'en contient que 1"},
     {"record shorter than declared", [](QByteArray& dbf, QByteArray&) { setUint16(dbf, 10, kRecordLength - 5); },
-     "fields need 23"},
-    {"field of width 0", [](QByteArray& dbf, QByteArray&) { dbf[32 + 16] = 0; }, "width 0"},
-    {"date of odd width", [](QByteArray& dbf, QByteArray&) { dbf[32 + 32 + 16] = 9; }, "not 8"},
-    {"unknown field type", [](QByteArray& dbf, QByteArray&) { dbf[32 + 11] = 'Q'; }, "unsupported type"},
-    {"memo file missing", [](QByteArray&, QByteArray& dbt) { dbt.clear(); }, "memo file"},
+     "en occupent 23"},
+    {"field of width 0", [](QByteArray& dbf, QByteArray&) { dbf[32 + 16] = 0; }, "largeur de 0"},
+    {"date of odd width", [](QByteArray& dbf, QByteArray&) { dbf[32 + 32 + 16] = 9; }, "et non 8"},
+    {"unknown field type", [](QByteArray& dbf, QByteArray&) { dbf[32 + 11] = 'Q'; }, "type inconnu"},
+    {"memo file missing", [](QByteArray&, QByteArray& dbt) { dbt.clear(); }, "fichier mémo (.dbt)"},
     {"memo block past the .DBT's end",
-     [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 13, 10, "      9999"); }, "past the end"},
+     [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 13, 10, "      9999"); }, "au-delà de la fin"},
     {"memo length past the .DBT's end", [](QByteArray&, QByteArray& dbt) { setUint32(dbt, 512 + 4, 0x7FFFFFFF); },
-     "past the end"},
-    {"memo block that starts no memo", [](QByteArray&, QByteArray& dbt) { dbt[512] = 'x'; }, "does not start"},
+     "au-delà de la fin"},
+    {"memo block that starts no memo", [](QByteArray&, QByteArray& dbt) { dbt[512] = 'x'; }, "ne commence pas"},
     {"memo reference that is no number",
-     [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 13, 10, "      12ab"); }, "not a memo block"},
+     [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 13, 10, "      12ab"); }, "pas un numéro de bloc"},
     {"number that is no number", [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 1, 4, "1x3 "); },
-     "not a number"},
+     "pas un nombre"},
     {"impossible date", [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 5, 8, "20050230"); },
-     "not a date"},
+     "pas une date"},
 };
 
 class DbfDamagedTest : public ::testing::Test {
@@ -98,6 +98,7 @@ TEST_F(DbfDamagedTest, EachDamageIsAnErrorNamingTheFileAndTheFault) {
             ASSERT_TRUE(writeFile(dir_.filePath("damaged.dbt"), damagedDbt));
         }
         const QString error = firstError("damaged.dbf");
+        EXPECT_TRUE(error.startsWith("Le fichier")) << error.toStdString();
         EXPECT_TRUE(error.contains("damaged.dbf")) << error.toStdString();
         EXPECT_TRUE(error.contains(damage.fault)) << error.toStdString();
     }

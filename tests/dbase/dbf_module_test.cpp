@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -164,7 +165,8 @@ TEST_F(DbfModuleTest, DamagedRecordFailsTheQueryWithTheFileNamed) {
     EXPECT_EQ(rc, SQLITE_ERROR);
     const std::string message = sqlite3_errmsg(db_);
     sqlite3_finalize(statement);
-    EXPECT_NE(message.find("ecole.dbf: record 3: field NO_ECOLE"), std::string::npos) << message;
+    EXPECT_NE(message.find("ecole.dbf est endommagé : à l'enregistrement 3, le champ NO_ECOLE"), std::string::npos)
+        << message;
 }
 
 TEST_F(DbfModuleTest, InsertAppendsAndDeleteMarks) {
@@ -182,7 +184,11 @@ TEST_F(DbfModuleTest, InsertAppendsAndDeleteMarks) {
 
 TEST_F(DbfModuleTest, RefusedValuesFailTheStatementAndLeaveTheRow) {
     EXPECT_NE(exec("UPDATE ECOLE SET NO_ECOLE = 7, ZEP = 10 WHERE rowid = 0"), "");
-    EXPECT_NE(exec("UPDATE ECOLE SET NOM_ECOLE = 'un nom bien trop long pour ce champ' WHERE rowid = 0"), "");
+    EXPECT_EQ(exec("UPDATE ECOLE SET NOM_ECOLE = 'un nom bien trop long pour ce champ' WHERE rowid = 0"),
+              QStringLiteral("L'enregistrement 1 du fichier %1 n'a pas été écrit : un texte de 35 caractères ne "
+                             "tient pas dans le champ NOM_ECOLE (largeur 20).")
+                  .arg(QDir::toNativeSeparators(path_))
+                  .toStdString());
     EXPECT_NE(exec("INSERT INTO ECOLE (rowid, NO_ECOLE) VALUES (10, 5)"), "");
     EXPECT_EQ(rows("SELECT NO_ECOLE, ZEP, NOM_ECOLE FROM ECOLE WHERE rowid = 0"),
               std::vector<std::string>{"1|0|Jules Ferry"});
@@ -195,7 +201,8 @@ TEST_F(DbfModuleTest, FileCanBeReplacedAfterTheTableIsDropped) {
     writeEcole(path_, {{9, "Remplaçante", 1, QVariant(), QVariant(), QVariant()}});
     EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.ECOLE USING dbf"), "");
     EXPECT_EQ(rows("SELECT NO_ECOLE, NOM_ECOLE FROM ECOLE"), std::vector<std::string>{"9|Remplaçante"});
-    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.CLASSE USING dbf"), "no dBase file is bound to the table CLASSE");
+    EXPECT_EQ(exec("CREATE VIRTUAL TABLE temp.CLASSE USING dbf"),
+              "Aucun fichier dBase n'est rattaché à la table CLASSE.");
 }
 
 TEST_F(DbfModuleTest, FileReplacedBetweenStatementsIsRead) {

@@ -113,13 +113,14 @@ TEST_F(DbfTableTest, UpdateDeleteAndReopen) {
     EXPECT_TRUE(table->readRecord(2)->values[6].isNull());
     const Status refused = table->updateField(1, 0, "x");
     EXPECT_FALSE(refused);
-    EXPECT_TRUE(refused.message().contains("reading only"));
+    EXPECT_TRUE(refused.message().contains("lecture seule"));
 }
 
 struct RefusedValue {
     const char* name;
     int field;
     QVariant value;
+    const char* fault;  // told after the file's name
 };
 
 TEST_F(DbfTableTest, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
@@ -127,20 +128,27 @@ TEST_F(DbfTableTest, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
     const QVariantList good = {"ok", 1, 1.5, 2.0, QDate(2005, 9, 1), true, "memo"};
     ASSERT_TRUE(table.appendRecord(good));
     const std::vector<RefusedValue> cases = {
-        {"text longer than its field", 0, QStringLiteral("thirteen char")},
-        {"integer wider than its field", 1, 10000},
-        {"negative wider than its field", 1, -1000},
-        {"decimals pushing past the width", 2, 1000.0},
-        {"number given as bad text", 1, QStringLiteral("12a")},
-        {"impossible date", 4, QStringLiteral("2005-02-30")},
-        {"logical given as a word", 5, QStringLiteral("maybe")},
+        {"text longer than its field", 0, QStringLiteral("thirteen char"),
+         "un texte de 13 caractères ne tient pas dans le champ NOM (largeur 12)"},
+        {"integer wider than its field", 1, 10000,
+         "la valeur 10000 ne tient pas dans le champ NO_ECOLE (largeur 4, 0 décimale)"},
+        {"negative wider than its field", 1, -1000,
+         "la valeur -1000 ne tient pas dans le champ NO_ECOLE (largeur 4, 0 décimale)"},
+        {"decimals pushing past the width", 2, 1000.0,
+         "la valeur 1000.00 ne tient pas dans le champ MOYENNE (largeur 6, 2 décimales)"},
+        {"number given as bad text", 1, QStringLiteral("12a"), "le champ NO_ECOLE attend un nombre, pas « 12a »"},
+        {"impossible date", 4, QStringLiteral("2005-02-30"), "le champ DATE_NAIS attend une date, pas « 2005-02-30 »"},
+        {"logical given as a word", 5, QStringLiteral("maybe"),
+         "le champ PRESENT attend vrai ou faux (T ou F), pas « maybe »"},
     };
     const QByteArray before = readFile(path("krp.dbf"));
     for (const RefusedValue& refused : cases) {
         SCOPED_TRACE(refused.name);
         const Status updated = table.updateField(0, refused.field, refused.value);
         EXPECT_FALSE(updated);
-        EXPECT_TRUE(updated.message().contains(kAllTypes[refused.field].name)) << updated.message().toStdString();
+        EXPECT_EQ(updated.message(),
+                  QStringLiteral("Un enregistrement n'a pas été écrit dans le fichier %1 : %2.")
+                      .arg(QDir::toNativeSeparators(path("krp.dbf")), QString::fromUtf8(refused.fault)));
         QVariantList values = good;
         values[refused.field] = refused.value;
         EXPECT_FALSE(table.appendRecord(values));

@@ -1,10 +1,15 @@
 #include "store/sqlite_handles.h"
 
+#include "dbase/dbf_module.h"
+#include "dbase/dbf_table.h"
 #include "support/succeeded.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace kestrane::store {
 namespace {
@@ -41,11 +46,34 @@ TEST_F(SqliteErrors, FileAndDiskFailuresAreToldInFrenchWithTheDetailBelow) {
                   .arg(path_));
 }
 
-TEST_F(SqliteErrors, StatementErrorsKeepSqliteWords) {
+const QString kRefused =
+    QStringLiteral("La base de données a refusé l'opération demandée, qui n'a pas été faite.\nDétail technique : ");
+
+TEST_F(SqliteErrors, StatementErrorsAreToldInFrenchWithSqliteWordsBelow) {
     Result<Connection> writer = Connection::open(path_, false);
     ASSERT_TRUE(writer.ok());
     EXPECT_EQ(writer->executeScript(QStringLiteral("SELECT * FROM missing;")).message(),
-              QStringLiteral("no such table: missing"));
+              kRefused + QStringLiteral("no such table: missing"));
+}
+
+TEST_F(SqliteErrors, ADbaseTableTellsTheUserItsOwnMessage) {
+    const QString dbf = dir_.filePath(QStringLiteral("eleve.dbf"));
+    ASSERT_TRUE(succeeded(dbase::DbfTable::create(dbf, {{"NOTE", 'N', 3, 0}})));
+    auto attachments = std::make_shared<dbase::DbfAttachments>();
+    attachments->bind(QStringLiteral("ELEVE"), dbf);
+    Result<Connection> writer = Connection::open(path_, false);
+    ASSERT_TRUE(writer.ok());
+    ASSERT_TRUE(succeeded(dbase::registerDbfModule(writer->handle(), attachments)));
+    ASSERT_TRUE(succeeded(writer->executeScript(QStringLiteral("CREATE VIRTUAL TABLE temp.ELEVE USING dbf;"))));
+    EXPECT_EQ(
+        writer->executeScript(QStringLiteral("INSERT INTO ELEVE (NOTE) VALUES (1234);")).message(),
+        QStringLiteral("Un enregistrement n'a pas été écrit dans le fichier %1 : la valeur 1234 ne tient pas dans le "
+                       "champ NOTE "
+                       "(largeur 3, 0 décimale).")
+            .arg(QDir::toNativeSeparators(dbf)));
+    // The next error of SQLite's own is not taken for the table's.
+    EXPECT_EQ(writer->executeScript(QStringLiteral("SELECT * FROM missing;")).message(),
+              kRefused + QStringLiteral("no such table: missing"));
 }
 
 }  // namespace
