@@ -66,7 +66,8 @@ NationalFileOutcome fetchNationalPair(FtpSession& session, FtpFlags& flags, cons
     if (!staging.isValid()) {
         return {NationalFileEnd::NotStored,
                 {},
-                QStringLiteral("Le répertoire %1 ne peut pas recevoir les fichiers : %2")
+                QStringLiteral("Le répertoire %1 ne peut pas recevoir les fichiers. Vérifiez qu'il reste de la place "
+                               "sur le disque et que vous avez le droit d'y écrire.\nDétail technique : %2")
                     .arg(natecol, staging.errorString())};
     }
     const QString stagingFolder = platform::withTrailingSlash(staging.path());

@@ -74,7 +74,9 @@ QString runProgram(QProcess& unzip, const QStringList& arguments, const QString&
     unzip.setChildProcessModifier([] { ::setsid(); });
     unzip.start();
     if (!unzip.waitForStarted()) {
-        return QStringLiteral("Le programme de décompression %1 ne peut pas être lancé : %2")
+        return QStringLiteral(
+                   "Le programme de décompression %1 ne peut pas être lancé. Vérifiez qu'il est installé, "
+                   "puis recommencez.\nDétail technique : %2")
             .arg(options.program, unzip.errorString());
     }
     if (!unzip.waitForFinished(options.timeoutMs)) {

@@ -66,7 +66,10 @@ Status exportCampaignSet(store::DataSource& RQU_LIBRE, const CampaignExport& wha
     QTemporaryDir staging(platform::withTrailingSlash(what.folder) + QStringLiteral(".kestrane-export-XXXXXX"));
     if (!staging.isValid()) {
         return Status::failure(
-            QStringLiteral("Le dossier %1 ne peut pas recevoir l'export : %2").arg(what.folder, staging.errorString()));
+            QStringLiteral(
+                "Le dossier %1 ne peut pas recevoir l'export. Vérifiez qu'il existe, qu'il reste de la place "
+                "sur le disque et que vous avez le droit d'y écrire.\nDétail technique : %2")
+                .arg(what.folder, staging.errorString()));
     }
     if (Status written = writeSet(RQU_LIBRE, what, staging.path()); !written) {
         return written;

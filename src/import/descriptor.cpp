@@ -58,7 +58,10 @@ Status readDescriptor(DescriptorTables& tables, const QString& path, int indice,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return Status::failure(
-            QStringLiteral("Le descripteur %1 ne peut pas être lu : %2").arg(path, file.errorString()));
+            QStringLiteral(
+                "Le descripteur %1 ne peut pas être lu. Vérifiez qu'il existe et que vous avez le droit de le "
+                "lire.\nDétail technique : %2")
+                .arg(path, file.errorString()));
     }
     const std::optional<QByteArray> raw = thirdLine(file.read(kMaxDescriptorBytes));
     if (!raw) {
@@ -131,7 +134,10 @@ Status writeCampaignDescriptor(const QString& folder, const QString& label, cons
         descriptorBytes({label, district, day.toString(QStringLiteral("dd/MM/yyyy")), rep_travail});
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         return Status::failure(
-            QStringLiteral("Le fichier %1 ne peut pas être écrit : %2").arg(file.fileName(), file.errorString()));
+            QStringLiteral(
+                "Le fichier %1 ne peut pas être écrit. Vérifiez qu'il reste de la place sur le disque et que "
+                "vous avez le droit d'écrire dans son dossier.\nDétail technique : %2")
+                .arg(file.fileName(), file.errorString()));
     }
     return Status::success();
 }

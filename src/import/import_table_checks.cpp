@@ -63,7 +63,10 @@ Status registerUnfit(store::Database& database) {
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
                                               unfitFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        return Status::failure(QString::fromUtf8(sqlite3_errmsg(database.connection().handle())));
+        return Status::failure(
+            QStringLiteral(
+                "Les contrôles des tables d'importation ne peuvent pas être préparés.\nDétail technique : %1")
+                .arg(QString::fromUtf8(sqlite3_errmsg(database.connection().handle()))));
     }
     return Status::success();
 }

@@ -61,8 +61,11 @@ Status replaceFilesTogether(const QString& stagingFolder, const QStringList& nam
     }
     QTemporaryDir former(target + QStringLiteral(".ancien-XXXXXX"));
     if (!former.isValid()) {
-        return Status::failure(QStringLiteral("Le dossier %1 ne peut pas recevoir les fichiers : %2")
-                                   .arg(targetFolder, former.errorString()));
+        return Status::failure(
+            QStringLiteral("Le dossier %1 ne peut pas recevoir les fichiers. Vérifiez qu'il reste de "
+                           "la place sur le disque et que vous avez le droit d'y écrire.\n"
+                           "Détail technique : %2")
+                .arg(targetFolder, former.errorString()));
     }
     const QString formerFolder = withTrailingSlash(former.path());
     Moves moves;
