@@ -24,7 +24,7 @@ bool hasWildcard(const QString& path) {
     return std::any_of(path.begin(), path.end(), [](QChar c) { return QStringLiteral("*?[]\\").contains(c); });
 }
 
-ExtractionResult failure(const QString& why) { return {Status::failure(why), false}; }
+ExtractionResult failure(const QString& why) { return {Status::failure(why), false, QString()}; }
 
 QFileInfoList entriesOf(const QDir& dir) {
     return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -55,11 +55,15 @@ QStringList keepRegularFiles(const QString& folder) {
     return files;
 }
 
-QString exitMessage(const QString& archive, int code, const QByteArray& output) {
-    const QString text =
-        QStringLiteral("L'archive %1 n'a pas pu être décompressée : %2").arg(archive, unzipRefusalReason(code, output));
+// The failure of an archive the program refused: why in French, then the
+// program's own words as the technical detail.
+ExtractionResult unreadableArchive(const QString& reason, const QByteArray& output) {
     const QString detail = QString::fromLocal8Bit(output).trimmed();
-    return detail.isEmpty() ? text : text + QStringLiteral("\nDétail technique : ") + detail.left(500);
+    ExtractionResult unreadable =
+        failure(detail.isEmpty() ? reason : reason + QStringLiteral("\nDétail technique : ") + detail.left(500));
+    unreadable.archiveUnreadable = true;
+    unreadable.reason = reason;
+    return unreadable;
 }
 
 // Starts `options.program` with `arguments`, without a shell, standard input or
@@ -96,9 +100,9 @@ std::optional<ExtractionResult> refusal(const QProcess& unzip, const QString& ar
     if (unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() <= 1) {
         return std::nullopt;
     }
-    ExtractionResult unreadable = failure(exitMessage(archive, unzip.exitCode(), output));
-    unreadable.archiveUnreadable = true;
-    return unreadable;
+    return unreadableArchive(QStringLiteral("L'archive %1 n'a pas pu être décompressée : %2")
+                                 .arg(archive, unzipRefusalReason(unzip.exitCode(), output)),
+                             output);
 }
 
 // The total size of the entries once extracted, from the totals line of the
@@ -130,12 +134,10 @@ std::optional<ExtractionResult> checkDeclaredSize(const QString& copy, const QSt
     }
     const std::optional<qint64> total = declaredTotal(listing);
     if (!total) {
-        ExtractionResult unreadable =
-            failure(QStringLiteral("La taille des fichiers de l'archive %1 ne peut pas être lue ; elle n'est pas "
-                                   "décompressée.")
-                        .arg(archive));
-        unreadable.archiveUnreadable = true;
-        return unreadable;
+        return unreadableArchive(QStringLiteral("La taille des fichiers de l'archive %1 ne peut pas être lue ; elle "
+                                                "n'est pas décompressée.")
+                                     .arg(archive),
+                                 QByteArray());
     }
     if (*total > options.maxExtractedBytes) {
         return failure(QStringLiteral("L'archive %1 n'est pas décompressée : ses fichiers occuperaient "
@@ -162,7 +164,7 @@ ExtractionResult runUnzip(const QString& copy, const QString& archive, const QSt
     if (auto refused = refusal(unzip, archive, unzip.readAll())) {
         return *refused;
     }
-    return {QStringList(), false};
+    return {QStringList(), false, QString()};
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct UnzipOptions {
 struct ExtractionResult {
     Result<QStringList> files;
     bool archiveUnreadable = false;  // the failure: the program ran but refused the archive (not a zip, damaged)
+    QString reason;                  // for an unreadable archive, the failure told without the program's own words
 };
 
 // Removes every entry of `folder` (files, links, sub-folders), ignoring those

@@ -103,7 +103,9 @@ int SchoolImport::readArchive() {
     variables_.lecteur_source = extractionFolder();
     const QStringList descriptors = findSchoolDescriptors(variables_.lecteur_source);
     if (descriptors.isEmpty()) {
-        say(QStringLiteral("Le lecteur ne contient pas de données ECOLE"));
+        // An archive that could not be read says why below the usual words.
+        say(QStringLiteral("Le lecteur ne contient pas de données ECOLE") +
+            (extracted.archiveUnreadable ? u'\n' + extracted.reason : QString()));
         abandonImport();
         return -1;
     }

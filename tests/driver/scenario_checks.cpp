@@ -321,6 +321,18 @@ const QMap<QString, Handler>& handlers() {
                         mismatch(e, c->objectName(), s.args.mid(1).join("\", \""), found.join("\", \""));
              });
          }},
+        {"expect-items-starting",
+         [](const Step& s, SetupTargets&, QString& e) {
+             return withControl(s, e, [&](QObject* c) {
+                 const QStringList found = controlItems(c);
+                 const QStringList starts = s.args.mid(1);
+                 bool same = found.size() == starts.size();
+                 for (qsizetype i = 0; same && i < found.size(); ++i) {
+                     same = found[i].startsWith(starts[i]);
+                 }
+                 return same || mismatch(e, c->objectName(), starts.join("\", \""), found.join("\", \""));
+             });
+         }},
         {"expect-selected",
          [](const Step& s, SetupTargets&, QString& e) {
              return withControl(s, e, [&](QObject* c) {

@@ -77,6 +77,9 @@ TEST_F(ArchiveExtraction, RefusedArchivesSayWhyInFrench) {
         EXPECT_TRUE(message.startsWith(QStringLiteral("L'archive %1 n'a pas pu être décompressée : ").arg(path)))
             << c.name << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.startsWith(result.reason + u'\n')) << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(result.reason.contains(QString::fromUtf8(c.reason))) << c.name;
+        EXPECT_FALSE(result.reason.contains(u'\n')) << c.name;
         clearFolder(dezip_);
     }
 }
