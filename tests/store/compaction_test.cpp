@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace kestrane::store {
 namespace {
 
@@ -79,6 +81,63 @@ TEST_F(Compaction, StartAfterAnInterruptedCompactionRestoresTheCompactedCopy) {
     EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
     EXPECT_TRUE(holds("BDD.MDB", "RUN_2"));
     EXPECT_TRUE(holds("BDD.BAK", "RUN_2"));
+}
+
+TEST_F(Compaction, StartWithADamagedCompactedCopyRestoresTheBackup) {
+    mark("RUN_1");
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    mark("RUN_2");
+    ASSERT_TRUE(QFile::rename(path("BDD.MDB"), path("BDD2.MDB")));
+    QFile copy(path("BDD2.MDB"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    copy.seek(4096 + 100);
+    copy.write(QByteArray(2000, '\x5A'));
+    copy.close();
+    const DatabaseStartup started = startWorkDatabase(dir_.path());
+    ASSERT_TRUE(started.usable) << started.usable.message().toStdString();
+    EXPECT_TRUE(started.notice.contains(path("BDD.BAK"))) << started.notice.toStdString();
+    EXPECT_FALSE(started.notice.contains(path("BDD2.MDB"))) << started.notice.toStdString();
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+    EXPECT_TRUE(holds("BDD.MDB", "RUN_1"));
+    EXPECT_FALSE(holds("BDD.MDB", "RUN_2")) << "the damaged copy was taken";
+}
+
+TEST_F(Compaction, AFailedCompactionLeavesTheBackupAsItWas) {
+    mark("RUN_1");
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    QFile backup(path("BDD.BAK"));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    const QByteArray kept = backup.readAll();
+    backup.close();
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"damaged database",
+         [this] {
+             QFile file(path("BDD.MDB"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(4096 + 100);
+             file.write(QByteArray(2000, '\x5A'));
+         }},
+        {"database of another program",
+         [this] {
+             ASSERT_TRUE(QFile::remove(path("BDD.MDB")));
+             write("BDD.MDB", QByteArray("\0\1\0\0Standard Jet DB\0", 19));
+         }},
+        {"leftover copy that cannot be removed", [this] { ASSERT_TRUE(QDir().mkpath(path("BDD2.MDB") + "/inside")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        EXPECT_FALSE(compact_bdd(dir_.path()));
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), kept);
+        backup.close();
+        QDir(path("BDD2.MDB")).removeRecursively();
+        ASSERT_TRUE(QFile::remove(path("BDD.MDB")));
+        ASSERT_TRUE(QFile::copy(path("BDD.BAK"), path("BDD.MDB")));
+    }
 }
 
 TEST_F(Compaction, StartCreatesADatabaseOnlyWhenThereIsNoCopyAtAll) {
