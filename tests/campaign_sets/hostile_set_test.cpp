@@ -25,16 +25,39 @@ struct HostileTable {
     QVariantMap row;
 };
 
+// Writes each field's name into the header of the table at `path`, as
+// another program may, whatever dBase allows.
+bool writeFieldNames(const QString& path, const QList<dbase::DbfField>& fields) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        return false;
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QByteArray name = fields[i].name.toLatin1().leftJustified(11, '\0', true);
+        if (!file.seek(32 + 32 * i) || file.write(name) != name.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool replaceAndAttach(SetFixture& set, const HostileTable& table) {
     const QString name = QString::fromLatin1(table.name);
-    QFile::remove(set.importFolder() + name + QStringLiteral(".dbf"));
-    Result<dbase::DbfTable> written =
-        dbase::DbfTable::create(set.importFolder() + name + QStringLiteral(".dbf"), table.fields);
+    const QString path = set.importFolder() + name + QStringLiteral(".dbf");
+    QFile::remove(path);
+    QList<dbase::DbfField> placeholders = table.fields;
     QVariantList values;
-    for (const dbase::DbfField& field : table.fields) {
-        values << table.row.value(field.name);
+    for (qsizetype i = 0; i < placeholders.size(); ++i) {
+        values << table.row.value(placeholders[i].name);
+        placeholders[i].name = QStringLiteral("F%1").arg(i);
     }
-    return written && written->appendRecord(values) &&
+    {
+        Result<dbase::DbfTable> written = dbase::DbfTable::create(path, placeholders);
+        if (!written || !written->appendRecord(values)) {
+            return false;
+        }
+    }
+    return writeFieldNames(path, table.fields) &&
            set.db().attachDbaseTable(name.toUpper(), set.importFolder(), name + QStringLiteral(".dbf"));
 }
 
@@ -78,6 +101,20 @@ TEST(HostileSet, IsRefusedBeforeAnythingIsWritten) {
     const HostileCase cases[] = {
         {"a rowid column", {"ecole", withField(store::ecoleFields(), {"ROWID", 'N', 4, 0}), school}, "ROWID"},
         {"an oid column", {"ecole", withField(store::ecoleFields(), {"OID", 'N', 4, 0}), school}, "OID"},
+        {"a _rowid_ column", {"ecole", withField(store::ecoleFields(), {"_ROWID_", 'N', 4, 0}), school}, "_ROWID_"},
+        {"a lower-case rowid column",
+         {"ecole", withField(store::ecoleFields(), {"rowid", 'N', 4, 0}), school},
+         "rowid"},
+        {"a lower-case oid column", {"ecole", withField(store::ecoleFields(), {"oid", 'N', 4, 0}), school}, "oid"},
+        {"a name with a blank",
+         {"ecole", withField(store::ecoleFields(), {"NO CLASSE", 'N', 4, 0}), school},
+         "« NO CLASSE »"},
+        {"a name with a quote",
+         {"ecole", withField(store::ecoleFields(), {"NO\"CLASSE", 'N', 4, 0}), school},
+         "« NO\"CLASSE »"},
+        {"a name with a hyphen",
+         {"ecole", withField(store::ecoleFields(), {"NO-CLASSE", 'N', 4, 0}), school},
+         "« NO-CLASSE »"},
         {"pupils without NOM", {"eleve", withoutField(store::eleveFields(), "NOM"), {{"NOECOLE", 1}}}, "NOM"},
         {"a text school number",
          {"ecole", replacing(store::ecoleFields(), {"NO_ECOLE", 'C', 10, 0}), {{"NO_ECOLE", "abc"}}},
