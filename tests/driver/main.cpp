@@ -67,7 +67,11 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments().mid(1);
     QTemporaryDir temporary;
     const qsizetype workIndex = args.indexOf("--workdir");
-    const QString work = QFileInfo(workIndex > 0 ? args.value(workIndex + 1) : temporary.path()).absoluteFilePath();
+    if (workIndex >= 0 && args.value(workIndex + 1).isEmpty()) {
+        std::fprintf(stderr, "--workdir needs a folder\n");
+        return 2;
+    }
+    const QString work = QFileInfo(workIndex >= 0 ? args.value(workIndex + 1) : temporary.path()).absoluteFilePath();
     if (!QDir().mkpath(work) || !QDir::setCurrent(work)) {
         std::fprintf(stderr, "cannot create or enter the work folder %s\n", qPrintable(work));
         return 2;
