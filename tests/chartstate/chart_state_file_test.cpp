@@ -42,8 +42,30 @@ TEST_F(ChartStateFile, OnlyARegularFileOfSaneSizeIsRead) {
         ChartModel model = filledChart();
         const Status loaded = SerializeLoadFile(model, path(name));
         EXPECT_FALSE(loaded) << name;
-        EXPECT_TRUE(loaded.message().startsWith(path(name))) << loaded.message().toStdString();
+        EXPECT_TRUE(loaded.message().startsWith(
+            QStringLiteral("Le fichier %1 n'est pas un état de graphique : ").arg(path(name))))
+            << loaded.message().toStdString();
         EXPECT_EQ(model.TitleString(0), QStringLiteral("CM1 trim 2"));
+    }
+}
+
+// The user reads what is wrong with which file in French; the reader's or the
+// system's own words follow on the last line only.
+TEST_F(ChartStateFile, FailuresToReadAreToldInFrenchWithTheDetailApart) {
+    ASSERT_TRUE(writeFile(path("short.ser"), QByteArray("KSTR")));
+    const struct {
+        const char* name;
+        QString start;
+    } cases[] = {
+        {"missing.ser", QStringLiteral("Le fichier %1 n'est pas un état de graphique : ce n'est pas un fichier "
+                                       "ordinaire.")},
+        {"short.ser", QStringLiteral("Le fichier %1 est endommagé : remplacez-le par une copie en bon état.\n"
+                                     "Détail technique : ")},
+    };
+    for (const auto& c : cases) {
+        ChartModel model;
+        const Status loaded = SerializeLoadFile(model, path(c.name));
+        EXPECT_TRUE(loaded.message().startsWith(c.start.arg(path(c.name)))) << loaded.message().toStdString();
     }
 }
 
@@ -86,7 +108,11 @@ TEST_F(ChartStateFile, SaveIntoAPathThatCannotBeCreatedFails) {
     blocker.close();
     const Status saved = SerializeSaveFile(filledChart(), path("not-a-folder/state.ser"));
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(saved.message().isEmpty());
+    EXPECT_TRUE(saved.message().startsWith(
+        QStringLiteral("Le fichier %1 n'a pas pu être écrit : vérifiez que son dossier existe, que vous avez le droit "
+                       "d'y écrire et que le disque n'est pas plein.\nDétail technique : ")
+            .arg(path("not-a-folder/state.ser"))))
+        << saved.message().toStdString();
     EXPECT_EQ(readFile(path("not-a-folder")), QByteArray());
 }
 
