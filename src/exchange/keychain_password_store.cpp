@@ -65,8 +65,7 @@ Status KeychainPasswordStore::write(const QString& key, const QString& password)
     job->setKey(key);
     job->setTextData(password);
     QKeychain::Error error = QKeychain::OtherError;
-    const bool answered =
-        runToEnd(job, [&error](const QKeychain::WritePasswordJob& done) { error = done.error(); });
+    const bool answered = runToEnd(job, [&error](const QKeychain::WritePasswordJob& done) { error = done.error(); });
     return answered && error == QKeychain::NoError ? Status::success() : unreachable();
 }
 
