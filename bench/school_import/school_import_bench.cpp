@@ -4,10 +4,10 @@
 // the first and of the last five schools, to show that a school does not get
 // slower as the campaign grows.
 #include "bench_window.h"
-#include "import/import_report.h"
 #include "import/school_import.h"
 #include "school_sets/school_archive.h"
 #include "shell/import_files.h"
+#include "widgets/import_report_list.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +66,7 @@ calls.chooseSchools = [&variables](const import::DescriptorTables&, int count) {
         variables.ecoles_choisies[n] = true;
     }
 };
-calls.clearReport = [&window] { window.findChild<import::ImportReport*>(QStringLiteral("List4"))->clear(); };
+calls.clearReport = [&window] { window.findChild<widgets::ImportReportList*>(QStringLiteral("List4"))->clear(); };
 calls.copie_fichiers_dbf = [&variables] { return shell::copie_fichiers_dbf(variables.rep_travail); };
 calls.today = [] { return QDate(2005, 11, 20); };
 return calls;

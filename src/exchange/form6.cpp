@@ -5,8 +5,8 @@
 #include "exchange/server_import.h"
 #include "exchange/server_layout.h"
 #include "exchange/transfer_pictogram.h"
-#include "import/import_report.h"
 #include "platform/common_helpers.h"
+#include "widgets/import_report_list.h"
 #include "widgets/message_box.h"
 #include "widgets/named.h"
 #include "widgets/school_year_box.h"
@@ -156,7 +156,7 @@ QWidget* Form6::buildChoiceColumn() {
 
 QWidget* Form6::buildReportColumn() {
     auto* frame = named(new QGroupBox(QStringLiteral("Compte rendu de l'import"), content_), QStringLiteral("Frame4"));
-    List2 = new import::ImportReport(frame);
+    List2 = new widgets::ImportReportList(frame);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setStyleSheet(QString());
     List2->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

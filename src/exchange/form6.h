@@ -19,11 +19,8 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace kestrane::import {
-class ImportReport;
-}  // namespace kestrane::import
-
 namespace kestrane::widgets {
+class ImportReportList;
 class SchoolYearBox;
 class TrimesterOptions;
 }  // namespace kestrane::widgets
@@ -99,7 +96,7 @@ private:
     widgets::TrimesterOptions* trimesters_ = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command4 = nullptr;
-    import::ImportReport* List2 = nullptr;
+    widgets::ImportReportList* List2 = nullptr;
     QCheckBox* Check1 = nullptr;
     QPushButton* Command5 = nullptr;
     QPlainTextEdit* Text2 = nullptr;

@@ -2,7 +2,6 @@
 
 #include "analyses/analyses_pane.h"
 #include "campaigns/campaign_pane.h"
-#include "import/import_report.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "results/results_pane.h"
@@ -14,6 +13,7 @@
 #include "widgets/bound_label.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
+#include "widgets/import_report_list.h"
 #include "widgets/index_tab.h"
 #include "widgets/message_box.h"
 

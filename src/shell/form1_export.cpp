@@ -6,12 +6,12 @@
 #include "import/campaign_export.h"
 #include "import/campaign_import.h"
 #include "import/form11.h"
-#include "import/import_report.h"
 #include "platform/common_helpers.h"
 #include "shell/import_files.h"
 #include "shell/import_pane.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
+#include "widgets/import_report_list.h"
 #include "widgets/message_box.h"
 
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 
 #include "import/form11.h"
 #include "import/form3.h"
-#include "import/import_report.h"
 #include "import/school_import.h"
 #include "shell/import_files.h"
 #include "shell/import_pane.h"
 #include "widgets/command_guard.h"
+#include "widgets/import_report_list.h"
 
 namespace kestrane::shell {
 

@@ -6,11 +6,11 @@
 #include "campaigns/operations_panel.h"
 #include "chartstate/diag/diag.h"
 #include "exchange/version_pane.h"
-#include "import/import_report.h"
 #include "results/result_record_writer.h"
 #include "results/results_pane.h"
 #include "shell/import_pane.h"
 #include "widgets/command_guard.h"
+#include "widgets/import_report_list.h"
 #include "widgets/index_tab.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "shell/import_pane.h"
 
 #include "campaigns/operations_panel.h"
-#include "import/import_report.h"
+#include "widgets/import_report_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +30,7 @@ ImportPane::ImportPane(QWidget* parent) : QWidget(parent) {
     operations_ = new campaigns::OperationsPanel(this);
 
     auto* title = new QLabel(QStringLiteral("Compte-rendu de l'importation"), this);
-    List4 = new import::ImportReport(this);
+    List4 = new widgets::ImportReportList(this);
     auto* print = namedButton(QStringLiteral("Command2"), QStringLiteral("Imprime le compte-rendu"), this);
     connect(print, &QPushButton::clicked, this, &ImportPane::printReportClicked);
 

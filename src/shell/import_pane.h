@@ -7,9 +7,9 @@ class QPushButton;
 namespace kestrane::campaigns {
 class OperationsPanel;
 }  // namespace kestrane::campaigns
-namespace kestrane::import {
-class ImportReport;
-}  // namespace kestrane::import
+namespace kestrane::widgets {
+class ImportReportList;
+}  // namespace kestrane::widgets
 
 namespace kestrane::shell {
 
@@ -21,23 +21,19 @@ public:
     explicit ImportPane(QWidget* parent = nullptr);
 
     campaigns::OperationsPanel* operations() const { return operations_; }
-    import::ImportReport* report() const { return List4;
-}
-// "Importer données Ecole" and "Importer campagne complète".
-QPushButton*
-schoolImportButton() const {
-    return VideoSoftElastic4_1;
-}
-QPushButton* campaignImportButton() const { return VideoSoftElastic18_0; }
+    widgets::ImportReportList* report() const { return List4; }
+    // "Importer données Ecole" and "Importer campagne complète".
+    QPushButton* schoolImportButton() const { return VideoSoftElastic4_1; }
+    QPushButton* campaignImportButton() const { return VideoSoftElastic18_0; }
 
 signals:
-void printReportClicked();
+    void printReportClicked();
 
 private:
-campaigns::OperationsPanel* operations_ = nullptr;
-import::ImportReport* List4 = nullptr;
-QPushButton* VideoSoftElastic4_1 = nullptr;
-QPushButton* VideoSoftElastic18_0 = nullptr;
-};  // namespace kestrane::shell
+    campaigns::OperationsPanel* operations_ = nullptr;
+    widgets::ImportReportList* List4 = nullptr;
+    QPushButton* VideoSoftElastic4_1 = nullptr;
+    QPushButton* VideoSoftElastic18_0 = nullptr;
+};
 
 }  // namespace kestrane::shell

@@ -2,12 +2,12 @@
 #include "import/district_results.h"
 
 #include "exchange/downloaded_sets.h"
-#include "import/import_report.h"
 #include "school_sets/district_set.h"
 #include "shell/form1.h"
 #include "store/database.h"
 #include "support/query_values.h"
 #include "support/succeeded.h"
+#include "widgets/import_report_list.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ protected:
         return joinedFirstColumn((*db)->connection(), query);
     }
 
-    QStringList report() { return window->findChild<ImportReport*>(QStringLiteral("List4"))->lines(); }
+    QStringList report() { return window->findChild<widgets::ImportReportList*>(QStringLiteral("List4"))->lines(); }
 
     bool importTablesOpen() { return window->dataSources().get(store::SourceId::ELEVE).recordset() != nullptr; }
 

@@ -6,14 +6,16 @@
 
 class QPrinter;
 
-namespace kestrane::import {
+namespace kestrane::widgets {
 
-// List4: the import report, the running log of imports, merges and exports.
-// Lines are only ever appended.
-class ImportReport : public QListWidget {
+// An import report: the running log of an import, a merge or an export, whose
+// lines are only ever appended. It is made as the main window's report List4,
+// green in Arial 8.25; a dialog that shows its own report renames it and
+// gives it its own look.
+class ImportReportList : public QListWidget {
     Q_OBJECT
 public:
-    explicit ImportReport(QWidget* parent = nullptr);
+    explicit ImportReportList(QWidget* parent = nullptr);
 
     // Appends `chaine` as the last line, then lets pending events run so that
     // the window follows a long procedure.
@@ -34,4 +36,4 @@ public:
 // The title line of the printed report.
 QString reportTitle(const QDate& today);
 
-}  // namespace kestrane::import
+}  // namespace kestrane::widgets

@@ -1,4 +1,4 @@
-#include "import/import_report.h"
+#include "widgets/import_report_list.h"
 
 #include "pdf_text.h"
 
@@ -8,10 +8,10 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-namespace kestrane::import {
+namespace kestrane::widgets {
 namespace {
 
-QByteArray printToPdf(ImportReport& report, const QString& path) {
+QByteArray printToPdf(ImportReportList& report, const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
@@ -21,8 +21,8 @@ QByteArray printToPdf(ImportReport& report, const QString& path) {
     return file.readAll();
 }
 
-TEST(ImportReport, TraceAppendsEveryLineInOrder) {
-    ImportReport report;
+TEST(ImportReportList, TraceAppendsEveryLineInOrder) {
+    ImportReportList report;
     EXPECT_EQ(report.objectName(), "List4");
     report.trace("Lecture de la disquette");
     report.trace("");
@@ -30,9 +30,9 @@ TEST(ImportReport, TraceAppendsEveryLineInOrder) {
     EXPECT_EQ(report.lines(), (QStringList{"Lecture de la disquette", "", "Fin de la procédure !"}));
 }
 
-TEST(ImportReport, PrintBeginsWithTitleAndDateThenTheLines) {
+TEST(ImportReportList, PrintBeginsWithTitleAndDateThenTheLines) {
     QTemporaryDir dir;
-    ImportReport report;
+    ImportReportList report;
     report.trace("Lecture de la disquette");
     report.trace("Copie du fichier : eleve.dbf");
     const QString text = testing::pdfText(printToPdf(report, dir.filePath("report.pdf")));
@@ -42,9 +42,9 @@ TEST(ImportReport, PrintBeginsWithTitleAndDateThenTheLines) {
     EXPECT_EQ(report.currentRow(), 1);
 }
 
-TEST(ImportReport, LongReportContinuesOnNewPages) {
+TEST(ImportReportList, LongReportContinuesOnNewPages) {
     QTemporaryDir dir;
-    ImportReport report;
+    ImportReportList report;
     for (int line = 1; line <= 200; ++line) {
         report.trace(QStringLiteral("ligne %1").arg(line));
     }
@@ -56,4 +56,4 @@ TEST(ImportReport, LongReportContinuesOnNewPages) {
 }
 
 }  // namespace
-}  // namespace kestrane::import
+}  // namespace kestrane::widgets

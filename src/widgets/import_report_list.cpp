@@ -1,4 +1,4 @@
-#include "import/import_report.h"
+#include "widgets/import_report_list.h"
 
 #include "widgets/message_box.h"
 
@@ -8,7 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace kestrane::import {
+namespace kestrane::widgets {
 
 namespace {
 
@@ -46,7 +46,7 @@ QString reportTitle(const QDate& today) {
     return QStringLiteral("COMPTE-RENDU D'IMPORTATION DU :  ") + today.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-ImportReport::ImportReport(QWidget* parent) : QListWidget(parent) {
+ImportReportList::ImportReportList(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("List4"));
     setSortingEnabled(false);
     setStyleSheet(QStringLiteral("QListWidget#List4 { color: #008000; }"));
@@ -57,7 +57,7 @@ ImportReport::ImportReport(QWidget* parent) : QListWidget(parent) {
 
 // Each line gets its size once, as the list would measure it: the list then
 // lays out a long report without measuring every line again at each new one.
-void ImportReport::trace(const QString& chaine) {
+void ImportReportList::trace(const QString& chaine) {
     auto* line = new QListWidgetItem(chaine, this);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -66,7 +66,7 @@ void ImportReport::trace(const QString& chaine) {
     QCoreApplication::processEvents();
 }
 
-QStringList ImportReport::lines() const {
+QStringList ImportReportList::lines() const {
     QStringList result;
     for (int row = 0; row < count(); ++row) {
         result.append(item(row)->text());
@@ -74,7 +74,7 @@ QStringList ImportReport::lines() const {
     return result;
 }
 
-bool ImportReport::print(QPrinter& printer, const QDate& today) {
+bool ImportReportList::print(QPrinter& printer, const QDate& today) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         return false;
@@ -90,20 +90,20 @@ bool ImportReport::print(QPrinter& printer, const QDate& today) {
     return painter.end();
 }
 
-void ImportReport::printOnDefaultPrinter(const QDate& today) {
+void ImportReportList::printOnDefaultPrinter(const QDate& today) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        widgets::MsgBox(window(), QStringLiteral("Message"),
-                        QStringLiteral("Aucune imprimante n'est installée : le compte-rendu ne peut pas "
-                                       "être imprimé."),
-                        widgets::MsgIcon::Exclamation);
+        MsgBox(window(), QStringLiteral("Message"),
+               QStringLiteral("Aucune imprimante n'est installée : le compte-rendu ne peut pas "
+                              "être imprimé."),
+               MsgIcon::Exclamation);
         return;
     }
     QPrinter printer(info);
     if (!print(printer, today)) {
-        widgets::MsgBox(window(), QStringLiteral("Message"), QStringLiteral("L'impression du compte-rendu a échoué."),
-                        widgets::MsgIcon::Exclamation);
+        MsgBox(window(), QStringLiteral("Message"), QStringLiteral("L'impression du compte-rendu a échoué."),
+               MsgIcon::Exclamation);
     }
 }
 
-}  // namespace kestrane::import
+}  // namespace kestrane::widgets

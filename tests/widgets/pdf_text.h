@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace kestrane::import::testing {
+namespace kestrane::widgets::testing {
 
 // The text drawn in a PDF written by Qt's printer in one font: the glyph codes
 // of its page content streams mapped through the font's ToUnicode table. Tabs
@@ -14,4 +14,4 @@ QString pdfText(const QByteArray& pdf);
 // The number of pages of the PDF.
 int pdfPageCount(const QByteArray& pdf);
 
-}  // namespace kestrane::import::testing
+}  // namespace kestrane::widgets::testing

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
-namespace kestrane::import::testing {
+namespace kestrane::widgets::testing {
 
 namespace {
 
@@ -88,4 +88,4 @@ int pdfPageCount(const QByteArray& pdf) {
     return pages;
 }
 
-}  // namespace kestrane::import::testing
+}  // namespace kestrane::widgets::testing
