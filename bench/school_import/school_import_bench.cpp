@@ -7,6 +7,7 @@
 #include "import/school_import.h"
 #include "school_sets/school_archive.h"
 #include "shell/import_files.h"
+#include "shell/window_with_own_dialogs.h"
 #include "widgets/import_report_list.h"
 
 #include <benchmark/benchmark.h>
@@ -26,31 +27,14 @@ constexpr int kEnds = 5;  // schools averaged at each end of the district
 
 // The real main window, with its dialog calls answered by code: messages
 // are dropped, the school name asked for is "Ecole", the pointer stays.
-class ScriptedWindow : public program::MainWindowProcedures, public program::Dialogs {
+class ScriptedWindow : public shell::WindowWithOwnDialogs {
 public:
-    explicit ScriptedWindow(shell::Form1& window) : window_(window) {}
-
-    program::ModuleVariables& variables() override { return window_.variables(); }
-    store::DataSources& dataSources() override { return window_.dataSources(); }
-    program::Dialogs& dialogs() override { return *this; }
-    void maj_resu(const QString& label) override { window_.maj_resu(label); }
-    void majListView() override { window_.majListView(); }
-    void MajListOper() override { window_.MajListOper(); }
-    QString selectedCampaignNumber() const override { return window_.selectedCampaignNumber(); }
-    QString selectedCampaignDate() const override { return window_.selectedCampaignDate(); }
-    QString selectedCampaignLabel() const override { return window_.selectedCampaignLabel(); }
-    void trace(const QString& chaine) override { window_.trace(chaine); }
-    void close_dbf() override { window_.close_dbf(); }
-    Status open_dbf() override { return window_.open_dbf(); }
-    Status init_liaison() override { return window_.init_liaison(); }
+    using WindowWithOwnDialogs::WindowWithOwnDialogs;
 
     void message(const QString&, const QString&) override {}
     bool question(const QString&, const QString&) override { return true; }
     std::optional<QString> askText(const QString&, const QString&) override { return QStringLiteral("Ecole"); }
     void setBusy(bool) override {}
-
-private:
-    shell::Form1& window_;
 };
 
 import::SchoolImportCalls scriptedCalls(shell::Form1& window, const QString& archive){

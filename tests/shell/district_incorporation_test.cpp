@@ -4,6 +4,7 @@
 #include "exchange/downloaded_sets.h"
 #include "school_sets/district_set.h"
 #include "shell/form1.h"
+#include "shell/window_with_own_dialogs.h"
 #include "store/database.h"
 #include "support/query_values.h"
 #include "support/succeeded.h"
@@ -26,23 +27,9 @@ const QString kYear = QStringLiteral("20052006_2");
 
 // The real main window, with its messages and questions written down instead
 // of shown; every question is answered Yes.
-class ScriptedWindow : public program::MainWindowProcedures, public program::Dialogs {
+class ScriptedWindow : public shell::WindowWithOwnDialogs {
 public:
-    explicit ScriptedWindow(shell::Form1& window) : window_(window) {}
-
-    program::ModuleVariables& variables() override { return window_.variables(); }
-    store::DataSources& dataSources() override { return window_.dataSources(); }
-    program::Dialogs& dialogs() override { return *this; }
-    void maj_resu(const QString& label) override { window_.maj_resu(label); }
-    void majListView() override { window_.majListView(); }
-    void MajListOper() override { window_.MajListOper(); }
-    QString selectedCampaignNumber() const override { return window_.selectedCampaignNumber(); }
-    QString selectedCampaignDate() const override { return window_.selectedCampaignDate(); }
-    QString selectedCampaignLabel() const override { return window_.selectedCampaignLabel(); }
-    void trace(const QString& chaine) override { window_.trace(chaine); }
-    void close_dbf() override { window_.close_dbf(); }
-    Status open_dbf() override { return window_.open_dbf(); }
-    Status init_liaison() override { return window_.init_liaison(); }
+    using WindowWithOwnDialogs::WindowWithOwnDialogs;
 
     void message(const QString& title, const QString& text) override { messages << title + '|' + text; }
     bool question(const QString& title, const QString& text) override {
@@ -57,9 +44,6 @@ public:
 
     QStringList messages;
     int busyDepth = 0;
-
-private:
-    shell::Form1& window_;
 };
 
 // The real main window in a delivered work folder holding the campaign "Est"
