@@ -33,6 +33,15 @@ protected:
         return database && (*database)->queryDef(marker);
     }
 
+    // Overwrites part of the database file `name` past its first page, so that
+    // it still opens but fails its integrity check.
+    void damage(const char* name) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(4096 + 100));
+        ASSERT_EQ(file.write(QByteArray(2000, '\x5A')), 2000);
+    }
+
     void write(const char* name, const QByteArray& content) {
         QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -88,11 +97,7 @@ TEST_F(Compaction, StartWithADamagedCompactedCopyRestoresTheBackup) {
     ASSERT_TRUE(compact_bdd(dir_.path()));
     mark("RUN_2");
     ASSERT_TRUE(QFile::rename(path("BDD.MDB"), path("BDD2.MDB")));
-    QFile copy(path("BDD2.MDB"));
-    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
-    copy.seek(4096 + 100);
-    copy.write(QByteArray(2000, '\x5A'));
-    copy.close();
+    damage("BDD2.MDB");
     const DatabaseStartup started = startWorkDatabase(dir_.path());
     ASSERT_TRUE(started.usable) << started.usable.message().toStdString();
     EXPECT_TRUE(started.notice.contains(path("BDD.BAK"))) << started.notice.toStdString();
@@ -113,13 +118,7 @@ TEST_F(Compaction, AFailedCompactionLeavesTheBackupAsItWas) {
         const char* name;
         std::function<void()> spoil;
     } cases[] = {
-        {"damaged database",
-         [this] {
-             QFile file(path("BDD.MDB"));
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-             file.seek(4096 + 100);
-             file.write(QByteArray(2000, '\x5A'));
-         }},
+        {"damaged database", [this] { damage("BDD.MDB"); }},
         {"database of another program",
          [this] {
              ASSERT_TRUE(QFile::remove(path("BDD.MDB")));
@@ -169,11 +168,7 @@ TEST_F(Compaction, StartReportsAReadOnlyDatabaseAndLeavesIt) {
 
 TEST_F(Compaction, StartReportsADamagedDatabaseNamingTheBackup) {
     ASSERT_TRUE(compact_bdd(dir_.path()));
-    QFile file(path("BDD.MDB"));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    file.seek(4096 + 100);
-    file.write(QByteArray(2000, '\x5A'));
-    file.close();
+    damage("BDD.MDB");
     const DatabaseStartup started = startWorkDatabase(dir_.path());
     EXPECT_TRUE(started.usable);
     EXPECT_TRUE(started.notice.contains(u"endommagée")) << started.notice.toStdString();
@@ -197,12 +192,10 @@ TEST_F(Compaction, FailureLeavesTheDatabaseUntouched) {
 
 TEST_F(Compaction, DamagedDatabaseIsNotCompacted) {
     QFile file(path("BDD.MDB"));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray original = file.readAll();
-    ASSERT_GT(original.size(), 8192);
-    file.seek(4096 + 100);
-    file.write(QByteArray(2000, '\x5A'));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_GT(file.size(), 8192);
     file.close();
+    damage("BDD.MDB");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray damaged = file.readAll();
     file.close();
