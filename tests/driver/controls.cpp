@@ -294,7 +294,7 @@ bool editItemLabel(QObject* control, const QString& item, const QString& newLabe
         return fail(error, QStringLiteral("no item \"%1\" in %2").arg(item, view->objectName()));
     }
     view->setCurrentIndex(index);
-    view->edit(index);
+    QTest::keyClick(view, Qt::Key_F2);
     QLineEdit* editor = nullptr;
     for (QLineEdit* child : view->viewport()->findChildren<QLineEdit*>()) {
         editor = child->isVisible() ? child : editor;
