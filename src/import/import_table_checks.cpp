@@ -1,5 +1,8 @@
 #include "import/import_table_checks.h"
 
+#include "dbase/code_page.h"
+#include "dbase/dbf_cell.h"
+#include "dbase/dbf_table.h"
 #include "store/data_sources.h"
 #include "store/sqlite_handles.h"
 
@@ -31,6 +34,34 @@ qint64 characters(const unsigned char* text) {
     return count;
 }
 
+// The same count for a dBase text as the dBase table hands it to SQLite:
+// ASCII bytes as they are, other text decoded from the table's code page.
+qint64 characters(QByteArrayView text, const dbase::CodePage& codePage) {
+    if (dbase::isAscii(text)) {
+        const qsizetype end = text.indexOf('\0');
+        return end < 0 ? text.size() : end;
+    }
+    qint64 count = 0;
+    for (const QChar ch : codePage.decode(text)) {
+        if (ch.unicode() == 0) {
+            break;
+        }
+        count += ch.isLowSurrogate() ? 0 : 1;
+    }
+    return count;
+}
+
+bool unfitInteger(qint64 number, double limit) {
+    if (number == std::numeric_limits<qint64>::min()) {
+        return true;
+    }
+    return limit <= 9e18 && std::llabs(number) >= static_cast<qint64>(limit);
+}
+
+bool unfitReal(double number, double limit, Limit kind) {
+    return kind == Limit::WholeNumber || !(std::fabs(number) < limit);
+}
+
 bool unfit(sqlite3_value* value, double limit, Limit kind) {
     const int type = sqlite3_value_type(value);
     if (type == SQLITE_NULL) {
@@ -41,13 +72,9 @@ bool unfit(sqlite3_value* value, double limit, Limit kind) {
         return static_cast<double>(length) > limit;
     }
     if (type == SQLITE_INTEGER) {
-        const sqlite3_int64 number = sqlite3_value_int64(value);
-        if (number == std::numeric_limits<sqlite3_int64>::min()) {
-            return true;
-        }
-        return limit <= 9e18 && std::llabs(number) >= static_cast<sqlite3_int64>(limit);
+        return unfitInteger(sqlite3_value_int64(value), limit);
     }
-    return kind == Limit::WholeNumber || type != SQLITE_FLOAT || !(std::fabs(sqlite3_value_double(value)) < limit);
+    return type != SQLITE_FLOAT || unfitReal(sqlite3_value_double(value), limit, kind);
 }
 
 // kestrane_unfit(value, limit, kind): 1 when the value breaks the limit of
@@ -101,6 +128,7 @@ Result<std::optional<QString>> firstValueWhere(store::Database& database, const 
 struct ColumnRule {
     QString condition;
     double limit = 0;
+    Limit kind = Limit::Length;
     int length = 0;  // CHAR(length)
     int width = 0;   // NUMERIC(width, decimals): the digits allowed before the point
     int decimals = 0;
@@ -126,7 +154,8 @@ std::optional<ColumnRule> ruleOf(const QString& declared) {
         rule.decimals = digits.captured(2).toInt();
         rule.width = rule.decimals > 0 ? digits.captured(1).toInt() - rule.decimals - 1 : digits.captured(1).toInt();
         rule.limit = std::pow(10.0, rule.width);
-        rule.condition = unfitCondition(rule.decimals > 0 ? Limit::Number : Limit::WholeNumber);
+        rule.kind = rule.decimals > 0 ? Limit::Number : Limit::WholeNumber;
+        rule.condition = unfitCondition(rule.kind);
         return rule;
     }
     return std::nullopt;
@@ -166,6 +195,100 @@ Status checkColumn(store::Database& database, const QString& table, const QStrin
             .arg(column, table, **found,
                  rule.decimals > 0 ? QStringLiteral("un nombre") : QStringLiteral("un nombre entier"))
             .arg(rule.width));
+}
+
+// What kestrane_unfit answers for `cell` once the dBase table has handed it
+// to SQLite: text and dates as text, whole numbers and logicals as integers,
+// other numbers as reals, blanks as null. A length of a real is not told
+// here, as it depends on SQLite's own writing of the number.
+bool unfitCell(const dbase::DbfCell& cell, const dbase::CodePage& codePage, double limit, Limit kind) {
+    constexpr qint64 kDateCharacters = 10;  // YYYY-MM-DD
+    switch (cell.kind) {
+    case dbase::DbfCell::Kind::Null:
+    case dbase::DbfCell::Kind::MemoBlock:
+        return false;
+    case dbase::DbfCell::Kind::Text:
+        return kind != Limit::Length || static_cast<double>(characters(cell.text, codePage)) > limit;
+    case dbase::DbfCell::Kind::Date:
+        return kind != Limit::Length || static_cast<double>(kDateCharacters) > limit;
+    case dbase::DbfCell::Kind::Integer:
+    case dbase::DbfCell::Kind::Boolean:
+        return kind == Limit::Length ? static_cast<double>(QByteArray::number(cell.integer).size()) > limit
+                                     : unfitInteger(cell.integer, limit);
+    case dbase::DbfCell::Kind::Real:
+        return unfitReal(cell.real, limit, kind);
+    }
+    return false;
+}
+
+// A rule as the dBase scan applies it: the field it reads and its limit.
+struct FieldRule {
+    int field = 0;
+    double limit = 0;
+    Limit kind = Limit::Length;
+};
+
+// The rules of an import table attached from a dBase file, by field; nullopt
+// when one of them is not for the scan of the file (no such field, or a
+// length of a number field, whose values may be reals).
+std::optional<QList<FieldRule>> fieldRulesOf(const QList<dbase::DbfField>& fields,
+                                             const QList<std::pair<QString, ColumnRule>>& rules) {
+    QList<FieldRule> fieldRules;
+    for (const auto& [name, rule] : rules) {
+        int field = 0;
+        while (field < fields.size() && fields[field].name.compare(name, Qt::CaseInsensitive) != 0) {
+            ++field;
+        }
+        if (field == fields.size() ||
+            (rule.kind == Limit::Length && QByteArrayView("NF").contains(fields[field].type))) {
+            return std::nullopt;
+        }
+        fieldRules.append({field, rule.limit, rule.kind});
+    }
+    return fieldRules;
+}
+
+// True when some record of the dBase file of `table` breaks one of the rules:
+// the records and their cells read in the order, and with the failures, of
+// the SQL pass over the table, without handing each cell to SQLite. Nullopt
+// when the table is no dBase file or its rules are not for this scan.
+std::optional<Result<bool>> anyDbfValueBreaks(store::Database& database, const QString& table,
+                                              const QList<std::pair<QString, ColumnRule>>& rules) {
+    const std::optional<QList<dbase::DbfField>> fields = database.attachedFields(table);
+    if (!fields) {
+        return std::nullopt;
+    }
+    const std::optional<QList<FieldRule>> fieldRules = fieldRulesOf(*fields, rules);
+    if (!fieldRules) {
+        return std::nullopt;
+    }
+    Result<dbase::DbfTable> file =
+        dbase::DbfTable::open(database.attachedPath(table), dbase::DbfTable::Access::ReadOnly);
+    if (!file) {
+        return Result<bool>(file.status());
+    }
+    if (file->fields() != *fields) {
+        return std::nullopt;
+    }
+    for (qint64 row = 0; row < file->recordCount(); ++row) {
+        const Result<bool> deleted = file->isDeleted(row);
+        if (!deleted) {
+            return Result<bool>(deleted.status());
+        }
+        if (*deleted) {
+            continue;
+        }
+        for (const FieldRule& rule : *fieldRules) {
+            dbase::DbfCell cell;
+            if (Status read = file->readCell(row, rule.field, &cell); !read) {
+                return Result<bool>(read);
+            }
+            if (unfitCell(cell, file->codePage(), rule.limit, rule.kind)) {
+                return Result<bool>(true);
+            }
+        }
+    }
+    return Result<bool>(false);
 }
 
 // True when some row of `table` breaks one of the rules, all read in one pass.
@@ -229,9 +352,11 @@ Status checkImportTables(store::Database& database) {
         if (rules.isEmpty()) {
             continue;
         }
-        // One pass finds whether anything is wrong; only then is each column
-        // read again to name the value.
-        Result<bool> broken = anyValueBreaks(database, table, rules);
+        // One pass finds whether anything is wrong, straight through the
+        // dBase file when it can; only then is each column read again to
+        // name the value.
+        const std::optional<Result<bool>> scanned = anyDbfValueBreaks(database, table, rules);
+        Result<bool> broken = scanned ? *scanned : anyValueBreaks(database, table, rules);
         if (!broken || !*broken) {
             if (!broken) {
                 return broken.status();

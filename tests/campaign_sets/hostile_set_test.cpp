@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 
 namespace kestrane::import {
@@ -171,6 +172,9 @@ TEST(HostileSet, ValuesAreMeasuredAgainstTheirDeclaredWidth) {
         {"accented name one letter too long", {"NOM_ECOLE", 'C', 60, 0}, QString(41, u'é'), false},
         {"name in a field as wide as its column", {"NOM_ECOLE", 'C', 40, 0}, QString(40, u'N'), true},
         {"number in a text column", {"NOM_ECOLE", 'N', 10, 0}, 123, true},
+        {"date in a text column", {"NOM_ECOLE", 'D', 8, 0}, QDate(2006, 3, 20), true},
+        {"logical school number", {"NO_ECOLE", 'L', 1, 0}, true, true},
+        {"date school number", {"NO_ECOLE", 'D', 8, 0}, QDate(2006, 3, 20), false},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.what);
