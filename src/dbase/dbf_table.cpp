@@ -170,6 +170,9 @@ int DbfTable::fieldIndex(const QString& name) const {
 }
 
 Result<bool> DbfTable::isDeleted(qint64 index) {
+    if (const char* cached = d_->cachedRecord(index)) {
+        return cached[0] == '*';
+    }
     const Result<QByteArrayView> bytes = d_->record(index);
     if (!bytes) {
         return bytes.status();
@@ -178,6 +181,9 @@ Result<bool> DbfTable::isDeleted(qint64 index) {
 }
 
 Status DbfTable::readCell(qint64 index, int field, DbfCell* cell) {
+    if (const char* cached = field >= 0 && field < d_->header.fields.size() ? d_->cachedRecord(index) : nullptr) {
+        return d_->decodeField(QByteArrayView(cached, d_->header.recordLength), index, field, cell);
+    }
     if (Status valid = d_->checkField(field); !valid) {
         return valid;
     }

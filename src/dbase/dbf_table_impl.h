@@ -42,6 +42,14 @@ struct DbfTable::Impl {
     Status checkField(int field) const;
     // The bytes of record `index`, valid until the next read or write.
     Result<QByteArrayView> record(qint64 index);
+    // The bytes of record `index` when the cache holds them, else null: most
+    // reads, taken without making a Status for a failure that cannot occur.
+    const char* cachedRecord(qint64 index) const {
+        if (index < chunkFirst || index >= chunkFirst + chunkCount || index >= header.recordCount) {
+            return nullptr;
+        }
+        return chunk.constData() + (index - chunkFirst) * header.recordLength;
+    }
     Status fillChunk(qint64 index);
     // Field `field` of `record` (record `index`), a memo read into memoBuffer.
     // A memo read does not disturb the record cache, so `record` stays valid.
