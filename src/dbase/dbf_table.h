@@ -89,6 +89,16 @@ public:
     // clears the reference.
     Status updateField(qint64 index, int field, const QVariant& value);
 
+    // The bytes that updateField writes for `value` into field `field`, by
+    // its rules, for writeField to give many records the same value without
+    // encoding it for each. A memo field is refused, as each record's memo
+    // has a block of its own.
+    Result<QByteArray> encodeValue(int field, const QVariant& value);
+
+    // Writes `bytes` made by encodeValue into field `field` of record `index`,
+    // as updateField does.
+    Status writeField(qint64 index, int field, const QByteArray& bytes);
+
     // Marks record `index` deleted; it stays in the file.
     Status markDeleted(qint64 index);
 

@@ -203,6 +203,43 @@ Status DbfTable::updateField(qint64 index, int field, const QVariant& value) {
     return d_->writeInRecord(index, d_->header.offsets[field], bytes);
 }
 
+Result<QByteArray> DbfTable::encodeValue(int field, const QVariant& value) {
+    if (Status valid = d_->checkField(field); !valid) {
+        return valid;
+    }
+    if (!isWritable()) {
+        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
+    }
+    if (d_->header.fields[field].type == 'M') {
+        return d_->refused(QStringLiteral("le champ %1 est un mémo, dont chaque enregistrement a son propre bloc")
+                               .arg(d_->header.fields[field].name));
+    }
+    QByteArray bytes;
+    if (Status encoded = d_->encodeField(field, value, &bytes); !encoded) {
+        return encoded;
+    }
+    return bytes;
+}
+
+Status DbfTable::writeField(qint64 index, int field, const QByteArray& bytes) {
+    if (Status valid = d_->checkIndex(index); !valid) {
+        return valid;
+    }
+    if (Status valid = d_->checkField(field); !valid) {
+        return valid;
+    }
+    if (!isWritable()) {
+        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
+    }
+    if (bytes.size() != d_->header.fields[field].length) {
+        return d_->refused(QStringLiteral("le champ %1 a %2 octets, et non %3")
+                               .arg(d_->header.fields[field].name)
+                               .arg(d_->header.fields[field].length)
+                               .arg(bytes.size()));
+    }
+    return d_->writeInRecord(index, d_->header.offsets[field], bytes);
+}
+
 Status DbfTable::markDeleted(qint64 index) {
     if (Status valid = d_->checkIndex(index); !valid) {
         return valid;

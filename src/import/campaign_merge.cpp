@@ -10,6 +10,8 @@
 #include "store/query_helpers.h"
 #include "store/recordset.h"
 
+#include <optional>
+
 namespace kestrane::import {
 
 namespace {
@@ -64,6 +66,10 @@ Status clearCampaignNumbers(store::Database& database, const QString& importTabl
     if (field < 0) {
         return Status::failure(QStringLiteral("La table d'import %1 n'a pas de colonne NO_CAMP.").arg(importTable));
     }
+    // A memo gets a block for each record; any other field takes the same
+    // bytes everywhere, encoded once, when a first record needs them.
+    const bool memo = table->fields()[field].type == 'M';
+    std::optional<QByteArray> zero;
     table->setDeferredWrites(true);
     for (qint64 row = 0; row < table->recordCount(); ++row) {
         const Result<bool> deleted = table->isDeleted(row);
@@ -77,10 +83,24 @@ Status clearCampaignNumbers(store::Database& database, const QString& importTabl
         if (Status read = table->readCell(row, field, &cell); !read) {
             return read;
         }
-        if (holdsOtherThanZero(cell)) {
+        if (!holdsOtherThanZero(cell)) {
+            continue;
+        }
+        if (memo) {
             if (Status written = table->updateField(row, field, 0); !written) {
                 return written;
             }
+            continue;
+        }
+        if (!zero) {
+            Result<QByteArray> encoded = table->encodeValue(field, 0);
+            if (!encoded) {
+                return encoded.status();
+            }
+            zero = *encoded;
+        }
+        if (Status written = table->writeField(row, field, *zero); !written) {
+            return written;
         }
     }
     return table->flushWrites();

@@ -149,12 +149,41 @@ TEST_F(DbfTableTest, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
         EXPECT_EQ(updated.message(),
                   QStringLiteral("Un enregistrement n'a pas été écrit dans le fichier %1 : %2.")
                       .arg(QDir::toNativeSeparators(path("krp.dbf")), QString::fromUtf8(refused.fault)));
+        const Result<QByteArray> encoded = table.encodeValue(refused.field, refused.value);
+        EXPECT_FALSE(encoded);
+        EXPECT_EQ(encoded.message(), updated.message());
         QVariantList values = good;
         values[refused.field] = refused.value;
         EXPECT_FALSE(table.appendRecord(values));
     }
     EXPECT_EQ(readFile(path("krp.dbf")), before);
     EXPECT_EQ(table.recordCount(), 1);
+}
+
+// A value encoded once and written into several records reads back in each
+// as if updateField had written it; a memo or bytes of another width are
+// refused and nothing is written.
+TEST_F(DbfTableTest, AValueEncodedOnceIsWrittenIntoManyRecords) {
+    DbfTable table = createAllTypes("item.dbf");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(succeeded(table.appendRecord({"x", i + 7, QVariant(), QVariant(), QVariant(), QVariant(), "m"})));
+    }
+    const Result<QByteArray> zero = table.encodeValue(1, 0);
+    ASSERT_TRUE(succeeded(zero));
+    EXPECT_EQ(*zero, QByteArray("   0"));
+    ASSERT_TRUE(succeeded(table.writeField(0, 1, *zero)));
+    ASSERT_TRUE(succeeded(table.writeField(2, 1, *zero)));
+    const QByteArray before = readFile(path("item.dbf"));
+    const Result<QByteArray> memo = table.encodeValue(6, "texte");
+    EXPECT_FALSE(memo);
+    EXPECT_TRUE(memo.message().contains("le champ COMM est un mémo")) << memo.message().toStdString();
+    const Status narrow = table.writeField(1, 1, "0");
+    EXPECT_FALSE(narrow);
+    EXPECT_TRUE(narrow.message().contains("le champ NO_ECOLE a 4 octets, et non 1")) << narrow.message().toStdString();
+    EXPECT_EQ(readFile(path("item.dbf")), before);
+    for (const auto& [record, number] : {std::pair{0, 0}, {1, 8}, {2, 0}}) {
+        EXPECT_EQ(table.readRecord(record)->values[1].toLongLong(), number) << record;
+    }
 }
 
 TEST_F(DbfTableTest, NumbersAreRightAlignedAndRounded) {
