@@ -1,5 +1,7 @@
 #include "import/form3.h"
 
+#include "widgets/message_box.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,10 +70,24 @@ QTreeWidgetItem* Form3::addSchool(const DescriptorTables& tables, int n) {
 
 void Form3::showEvent(QShowEvent* event) {
     variables_.abandon_dialogue = true;
+    // The only school of a set is the one to import: it shows selected, so
+    // that "Valider" takes it.
+    if (ListView1->topLevelItemCount() == 1) {
+        QTreeWidgetItem* only = ListView1->topLevelItem(0);
+        ListView1->setCurrentItem(only);
+        only->setSelected(true);
+    }
     QDialog::showEvent(event);
 }
 
 void Form3::validate() {
+    if (ListView1->selectedItems().isEmpty()) {
+        widgets::MsgBox(this, QStringLiteral("ATTENTION"),
+                        QStringLiteral("Vous n'avez sélectionné aucune école.\nSélectionnez les écoles à importer, ou "
+                                       "cliquez sur Abandon pour ne rien importer."),
+                        widgets::MsgIcon::Exclamation);
+        return;
+    }
     const int lines = std::min(ListView1->topLevelItemCount(), kDescriptorEntries);
     for (int k = 1; k <= lines; ++k) {
         variables_.ecoles_choisies[k] = ListView1->topLevelItem(k - 1)->isSelected();

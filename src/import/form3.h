@@ -12,7 +12,9 @@ class QTreeWidgetItem;
 namespace kestrane::import {
 
 // Form3: "Sélection des écoles à importer", the choice of the schools of an
-// export set. It reports through ecoles_choisies and abandon_dialogue.
+// export set. It reports through ecoles_choisies and abandon_dialogue. A list
+// of one school shows it selected; "Valider" with no school selected says so
+// and keeps the dialog open.
 class Form3 : public QDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -71,12 +73,34 @@ TEST_F(SchoolSelection, ValidateRecordsEachLineAndLeavesLaterEntries) {
     EXPECT_TRUE(variables_.ecoles_choisies[4]);
 }
 
-TEST_F(SchoolSelection, ValidateWithoutSelectionChoosesNothing) {
+TEST_F(SchoolSelection, ValidateWithoutSelectionSaysSoAndKeepsTheDialogOpen) {
+    form_.show();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->windowTitle() + u'|' + box->text();
+            box->accept();
+        }
+    });
     click("VideoSoftElastic1");
-    EXPECT_FALSE(variables_.abandon_dialogue);
-    for (int k = 1; k <= 3; ++k) {
-        EXPECT_FALSE(variables_.ecoles_choisies[k]) << k;
-    }
+    EXPECT_EQ(shown, QStringLiteral("ATTENTION|Vous n'avez sélectionné aucune école.\nSélectionnez les écoles à "
+                                    "importer, ou cliquez sur Abandon pour ne rien importer."));
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_TRUE(variables_.abandon_dialogue);
+    EXPECT_TRUE(variables_.ecoles_choisies[2]);
+}
+
+TEST(SchoolSelectionOfOne, TheOnlySchoolIsSelectedWhenShown) {
+    program::ModuleVariables variables;
+    variables.ecoles_choisies.fill(false);
+    const DescriptorTables tables = threeSchools();
+    Form3 form(variables);
+    form.addSchool(tables, 1);
+    QTimer::singleShot(0, [&form] { form.findChild<QPushButton*>("VideoSoftElastic1")->click(); });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_FALSE(variables.abandon_dialogue);
+    EXPECT_TRUE(variables.ecoles_choisies[1]);
+    EXPECT_FALSE(variables.ecoles_choisies[2]);
 }
 
 TEST_F(SchoolSelection, AbandonAndCloseBoxKeepTheEarlierChoice) {
