@@ -1,5 +1,6 @@
 #include "exchange/server_export.h"
 
+#include "exchange/lumar_ini.h"
 #include "exchange/server_layout.h"
 #include "exchange/working_folder_failure.h"
 #include "platform/nocase_files.h"
@@ -65,6 +66,9 @@ IdentifierCheck checkIdentifier(const QString& answer) {
             return IdentifierCheck::NotAlphanumeric;
         }
     }
+    if (identifier.size() > LumarIni::kTextSize) {
+        return IdentifierCheck::TooLong;
+    }
     return IdentifierCheck::Accepted;
 }
 
@@ -75,6 +79,11 @@ QString identifierRefusal(IdentifierCheck check) {
     case IdentifierCheck::NotAlphanumeric:
         return QStringLiteral(
             "Votre identifiant est incorrecte. Saisissez un mot unique sans espace (lettre et/ou chiffre)");
+    case IdentifierCheck::TooLong:
+        return QStringLiteral(
+                   "Votre identifiant est trop long. Saisissez un mot de %1 caractères au plus (lettres et/ou "
+                   "chiffres)")
+            .arg(LumarIni::kTextSize);
     case IdentifierCheck::Accepted:
     case IdentifierCheck::Empty:
         break;

@@ -12,16 +12,17 @@ namespace kestrane::exchange {
 
 // The verdict on a district identifier typed at the prompt, taken without
 // its leading and trailing blanks: only the letters A to Z, a to z and the
-// digits 0 to 9, and never "National" in any case.
-enum class IdentifierCheck { Accepted, Empty, National, NotAlphanumeric };
+// digits 0 to 9, never "National" in any case, and no longer than the
+// settings record that keeps it, so that the folder the district sends to
+// is the one its next export finds, and one the server import takes.
+enum class IdentifierCheck { Accepted, Empty, National, NotAlphanumeric, TooLong };
 IdentifierCheck checkIdentifier(const QString& answer);
 // The message, titled "ATTENTION", that refuses an identifier; empty for an
 // accepted one and for an empty answer, which just brings the prompt back.
 QString identifierRefusal(IdentifierCheck check);
 
 // Whether an identifier read from the settings must be asked again before a
-// campaign export: empty, "Indéfini", "National" in any case, or holding a
-// character other than a letter or a digit.
+// campaign export: empty, "Indéfini", or refused at the prompt.
 bool identifierNeedsPrompt(const QString& identifier);
 
 // What the server export asks of its window while it runs.

@@ -1,5 +1,7 @@
 #include "exchange/server_export.h"
 
+#include "exchange/server_layout.h"
+
 #include "ftp_server/test_ftp_server.h"
 
 #include "support/test_files.h"
@@ -27,7 +29,7 @@ testing::TestFtpServerOptions caseInsensitive(QStringList refuse = {}) {
 const QStringList kSetFiles = {"classe.dbf", "ecole.dbf",   "eleve.dbf",  "item.dbf",
                                "krp.dbf",    "valitem.dbf", "expcamp.txt"};
 
-TEST(ServerExportIdentifierTest, PromptAcceptsOnlyLettersAndDigitsOtherThanNational) {
+TEST(ServerExportIdentifierTest, PromptAcceptsLettersAndDigitsOtherThanNationalUpToTheRecordLength) {
     const struct {
         QString answer;
         IdentifierCheck check;
@@ -40,6 +42,9 @@ TEST(ServerExportIdentifierTest, PromptAcceptsOnlyLettersAndDigitsOtherThanNatio
         {"circ 12", IdentifierCheck::NotAlphanumeric},
         {"circ-12", IdentifierCheck::NotAlphanumeric},
         {"Sète", IdentifierCheck::NotAlphanumeric},
+        {"  CirconscriptionEducationNationaleBeaumontSurSarthe  ", IdentifierCheck::Accepted},
+        {"CirconscriptionEducationNationaleBeaumontSurSarthe2", IdentifierCheck::TooLong},
+        {"Circonscription Education Nationale Beaumont Sur Sarthe", IdentifierCheck::NotAlphanumeric},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checkIdentifier(c.answer), c.check) << c.answer.toStdString();
@@ -48,7 +53,12 @@ TEST(ServerExportIdentifierTest, PromptAcceptsOnlyLettersAndDigitsOtherThanNatio
               "Votre identifiant est incorrecte. Saisissez un mot Autre que 'National'");
     EXPECT_EQ(identifierRefusal(IdentifierCheck::NotAlphanumeric),
               "Votre identifiant est incorrecte. Saisissez un mot unique sans espace (lettre et/ou chiffre)");
+    EXPECT_EQ(identifierRefusal(IdentifierCheck::TooLong),
+              "Votre identifiant est trop long. Saisissez un mot de 50 caractères au plus (lettres et/ou chiffres)");
     EXPECT_TRUE(identifierRefusal(IdentifierCheck::Empty).isEmpty());
+    // The longest identifier the prompt takes names a folder that the server
+    // import takes back.
+    EXPECT_TRUE(isSafeListedName("CirconscriptionEducationNationaleBeaumontSurSarthe"));
     for (const QString& identifier : {QString(), QString("Indéfini"), QString("NATIONAL"), QString("circ 12")}) {
         EXPECT_TRUE(identifierNeedsPrompt(identifier)) << identifier.toStdString();
     }
