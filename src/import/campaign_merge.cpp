@@ -1,5 +1,6 @@
 #include "import/campaign_merge.h"
 
+#include "campaigns/campaign_records.h"
 #include "dbase/dbf_table.h"
 #include "import/import_table_checks.h"
 #include "platform/common_helpers.h"
@@ -181,13 +182,18 @@ QString mergeOperationLabel(const QString& setName) {
 }
 
 Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
-                                       const QDate& today) {
+                                       const QDate& today, const QList<qint64>& replaced) {
     if (Status checked = checkImportTables(database); !checked) {
         return checked;
     }
     store::Transaction transaction(database);
     if (!transaction.started()) {
         return transaction.started();
+    }
+    for (const qint64 operation : replaced) {
+        if (Status deleted = campaigns::deleteOperationRows(database, QString::number(operation)); !deleted) {
+            return deleted;
+        }
     }
     Result<CampaignMerge> merge = numbersOf(database, campaign);
     if (!merge) {
@@ -212,7 +218,8 @@ Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaig
     return merge;
 }
 
-Status fusionne_campagne(program::MainWindowProcedures& main, const QString& setName, const QDate& today) {
+Status fusionne_campagne(program::MainWindowProcedures& main, const QString& setName, const QDate& today,
+                         const QList<qint64>& replaced) {
     main.trace(QStringLiteral("Mise à jour de la Bdd"));
     store::DataSources& sources = main.dataSources();
     const Result<std::shared_ptr<store::Database>> database = sources.get(store::SourceId::CAMPAGNE).database();
@@ -224,7 +231,7 @@ Status fusionne_campagne(program::MainWindowProcedures& main, const QString& set
     if (!numbered) {
         return Status::failure(QStringLiteral("Aucune campagne n'est sélectionnée."));
     }
-    Result<CampaignMerge> merged = mergeCampaignSet(**database, campaign, setName, today);
+    Result<CampaignMerge> merged = mergeCampaignSet(**database, campaign, setName, today, replaced);
     const Status refreshed = sources.refreshCampaignTables();
     if (!merged) {
         return merged.status();

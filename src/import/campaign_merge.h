@@ -4,6 +4,7 @@
 #include "store/database.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace kestrane::program {
@@ -29,16 +30,20 @@ QString mergeOperationLabel(const QString& setName);
 // number is shifted by the campaign's largest NO_ECOLE plus 1 (1 when the
 // campaign has no school). Only the rows this merge appends are renumbered,
 // whatever NO_CAMP and NO_OPER the set carries. The import tables are left
-// with NO_CAMP 0 in every row. All in one transaction: on failure the
-// campaign tables and OPERATION are as they were.
+// with NO_CAMP 0 in every row. The operations `replaced` are deleted first
+// (their rows in the campaign tables and their OPERATION rows), so that the
+// set takes their place. All in one transaction: on failure the campaign
+// tables and OPERATION are as they were, the replaced operations included.
 Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
-                                       const QDate& today);
+                                       const QDate& today, const QList<qint64>& replaced = {});
 
 // fusionne_campagne: merges the import tables into the selected campaign of
 // the main window (see mergeCampaignSet), refreshes the campaign tables' data
 // sources, the selection and the operation list, and sets campagne_modifiee.
 // Writes "Mise à jour de la Bdd" to the import report first. Failure, with
-// nothing merged, when no campaign is selected or the merge fails.
-Status fusionne_campagne(program::MainWindowProcedures& main, const QString& setName, const QDate& today);
+// nothing merged and nothing replaced, when no campaign is selected or the
+// merge fails.
+Status fusionne_campagne(program::MainWindowProcedures& main, const QString& setName, const QDate& today,
+                         const QList<qint64>& replaced = {});
 
 }  // namespace kestrane::import

@@ -5,6 +5,7 @@
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "program/main_window_procedures.h"
+#include "store/data_sources.h"
 #include "store/export_set_layout.h"
 
 #include <QDir>
@@ -93,8 +94,12 @@ void Incorporation::incorporate(const DistrictSetFolder& set) {
         merged = Status::failure(QStringLiteral("le fichier ") + files.missing.toUpper() +
                                  QStringLiteral(" est absent de ") + set.folder);
     } else if (merged = copyIntoImportFolder(files); merged) {
-        merged = mergeDownloadedSet(main_, set.district, yearFolder_, calls_.today);
+        const Result<DistrictSetEnd> end = mergeDownloadedSet(main_, set.district, yearFolder_, calls_.today);
         main_.close_dbf();
+        if (end && *end == DistrictSetEnd::Skipped) {
+            return;
+        }
+        merged = end.status();
     }
     if (merged) {
         ++outcome_.merged;
@@ -115,15 +120,107 @@ Status Incorporation::copyIntoImportFolder(const SetFiles& files) {
     return Status::success();
 }
 
+// What districtSetName puts after the set's name: the district and the year
+// folder, by which an earlier incorporation of the same set is found.
+QString districtAndYear(const QString& district, const QString& yearFolder) {
+    return QStringLiteral(" (") + platform::sup_blancs(district) + QStringLiteral(", ") +
+           platform::sup_blancs(yearFolder) + u')';
+}
+
+// The operations of `campaign` whose labels say that they incorporated a set
+// of `district` for `yearFolder`, compared without regard to case, in order.
+Result<QList<qint64>> earlierIncorporations(store::Database& database, qint64 campaign, const QString& district,
+                                            const QString& yearFolder) {
+    Result<store::Statement> query = database.connection().prepare(
+        QStringLiteral("SELECT NO_OPER, LIBELLE FROM OPERATION WHERE NO_CAMP = ?1 ORDER BY NO_OPER"));
+    if (!query) {
+        return query.status();
+    }
+    if (Status bound = query->bind(1, campaign); !bound) {
+        return bound;
+    }
+    const QString prefix = mergeOperationLabel(QString());
+    const QString suffix = districtAndYear(district, yearFolder);
+    QList<qint64> operations;
+    Status status;
+    while (query->step(&status)) {
+        const QString label = query->value(1).toString();
+        if (label.startsWith(prefix, Qt::CaseInsensitive) && label.endsWith(suffix, Qt::CaseInsensitive)) {
+            operations.append(query->value(0).toLongLong());
+        }
+    }
+    if (!status) {
+        return status;
+    }
+    return operations;
+}
+
+// "opération N° 5", or "opérations N° 5, 7" for several.
+QString operationNumbers(const QList<qint64>& operations) {
+    QStringList numbers;
+    for (const qint64 operation : operations) {
+        numbers << QString::number(operation);
+    }
+    return (operations.size() > 1 ? QStringLiteral("opérations N° ") : QStringLiteral("opération N° ")) +
+           numbers.join(QStringLiteral(", "));
+}
+
+// Yes: the earlier incorporation is to be replaced by this one.
+bool askToReplace(program::Dialogs& dialogs, const QString& district, const QString& yearFolder,
+                  const QList<qint64>& earlier) {
+    const QString year = platform::sup_blancs(yearFolder);
+    return dialogs.question(
+        QStringLiteral("Circonscription déjà incorporée"),
+        QStringLiteral("Les résultats de la circonscription ") + platform::sup_blancs(district) +
+            QStringLiteral(" pour l'année ") + year.left(8) + QStringLiteral(", trimestre ") + year.mid(9) +
+            QStringLiteral(", ont déjà été incorporés dans la campagne en cours (") + operationNumbers(earlier) +
+            QStringLiteral(").\nVoulez-vous remplacer l'incorporation précédente ?\n"
+                           "Si vous répondez Non, cette circonscription ne sera pas incorporée une seconde fois."));
+}
+
+// Merges the set under `name`, in place of the campaign's earlier
+// incorporations of `district` and `yearFolder` when there are some and the
+// user agrees.
+Result<DistrictSetEnd> mergeOrReplace(program::MainWindowProcedures& main, const QString& name, const QString& district,
+                                      const QString& yearFolder, const QDate& today) {
+    const Result<std::shared_ptr<store::Database>> database =
+        main.dataSources().get(store::SourceId::CAMPAGNE).database();
+    if (!database) {
+        return database.status();
+    }
+    const Result<QList<qint64>> earlier = earlierIncorporations(
+        **database, platform::sup_blancs(main.selectedCampaignNumber()).toLongLong(), district, yearFolder);
+    if (!earlier) {
+        return earlier.status();
+    }
+    const QString line = QStringLiteral("Circonscription ") + platform::sup_blancs(district);
+    if (!earlier->isEmpty() && !askToReplace(main.dialogs(), district, yearFolder, *earlier)) {
+        main.trace(line + QStringLiteral(" non incorporée : déjà incorporée dans la campagne (") +
+                   operationNumbers(*earlier) + u')');
+        return DistrictSetEnd::Skipped;
+    }
+    if (Status merged = fusionne_campagne(main, name, today, *earlier); !merged) {
+        if (earlier->isEmpty()) {
+            return merged;
+        }
+        return Status::failure(merged.message() + QStringLiteral(" ; l'incorporation précédente (") +
+                               operationNumbers(*earlier) + QStringLiteral(") est conservée"));
+    }
+    if (!earlier->isEmpty()) {
+        main.trace(line + QStringLiteral(" : l'incorporation précédente (") + operationNumbers(*earlier) +
+                   QStringLiteral(") a été remplacée"));
+    }
+    return DistrictSetEnd::Merged;
+}
+
 }  // namespace
 
 QString districtSetName(const QString& setName, const QString& district, const QString& yearFolder) {
-    return platform::sup_blancs(setName) + QStringLiteral(" (") + platform::sup_blancs(district) +
-           QStringLiteral(", ") + platform::sup_blancs(yearFolder) + u')';
+    return platform::sup_blancs(setName) + districtAndYear(district, yearFolder);
 }
 
-Status mergeDownloadedSet(program::MainWindowProcedures& main, const QString& district, const QString& yearFolder,
-                          const QDate& today) {
+Result<DistrictSetEnd> mergeDownloadedSet(program::MainWindowProcedures& main, const QString& district,
+                                          const QString& yearFolder, const QDate& today) {
     DescriptorTables tables;
     const QString descriptor =
         platform::findNoCase(main.variables().rep_importe, QLatin1String(kCampaignDescriptorName));
@@ -140,9 +237,9 @@ Status mergeDownloadedSet(program::MainWindowProcedures& main, const QString& di
         return Status::failure(QStringLiteral(
             "un de ses fichiers est défectueux, les tables d'import ont été remplacées par leurs modèles"));
     }
-    const QString name =
-        districtSetName(tables.desc_nom[1], district.isEmpty() ? tables.desc_coll[1] : district, yearFolder);
-    return fusionne_campagne(main, name, today);
+    const QString setDistrict = district.isEmpty() ? tables.desc_coll[1] : district;
+    return mergeOrReplace(main, districtSetName(tables.desc_nom[1], setDistrict, yearFolder), setDistrict, yearFolder,
+                          today);
 }
 
 IncorporationOutcome incorpore_circonscriptions(program::MainWindowProcedures& main, const IncorporationCalls& calls) {

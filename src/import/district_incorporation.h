@@ -37,34 +37,46 @@ struct IncorporationCalls {
 
 // How an incorporation ended.
 struct IncorporationOutcome {
-    int merged = 0;         // districts merged into the selected campaign
+    int merged = 0;         // districts merged into the selected campaign, replacements included
     QStringList notMerged;  // districts whose set was incomplete or could not be merged
     Status reopened;        // the import tables' final opening
 };
 
 // The name under which a downloaded district set is merged: the set's own
-// name, then the district and the year folder, so that a set merged twice is
-// easy to find and delete ("12 (NORD, 20052006_2)").
+// name, then the district and the year folder, by which a set incorporated
+// again into the same campaign is recognised ("12 (NORD, 20052006_2)").
 QString districtSetName(const QString& setName, const QString& district, const QString& yearFolder);
+
+// How a downloaded district set was taken into the selected campaign.
+enum class DistrictSetEnd {
+    Merged,   // merged, in place of an earlier incorporation when the user chose so
+    Skipped,  // already incorporated, and the user chose to keep the earlier incorporation
+};
 
 // Merges the district set whose files the import folder holds into the
 // selected campaign, the import tables being closed: reads its descriptor
 // expcamp.txt, opens the import tables and merges them (fusionne_campagne)
 // under districtSetName with `district`, or with the descriptor's district
-// when `district` is empty. Failure, with nothing merged, when the
+// when `district` is empty. When the campaign already holds operations of
+// that district and year folder (told by their labels), the user is asked
+// whether to replace them: Yes deletes them and merges the set in the same
+// transaction, No merges nothing; either way a line of the import report
+// says so. Failure, with nothing merged and nothing replaced, when the
 // descriptor cannot be read, a table was defective (open_dbf replaced the
 // files by their templates) or the merge fails. The tables are left open.
-Status mergeDownloadedSet(program::MainWindowProcedures& main, const QString& district, const QString& yearFolder,
-                          const QDate& today);
+Result<DistrictSetEnd> mergeDownloadedSet(program::MainWindowProcedures& main, const QString& district,
+                                          const QString& yearFolder, const QDate& today);
 
 // incorpore_circonscriptions: merges into the selected campaign, one district
 // after the other, every downloaded set of the year folder annee_trimestre
 // (asked for with the year and trimester dialog while it is empty) found in
 // the exchange tree. Each set is copied into the import folder (its seven
-// files only) and merged as one operation. A district without a set for that
-// year is passed over; a set that lacks one of the seven files, or whose
-// merge fails, gets a line in the import report and the next district goes
-// on. Expects the import tables closed and leaves them open.
+// files only) and merged as one operation, or in place of the campaign's
+// earlier incorporation of it as mergeDownloadedSet asks. A district without
+// a set for that year, or left out by the user's answer, is passed over; a
+// set that lacks one of the seven files, or whose merge fails, gets a line in
+// the import report and the next district goes on. Expects the import tables
+// closed and leaves them open.
 IncorporationOutcome incorpore_circonscriptions(program::MainWindowProcedures& main, const IncorporationCalls& calls);
 
 }  // namespace kestrane::import

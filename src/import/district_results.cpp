@@ -69,7 +69,7 @@ void incorporateAndTell(program::MainWindowProcedures& main, const DistrictResul
 
 void mergeOneDistrict(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {
     const Status merged =
-        mergeDownloadedSet(main, QString(), main.variables().annee_trimestre, calls.incorporation.today);
+        mergeDownloadedSet(main, QString(), main.variables().annee_trimestre, calls.incorporation.today).status();
     if (!merged) {
         main.trace(merged.message());
     }

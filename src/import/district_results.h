@@ -21,8 +21,9 @@ struct DistrictResultsCalls {
 
 // "Incorpore dans campagne": closes the import tables and incorporates the
 // downloaded sets of the exchange tree (incorpore_circonscriptions), then
-// ends with the success message only when every set found was merged and the
-// tables reopened; otherwise a warning names the districts left out.
+// ends with the success message only when every set found was merged (or
+// left out by the user's answer, as already incorporated) and the tables
+// reopened; otherwise a warning names the districts that failed.
 void incorpore_dans_campagne(program::MainWindowProcedures& main, const DistrictResultsCalls& calls);
 
 // Click on VideoSoftElastic22: after a question, the server import dialog

@@ -26,7 +26,7 @@ namespace {
 const QString kYear = QStringLiteral("20052006_2");
 
 // The real main window, with its messages and questions written down instead
-// of shown; every question is answered Yes.
+// of shown; every question gets the answer `yes`.
 class ScriptedWindow : public shell::WindowWithOwnDialogs {
 public:
     using WindowWithOwnDialogs::WindowWithOwnDialogs;
@@ -34,7 +34,7 @@ public:
     void message(const QString& title, const QString& text) override { messages << title + '|' + text; }
     bool question(const QString& title, const QString& text) override {
         messages << title + '|' + text;
-        return true;
+        return yes;
     }
     std::optional<QString> askText(const QString& title, const QString& prompt) override {
         ADD_FAILURE() << "the incorporation asks for no text: " << (title + '|' + prompt).toStdString();
@@ -44,7 +44,17 @@ public:
 
     QStringList messages;
     int busyDepth = 0;
+    bool yes = true;
 };
+
+// The question asked before a district's earlier incorporation is replaced.
+QString replaceQuestion(const QString& district, const QString& operations, const QString& trimester = "2") {
+    return "Circonscription déjà incorporée|Les résultats de la circonscription " + district +
+           " pour l'année 20052006, trimestre " + trimester + ", ont déjà été incorporés dans la campagne en cours (" +
+           operations +
+           ").\nVoulez-vous remplacer l'incorporation précédente ?\nSi vous répondez Non, cette circonscription ne "
+           "sera pas incorporée une seconde fois.";
+}
 
 // The real main window in a delivered work folder holding the campaign "Est"
 // (number 3, schools 4 and 2), with district sets written into its exchange
@@ -120,6 +130,12 @@ protected:
             return "<no database>";
         }
         return joinedFirstColumn((*db)->connection(), query);
+    }
+
+    void execute(const QString& statements) {
+        Result<std::shared_ptr<store::Database>> db = window->dataSources().get(store::SourceId::CAMPAGNE).database();
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(succeeded((*db)->connection().executeScript(statements)));
     }
 
     QStringList report() { return window->findChild<widgets::ImportReportList*>(QStringLiteral("List4"))->lines(); }
@@ -221,9 +237,8 @@ TEST_F(DistrictIncorporation, ReportsAnIncompleteOrFailingDistrictAndGoesOn) {
 }
 
 // The year and trimester are asked for until answered, once in a run; a
-// second incorporation merges the same sets again under the same labels,
-// which name the district and the year so that the double can be deleted.
-TEST_F(DistrictIncorporation, AsksTheYearOnceAndASecondRunMergesAgainUnderTheSameLabel) {
+// second incorporation of the same set asks before it replaces the first.
+TEST_F(DistrictIncorporation, AsksTheYearOnceAndASecondRunAsksBeforeReplacing) {
     writeSet("ANGERS", 11, 20);
     window->variables().annee_trimestre.clear();
     answer.clear();
@@ -235,11 +250,115 @@ TEST_F(DistrictIncorporation, AsksTheYearOnceAndASecondRunMergesAgainUnderTheSam
 
     EXPECT_EQ(incorporate().merged, 1);
     EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(scripted->messages.isEmpty());
     EXPECT_EQ(incorporate().merged, 1);
     EXPECT_EQ(asked, 2);
+    EXPECT_EQ(scripted->messages, QStringList{replaceQuestion("ANGERS", "opération N° 5")});
     EXPECT_EQ(sql("SELECT NO_OPER || ' ' || LIBELLE FROM OPERATION WHERE NO_CAMP = 3 AND NO_OPER > 4"),
-              "5 Campagne : 11 (ANGERS, 20052006_2),6 Campagne : 11 (ANGERS, 20052006_2)");
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE GROUP BY NO_OPER ORDER BY NO_OPER"), "20,20");
+              "5 Campagne : 11 (ANGERS, 20052006_2)");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE GROUP BY NO_OPER ORDER BY NO_OPER"), "20");
+}
+
+// A second incorporation of sets already in the campaign: Yes replaces each
+// earlier incorporation (its rows deleted, the set merged again as a new
+// operation), No leaves the district out, and a replacement that fails once
+// the earlier rows are deleted and part of the set appended leaves the
+// earlier incorporation whole. A district merged for the first time is
+// merged without a question; one already merged twice is replaced at once.
+TEST_F(DistrictIncorporation, ASecondIncorporationReplacesOrSkipsTheEarlierOne) {
+    struct Case {
+        const char* name;
+        bool yes;
+        bool failing;
+        QString operations;
+        QString pupils;
+        QStringList lines;
+        QStringList notMerged;
+    };
+    const QString refused =
+        "La base de données a refusé l'opération demandée, qui n'a pas été faite. Détail technique : panne";
+    const Case cases[] = {
+        {"Yes replaces",
+         true,
+         false,
+         "4 Ecole : Zola,8 Campagne : 11 (ANGERS, 20052006_2),9 Campagne : 12 (BREST, 20052006_2),"
+         "10 Campagne : 13 (CAEN, 20052006_2)",
+         "8:20,9:30,10:10",
+         {"Mise à jour de la Bdd",
+          "Circonscription ANGERS : l'incorporation précédente (opérations N° 5, 6) a été remplacée",
+          "Mise à jour de la Bdd", "Mise à jour de la Bdd",
+          "Circonscription CAEN : l'incorporation précédente (opération N° 7) a été remplacée"},
+         {}},
+        {"No skips",
+         false,
+         false,
+         "4 Ecole : Zola,5 Campagne : 11 (ANGERS, 20052006_2),6 Campagne : 11 (ANGERS, 20052006_2),"
+         "7 Campagne : 13 (CAEN, 20052006_2),8 Campagne : 12 (BREST, 20052006_2)",
+         "5:20,6:20,7:10,8:30",
+         {"Circonscription ANGERS non incorporée : déjà incorporée dans la campagne (opérations N° 5, 6)",
+          "Mise à jour de la Bdd",
+          "Circonscription CAEN non incorporée : déjà incorporée dans la campagne (opération N° 7)"},
+         {}},
+        {"a failing replacement",
+         true,
+         true,
+         "4 Ecole : Zola,5 Campagne : 11 (ANGERS, 20052006_2),6 Campagne : 11 (ANGERS, 20052006_2),"
+         "7 Campagne : 13 (CAEN, 20052006_2),8 Campagne : 12 (BREST, 20052006_2)",
+         "5:20,6:20,7:10,8:30",
+         {"Mise à jour de la Bdd",
+          "Circonscription ANGERS non incorporée : " + refused +
+              " ; l'incorporation précédente (opérations N° 5, 6) est conservée",
+          "Mise à jour de la Bdd", "Mise à jour de la Bdd",
+          "Circonscription CAEN non incorporée : " + refused +
+              " ; l'incorporation précédente (opération N° 7) est conservée"},
+         {"ANGERS", "CAEN"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // ANGERS twice (as a campaign filled before the question existed
+        // holds it) and CAEN once; BREST's set is new to the campaign.
+        writeSet("ANGERS", 11, 20);
+        ASSERT_EQ(incorporate().merged, 1);
+        execute("UPDATE OPERATION SET LIBELLE = 'autre' WHERE NO_OPER = 5;");
+        ASSERT_EQ(incorporate().merged, 1);
+        execute("UPDATE OPERATION SET LIBELLE = 'Campagne : 11 (ANGERS, 20052006_2)' WHERE NO_OPER = 5;");
+        ASSERT_TRUE(QDir(work.filePath("_expvey/ResuKRP/ANGERS")).removeRecursively());
+        writeSet("CAEN", 13, 10);
+        ASSERT_EQ(incorporate().merged, 1);
+        writeSet("ANGERS", 11, 20);
+        writeSet("BREST", 12, 30);
+        ASSERT_EQ(sql("SELECT COUNT(*) FROM OPERATION"), "4");
+        const QString valitems = sql("SELECT COUNT(*) FROM C_VALITEM");
+        if (c.failing) {
+            // Fails while an earlier incorporation is deleted, not otherwise.
+            execute(
+                "CREATE TRIGGER panne BEFORE INSERT ON C_VALITEM WHEN (SELECT COUNT(*) FROM OPERATION WHERE "
+                "NO_OPER IN (5, 6, 7)) < 3 BEGIN SELECT RAISE(ABORT, 'panne'); END;");
+        }
+        const qsizetype reported = report().size();
+        scripted->messages.clear();
+        scripted->yes = c.yes;
+
+        const IncorporationOutcome outcome = incorporate();
+
+        EXPECT_EQ(scripted->messages, (QStringList{replaceQuestion("ANGERS", "opérations N° 5, 6"),
+                                                   replaceQuestion("CAEN", "opération N° 7")}));
+        EXPECT_EQ(outcome.notMerged, c.notMerged);
+        EXPECT_EQ(sql("SELECT NO_OPER || ' ' || LIBELLE FROM OPERATION ORDER BY NO_OPER"), c.operations);
+        EXPECT_EQ(sql("SELECT NO_OPER || ':' || COUNT(*) FROM C_ELEVE GROUP BY NO_OPER ORDER BY NO_OPER"), c.pupils);
+        EXPECT_EQ(report().mid(reported).join('\n'), c.lines.join('\n'));
+        if (c.failing) {
+            EXPECT_EQ(sql("SELECT COUNT(*) FROM C_VALITEM WHERE NO_OPER < 8"), valitems);
+        }
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ECOLE WHERE NO_OPER NOT IN (SELECT NO_OPER FROM OPERATION)"), "0");
+        EXPECT_TRUE(importTablesOpen());
+
+        execute(
+            "DROP TRIGGER IF EXISTS panne; DELETE FROM C_ECOLE WHERE NO_OPER > 4; DELETE FROM C_CLASSE; "
+            "DELETE FROM C_ELEVE; DELETE FROM C_ITEM; DELETE FROM C_VALITEM; DELETE FROM OPERATION WHERE "
+            "NO_OPER > 4;");
+        ASSERT_TRUE(QDir(work.filePath("_expvey")).removeRecursively());
+    }
 }
 
 // Without an exchange tree nothing is merged and the tables are open again.
@@ -253,8 +372,10 @@ TEST_F(DistrictIncorporation, WithoutExchangeTreeMergesNothing) {
 }
 
 // The server import dialog's outcomes as the campaign's download sees them:
-// abandoned, one district's set downloaded into the import folder, and every
-// district downloaded into the exchange tree with one that fails to merge.
+// abandoned, one district's set downloaded into the import folder, every
+// district downloaded into the exchange tree with one that fails to merge,
+// and the first district's set downloaded again, which replaces its first
+// incorporation once the user agrees.
 TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
     struct Case {
         const char* name;
@@ -295,6 +416,19 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
           "ATTENTION|L'importation est terminée, mais ces circonscriptions n'ont pas été incorporées :\n"
           "BREST\nLe compte rendu de l'import en donne la raison."},
          "4,5 Campagne : 11 (ANGERS, 20052006_3),6 Campagne : 11 (ANGERS, 20052006_2)"},
+        {"one district again, replaced",
+         [this](program::ModuleVariables& v) {
+             for (const QString& name : QDir(setFolder("ANGERS")).entryList(QDir::Files)) {
+                 QFile::remove(work.filePath("importe/" + name));
+                 QFile::copy(setFolder("ANGERS") + '/' + name, work.filePath("importe/" + name));
+             }
+             v.abandon_dialogue = false;
+             v.import_tous = false;
+             v.annee_trimestre = "20052006_3";
+         },
+         {question, replaceQuestion("ANGERS", "opération N° 5", "3"),
+          "Message|La procédure d'importation s'est déroulée avec succès !"},
+         "4,6 Campagne : 11 (ANGERS, 20052006_2),7 Campagne : 11 (ANGERS, 20052006_3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
