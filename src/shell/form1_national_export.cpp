@@ -5,7 +5,9 @@
 
 #include "exchange/form5.h"
 #include "exchange/national_files.h"
+#include "platform/nocase_files.h"
 #include "results/results_pane.h"
+#include "shell/import_files.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
@@ -17,6 +19,14 @@
 #include <optional>
 
 namespace kestrane::shell {
+
+namespace {
+
+bool nationalFilePresent(const program::ModuleVariables& variables) {
+    return platform::existsNoCase(variables.rep_importe, QStringLiteral("NATIONAL.DBF"));
+}
+
+}  // namespace
 
 void Form1::exporte_national() {
     commandGuard_->run([this] {
@@ -45,12 +55,14 @@ bool Form1::prepareNationalResults() {
                         widgets::MsgIcon::Exclamation);
         return false;
     };
-    if (!variables_.presence_national) {
-        return stop(
-            QStringLiteral("Le répertoire d'importation ne contient pas de fichier NATIONAL.DBF où "
-                           "enregistrer les résultats nationaux."));
-    }
     std::optional<widgets::Hourglass> hourglass(std::in_place);
+    const bool tableMade = !variables_.presence_national && !nationalFilePresent(variables_);
+    if (!variables_.presence_national) {
+        if (const Status attached = attachNationalTable(tableMade); !attached) {
+            hourglass.reset();
+            return stop(attached.message());
+        }
+    }
     ProgressBar2->setValue(0);
     QString progress = QStringLiteral("Export des résultats nationaux...");
     Status computed;
@@ -64,9 +76,14 @@ bool Form1::prepareNationalResults() {
     // The results tab now shows trimester 3, whatever its option says.
     variables_.campagne_modifiee = true;
     if (!computed) {
+        QString why = computed.message();
+        if (tableMade) {
+            why += withdrawNationalTable();
+        }
         hourglass.reset();
-        return stop(computed.message());
+        return stop(why);
     }
+    resultsPane_->setNationalPresent(true);
     close_dbf();
     Label38->setText(progress + QStringLiteral("\nCopie du calcul sur le disque pour export vers Internet..."));
     const Status copied = exchange::copie_fichiers_nationaux(variables_.rep_importe, settings_.exchange_folder);
@@ -80,6 +97,45 @@ bool Form1::prepareNationalResults() {
         return stop(reopened.message());
     }
     return true;
+}
+
+Status Form1::attachNationalTable(bool make) {
+    close_dbf();
+    if (make) {
+        if (Status made = createNationalTable(variables_.rep_travail); !made) {
+            // A failure to open them again is told there.
+            static_cast<void>(reopenImportTables(false));
+            return made;
+        }
+    }
+    variables_.presence_national = true;
+    Status attached = init_liaison();
+    if (attached) {
+        attached = open_dbf();
+    }
+    if (!attached && make) {
+        return Status::failure(attached.message() + withdrawNationalTable());
+    }
+    return attached;
+}
+
+QString Form1::withdrawNationalTable() {
+    close_dbf();
+    const Status removed = removeNationalTable(variables_.rep_travail);
+    variables_.presence_national = nationalFilePresent(variables_);
+    QString why;
+    if (!removed) {
+        why = QStringLiteral("\nLa table des résultats nationaux créée pour cet export n'a pas pu être retirée : ") +
+              removed.message();
+    }
+    Status reopened = init_liaison();
+    if (reopened) {
+        reopened = open_dbf();
+    }
+    if (!reopened) {
+        why += u'\n' + reopened.message();
+    }
+    return why;
 }
 
 }  // namespace kestrane::shell

@@ -1,9 +1,12 @@
 #include "shell/import_files.h"
 
+#include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <iterator>
 
@@ -72,6 +75,8 @@ bool copyIntoImportFolder(const QString& rep_travail, const QString& pattern) {
     return true;
 }
 
+const QString kNationalNotCreated = QStringLiteral("La table des résultats nationaux ne peut pas être créée : ");
+
 }  // namespace
 
 void init_appli(const QString& rep_travail) {
@@ -115,6 +120,55 @@ Status efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToRepla
     for (const TemplateCopy& file : files) {
         if (Status copied = copyTemplate(rep_travail, file); !copied) {
             return copied;
+        }
+    }
+    return Status::success();
+}
+
+Status createNationalTable(const QString& rep_travail) {
+    const QString imports = importFolder(rep_travail);
+    QTemporaryDir staging(imports + QStringLiteral(".national-XXXXXX"));
+    if (!staging.isValid()) {
+        return Status::failure(kNationalNotCreated +
+                               QStringLiteral("le dossier %1 ne peut pas recevoir de fichiers. Vérifiez qu'il reste de "
+                                              "la place sur le disque et que vous avez le droit d'y écrire.\n"
+                                              "Détail technique : %2")
+                                   .arg(imports, staging.errorString()));
+    }
+    QStringList names;
+    for (const TemplateCopy& file : kNational) {
+        const QString templateName = QLatin1String(file.templateName);
+        const QString copyName = QLatin1String(file.copyName);
+        const QString source = platform::findNoCase(rep_travail, templateName);
+        if (source.isEmpty()) {
+            return Status::failure(
+                kNationalNotCreated +
+                QStringLiteral("son modèle %1 est absent du dossier %2.").arg(templateName, rep_travail));
+        }
+        const QString copy = staging.filePath(copyName);
+        if (!QFile::copy(source, copy)) {
+            return Status::failure(kNationalNotCreated +
+                                   QStringLiteral("son modèle %1 n'a pas pu être copié dans le dossier %2. Vérifiez "
+                                                  "qu'il reste de la place sur le disque.")
+                                       .arg(source, imports));
+        }
+        // The table is written as soon as it is made, whatever the template's rights.
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+        names.append(copyName);
+    }
+    if (Status placed = platform::replaceFilesTogether(staging.path(), names, imports); !placed) {
+        return Status::failure(kNationalNotCreated + placed.message());
+    }
+    return Status::success();
+}
+
+Status removeNationalTable(const QString& rep_travail) {
+    const QString imports = importFolder(rep_travail);
+    for (const TemplateCopy& file : kNational) {
+        const QString name = QLatin1String(file.copyName);
+        if (!platform::removeNoCase(imports, name)) {
+            return Status::failure(
+                QStringLiteral("Le fichier %1 du dossier %2 n'a pas pu être supprimé.").arg(name, imports));
         }
     }
     return Status::success();

@@ -32,4 +32,14 @@ struct ResultTablesToReplace {
 // failure names the file and says why.
 Status efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToReplace results);
 
+// Makes the national result table of the import folder, NATIONAL.dbf and its
+// memo file NATIONAL.dbt, from the templates NATIONAL.ref and NATIONAL.ret:
+// both files take their place or neither does. The failure says which
+// template is missing, or why the files could not be written.
+Status createNationalTable(const QString& rep_travail);
+
+// Removes NATIONAL.dbf, then NATIONAL.dbt, of the import folder, in any case;
+// the failure names the file that stays.
+Status removeNationalTable(const QString& rep_travail);
+
 }  // namespace kestrane::shell

@@ -118,5 +118,29 @@ TEST_F(ImportFiles, RestorationNamesEveryFileItCouldNotRestore) {
     EXPECT_EQ(files(imports(), "*"), (QStringList{"CLASSE.dbf", "ECOLE.dbf", "ELEVE.dbf", "Item.dbf"}));
 }
 
+// The national table's two files take their place together: a missing memo
+// template leaves no table file behind, and a memo file left alone in the
+// import folder is replaced by the template's.
+TEST_F(ImportFiles, NationalTableIsMadeFromBothTemplatesOrNotAtAll) {
+    QDir(work()).mkdir("importe");
+    ASSERT_TRUE(writeFile(work() + "NATIONAL.ref", "template"));
+    EXPECT_EQ(createNationalTable(work()).message(),
+              "La table des résultats nationaux ne peut pas être créée : son modèle NATIONAL.ret est absent du "
+              "dossier " +
+                  work() + ".");
+    EXPECT_TRUE(QDir(imports()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    ASSERT_TRUE(writeFile(work() + "national.ret", "template memo"));
+    ASSERT_TRUE(writeFile(imports() + "national.dbt", "memo left alone"));
+    EXPECT_TRUE(createNationalTable(work()));
+    EXPECT_EQ(QDir(imports()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"NATIONAL.dbf", "NATIONAL.dbt"}));
+    EXPECT_EQ(readFile(imports() + "NATIONAL.dbf"), QByteArray("template"));
+    EXPECT_EQ(readFile(imports() + "NATIONAL.dbt"), QByteArray("template memo"));
+
+    EXPECT_TRUE(removeNationalTable(work()));
+    EXPECT_TRUE(files(imports(), "*").isEmpty());
+}
+
 }  // namespace
 }  // namespace kestrane::shell
