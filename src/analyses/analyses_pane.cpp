@@ -46,6 +46,9 @@ void AnalysesPane::connectControls() {
             scheduleFlatSort();
         }
     });
+    // A click on the criterion already selected changes no selection but
+    // draws the flat sort again all the same.
+    connect(List1, &QListWidget::itemPressed, this, &AnalysesPane::scheduleFlatSort);
     for (QRadioButton* option : Option3) {
         connect(option, &QRadioButton::clicked, this, &AnalysesPane::List1_Click);
     }
@@ -176,8 +179,13 @@ void AnalysesPane::Graph1_DblClick() {
     enlarged.exec();
 }
 
+// Item 0 selected; it becomes the current item too while the list has none,
+// so that the criterion drawn is the one the print page takes.
 void AnalysesPane::selectFirstItem() {
     selectingInCode_ = true;
+    if (List1->currentRow() < 0) {
+        List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    }
     List1->item(0)->setSelected(true);
     selectingInCode_ = false;
 }
@@ -191,11 +199,13 @@ void AnalysesPane::activationRefresh() {
     }
 }
 
+// The campaign or its pupils may have changed since the last flat sort:
+// every entry draws it again.
 void AnalysesPane::enterTab() {
     if (List1->currentRow() == 0) {
         selectFirstItem();
-        List1_Click();
     }
+    List1_Click();
 }
 
 }  // namespace kestrane::analyses

@@ -56,20 +56,22 @@ public:
     // The long procedures run through `guard` (directly without one).
     void setGuard(Guard guard) { guard_ = std::move(guard); }
 
-    // The click handler of List1: the flat sort of the selected criteria at
-    // the chosen level, then critere_courant set. A failing query is told
-    // in a message and leaves the graph clear.
+    // The click handler of List1 (a change of selection or a click on an
+    // item): the flat sort of the selected criteria at the chosen level,
+    // then critere_courant set. A failing query is told in a message and
+    // leaves the graph clear.
     void List1_Click();
     // Refills Combo1 with the style names of graph type option `index` and
     // keeps the graph's style among them (style 0 otherwise).
     void maj_style(int index);
 
     // At each activation of the main window: the style list of option 3,
-    // then item 0 of List1 selected (the others stay) and the flat sort,
-    // unless the database is not open.
+    // then item 0 of List1 selected (the others stay; it becomes the current
+    // item when there is none) and the flat sort, unless the database is not
+    // open.
     void activationRefresh();
-    // On entering the tab: when item 0 is List1's current item, selects it
-    // and runs the flat sort.
+    // On entering the tab: when item 0 is List1's current item, selects it;
+    // then the flat sort of the selected campaign as it is now.
     void enterTab();
 
     // The handler of Toolbar2's buttons, by index: 1 the graph's picture and

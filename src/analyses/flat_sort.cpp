@@ -19,6 +19,11 @@ Status FlatSort::run(const QList<int>& criteria, const QVariant& campaign, const
             graph_.clear();
             return rows.status();
         }
+        // Every criterion counts the same pupils: none for the first, none at all.
+        if (k == 0 && rows->rows.isEmpty()) {
+            graph_.showNoPupils();
+            return Status::success();
+        }
         if (k == 0) {
             graph_.maj_data(n, count, *rows);
         } else {

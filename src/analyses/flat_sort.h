@@ -25,9 +25,10 @@ public:
     // Runs the criteria `criteria` (numbers 1 to 17, in list order) of
     // campaign `campaign` at level `level` ("CE2", "CM1" or "CM2").
     // `betweenCriteria`, when given, runs after each criterion (to let the
-    // window repaint). With no criterion the graph is drawn again unchanged.
-    // The first query that fails ends the flat sort: the graph is cleared
-    // and the failure returned.
+    // window repaint). With no criterion the graph is drawn again unchanged;
+    // when the campaign has no pupil at the level, the graph is emptied and
+    // says so. The first query that fails ends the flat sort: the graph is
+    // cleared and the failure returned.
     Status run(const QList<int>& criteria, const QVariant& campaign, const QString& level,
                const std::function<void()>& betweenCriteria = {});
 

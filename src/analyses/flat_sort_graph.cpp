@@ -26,7 +26,16 @@ QString FlatSortGraph::legendText(double count, double total) {
 
 void FlatSortGraph::draw() { graph_.setDrawMode(graph::Graph::kDraw); }
 
-void FlatSortGraph::clear() { graph_.setDrawMode(graph::Graph::kClear); }
+void FlatSortGraph::clear() {
+    graph_.setNote(QString());
+    graph_.setDrawMode(graph::Graph::kClear);
+}
+
+void FlatSortGraph::showNoPupils() {
+    graph_.setDataReset(1);
+    graph_.setNote(QStringLiteral("Aucun élève pour ce niveau"));
+    graph_.setDrawMode(graph::Graph::kClear);
+}
 
 int FlatSortGraph::fontSizeFor(int n) {
     if (n < 4) {
@@ -58,6 +67,7 @@ void FlatSortGraph::maj_data(int index, int num_set, const results::QueryRows& r
         return;
     }
     const int n = tables_.nb_items[static_cast<std::size_t>(index)];
+    graph_.setNote(QString());
     graph_.setDrawMode(graph::Graph::kClear);
     graph_.setDataReset(1);
     graph_.setNumPoints(n);

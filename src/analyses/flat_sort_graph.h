@@ -31,6 +31,9 @@ public:
     // Draws the graph from its data (DrawMode 2), or clears it (DrawMode 1).
     void draw();
     void clear();
+    // Discards the data and clears the graph, which then says that the level
+    // has no pupil.
+    void showNoPupils();
 
     // The legend entry of a value: its share of the total with the pattern
     // "##0.00%", " / ", then a blank and its count; 0 for both when the

@@ -29,6 +29,21 @@ QString fieldText(store::Recordset& rows, const QString& field) {
     return value ? platform::displayText(*value) : QString();
 }
 
+// A level at which the selected campaign has pupils: that of the first
+// pupil of VIEW_RAPPORT, or "CE2" when the campaign has none.
+Result<QString> levelWithPupils(store::Recordset* pupils) {
+    const QString none = QStringLiteral("CE2");
+    if (!pupils) {
+        return none;
+    }
+    const Result<bool> first = pupils->moveFirst();
+    if (!first) {
+        return first.status();
+    }
+    const QString niveau = *first ? platform::sup_blancs(fieldText(*pupils, QStringLiteral("NIVEAU"))) : QString();
+    return niveau.isEmpty() ? none : niveau;
+}
+
 }  // namespace
 
 void Form1::connectCampaignViews() {
@@ -72,22 +87,18 @@ void Form1::maj_resu(const QString& no_camp) {
     }
     setSelection(fieldText(*campaigns, QStringLiteral("NO_CAMP")), fieldText(*campaigns, QStringLiteral("DATE")),
                  fieldText(*campaigns, QStringLiteral("LIBELLE")));
-    QString level = QStringLiteral("CE2");
-    if (store::Recordset* classes = sources_.get(store::SourceId::C_CLASSE).recordset();
-        classes && classes->hasCurrent()) {
-        const QString niveau = platform::sup_blancs(fieldText(*classes, QStringLiteral("NIVEAU")));
-        level = niveau.isEmpty() ? level : niveau;
-    }
     const QString number = platform::sup_blancs(Text1[0]->text());
-    Status filtered = store::DonneFiltre2(sources_.get(store::SourceId::VIEW_CAMP), QStringLiteral("VIEW_CAMP"),
-                                          QStringLiteral("NUM_CAMP"), number, QStringLiteral("X_NIV"), level);
-    if (filtered) {
-        filtered = store::DonneFiltre(sources_.get(store::SourceId::VIEW_OPER), QStringLiteral("VIEW_OPER"),
-                                      QStringLiteral("NUM_CAMP"), number);
-    }
+    Status filtered = store::DonneFiltre(sources_.get(store::SourceId::VIEW_OPER), QStringLiteral("VIEW_OPER"),
+                                         QStringLiteral("NUM_CAMP"), number);
     if (filtered) {
         filtered = store::DonneFiltre(sources_.get(store::SourceId::VIEW_RAPPORT), QStringLiteral("VIEW_RAPPORT"),
                                       QStringLiteral("NUM_CAMP"), number);
+    }
+    if (filtered) {
+        const Result<QString> level = levelWithPupils(sources_.get(store::SourceId::VIEW_RAPPORT).recordset());
+        filtered = level ? store::DonneFiltre2(sources_.get(store::SourceId::VIEW_CAMP), QStringLiteral("VIEW_CAMP"),
+                                               QStringLiteral("NUM_CAMP"), number, QStringLiteral("X_NIV"), *level)
+                         : level.status();
     }
     if (!filtered) {
         showStoreError(filtered);

@@ -47,9 +47,10 @@ void Form1::afterTabSwitch(int index) {
 void Form1::Cherche_version_internet(int typeTrait) { versionPane_->Cherche_version_internet(typeTrait); }
 
 // Keeps "&Analyses" and "&Rapports" in step with the selected campaign: they
-// are enabled while the campaign has pupils at the current level.
+// are enabled while the campaign has pupils, at whatever level (VIEW_RAPPORT
+// holds them all).
 void Form1::mouseOverTabs() {
-    store::Recordset* pupils = sources_.get(store::SourceId::VIEW_CAMP).recordset();
+    store::Recordset* pupils = sources_.get(store::SourceId::VIEW_RAPPORT).recordset();
     if (!pupils) {
         return;
     }

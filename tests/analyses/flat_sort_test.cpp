@@ -23,6 +23,9 @@ public:
         if (jetSql.contains(failingField)) {
             return Status::failure(QStringLiteral("La requête a échoué."));
         }
+        if (level == levelWithoutPupils) {
+            return results::QueryRows{{QStringLiteral("ITEM"), QStringLiteral("nb_item")}, {}};
+        }
         return results::QueryRows{{QStringLiteral("ITEM"), QStringLiteral("nb_item")},
                                   {{0, 1}, {1, calls.size() * 10}, {2, 3}}};
     }
@@ -34,6 +37,7 @@ public:
 
     QList<Call> calls;
     QString failingField = QStringLiteral("no field fails");
+    QString levelWithoutPupils;
 };
 
 class FlatSortTest : public ::testing::Test {
@@ -69,6 +73,23 @@ TEST_F(FlatSortTest, NoCriterionRedrawsTheGraphUnchanged) {
     ASSERT_TRUE(flatSort_.run({}, 1.0, QStringLiteral("CM1")).ok());
     EXPECT_EQ(runner_.calls.size(), 1);
     EXPECT_EQ(graph_.legendEntries(), legend);
+}
+
+TEST_F(FlatSortTest, ALevelWithoutPupilsEmptiesTheGraphThatSaysSo) {
+    runner_.levelWithoutPupils = QStringLiteral("CM2");
+    ASSERT_TRUE(flatSort_.run({10, 17}, 1.0, QStringLiteral("CE2")).ok());
+    ASSERT_TRUE(flatSort_.run({10, 17}, 1.0, QStringLiteral("CM2")).ok());
+    EXPECT_TRUE(graph_.legendEntries().isEmpty());
+    EXPECT_EQ(graph_.QuickData(), QStringLiteral("0\t0\t0\r\n0\t0\t0\r\n"));
+    EXPECT_EQ(graph_.shownNote(), QStringLiteral("Aucun élève pour ce niveau"));
+
+    ASSERT_TRUE(flatSort_.run({10}, 1.0, QStringLiteral("CM1")).ok());
+    EXPECT_EQ(graph_.legendEntries().size(), 3);
+    EXPECT_TRUE(graph_.shownNote().isEmpty());
+    ASSERT_TRUE(flatSort_.run({10}, 1.0, QStringLiteral("CM2")).ok());
+    runner_.failingField = QStringLiteral("ZEP");
+    EXPECT_FALSE(flatSort_.run({10}, 1.0, QStringLiteral("CE2")).ok());
+    EXPECT_TRUE(graph_.shownNote().isEmpty());
 }
 
 TEST_F(FlatSortTest, AFailingQueryStopsAndClearsTheGraph) {

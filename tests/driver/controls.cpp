@@ -190,6 +190,19 @@ bool clickControl(QObject* control, QString& error) {
     return true;
 }
 
+bool clickItem(QObject* control, const QString& item, QString& error) {
+    auto* view = qobject_cast<QAbstractItemView*>(control);
+    if (!view) {
+        return fail(error, QStringLiteral("%1 is not a list").arg(control->objectName()));
+    }
+    const QModelIndex index = findItem(view, item);
+    if (!index.isValid()) {
+        return fail(error, QStringLiteral("no item \"%1\" in %2").arg(item, control->objectName()));
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, itemCenter(view, index));
+    return true;
+}
+
 bool doubleClickItem(QObject* control, const QString& item, QString& error) {
     auto* view = qobject_cast<QAbstractItemView*>(control);
     auto* widget = qobject_cast<QWidget*>(control);
@@ -276,8 +289,12 @@ bool switchTab(QObject* control, const QString& title, QString& error) {
     for (int i = 0; i < tabs->count(); ++i) {
         if (tabs->tabText(i) == title) {
             QTabBar* bar = tabs->tabBar();
-            QTest::mouseMove(bar, bar->tabRect(i).center());
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            // The pointer comes onto the tab from beside its centre, so that
+            // the tab set sees it move even when the last move ended there.
+            const QPoint centre = bar->tabRect(i).center();
+            QTest::mouseMove(bar, centre + QPoint(1, 0));
+            QTest::mouseMove(bar, centre);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, centre);
             return true;
         }
     }

@@ -30,6 +30,8 @@ bool controlChecked(QObject* control);
 // User actions; each returns false with `error` set when the control cannot
 // take the action.
 bool clickControl(QObject* control, QString& error);
+// One click on an item of a list or tree, nothing cleared before it.
+bool clickItem(QObject* control, const QString& item, QString& error);
 // A null `item` double-clicks a control that is no list at its centre.
 bool doubleClickItem(QObject* control, const QString& item, QString& error);
 bool selectItems(QObject* control, const QStringList& items, QString& error);

@@ -18,4 +18,11 @@ std::optional<QString> graphDataText(QObject* control) {
     return std::nullopt;
 }
 
+std::optional<QString> graphNote(QObject* control) {
+    if (auto* graph = qobject_cast<graph::Graph*>(control)) {
+        return graph->shownNote();
+    }
+    return std::nullopt;
+}
+
 }  // namespace kestrane::driver

@@ -14,5 +14,7 @@ namespace kestrane::driver {
 // set, lines ending with CR LF). Nothing when `control` is no graph.
 std::optional<QStringList> graphLegend(QObject* control);
 std::optional<QString> graphDataText(QObject* control);
+// The note the graph shows in place of a drawing (empty when it shows none).
+std::optional<QString> graphNote(QObject* control);
 
 }  // namespace kestrane::driver

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "file_checks.h"
 #include "ftp_server_steps.h"
+#include "graph_reading.h"
 #include "school_set_steps.h"
 #include "text_fit.h"
 #include "text_recording.h"
@@ -13,9 +14,11 @@
 #include "store/database.h"
 #include "store/export_set_layout.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <functional>
@@ -309,6 +312,22 @@ const QMap<QString, Handler>& handlers() {
                  return found == s.args.value(1) || mismatch(e, c->objectName(), s.args.value(1), found);
              });
          }},
+        {"expect-note",
+         [](const Step& s, SetupTargets&, QString& e) {
+             return withControl(s, e, [&](QObject* c) {
+                 const std::optional<QString> found = graphNote(c);
+                 if (!found) {
+                     e = QStringLiteral("%1 is no graph").arg(c->objectName());
+                     return false;
+                 }
+                 return *found == s.args.value(1) || mismatch(e, c->objectName(), s.args.value(1), *found);
+             });
+         }},
+        {"expect-clipboard",
+         [](const Step& s, SetupTargets&, QString& e) {
+             const QString found = QGuiApplication::clipboard()->text();
+             return found == s.args.value(0) || mismatch(e, QStringLiteral("clipboard"), s.args.value(0), found);
+         }},
         {"record-texts",
          [](const Step& s, SetupTargets&, QString& e) { return startRecordingTexts(s.args.value(0), e); }},
         {"expect-recorded", [](const Step& s, SetupTargets&,
@@ -388,8 +407,8 @@ const QMap<QString, Handler>& handlers() {
 }  // namespace
 
 bool isActionVerb(const QString& verb) {
-    static const QStringList actions = {"click",      "double-click", "select", "type",   "tab",
-                                        "edit-label", "hover",        "close",  "choose", "choose-cancel"};
+    static const QStringList actions = {"click",      "click-item", "double-click", "select", "type",         "tab",
+                                        "edit-label", "hover",      "close",        "choose", "choose-cancel"};
     return actions.contains(verb);
 }
 

@@ -291,6 +291,7 @@ bool ScenarioRunner::runAction(const Step& step, QString& error) {
     }
     const QStringList rest = step.args.mid(1);
     if (step.verb == u"click") return clickControl(control, error);
+    if (step.verb == u"click-item") return clickItem(control, rest.value(0), error);
     if (step.verb == u"double-click") return doubleClickItem(control, rest.value(0), error);
     if (step.verb == u"select") return selectItems(control, rest, error);
     if (step.verb == u"type") return typeInto(control, rest.value(0), error);

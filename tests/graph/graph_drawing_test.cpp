@@ -97,6 +97,22 @@ TEST(GraphDrawing, TheScreenChangesOnlyWhenDrawnOrCleared) {
     EXPECT_EQ(graph.renderImage(QSize(200, 100)), clear);
 }
 
+TEST(GraphDrawing, ANoteIsWrittenOnlyWhileTheGraphIsClear) {
+    Graph graph;
+    const QImage clear = graph.renderImage(QSize(300, 200));
+    graph.setNote(QStringLiteral("Aucun élève pour ce niveau"));
+    EXPECT_EQ(graph.shownNote(), QStringLiteral("Aucun élève pour ce niveau"));
+    EXPECT_NE(graph.renderImage(QSize(300, 200)), clear);
+
+    fill(graph, 1);
+    graph.setDrawMode(Graph::kDraw);
+    EXPECT_TRUE(graph.shownNote().isEmpty());
+    graph.setDrawMode(Graph::kClear);
+    EXPECT_EQ(graph.shownNote(), QStringLiteral("Aucun élève pour ce niveau"));
+    graph.setNote(QString());
+    EXPECT_EQ(graph.renderImage(QSize(300, 200)), clear);
+}
+
 TEST(GraphDrawing, PictureGoesToTheClipboardAndIntoPdf) {
     Graph graph;
     graph.resize(320, 240);

@@ -7,11 +7,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kestrane::graph {
 
 namespace {
 
 const QColor kClearBackground(0xEE, 0xEE, 0xEE);
+
+// The note in the middle of the area, its size following the area's height
+// as the graph's own texts do.
+void paintNote(QPainter& painter, const QRectF& area, const QString& note) {
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(std::max(10, static_cast<int>(area.height() / 16)));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, note);
+    painter.restore();
+}
 
 }  // namespace
 
@@ -40,6 +54,11 @@ void Graph::setDataReset(int reset) {
 
 QStringList Graph::legendEntries() const { return shown_ ? shown_->legend() : QStringList(); }
 
+void Graph::setNote(const QString& text) {
+    note_ = text;
+    update();
+}
+
 QImage Graph::renderImage(QSize size) const {
     const QSize target = size.isEmpty() ? this->size() : size;
     if (target.isEmpty()) {
@@ -67,8 +86,11 @@ QImage Graph::renderImage(QSize size, qreal pixelRatio) const {
 void Graph::paintPicture(QPainter& painter, const QRectF& area) const {
     if (shown_) {
         paintGraph(painter, area, *shown_);
-    } else {
-        painter.fillRect(area, kClearBackground);
+        return;
+    }
+    painter.fillRect(area, kClearBackground);
+    if (!note_.isEmpty()) {
+        paintNote(painter, area, note_);
     }
 }
 

@@ -67,6 +67,13 @@ public:
     // The legend entries on screen, in order; empty when the graph is clear.
     QStringList legendEntries() const;
 
+    // A short text written across the middle of the graph while it is clear
+    // (DrawMode 1), to tell why there is nothing to draw; empty for none.
+    // It stays until it is changed.
+    void setNote(const QString& text);
+    // The note as the screen shows it: empty while the graph is drawn.
+    QString shownNote() const { return shown_ ? QString() : note_; }
+
     // The graph as drawn on screen, at the control's size.
     QImage Picture() const { return renderImage(); }
     // The graph as drawn on screen, into a new image of `size` (the
@@ -90,6 +97,7 @@ protected:
 private:
     GraphData data_;
     std::optional<GraphData> shown_;
+    QString note_;
     int drawMode_ = 0;
 };
 
