@@ -38,6 +38,9 @@ QStringList serverArguments(const TestFtpServerOptions& options, const QString& 
     if (options.mute) {
         arguments << "--mute";
     }
+    if (options.idleTimeoutSeconds > 0) {
+        arguments << "--idle-timeout" << QString::number(options.idleTimeoutSeconds);
+    }
     if (options.hostileListing) {
         arguments << "--hostile-listing";
     }
