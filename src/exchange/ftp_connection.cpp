@@ -289,6 +289,20 @@ FtpOutcome FtpConnection::upload(const QStringList& folder, const QString& name,
     return outcome;
 }
 
+FtpOutcome FtpConnection::remove(const QStringList& folder, const QString& name) {
+    const FtpOutcome found = resolve(folder, name, false);
+    if (!found.ok) {
+        return found;
+    }
+    Request request{url(folder), false, "DELE " + found.name.toUtf8(), nullptr, nullptr, {}};
+    FtpOutcome outcome = perform(request);
+    if (!outcome.ok && outcome.code == CURLE_QUOTE_ERROR) {
+        outcome.info = QStringLiteral("Le serveur refuse la suppression du fichier.");
+    }
+    outcome.name = found.name;
+    return outcome;
+}
+
 FtpOutcome FtpConnection::download(const QStringList& folder, const QString& name, const QString& localPath) {
     QString remoteName = name;
     for (int attempt = 0; attempt < 2; ++attempt) {

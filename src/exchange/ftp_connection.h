@@ -62,6 +62,9 @@ public:
     // Fetches `name` of `folder` into `localPath`, written under a temporary
     // name and renamed once complete; nothing is left on failure.
     FtpOutcome download(const QStringList& folder, const QString& name, const QString& localPath);
+    // Deletes the file `name` of `folder`, found in whatever case the
+    // server lists it.
+    FtpOutcome remove(const QStringList& folder, const QString& name);
     // Ends the connection, with QUIT when the server can still hear it.
     void close();
 
