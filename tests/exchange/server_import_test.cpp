@@ -377,6 +377,19 @@ TEST_F(NationalImportTest, TheYearReplacesBothNationalPairs) {
     EXPECT_FALSE(flags_.connexion_ftp);
 }
 
+TEST_F(NationalImportTest, TheYearIsFetchedAfterTheServerClosedTheIdleConnection) {
+    start(with([](TestFtpServerOptions& o) { o.idleTimeoutSeconds = 1; }));
+    publishNational(kFixtures + "hand/");
+    open();
+    ASSERT_EQ(listeServeur(*session_, flags_, true), ServerImportEnd::Done);
+    ASSERT_TRUE(server_->waitForLine("<idle timeout>"));
+    const ServerImportOutcome outcome =
+        importeNational(*session_, flags_, "20052006", local("_expvey"), local("importe"), status_);
+    ASSERT_EQ(outcome.end, ServerImportEnd::Done) << outcome.failure.message().toStdString();
+    EXPECT_EQ(readFile(local("importe/NATIONAL.dbf")), readFile(kFixtures + "hand/national.dbf"));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
 TEST_F(NationalImportTest, ABrokenOrDefectiveYearKeepsThePreviousPairs) {
     const qint64 dbfSize = QFileInfo(kFixtures + "hand/national.dbf").size();
     // The memo file, fetched second, is cut off.

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 namespace kestrane::testing {
 
@@ -97,6 +98,17 @@ QStringList TestFtpServer::commands() const {
         return {};
     }
     return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool TestFtpServer::waitForLine(const QString& line) const {
+    const QDeadlineTimer deadline(30000);
+    while (!commands().contains(line)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 }  // namespace kestrane::testing

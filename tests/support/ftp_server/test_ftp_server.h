@@ -51,6 +51,9 @@ public:
     // connections, "<aborted>" where it was cut off with a 426 answer and
     // "<idle timeout>" where an idle connection was closed with a 421 answer.
     QStringList commands() const;
+    // Waits until commands() holds `line` ("<idle timeout>" once the server
+    // has closed an idle connection); false after 30 seconds without it.
+    bool waitForLine(const QString& line) const;
 
 private:
     TestFtpServerOptions options_;
