@@ -38,6 +38,9 @@ FtpCommand FtpCommand::parse(const QString& text) {
     if (keyword == u"MKDIR") {
         return make(Kind::Mkdir, rest);
     }
+    if (keyword == u"DELETE") {
+        return make(Kind::Delete, rest);
+    }
     if (keyword == u"PUT") {
         const qsizetype last = rest.lastIndexOf(u' ');
         return last < 0 ? FtpCommand() : make(Kind::Put, rest.mid(last + 1), rest.left(last));

@@ -16,6 +16,9 @@ namespace {
 constexpr qint64 kMaxListingBytes = 16LL << 20;
 // Larger than libcurl's default, so that a large file costs fewer writes.
 constexpr long kTransferBufferBytes = 256L << 10;
+// The answer of a server that ends the control connection, as it does once
+// the connection has stayed idle too long.
+constexpr long kServiceClosing = 421;
 
 CURL* curlOf(void* handle) { return static_cast<CURL*>(handle); }
 
@@ -114,6 +117,44 @@ QByteArray FtpConnection::url(const QStringList& folder, const QString& name) co
 }
 
 FtpOutcome FtpConnection::perform(Request& request) {
+    FtpOutcome outcome = performOnce(request);
+    if (outcome.ok || !keptConnectionWasClosed()) {
+        return outcome;
+    }
+    // The server ended the connection kept since the last request, as it
+    // does once its idle time has passed: the request goes again, once, on a
+    // new connection, and only its own failure is reported.
+    close();
+    request.received.clear();
+    if (request.upload && !request.upload->seek(0)) {
+        return FtpOutcome::failure(CURLE_READ_ERROR, ftpErrorText(CURLE_READ_ERROR));
+    }
+    return performOnce(request);
+}
+
+bool FtpConnection::keptConnectionWasClosed() const {
+    if (!handle_) {
+        return false;
+    }
+    CURL* curl = curlOf(handle_);
+    long newConnections = 0;
+    long responseCode = 0;
+    curl_off_t received = 0;
+    curl_off_t sent = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &newConnections) != CURLE_OK ||
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responseCode) != CURLE_OK ||
+        curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received) != CURLE_OK ||
+        curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent) != CURLE_OK) {
+        return false;
+    }
+    if (newConnections != 0 || received != 0 || sent != 0) {
+        return false;
+    }
+    return responseCode == kServiceClosing || lastResult_ == CURLE_SEND_ERROR || lastResult_ == CURLE_RECV_ERROR ||
+           lastResult_ == CURLE_GOT_NOTHING;
+}
+
+FtpOutcome FtpConnection::performOnce(Request& request) {
     if (!handle_) {
         handle_ = curl_easy_init();
         if (!handle_) {
@@ -168,6 +209,7 @@ FtpOutcome FtpConnection::perform(Request& request) {
         }
     }
     const CURLcode result = curl_easy_perform(curl);
+    lastResult_ = result;
     curl_slist_free_all(postCommands);
     if (result == CURLE_OK) {
         return {};
@@ -243,6 +285,20 @@ FtpOutcome FtpConnection::upload(const QStringList& folder, const QString& name,
     }
     Request request{url(folder, found.name), false, {}, &file, nullptr, {}};
     FtpOutcome outcome = perform(request);
+    outcome.name = found.name;
+    return outcome;
+}
+
+FtpOutcome FtpConnection::remove(const QStringList& folder, const QString& name) {
+    const FtpOutcome found = resolve(folder, name, false);
+    if (!found.ok) {
+        return found;
+    }
+    Request request{url(folder), false, "DELE " + found.name.toUtf8(), nullptr, nullptr, {}};
+    FtpOutcome outcome = perform(request);
+    if (!outcome.ok && outcome.code == CURLE_QUOTE_ERROR) {
+        outcome.info = QStringLiteral("Le serveur refuse la suppression du fichier.");
+    }
     outcome.name = found.name;
     return outcome;
 }

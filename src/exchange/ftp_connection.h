@@ -40,10 +40,9 @@ struct FtpOutcome {
 };
 
 // One FTP control connection through libcurl, kept open from one request to
-// the next. Each request names its server folder from the root where the
-// login lands and blocks until it ends, so it runs on a worker thread.
-// `cancelled` is asked during every request; when it answers true the request
-// ends at once with an error.
+// the next, and opened again when the server has closed it meanwhile. Each request names its server folder from the
+// root where the login lands and blocks until it ends, so it runs on a worker thread. `cancelled` is asked during every
+// request; when it answers true the request ends at once with an error.
 class FtpConnection {
 public:
     FtpConnection(FtpServerAccess access, std::function<bool()> cancelled);
@@ -63,18 +62,30 @@ public:
     // Fetches `name` of `folder` into `localPath`, written under a temporary
     // name and renamed once complete; nothing is left on failure.
     FtpOutcome download(const QStringList& folder, const QString& name, const QString& localPath);
+    // Deletes the file `name` of `folder`, found in whatever case the
+    // server lists it.
+    FtpOutcome remove(const QStringList& folder, const QString& name);
     // Ends the connection, with QUIT when the server can still hear it.
     void close();
 
 private:
     struct Request;
+    // Runs a request; when the server had closed the connection kept from the
+    // previous request before anything of this one was transferred, runs it
+    // once more on a new connection.
     FtpOutcome perform(Request& request);
+    FtpOutcome performOnce(Request& request);
+    // Whether the request that just failed found the kept connection closed
+    // by the server (its 421 answer, or the connection gone) before it
+    // transferred anything. A server that stays silent is not among these.
+    bool keptConnectionWasClosed() const;
     FtpOutcome resolve(const QStringList& folder, const QString& name, bool wantFolder);
     QByteArray url(const QStringList& folder, const QString& name = {}) const;
 
     FtpServerAccess access_;
     std::function<bool()> cancelled_;
     void* handle_ = nullptr;
+    int lastResult_ = 0;  // libcurl's result of the last request
     bool plainListing_ = false;
 };
 

@@ -98,4 +98,14 @@ bool repertoire_present(const QString& listing, const QString& name, bool ignore
     return false;
 }
 
+bool fichier_present(const QString& listing, const QString& name) {
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    for (const QString& line : listing.split(lineBreaks, Qt::SkipEmptyParts)) {
+        if (line.compare(name, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace kestrane::exchange

@@ -40,4 +40,8 @@ QStringList decoupe_liste(const QString& text, bool leaveOutNational);
 // after a character of code 32 or below. `ignoreCase` compares in capitals.
 bool repertoire_present(const QString& listing, const QString& name, bool ignoreCase);
 
+// True when the listing text holds the file `name` alone on a line, letters
+// compared without regard to case.
+bool fichier_present(const QString& listing, const QString& name);
+
 }  // namespace kestrane::exchange

@@ -43,8 +43,8 @@ public:
     // connection ended in error, abandon or closing: send nothing more.
     bool commande_liste(const QString& command, bool decoupe);
 
-    // Sends a transfer command (MKDIR, PUT, GET) and waits for its end; false
-    // as for commande_liste. A GET writes only into rep_reception.
+    // Sends a transfer command (MKDIR, PUT, GET, DELETE) and waits for its
+    // end; false as for commande_liste. A GET writes only into rep_reception.
     bool commande_transfert(const QString& command);
 
     // Whether the listing text holds `name` followed by "/" as a whole entry;

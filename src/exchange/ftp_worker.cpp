@@ -38,6 +38,8 @@ FtpOutcome FtpWorker::run(quint64 sequence, const FtpCommand& command, const QSt
         return connection_->upload(folder, command.remoteName, command.localPath);
     case FtpCommand::Kind::Get:
         return connection_->download(folder, command.remoteName, command.localPath);
+    case FtpCommand::Kind::Delete:
+        return connection_->remove(folder, command.remoteName);
     case FtpCommand::Kind::Cdup:
         return {};
     case FtpCommand::Kind::Quit:

@@ -1,5 +1,6 @@
 #include "exchange/server_export.h"
 
+#include "exchange/ftp_listing.h"
 #include "exchange/lumar_ini.h"
 #include "exchange/server_layout.h"
 #include "exchange/working_folder_failure.h"
@@ -11,6 +12,8 @@
 namespace kestrane::exchange {
 
 namespace {
+
+const QString kDescriptor = QStringLiteral("expcamp.txt");
 
 bool isAsciiAlphanumeric(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
@@ -44,10 +47,22 @@ bool put(FtpSession& session, const QString& localPath, const QString& name) {
     return session.commande_transfert(QStringLiteral("PUT ") + localPath + u' ' + name);
 }
 
+// Deletes the descriptor of a set sent earlier into the current server
+// folder, so that the set stays unpublished until its new descriptor, sent
+// last, is there: a transfer cut off part-way leaves no descriptor beside a
+// mix of old and new tables.
+bool withdrawDescriptor(FtpSession& session) {
+    if (!session.commande_liste(QStringLiteral("DIR ") + kDescriptor, false)) {
+        return false;
+    }
+    return !fichier_present(session.texte_liste(), kDescriptor) ||
+           session.commande_transfert(QStringLiteral("DELETE ") + kDescriptor);
+}
+
 // The tables of the set in the order the folder lists them, then expcamp.txt.
 QStringList setFilesInSendingOrder(const QString& folder) {
     QStringList files = QDir(folder).entryList({QStringLiteral("*.db?")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    files << QStringLiteral("expcamp.txt");
+    files << kDescriptor;
     return files;
 }
 
@@ -140,8 +155,11 @@ ServerExportOutcome envoie_export(FtpSession& session, FtpFlags& flags, const QS
         if (Status prepared = steps.prepare(staging.path()); !prepared) {
             return {ServerExportEnd::PreparationFailed, prepared};
         }
+        if (!withdrawDescriptor(session)) {
+            return stopped;
+        }
         for (const QString& name : setFilesInSendingOrder(staging.path())) {
-            if (name != u"expcamp.txt") {
+            if (name != kDescriptor) {
                 steps.progress(QStringLiteral("Copie de : ") + name);
             }
             if (!put(session, staging.filePath(name), name)) {

@@ -53,7 +53,8 @@ struct ServerExportOutcome {
 // folder; in campaign mode, the export set built by `steps.prepare` in a
 // folder made for it inside the exchange folder, its tables first and
 // expcamp.txt last, so that a set on the server is complete once its
-// descriptor is there; files left in the exchange folder by other
+// descriptor is there (the descriptor of a set sent earlier is deleted
+// before the first table goes); files left in the exchange folder by other
 // procedures are never sent. Ends with a listing and the closing of the
 // connection.
 ServerExportOutcome envoie_export(FtpSession& session, FtpFlags& flags, const QString& identifier,

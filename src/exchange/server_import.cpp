@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace kestrane::exchange {
@@ -17,6 +16,9 @@ namespace {
 
 const QString kImporte = QStringLiteral("importe");
 const QString kNational = QStringLiteral("National");
+// The descriptor of a district set, sent last: a year folder without it holds
+// no complete set.
+const QString kDescriptor = QStringLiteral("expcamp.txt");
 constexpr qint64 kTrimesterRows = 3;
 
 // "DIR name", then "CD name" when the listing shows the folder `name`.
@@ -131,16 +133,6 @@ Status copyTogether(const QString& source, const QStringList& names, const QStri
 
 }  // namespace
 
-bool fichier_present(const QString& listing, const QString& name) {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
-    for (const QString& line : listing.split(lineBreaks, Qt::SkipEmptyParts)) {
-        if (line.compare(name, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 ServerImportEnd listeServeur(FtpSession& session, FtpFlags& flags, bool national) {
     ServerImportEnd entered = enter(session, flags, kImporte);
     if (entered == ServerImportEnd::Done && national) {
@@ -167,8 +159,12 @@ ServerImportOutcome importeCirconscription(FtpSession& session, FtpFlags& flags,
     if (!session.repertoire_present(yearFolder)) {
         return {ServerImportEnd::NotPublished, {}};
     }
-    if (!session.commande_liste(QStringLiteral("CD ") + yearFolder, false)) {
+    if (!session.commande_liste(QStringLiteral("CD ") + yearFolder, false) ||
+        !session.commande_liste(QStringLiteral("DIR ") + kDescriptor, false)) {
         return {ServerImportEnd::Stopped, {}};
+    }
+    if (!fichier_present(session.texte_liste(), kDescriptor)) {
+        return {ServerImportEnd::NotPublished, {}};
     }
     const auto statusText = [&destination](const QString& name) {
         return QStringLiteral("Récupération du fichier : ") + name + QStringLiteral(" Dans le répertoire : ") +

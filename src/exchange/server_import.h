@@ -12,10 +12,6 @@
 
 namespace kestrane::exchange {
 
-// True when the listing text holds `name` alone on a line, letters compared
-// without regard to case.
-bool fichier_present(const QString& listing, const QString& name);
-
 enum class ServerImportEnd {
     Done,           // the procedure went to its end
     ImportMissing,  // the server has no folder "importe" (or, for a national year, "National")
@@ -43,8 +39,9 @@ ServerImportEnd listeServeur(FtpSession& session, FtpFlags& flags, bool national
 // opened at the root, into `destination`: the seven files are fetched into a
 // folder made for them inside `destination`, checked (each table a readable
 // dBase file), and only then replace the files of the same names there, all
-// together. A broken transfer or a defective set leaves `destination` as it
-// was. Done, ImportMissing, NotPublished, Stopped or NotKept.
+// together. A year folder without its descriptor expcamp.txt, sent last, is
+// not published. A broken transfer or a defective set leaves `destination`
+// as it was. Done, ImportMissing, NotPublished, Stopped or NotKept.
 ServerImportOutcome importeCirconscription(FtpSession& session, FtpFlags& flags, const QString& district,
                                            const QString& yearFolder, const QString& destination,
                                            const StatusText& status);

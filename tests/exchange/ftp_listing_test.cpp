@@ -92,6 +92,7 @@ TEST(FtpCommandText, ReadAsTheProceduresWriteThem) {
         {"MKDIR 20052006_1", Kind::Mkdir, "20052006_1", ""},
         {"PUT /home/a b/_expvey/ecole.dbf ecole.dbf", Kind::Put, "ecole.dbf", "/home/a b/_expvey/ecole.dbf"},
         {"GET MAJ.ZIP /home/a b/MAJ/MAJ.ZIP", Kind::Get, "MAJ.ZIP", "/home/a b/MAJ/MAJ.ZIP"},
+        {"DELETE expcamp.txt", Kind::Delete, "expcamp.txt", ""},
         {"QUIT", Kind::Quit, "", ""},
         {"CD ../x", Kind::Invalid, "", ""},
         {"CD a\\b", Kind::Invalid, "", ""},
@@ -100,6 +101,7 @@ TEST(FtpCommandText, ReadAsTheProceduresWriteThem) {
         {"GET ../x /tmp/x", Kind::Invalid, "", ""},
         {"PUT /tmp/x a/b", Kind::Invalid, "", ""},
         {"GET x", Kind::Invalid, "", ""},
+        {"DELETE ../expcamp.txt", Kind::Invalid, "", ""},
         {"DELE x", Kind::Invalid, "", ""},
     };
     for (const Case& c : cases) {

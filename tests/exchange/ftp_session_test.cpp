@@ -277,6 +277,23 @@ TEST_F(FtpSessionTest, SilentServerEndsInTheErrorStateAfterTheRequestLimit) {
     EXPECT_TRUE(flags_.connexion_ftp) << "the main window keeps its connection until the next opening or abandon";
 }
 
+TEST_F(FtpSessionTest, ConnectionTheServerClosedWhileIdleIsOpenedAgainForTheNextCommand) {
+    // The user reads the list longer than the server keeps an idle connection.
+    start(with([](TestFtpServerOptions& o) { o.idleTimeoutSeconds = 1; }), FtpWindow::Form6, platform::FtpTls::None, 5);
+    ASSERT_TRUE(writeFile(serverPath("importe/National/20052006/NATIONAL.DBF"), "national"));
+    ASSERT_TRUE(session_->commande_liste("CD importe", false));
+    ASSERT_TRUE(session_->commande_liste("CD National", false));
+    ASSERT_TRUE(session_->commande_liste("DIR", true));
+    ASSERT_TRUE(eventually([&] { return server_->commands().contains("<idle timeout>"); }));
+
+    ASSERT_TRUE(session_->commande_liste("CD 20052006", false)) << session_->responseInfo().toStdString();
+    EXPECT_TRUE(session_->commande_transfert("GET NATIONAL.DBF " + flags_.rep_reception + "NATIONAL.DBF"));
+    EXPECT_EQ(readFile(flags_.rep_reception + "NATIONAL.DBF"), "national");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_FALSE(flags_.echec_ftp);
+    EXPECT_EQ(server_->commands().filter("PASS ").size(), 2) << "logged in again once";
+}
+
 TEST_F(FtpSessionTest, AbandonDuringASlowTransferEndsTheWaitAndTheConnection) {
     start(with([](TestFtpServerOptions& o) { o.bytesPerSecond = 64 * 1024; }));
     ASSERT_TRUE(writeFile(serverPath("NATIONAL.DBF"), randomBytes(4 * 1024 * 1024)));

@@ -88,5 +88,22 @@ TEST_F(ProgramUpdateTest, ArchiveDroppedMidFileLeavesThePreviousOne) {
     EXPECT_EQ(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList({"MAJ.ZIP", "version.txt"}));
 }
 
+TEST_F(ProgramUpdateTest, ArchiveFetchedAfterTheServerClosedTheIdleConnection) {
+    TestFtpServerOptions idle;
+    idle.caseInsensitive = true;
+    idle.idleTimeoutSeconds = 1;
+    TestFtpServer server(idle);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(writeFile(server.root() + "/MAJ/version.txt", "9.0"));
+    ASSERT_TRUE(writeFile(server.root() + "/MAJ/MAJ.ZIP", "archive"));
+    ASSERT_TRUE(QDir().mkpath(local()));
+    const auto session = open(server.port());
+    ASSERT_EQ(chercheVersionOfferte(*session, flags_, local(), steps()).end, UpdateEnd::Done);
+    ASSERT_TRUE(server.waitForLine("<idle timeout>"));
+    EXPECT_EQ(recupereMiseAJour(*session, flags_, local(), steps()), UpdateEnd::Done);
+    EXPECT_EQ(readFile(local() + "MAJ.ZIP"), "archive");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace kestrane::exchange

@@ -153,6 +153,36 @@ TEST_F(ServerExportTest, ExistingYearFolderIsOverwrittenOnlyAfterYes) {
     EXPECT_EQ(run("20052006_1", true).end, ServerExportEnd::Sent);
     EXPECT_EQ(overwriteQuestions_, 2);
     EXPECT_EQ(readFile(descriptor), "expcamp.txt 20052006_1");
+    const QStringList commands = server_.commands();
+    ASSERT_EQ(commands.filter("DELE ").size(), 1) << "a declined overwrite deletes nothing";
+    EXPECT_EQ(commands.mid(commands.indexOf("DELE expcamp.txt")).filter("STOR ").size(), kSetFiles.size())
+        << "the earlier descriptor is deleted before the first file of the new set goes";
+}
+
+TEST_F(ServerExportTest, RefusedDeletionOfTheEarlierDescriptorSendsNothing) {
+    TestFtpServer refusing(caseInsensitive({"DELE"}));
+    ASSERT_TRUE(refusing.start());
+    ASSERT_TRUE(QDir().mkpath(refusing.root() + "/importe/circ12/20052006_1"));
+    ASSERT_TRUE(writeFile(refusing.root() + "/importe/circ12/20052006_1/EXPCAMP.TXT", "earlier"));
+    access_.port = refusing.port();
+    QStringList errors;
+    FtpSession session(FtpWindow::Form5, flags_, access_);
+    QObject::connect(&session, &FtpSession::erreur, [&](const QString& message) { errors << message; });
+    session.ouvre_connexion_ftp("127.0.0.1", refusing.options().user, refusing.options().password);
+    ServerExportSteps steps;
+    steps.progress = [](const QString&) {};
+    steps.confirmOverwrite = [] { return true; };
+    steps.prepare = [](const QString& folder) {
+        return writeFile(folder + "/ecole.dbf", "e") && writeFile(folder + "/expcamp.txt", "d") ? Status::success()
+                                                                                                : Status::failure("w");
+    };
+    EXPECT_EQ(envoie_export(session, flags_, "circ12", "20052006_1", false, exchange_.path(), steps).end,
+              ServerExportEnd::Stopped);
+    EXPECT_TRUE(refusing.commands().contains("DELE EXPCAMP.TXT"));
+    EXPECT_TRUE(refusing.commands().filter("STOR ").isEmpty());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().endsWith(":Le serveur refuse la suppression du fichier."))
+        << errors.first().toStdString();
 }
 
 TEST_F(ServerExportTest, FailedPreparationSendsNothing) {

@@ -1,6 +1,7 @@
 #include "exchange/server_import.h"
 
 #include "dbase/dbf_table.h"
+#include "exchange/server_export.h"
 #include "ftp_server/test_ftp_server.h"
 #include "store/export_set_layout.h"
 
@@ -251,6 +252,61 @@ TEST_F(ServerImportTest, EveryDistrictGetsItsReportLineAndOnlyCompleteSetsAreKep
     EXPECT_FALSE(flags_.connexion_ftp);
 }
 
+TEST_F(ServerImportTest, ASetSentAgainAndCutOffIsNotTakenAsPublished) {
+    // Each new table outweighs all the listings of the export together, so
+    // that the transfer is cut off inside the third table sent, eleve.dbf.
+    constexpr int kRows = 100;
+    const qint64 tableBytes = 200 * kRows;
+    start(with([&](TestFtpServerOptions& o) { o.abortAfterBytes = 2 * tableBytes + tableBytes / 2; }));
+    publish("circ12");
+    const QString year = server("importe/circ12/" + kYear + "/");
+
+    FtpServerAccess access;
+    access.port = server_->port();
+    access.tls = platform::FtpTls::None;
+    FtpSession sending(FtpWindow::Form5, flags_, access);
+    QStringList exportErrors;
+    QObject::connect(&sending, &FtpSession::erreur, [&](const QString& m) { exportErrors << m; });
+    sending.ouvre_connexion_ftp("127.0.0.1", "circo", "secret");
+    ServerExportSteps steps;
+    steps.progress = [](const QString&) {};
+    steps.confirmOverwrite = [] { return true; };
+    steps.prepare = [&](const QString& folder) {
+        for (const QString& name : store::kDistrictSetFiles) {
+            const QString path = folder + "/" + name;
+            if (!(name.endsWith(".dbf") ? writeTable(path, "new " + name, kRows) : writeFile(path, "exp_nom\r\nnew"))) {
+                return Status::failure("write");
+            }
+        }
+        return Status::success();
+    };
+    const QTemporaryDir exchangeFolder;
+    ASSERT_EQ(envoie_export(sending, flags_, "circ12", kYear, false, exchangeFolder.path(), steps).end,
+              ServerExportEnd::Stopped);
+    ASSERT_TRUE(server_->commands().contains("<aborted>"));
+    EXPECT_EQ(exportErrors.size(), 1);
+    EXPECT_TRUE(readFile(year + "classe.dbf").contains("new classe.dbf")) << "the new tables sent before the cut";
+    EXPECT_TRUE(readFile(year + "item.dbf").contains("circ12 item.dbf")) << "the earlier tables not sent again";
+    EXPECT_EQ(QDir(year).entryList({"expcamp.txt"}, QDir::Files).size(), 0)
+        << "a descriptor beside a mixed set publishes it as complete";
+
+    const ExchangeFolder exchange(local("_expvey"));
+    QStringList lines;
+    AllDistrictsSteps callbacks{status_, [&](const QString& l) { lines << l; }, [](const QString&) {}, [] {}};
+    open();
+    EXPECT_EQ(importeTousKrp(*session_, flags_, {"circ12"}, kYear, exchange, callbacks).end, ServerImportEnd::Done);
+    EXPECT_EQ(lines, QStringList({"   : circ12-->EXPCAMP.TXT absent"}));
+    EXPECT_EQ(tree(exchange.resuKrpDistrict("circ12")), QStringList({kYear})) << "nothing of the mixed set kept";
+
+    const QString destination = local("importe/");
+    previousSet(destination);
+    open();
+    EXPECT_EQ(importeCirconscription(*session_, flags_, "circ12", kYear, destination, status_).end,
+              ServerImportEnd::NotPublished);
+    expectPreviousSet(destination);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
 TEST_F(ServerImportTest, HostileNamesOfAListingNeverBecomePaths) {
     start(with([](TestFtpServerOptions& o) { o.hostileListing = true; }));
     publish("circ1");
@@ -319,6 +375,19 @@ TEST_F(NationalImportTest, TheYearReplacesBothNationalPairs) {
     EXPECT_EQ(statuses_,
               QStringList({"Récupération du fichier : National.dbf", "Récupération du fichier : National.dbt"}));
     EXPECT_FALSE(flags_.connexion_ftp);
+}
+
+TEST_F(NationalImportTest, TheYearIsFetchedAfterTheServerClosedTheIdleConnection) {
+    start(with([](TestFtpServerOptions& o) { o.idleTimeoutSeconds = 1; }));
+    publishNational(kFixtures + "hand/");
+    open();
+    ASSERT_EQ(listeServeur(*session_, flags_, true), ServerImportEnd::Done);
+    ASSERT_TRUE(server_->waitForLine("<idle timeout>"));
+    const ServerImportOutcome outcome =
+        importeNational(*session_, flags_, "20052006", local("_expvey"), local("importe"), status_);
+    ASSERT_EQ(outcome.end, ServerImportEnd::Done) << outcome.failure.message().toStdString();
+    EXPECT_EQ(readFile(local("importe/NATIONAL.dbf")), readFile(kFixtures + "hand/national.dbf"));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
 TEST_F(NationalImportTest, ABrokenOrDefectiveYearKeepsThePreviousPairs) {

@@ -33,6 +33,8 @@ def parse_arguments():
                         help="close the data connection after this many bytes of a transfer, answering 426")
     parser.add_argument("--rate", type=int, default=0, help="limit transfers to this many bytes a second")
     parser.add_argument("--mute", action="store_true", help="accept connections and never answer")
+    parser.add_argument("--idle-timeout", type=float, default=0,
+                        help="close a control connection left without a command this many seconds, answering 421")
     parser.add_argument("--hostile-listing", action="store_true",
                         help="add folders named to reach outside (\"..\", \"../x\", \"/etc\", \"a/b\", 65 x) "
                              "or with control characters to every machine listing")
@@ -183,6 +185,10 @@ def make_handler_class(options):
         def on_disconnect(self):
             self.log_line("<disconnected>")
 
+        def handle_timeout(self):
+            self.log_line("<idle timeout>")
+            super().handle_timeout()
+
     TestHandler.authorizer = DummyAuthorizer()
     TestHandler.authorizer.add_user(options.user, options.password, options.root, perm="elradfmwMT")
     TestHandler.dtp_handler = make_dtp_class(dtp_base, options)
@@ -190,6 +196,8 @@ def make_handler_class(options):
     TestHandler.banner = "Kestrane test server ready."
     TestHandler.abstracted_fs = NameOrderFS
     TestHandler.auth_failed_timeout = 0.1
+    if options.idle_timeout:
+        TestHandler.timeout = options.idle_timeout
     if options.case_insensitive:
         TestHandler.abstracted_fs = CaseInsensitiveFS
     if options.hostile_listing:

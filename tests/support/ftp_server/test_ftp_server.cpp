@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 namespace kestrane::testing {
 
@@ -37,6 +38,9 @@ QStringList serverArguments(const TestFtpServerOptions& options, const QString& 
     }
     if (options.mute) {
         arguments << "--mute";
+    }
+    if (options.idleTimeoutSeconds > 0) {
+        arguments << "--idle-timeout" << QString::number(options.idleTimeoutSeconds);
     }
     if (options.hostileListing) {
         arguments << "--hostile-listing";
@@ -94,6 +98,17 @@ QStringList TestFtpServer::commands() const {
         return {};
     }
     return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool TestFtpServer::waitForLine(const QString& line) const {
+    const QDeadlineTimer deadline(30000);
+    while (!commands().contains(line)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 }  // namespace kestrane::testing

@@ -19,6 +19,7 @@ struct TestFtpServerOptions {
     qint64 abortAfterBytes = 0;    // the data connection closed after this many bytes, the transfer answered 426
     int bytesPerSecond = 0;        // transfers slowed down to this rate
     bool mute = false;             // connections accepted and never answered
+    int idleTimeoutSeconds = 0;    // a control connection idle this long answered 421 and closed
     bool hostileListing = false;   // listings also name folders "..", "../x", "/etc", "a/b", "a\\b", "C:", 65 x,
                                    // and names with a tab, a bell, DEL or NEL
     Tls tls = Tls::None;           // with a self-signed certificate made at start (caFile())
@@ -47,8 +48,12 @@ public:
     // Each command line the server received, in order ("USER circo", "CWD x",
     // "PASS secret" included), with "<disconnected>" at the end of each
     // connection, "<dropped>" where a transfer was cut off with both
-    // connections and "<aborted>" where it was cut off with a 426 answer.
+    // connections, "<aborted>" where it was cut off with a 426 answer and
+    // "<idle timeout>" where an idle connection was closed with a 421 answer.
     QStringList commands() const;
+    // Waits until commands() holds `line` ("<idle timeout>" once the server
+    // has closed an idle connection); false after 30 seconds without it.
+    bool waitForLine(const QString& line) const;
 
 private:
     TestFtpServerOptions options_;
