@@ -2,6 +2,8 @@
 
 #include "platform/status.h"
 
+#include <QString>
+
 namespace kestrane::store {
 
 class Connection;
@@ -15,7 +17,12 @@ class Connection;
 // plan does not depend on how much a database holds (with SQLite's default
 // guesses it may start from every pupil of the campaign instead).
 // A database already prepared is left unwritten; a read-only one is left as
-// it is. Idempotent; the changes are made in one transaction.
+// it is, and so is one whose planned indexes an earlier Kestrane made on the
+// program's collation, until the compaction brings it to its new form.
+// Idempotent; the changes are made in one transaction.
 Status prepareQueryPlanning(const Connection& connection);
+
+// True when `name` is one of the indexes that prepareQueryPlanning makes.
+bool isPlannedIndex(const QString& name);
 
 }  // namespace kestrane::store
