@@ -8,10 +8,10 @@ class Connection;
 
 // Brings a database made by an earlier Kestrane to the form that the stock
 // sqlite3 tool can check, dump and recover: no index orders text through the
-// program's own collation any more. The indexes of the result queries'
-// planning are made again in their new form, any other such index on SQLite's
-// NOCASE with its planner statistics; the stored queries' table, whose unique
-// names had such an index, is made again with every row in its order.
+// program's own collation any more. Such indexes were made by the result
+// queries' planning, which makes them again in their new form, and by the
+// stored queries' table for its unique names: the table is made again with
+// every row in its order; any other such index is a failure.
 // The columns keep the program's collation, so that the program's
 // comparisons still fold case over all of Latin-1. Everything is done in one
 // transaction: on failure nothing has changed, and the message says why in

@@ -199,8 +199,9 @@ TEST_F(StockTools, CheckAndDumpAnEarlierDatabaseOnceStartedWithEveryRowKept) {
 }
 
 TEST_F(StockTools, AnEarlierDatabaseThatCannotBeBroughtToTheNewFormIsToldAndKeptAsItWas) {
-    // A partial index on a folded column: the upgrade cannot remake it.
-    sql("CREATE INDEX C_ECOLE_NOM ON C_ECOLE (NOM_ECOLE) WHERE NOM_ECOLE IS NOT NULL;");
+    // An index on a folded column that no Kestrane makes: the upgrade does not
+    // know how to make it again.
+    sql("CREATE INDEX C_ECOLE_NOM ON C_ECOLE (NOM_ECOLE);");
     makeEarlierForm();
     const QString before = rows(databasePath());
     start();
