@@ -95,15 +95,16 @@ Result<bool> leftForTheCompaction(const Connection& connection) {
     return false;
 }
 
-// True when every planned index exists with its statistics.
+// True when every planned index exists with its statistics, or is left for
+// the compaction.
 Result<bool> prepared(const Connection& connection) {
-    Result<bool> statistics = schemaHolds(connection, "table", "sqlite_stat1");
-    if (!statistics || !*statistics) {
-        return statistics;
-    }
     Result<bool> left = leftForTheCompaction(connection);
     if (!left || *left) {
         return left;
+    }
+    Result<bool> statistics = schemaHolds(connection, "table", "sqlite_stat1");
+    if (!statistics || !*statistics) {
+        return statistics;
     }
     for (const PlannedIndex& index : kPlannedIndexes) {
         Result<bool> held = schemaHolds(connection, "index", index.name);
