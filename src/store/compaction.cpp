@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/delivered_database.h"
+#include "store/stock_indexes.h"
 
 #include "platform/nocase_files.h"
 
@@ -58,6 +59,16 @@ Checked checkDatabase(const QString& path) {
 
 bool isSound(const QString& path) {
     return QFileInfo(path).isFile() && checkDatabase(path).soundness == Soundness::Sound;
+}
+
+// Brings the compacted copy at `path` to the form that the stock sqlite3 tool
+// can check; on failure the copy is left as compacted.
+Status rebuildCopyIndexes(const QString& path) {
+    Result<Connection> copy = Connection::open(path, false);
+    if (!copy) {
+        return copy.status();
+    }
+    return rebuildIndexesOnStockCollations(*copy);
 }
 
 // Replaces `target` by `source` in one step (the rename of the system, which
@@ -210,6 +221,7 @@ Status compact_bdd(const QString& workFolder) {
                 QStringLiteral("sa copie n'a pas pu être écrite (place libre du disque ?).\n%1").arg(copied.message()));
         }
     }
+    const Status rebuilt = rebuildCopyIndexes(files.compacted);
     if (!isSound(files.compacted)) {
         return failed(QStringLiteral("sa copie compactée n'a pas passé le contrôle d'intégrité."));
     }
@@ -220,12 +232,23 @@ Status compact_bdd(const QString& workFolder) {
     if (!replaceFile(files.compacted, files.database)) {
         return failed(QStringLiteral("Kestrane n'a pas pu renommer %1 en %2.").arg(files.compacted, files.database));
     }
+    QStringList told;
     if (!replaceFile(files.previous, files.backup)) {
         QFile::remove(files.previous);
-        return Status::failure(QStringLiteral("La base de données %1 a été compactée, mais sa sauvegarde %2 n'a "
-                                              "pas pu être remplacée : elle garde l'état d'un démarrage plus "
-                                              "ancien.")
-                                   .arg(files.database, files.backup));
+        told << QStringLiteral(
+                    "La base de données %1 a été compactée, mais sa sauvegarde %2 n'a pas pu être "
+                    "remplacée : elle garde l'état d'un démarrage plus ancien.")
+                    .arg(files.database, files.backup);
+    }
+    if (!rebuilt) {
+        told << QStringLiteral(
+                    "La base de données %1 a été compactée, mais elle n'a pas pu être mise au format que "
+                    "les outils SQLite ordinaires savent contrôler. Elle reste utilisable, dans son ancien "
+                    "format, avec toutes ses données ; Kestrane réessaiera au prochain démarrage.\n%2")
+                    .arg(files.database, rebuilt.message());
+    }
+    if (!told.isEmpty()) {
+        return Status::failure(told.join(QStringLiteral("\n\n")));
     }
     return Status::success();
 }

@@ -33,6 +33,11 @@ DatabaseStartup startWorkDatabase(const QString& workFolder);
 // missing meanwhile: an interruption leaves either file in place. Leftovers
 // of an earlier compaction are removed first. On failure BDD.MDB and BDD.BAK
 // are left as they were.
+// The copy of a database made by an earlier Kestrane is brought to the form
+// that the stock sqlite3 tool can check (rebuildIndexesOnStockCollations), so
+// that BDD.BAK keeps the earlier file. When that fails, the copy keeps the
+// earlier form and the compaction goes on: the failure returned then only
+// tells that the database was compacted but not brought to the new form.
 Status compact_bdd(const QString& workFolder);
 
 }  // namespace kestrane::store

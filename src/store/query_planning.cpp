@@ -1,8 +1,12 @@
 #include "store/query_planning.h"
 
+#include "store/latin1_collation.h"
 #include "store/sqlite_handles.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace kestrane::store {
 
@@ -21,8 +25,13 @@ struct PlannedIndex {
 constexpr PlannedIndex kPlannedIndexes[] = {
     {"C_ECOLE_KEY", "C_ECOLE", "NO_CAMP, NO_ECOLE", "40000 10000 1"},
     {"C_CLASSE_KEY", "C_CLASSE", "NO_CAMP, NO_ECOLE, NOCLASSE", "160000 40000 4 1"},
-    {"C_CLASSE_NIVEAU", "C_CLASSE", "NO_CAMP, NIVEAU, NO_ECOLE, NOCLASSE, STAGE, TEMP_UTIL, EXPER, FORMAT",
-     "160000 40000 13334 1 1 1 1 1 1"},
+    // The level follows the class's key and is ordered by SQLite's own
+    // NOCASE, so that the stock sqlite3 tool can check the index: no index
+    // orders by the column's collation, so none can seek the level, and
+    // the classes are read, covered, by campaign or by school instead.
+    {"C_CLASSE_NIVEAU", "C_CLASSE",
+     "NO_CAMP, NO_ECOLE, NOCLASSE, NIVEAU COLLATE NOCASE, STAGE, TEMP_UTIL, EXPER, FORMAT",
+     "160000 40000 4 1 1 1 1 1 1"},
     {"C_ELEVE_KEY", "C_ELEVE", "NO_CAMP, NOECOLE, NOCLASSE", "4000000 1000000 100 25"},
     {"C_ELEVE_RESULTS", "C_ELEVE",
      "NO_CAMP, NOECOLE, NOCLASSE, T1_EVALN, T1_EVALD, T1_EVALA, T2_EVALN, T2_EVALD, T2_EVALA, T3_EVALN, T3_EVALD, "
@@ -70,8 +79,29 @@ Result<bool> schemaHolds(const Connection& connection, const char* type, const c
     return !found->isEmpty();
 }
 
-// True when every planned index exists with its statistics.
+// True when a planned index orders text through the program's collation, as
+// an earlier Kestrane made it: it is left for the compaction, which brings
+// the database to its new form (rebuildIndexesOnStockCollations) and leaves
+// the earlier file as it was.
+Result<bool> leftForTheCompaction(const Connection& connection) {
+    for (const PlannedIndex& index : kPlannedIndexes) {
+        Result<QStringList> folding = texts(
+            connection, QStringLiteral("SELECT name FROM pragma_index_xinfo(?) WHERE key AND coll = ? COLLATE NOCASE"),
+            {QString::fromLatin1(index.name), QString::fromLatin1(kLatin1Collation)});
+        if (!folding || !folding->isEmpty()) {
+            return folding ? Result<bool>(true) : Result<bool>(folding.status());
+        }
+    }
+    return false;
+}
+
+// True when every planned index exists with its statistics, or is left for
+// the compaction.
 Result<bool> prepared(const Connection& connection) {
+    Result<bool> left = leftForTheCompaction(connection);
+    if (!left || *left) {
+        return left;
+    }
     Result<bool> statistics = schemaHolds(connection, "table", "sqlite_stat1");
     if (!statistics || !*statistics) {
         return statistics;
@@ -128,6 +158,12 @@ Status install(const Connection& connection) {
 }
 
 }  // namespace
+
+bool isPlannedIndex(const QString& name) {
+    return std::any_of(std::begin(kPlannedIndexes), std::end(kPlannedIndexes), [&name](const PlannedIndex& index) {
+        return name.compare(QLatin1String(index.name), Qt::CaseInsensitive) == 0;
+    });
+}
 
 Status prepareQueryPlanning(const Connection& connection) {
     if (sqlite3_db_readonly(connection.handle(), "main") == 1) {

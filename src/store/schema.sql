@@ -1,8 +1,12 @@
 -- Tables and stored queries of a new BDD.MDB.
+-- Text columns fold case through the program's collation, which no index
+-- uses, so that the stock sqlite3 tool can check the file: the stored names,
+-- plain ASCII, are kept unique by SQLite's own NOCASE.
 CREATE TABLE KESTRANE_QUERIES (
-    NAME TEXT NOT NULL UNIQUE COLLATE LATIN1_NOCASE,
+    NAME TEXT NOT NULL COLLATE LATIN1_NOCASE,
     SQL TEXT NOT NULL,
-    PARAMETERS TEXT NOT NULL DEFAULT ''
+    PARAMETERS TEXT NOT NULL DEFAULT '',
+    UNIQUE (NAME COLLATE NOCASE)
 );
 CREATE TABLE CAMPAGNE (
     NO_CAMP INTEGER NOT NULL DEFAULT 0,

@@ -106,8 +106,9 @@ TEST_F(QueryPlanning, ResultQueriesReadTheClassesOfOneLevelThenTheirPupilsFromIn
         }
         const QStringList speed = plan(kSpeedCount);
         ASSERT_EQ(speed.size(), 2) << speed.join('\n').toStdString();
-        EXPECT_TRUE(speed[0].contains("COVERING INDEX C_CLASSE_NIVEAU (NO_CAMP=? AND NIVEAU=?)"))
-            << speed[0].toStdString();
+        // No index seeks the level: an index ordered by the column's own
+        // collation would keep the stock sqlite3 tool from checking the file.
+        EXPECT_TRUE(speed[0].contains("COVERING INDEX C_CLASSE_NIVEAU (NO_CAMP=?)")) << speed[0].toStdString();
         EXPECT_TRUE(speed[1].contains("COVERING INDEX C_ELEVE_RESULTS (NO_CAMP=? AND NOECOLE=? AND NOCLASSE=?)"))
             << speed[1].toStdString();
         for (const QString& step : plan(kCspGrouping)) {
