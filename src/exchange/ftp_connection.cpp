@@ -9,11 +9,17 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <poll.h>
+
 namespace kestrane::exchange {
 
 namespace {
 
-constexpr qint64 kMaxListingBytes = 16LL << 20;
+// A transfer slower than this for the access's slow-transfer time is stopped.
+constexpr long kSlowTransferBytesPerSecond = 1024;
+// How long the server's answer to QUIT is awaited before the connection is
+// closed all the same.
+constexpr long kQuitAnswerSeconds = 2;
 // Larger than libcurl's default, so that a large file costs fewer writes.
 constexpr long kTransferBufferBytes = 256L << 10;
 // The answer of a server that ends the control connection, as it does once
@@ -22,14 +28,23 @@ constexpr long kServiceClosing = 421;
 
 CURL* curlOf(void* handle) { return static_cast<CURL*>(handle); }
 
-size_t appendToBuffer(char* data, size_t size, size_t count, void* target) {
-    auto* buffer = static_cast<QByteArray*>(target);
-    if (buffer->size() + qint64(size * count) > kMaxListingBytes) {
+struct ListingSink {
+    QByteArray text;
+    qint64 limit = 0;
+    bool tooLong = false;
+};
+
+size_t appendToListing(char* data, size_t size, size_t count, void* target) {
+    auto* sink = static_cast<ListingSink*>(target);
+    if (sink->text.size() + qint64(size * count) > sink->limit) {
+        sink->tooLong = true;
         return 0;
     }
-    buffer->append(data, qsizetype(size * count));
+    sink->text.append(data, qsizetype(size * count));
     return size * count;
 }
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 struct DownloadSink {
     QSaveFile* file;
@@ -52,6 +67,15 @@ size_t writeToFile(char* data, size_t size, size_t count, void* target) {
 size_t readFromFile(char* data, size_t size, size_t count, void* source) {
     const qint64 read = static_cast<QFile*>(source)->read(data, qint64(size * count));
     return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+}
+
+// Whether the request moved any byte of data, which makes a timeout a
+// transfer too slow rather than a silent server.
+bool movedData(CURL* curl) {
+    curl_off_t received = 0;
+    curl_off_t sent = 0;
+    return curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received) == CURLE_OK &&
+           curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent) == CURLE_OK && (received > 0 || sent > 0);
 }
 
 int checkCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -78,7 +102,7 @@ struct FtpConnection::Request {
     QByteArray postCommand;  // sent once the folder is entered, instead of a transfer
     QFile* upload = nullptr;
     DownloadSink* download = nullptr;
-    QByteArray received;
+    ListingSink received;
 };
 
 FtpServerAccess FtpServerAccess::fromInstallation(const platform::InstallationSettings& settings) {
@@ -96,9 +120,36 @@ FtpConnection::~FtpConnection() { close(); }
 
 void FtpConnection::close() {
     if (handle_) {
+        sayQuit();
         curl_easy_cleanup(curlOf(handle_));
         handle_ = nullptr;
     }
+}
+
+void FtpConnection::sayQuit() {
+    CURL* curl = curlOf(handle_);
+    curl_socket_t kept = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &kept) != CURLE_OK || kept == CURL_SOCKET_BAD) {
+        return;
+    }
+    pollfd waiting{kept, POLLIN, 0};
+    if (poll(&waiting, 1, 0) != 0) {
+        // The server has closed the connection or is closing it: its last
+        // words, or its end, are all there is to read.
+        return;
+    }
+    setCommonOptions(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, url({}).constData());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kQuitAnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kQuitAnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kQuitAnswerSeconds);
+    curl_slist* quit = curl_slist_append(nullptr, "QUIT");
+    curl_easy_setopt(curl, CURLOPT_QUOTE, quit);
+    // Whatever the answer, or none, the connection ends next.
+    curl_easy_perform(curl);
+    curl_slist_free_all(quit);
 }
 
 QByteArray FtpConnection::url(const QStringList& folder, const QString& name) const {
@@ -125,7 +176,7 @@ FtpOutcome FtpConnection::perform(Request& request) {
     // does once its idle time has passed: the request goes again, once, on a
     // new connection, and only its own failure is reported.
     close();
-    request.received.clear();
+    request.received.text.clear();
     if (request.upload && !request.upload->seek(0)) {
         return FtpOutcome::failure(CURLE_READ_ERROR, ftpErrorText(CURLE_READ_ERROR));
     }
@@ -162,23 +213,12 @@ FtpOutcome FtpConnection::performOnce(Request& request) {
         }
     }
     CURL* curl = curlOf(handle_);
-    curl_easy_reset(curl);
+    setCommonOptions(curl);
     curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    const QByteArray login = access_.login.toUtf8();
-    const QByteArray password = access_.password.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_USERNAME, login.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, sslMode(access_.tls));
-    const QByteArray caFile = access_.caFile.toLocal8Bit();
-    if (!caFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
-    }
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(access_.requestLimitSeconds));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(access_.requestLimitSeconds));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(access_.requestLimitSeconds));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kSlowTransferBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(access_.slowTransferSeconds));
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kTransferBufferBytes);
     curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, kTransferBufferBytes);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -190,7 +230,7 @@ FtpOutcome FtpConnection::performOnce(Request& request) {
         if (!plainListing_) {
             curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
         }
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBuffer);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToListing);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request.received);
     } else if (request.upload) {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
@@ -200,9 +240,13 @@ FtpOutcome FtpConnection::performOnce(Request& request) {
     } else if (request.download) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, request.download);
+        // Read to the server's end of transfer, never stopping at the size
+        // it announced: the download compares the two afterwards.
+        curl_easy_setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.download->limit));
     } else {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
         if (!request.postCommand.isEmpty()) {
             postCommands = curl_slist_append(nullptr, request.postCommand.constData());
             curl_easy_setopt(curl, CURLOPT_POSTQUOTE, postCommands);
@@ -214,22 +258,46 @@ FtpOutcome FtpConnection::performOnce(Request& request) {
     if (result == CURLE_OK) {
         return {};
     }
-    const bool tooLarge = request.download && request.download->tooLarge;
-    return FtpOutcome::failure(tooLarge ? CURLE_FILESIZE_EXCEEDED : result,
-                               ftpErrorText(tooLarge ? CURLE_FILESIZE_EXCEEDED : result));
+    if (request.download && request.download->tooLarge) {
+        return FtpOutcome::failure(CURLE_FILESIZE_EXCEEDED, ftpErrorText(CURLE_FILESIZE_EXCEEDED));
+    }
+    if (request.received.tooLong) {
+        return FtpOutcome::failure(CURLE_FILESIZE_EXCEEDED,
+                                   QStringLiteral("La liste des fichiers envoyée par le serveur est trop longue."));
+    }
+    if (result == CURLE_OPERATION_TIMEDOUT && movedData(curl)) {
+        return FtpOutcome::failure(result, QStringLiteral("Le transfert a été arrêté : moins de 1 Ko par seconde "
+                                                          "pendant %1 secondes.")
+                                               .arg(access_.slowTransferSeconds));
+    }
+    return FtpOutcome::failure(result, ftpErrorText(result));
+}
+
+void FtpConnection::setCommonOptions(void* handle) const {
+    CURL* curl = curlOf(handle);
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    // libcurl copies the texts it is given.
+    curl_easy_setopt(curl, CURLOPT_USERNAME, access_.login.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, access_.password.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, sslMode(access_.tls));
+    if (!access_.caFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, access_.caFile.toLocal8Bit().constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
 FtpOutcome FtpConnection::list(const QStringList& folder) {
-    Request request{url(folder), true, {}, nullptr, nullptr, {}};
+    Request request{url(folder), true, {}, nullptr, nullptr, {{}, access_.maxListingBytes, false}};
     FtpOutcome outcome = perform(request);
     if (!outcome.ok && !plainListing_ && outcome.code == CURLE_FTP_COULDNT_RETR_FILE) {
         // A server without machine listings gets the plain listing from now on.
         plainListing_ = true;
-        request.received.clear();
+        request.received.text.clear();
         outcome = perform(request);
     }
     if (outcome.ok) {
-        const QString text = QString::fromUtf8(request.received);
+        const QString text = QString::fromUtf8(request.received.text);
         outcome.entries = plainListing_ ? parsePlainListing(text) : parseMachineListing(text);
     }
     return outcome;
@@ -304,29 +372,57 @@ FtpOutcome FtpConnection::remove(const QStringList& folder, const QString& name)
 }
 
 FtpOutcome FtpConnection::download(const QStringList& folder, const QString& name, const QString& localPath) {
-    QString remoteName = name;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QSaveFile file(localPath);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
-        }
-        DownloadSink sink{&file, access_.maxDownloadBytes};
-        Request request{url(folder, remoteName), false, {}, nullptr, &sink, {}};
-        FtpOutcome outcome = perform(request);
-        if (outcome.ok) {
-            return file.commit() ? outcome : FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
-        }
-        file.cancelWriting();
-        if (attempt > 0 || outcome.code != CURLE_REMOTE_FILE_NOT_FOUND) {
-            return outcome;
-        }
-        const FtpOutcome found = resolve(folder, name, false);
-        if (!found.ok || found.name == name) {
-            return outcome;
-        }
-        remoteName = found.name;
+    FtpOutcome outcome = fetch(folder, name, localPath);
+    if (outcome.ok || outcome.code != CURLE_REMOTE_FILE_NOT_FOUND) {
+        return outcome;
     }
-    return {};
+    const FtpOutcome found = resolve(folder, name, false);
+    if (!found.ok || found.name == name) {
+        return outcome;
+    }
+    return fetch(folder, found.name, localPath);
+}
+
+FtpOutcome FtpConnection::announcedSize(const QStringList& folder, const QString& name, qint64& size) {
+    size = -1;
+    Request request{url(folder, name), false, {}, nullptr, nullptr, {}};
+    FtpOutcome outcome = perform(request);
+    if (!outcome.ok) {
+        // A server that refuses SIZE answers as for a missing file: the
+        // download itself tells which it is.
+        return outcome.code == CURLE_REMOTE_FILE_NOT_FOUND ? FtpOutcome{} : outcome;
+    }
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(curlOf(handle_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+        size = qint64(length);
+    }
+    return outcome;
+}
+
+FtpOutcome FtpConnection::fetch(const QStringList& folder, const QString& name, const QString& localPath) {
+    qint64 size = -1;
+    const FtpOutcome sized = announcedSize(folder, name, size);
+    if (!sized.ok) {
+        return sized;
+    }
+    QSaveFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
+    }
+    DownloadSink sink{&file, access_.maxDownloadBytes};
+    Request request{url(folder, name), false, {}, nullptr, &sink, {}};
+    const FtpOutcome outcome = perform(request);
+    if (!outcome.ok) {
+        file.cancelWriting();
+        return outcome;
+    }
+    if (size >= 0 && sink.written != size) {
+        file.cancelWriting();
+        return FtpOutcome::failure(
+            CURLE_PARTIAL_FILE,
+            QStringLiteral("Le fichier reçu n'a pas la taille annoncée par le serveur : il n'a pas été conservé."));
+    }
+    return file.commit() ? outcome : FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
 }
 
 }  // namespace kestrane::exchange

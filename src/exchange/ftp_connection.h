@@ -21,6 +21,8 @@ struct FtpServerAccess {
     QString caFile;                         // certificates to trust besides the system's
     int requestLimitSeconds = 60;           // on connecting and on a silent server, never on a whole transfer
     qint64 maxDownloadBytes = 512LL << 20;  // a larger download is refused
+    qint64 maxListingBytes = 16LL << 20;    // a longer listing is refused
+    int slowTransferSeconds = 60;           // a transfer this long below 1 KB a second is stopped
 
     // The port, TLS mode and certificates of the installation.
     static FtpServerAccess fromInstallation(const platform::InstallationSettings& settings);
@@ -60,12 +62,15 @@ public:
     // that differs from `name` only by case is replaced.
     FtpOutcome upload(const QStringList& folder, const QString& name, const QString& localPath);
     // Fetches `name` of `folder` into `localPath`, written under a temporary
-    // name and renamed once complete; nothing is left on failure.
+    // name and renamed once complete: read to the server's end of transfer
+    // and refused when it differs from the size the server announced. On
+    // failure `localPath` is left as it was.
     FtpOutcome download(const QStringList& folder, const QString& name, const QString& localPath);
     // Deletes the file `name` of `folder`, found in whatever case the
     // server lists it.
     FtpOutcome remove(const QStringList& folder, const QString& name);
-    // Ends the connection, with QUIT when the server can still hear it.
+    // Ends the connection, with QUIT when the server can still hear it; its
+    // answer is awaited two seconds at most.
     void close();
 
 private:
@@ -79,6 +84,13 @@ private:
     // by the server (its 421 answer, or the connection gone) before it
     // transferred anything. A server that stays silent is not among these.
     bool keptConnectionWasClosed() const;
+    // QUIT on the kept connection, its answer awaited a moment only.
+    void sayQuit();
+    // Clears the options of the last request and sets the account's.
+    void setCommonOptions(void* handle) const;
+    // The size the server announces for `name`, -1 when it gives none.
+    FtpOutcome announcedSize(const QStringList& folder, const QString& name, qint64& size);
+    FtpOutcome fetch(const QStringList& folder, const QString& name, const QString& localPath);
     FtpOutcome resolve(const QStringList& folder, const QString& name, bool wantFolder);
     QByteArray url(const QStringList& folder, const QString& name = {}) const;
 

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 namespace kestrane::exchange {
 namespace {
 
@@ -61,7 +63,8 @@ protected:
     // Starts a server, then a session of `window` that has opened a
     // connection to it.
     void start(TestFtpServerOptions options = {}, FtpWindow window = FtpWindow::Form5,
-               platform::FtpTls tls = platform::FtpTls::None, int requestLimitSeconds = 20) {
+               platform::FtpTls tls = platform::FtpTls::None, int requestLimitSeconds = 20,
+               const std::function<void(FtpServerAccess&)>& adjust = {}) {
         server_ = std::make_unique<TestFtpServer>(std::move(options));
         ASSERT_TRUE(server_->start()) << server_->error().toStdString();
         FtpServerAccess access;
@@ -69,6 +72,9 @@ protected:
         access.tls = tls;
         access.caFile = server_->caFile();
         access.requestLimitSeconds = requestLimitSeconds;
+        if (adjust) {
+            adjust(access);
+        }
         session_ = std::make_unique<FtpSession>(window, flags_, access);
         QObject::connect(session_.get(), &FtpSession::erreur, [this](const QString& message) { errors_ << message; });
         flags_.rep_reception = local_.path() + "/";
@@ -346,6 +352,87 @@ TEST_F(FtpSessionTest, TransferCutOffIsAnError) {
     EXPECT_FALSE(session_->commande_transfert("GET item.dbf " + flags_.rep_reception + "item.dbf"));
     EXPECT_EQ(errors_.size(), 1);
     EXPECT_FALSE(QFile::exists(flags_.rep_reception + "item.dbf"));
+}
+
+TEST_F(FtpSessionTest, DownloadIsKeptOnlyWhenItHasTheSizeTheServerAnnounced) {
+    struct Case {
+        const char* what;
+        qint64 announcedSize;  // -1: the server's true SIZE
+        bool refuseSize;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"announced shorter than the file", 1, false, false},
+        {"announced longer than the file", 100, false, false},
+        {"announced as it is", -1, false, true},
+        {"no size given", -1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors_.clear();
+        start(with([&](TestFtpServerOptions& o) {
+                  o.announcedSize = c.announcedSize;
+                  if (c.refuseSize) {
+                      o.refuse << "SIZE";
+                  }
+              }),
+              FtpWindow::Form9);
+        ASSERT_TRUE(writeFile(serverPath("version.txt"), "3.1"));
+        const QString local = flags_.rep_reception + "version.txt";
+        ASSERT_TRUE(writeFile(local, "2.9"));
+
+        EXPECT_EQ(session_->commande_transfert("GET version.txt " + local), c.kept);
+        EXPECT_EQ(readFile(local), c.kept ? "3.1" : "2.9") << "a refused download leaves the previous file";
+        if (!c.kept) {
+            EXPECT_EQ(session_->responseInfo(),
+                      "Le fichier reçu n'a pas la taille annoncée par le serveur : il n'a pas été conservé.");
+            EXPECT_EQ(errors_.size(), 1);
+        }
+        EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"version.txt"});
+    }
+}
+
+TEST_F(FtpSessionTest, TransferThatTricklesIsStoppedAfterTheSlowWindow) {
+    start(with([](TestFtpServerOptions& o) { o.bytesPerSecond = 200; }), FtpWindow::Form6, platform::FtpTls::None, 20,
+          [](FtpServerAccess& access) { access.slowTransferSeconds = 2; });
+    ASSERT_TRUE(writeFile(serverPath("eleve.dbf"), randomBytes(3000)));
+    EXPECT_FALSE(session_->commande_transfert("GET eleve.dbf " + flags_.rep_reception + "eleve.dbf"));
+    EXPECT_EQ(session_->responseInfo(), "Le transfert a été arrêté : moins de 1 Ko par seconde pendant 2 secondes.");
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.first().endsWith("Le transfert a été arrêté : moins de 1 Ko par seconde pendant 2 secondes."));
+    EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no partial file left";
+}
+
+TEST_F(FtpSessionTest, ListingTooLongIsToldAsSuch) {
+    start({}, FtpWindow::Form6, platform::FtpTls::None, 20,
+          [](FtpServerAccess& access) { access.maxListingBytes = 300; });
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(QDir().mkpath(serverPath(QStringLiteral("circonscription%1").arg(i))));
+    }
+    EXPECT_FALSE(session_->commande_liste("DIR", true));
+    EXPECT_EQ(session_->responseInfo(), "La liste des fichiers envoyée par le serveur est trop longue.");
+    EXPECT_TRUE(session_->noms_repertoires().isEmpty());
+}
+
+TEST_F(FtpSessionTest, ClosingNeverWaitsForTheServersAnswerToQuit) {
+    // The session's end comes from closing a dialog, or from the window's
+    // end alone; either way the server, slow to answer QUIT, finds the
+    // connection closed before it answers.
+    for (const bool closedFirst : {true, false}) {
+        SCOPED_TRACE(closedFirst ? "closing, then the session's end" : "the session's end alone");
+        start(with([](TestFtpServerOptions& o) { o.stallQuitSeconds = 10; }), FtpWindow::Form6, platform::FtpTls::None,
+              30);
+        ASSERT_TRUE(session_->commande_liste("DIR", false));
+        if (closedFirst) {
+            EXPECT_TRUE(session_->fermeture());
+        }
+        session_.reset();
+        EXPECT_FALSE(server_->commands().contains("<quit answered>")) << "the close waited for the answer";
+        EXPECT_TRUE(server_->commands().contains("QUIT"));
+        ASSERT_TRUE(server_->waitForLine("<disconnected>"));
+        EXPECT_FALSE(server_->commands().contains("<quit answered>"));
+        EXPECT_EQ(server_->commands().filter("QUIT").size(), 1);
+    }
 }
 
 TEST_F(FtpSessionTest, DownloadLargerThanTheCapIsRefused) {

@@ -33,6 +33,9 @@ def parse_arguments():
                         help="close the data connection after this many bytes of a transfer, answering 426")
     parser.add_argument("--rate", type=int, default=0, help="limit transfers to this many bytes a second")
     parser.add_argument("--mute", action="store_true", help="accept connections and never answer")
+    parser.add_argument("--size", type=int, default=-1, help="answer SIZE with this number of bytes, whatever the file")
+    parser.add_argument("--stall-quit", type=float, default=0,
+                        help="answer QUIT only after this many seconds, unless the client has closed meanwhile")
     parser.add_argument("--idle-timeout", type=float, default=0,
                         help="close a control connection left without a command this many seconds, answering 421")
     parser.add_argument("--hostile-listing", action="store_true",
@@ -170,6 +173,7 @@ def make_handler_class(options):
 
     class TestHandler(handler_base):
         transferred_bytes = 0
+        disconnect_told = False
 
         def log_line(self, line):
             if log:
@@ -180,10 +184,26 @@ def make_handler_class(options):
             if cmd in refused:
                 self.respond("550 Refused by the test.")
                 return
+            if cmd == "SIZE" and options.size >= 0:
+                self.respond("213 %d" % options.size)
+                return
+            if cmd == "QUIT" and options.stall_quit:
+                self.call_later(options.stall_quit, self.answer_quit)
+                return
             super().pre_process_command(line, cmd, arg)
 
+        def answer_quit(self):
+            self.log_line("<quit answered>")
+            self.ftp_QUIT("")
+            if self._closed:
+                # Closed from a scheduled call, the connection's end would
+                # only be told at the server's next event.
+                self.on_disconnect()
+
         def on_disconnect(self):
-            self.log_line("<disconnected>")
+            if not self.disconnect_told:
+                self.disconnect_told = True
+                self.log_line("<disconnected>")
 
         def handle_timeout(self):
             self.log_line("<idle timeout>")

@@ -39,6 +39,12 @@ QStringList serverArguments(const TestFtpServerOptions& options, const QString& 
     if (options.mute) {
         arguments << "--mute";
     }
+    if (options.announcedSize >= 0) {
+        arguments << "--size" << QString::number(options.announcedSize);
+    }
+    if (options.stallQuitSeconds > 0) {
+        arguments << "--stall-quit" << QString::number(options.stallQuitSeconds);
+    }
     if (options.idleTimeoutSeconds > 0) {
         arguments << "--idle-timeout" << QString::number(options.idleTimeoutSeconds);
     }

@@ -19,6 +19,8 @@ struct TestFtpServerOptions {
     qint64 abortAfterBytes = 0;    // the data connection closed after this many bytes, the transfer answered 426
     int bytesPerSecond = 0;        // transfers slowed down to this rate
     bool mute = false;             // connections accepted and never answered
+    qint64 announcedSize = -1;     // when not negative, SIZE answered with this number of bytes for every file
+    int stallQuitSeconds = 0;      // QUIT answered only after this long, unless the client has closed meanwhile
     int idleTimeoutSeconds = 0;    // a control connection idle this long answered 421 and closed
     bool hostileListing = false;   // listings also name folders "..", "../x", "/etc", "a/b", "a\\b", "C:", 65 x,
                                    // and names with a tab, a bell, DEL or NEL
@@ -49,7 +51,8 @@ public:
     // "PASS secret" included), with "<disconnected>" at the end of each
     // connection, "<dropped>" where a transfer was cut off with both
     // connections, "<aborted>" where it was cut off with a 426 answer and
-    // "<idle timeout>" where an idle connection was closed with a 421 answer.
+    // "<idle timeout>" where an idle connection was closed with a 421 answer,
+    // and "<quit answered>" where a stalled QUIT was answered at last.
     QStringList commands() const;
     // Waits until commands() holds `line` ("<idle timeout>" once the server
     // has closed an idle connection); false after 30 seconds without it.
