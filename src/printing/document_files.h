@@ -7,9 +7,10 @@
 
 namespace kestrane::printing {
 
-// Writes the document as RTF to `path`. An older file is replaced only once
-// the new one is complete; on failure it is left as it was and the Status
-// says, in French, which file and why.
+// Writes the document as RTF to `path`. An older file, or a symbolic link
+// bearing the name, is replaced only once the new file is complete on the
+// disk; on failure it is left as it was and the Status says, in French, which
+// file, why and what to check (platform::FileReplacement).
 [[nodiscard]] Status saveRtf(const Document& document, const QString& path);
 
 // Writes the document as a PDF file to `path`, with `title` as its title,

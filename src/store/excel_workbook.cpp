@@ -1,5 +1,6 @@
 #include "store/excel_workbook.h"
 
+#include "platform/file_replacement.h"
 #include "store/biff_streams.h"
 #include "store/ole_compound_file.h"
 
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kestrane::store {
 
@@ -34,13 +34,7 @@ Status saveFile(const QString& path, const QByteArray& bytes) {
     if (!QFileInfo(path).absoluteDir().exists()) {
         return Status::failure(QStringLiteral("Le dossier du classeur %1 est introuvable.").arg(shown));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return Status::failure(QStringLiteral("Le classeur %1 n'a pas pu être écrit. "
-                                              "S'il est ouvert dans un autre programme, fermez-le puis recommencez.")
-                                   .arg(shown));
-    }
-    return Status::success();
+    return platform::replaceFile(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 }  // namespace

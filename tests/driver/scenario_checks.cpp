@@ -13,6 +13,7 @@
 #include "platform/windows1252.h"
 #include "store/database.h"
 #include "store/export_set_layout.h"
+#include "support/file_size_limit.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace kestrane::driver {
 
@@ -278,6 +280,30 @@ const QMap<QString, Handler>& handlers() {
                  e = QStringLiteral("cannot remove %1").arg(path);
              }
              return removed;
+         }},
+        {"symlink",
+         [](const Step& s, SetupTargets& t, QString& e) {
+             const QString path = workPath(t, s.args.value(1));
+             if (QFile::link(s.args.value(0), path)) {
+                 return true;
+             }
+             e = QStringLiteral("cannot make the link %1").arg(path);
+             return false;
+         }},
+        {"file-size-limit",
+         [](const Step& s, SetupTargets&, QString& e) {
+             static std::optional<FileSizeLimit> limit;
+             limit.reset();
+             if (s.args.value(0) == QStringLiteral("none")) {
+                 return true;
+             }
+             bool number = false;
+             const qulonglong bytes = s.args.value(0).toULongLong(&number);
+             if (!number || !limit.emplace(bytes).active()) {
+                 e = QStringLiteral("cannot limit the size of files to %1").arg(s.args.value(0));
+                 return false;
+             }
+             return true;
          }},
         {"rename",
          [](const Step& s, SetupTargets& t, QString& e) {

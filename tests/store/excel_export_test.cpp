@@ -2,13 +2,16 @@
 #include "store/make_table_export.h"
 #include "store/query_def.h"
 #include "store_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/system_python.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -136,6 +139,44 @@ TEST_F(ExcelWorkbook, AMissingFolderIsReportedInFrench) {
     Status written = writeExcelWorkbook(path("absent/export5.xls"), ExcelVersion::Excel50, "Tri_plat", {{"NOM"}, {}});
     ASSERT_FALSE(written);
     EXPECT_TRUE(written.message().contains("introuvable")) << written.message().toStdString();
+}
+
+// A full disk: the workbook is not written, the disk is named with the
+// system's words, and the former workbook stays whole.
+TEST_F(ExcelWorkbook, AFullDiskKeepsTheFormerWorkbook) {
+    const ExcelTable table{{"NOM"}, QList<QVariantList>(200, QVariantList{QString("Lefèvre")})};
+    for (const VersionCase& c : kVersions) {
+        SCOPED_TRACE(c.fileName);
+        ASSERT_TRUE(writeFile(path(c.fileName), "ancien classeur"));
+        Status written;
+        {
+            FileSizeLimit fullDisk(200);
+            ASSERT_TRUE(fullDisk.active());
+            written = writeExcelWorkbook(path(c.fileName), c.version, "Tri_plat", table);
+        }
+        ASSERT_FALSE(written);
+        EXPECT_TRUE(written.message().contains("place sur le disque")) << written.message().toStdString();
+        EXPECT_TRUE(written.message().contains("\nDétail technique : ")) << written.message().toStdString();
+        EXPECT_EQ(readFile(path(c.fileName)), "ancien classeur");
+    }
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"export4.xls", "export5.xls"}));
+}
+
+// A symbolic link bearing the workbook's name is replaced by the workbook;
+// the file it points to is never written.
+TEST_F(ExcelWorkbook, ALinkBearingTheNameIsReplacedNotWrittenThrough) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("précieux.txt");
+    ASSERT_TRUE(writeFile(target, "précieux"));
+    for (const VersionCase& c : kVersions) {
+        SCOPED_TRACE(c.fileName);
+        ASSERT_TRUE(QFile::link(target, path(c.fileName)));
+        ASSERT_TRUE(writeExcelWorkbook(path(c.fileName), c.version, "Tri_plat", {{"NOM"}, {{QString("Avant")}}}));
+        EXPECT_FALSE(QFileInfo(path(c.fileName)).isSymLink());
+        EXPECT_EQ(xlrdSheet(path(c.fileName))["biff"].toInt(), c.biff);
+    }
+    EXPECT_EQ(readFile(target), "précieux");
 }
 
 class ExcelMakeTable : public testing::StoreFixture {};
