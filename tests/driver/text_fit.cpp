@@ -86,10 +86,9 @@ void addCutCombo(QComboBox* combo, QStringList& cut) {
     // The items as the open list shows them: the list is opened, read and closed.
     combo->showPopup();
     QAbstractItemView* list = combo->view();
-    const int listRoom = list->viewport()->width();
     for (int row = 0; row < combo->count(); ++row) {
         const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
-        if (list->sizeHintForIndex(index).width() > listRoom) {
+        if (textWidth(list, combo->itemText(row)) > list->visualRect(index).width()) {
             cut.append(entry(combo, combo->itemText(row) + QStringLiteral(" (an item)")));
         }
     }
