@@ -107,9 +107,13 @@ QWidget* AnalysesPane::buildGraphColumn() {
     for (int i = 0; i < kStyleNameCount; ++i) {
         Combo1->addItem(QString::number(i));
     }
-    style->addWidget(Combo1, 1);
-    types->addLayout(style, kGraphTypeCount / kTypeColumns, kGraphTypeCount % kTypeColumns, 1,
-                     kTypeColumns - kGraphTypeCount % kTypeColumns);
+    // The style names change with the type and are long: the box takes a row
+    // of its own, as wide as the longest name of the type chosen.
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Combo1->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    style->addWidget(Combo1);
+    style->addStretch(1);
+    types->addLayout(style, (kGraphTypeCount + kTypeColumns - 1) / kTypeColumns, 0, 1, kTypeColumns);
     layout->addWidget(type);
     return column;
 }

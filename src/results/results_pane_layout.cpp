@@ -23,8 +23,12 @@ namespace {
 const QString kInitialCaption = QStringLiteral("88,88");
 
 constexpr int kProgressMaximum = 39;
-// Narrow margins in the weak-results frames leave their captions the width.
+// Narrow margins in the speed and weak-results frames leave their captions
+// the width; the speed grids, three abreast beside the trimester column, have
+// the narrowest.
 constexpr int kFrameMargin = 4;
+constexpr int kSpeedMargin = 2;
+constexpr int kSpeedSpacing = 3;
 
 QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -45,6 +49,9 @@ chartstate::DIAG* initialChart(const QString& name, int index, int stateIndex, Q
 
 void ResultsPane::buildLayout() {
     auto* layout = new QHBoxLayout(this);
+    // The speed grids and the national import button take the whole width.
+    layout->setContentsMargins(kSpeedMargin, layout->contentsMargins().top(), kSpeedMargin,
+                               layout->contentsMargins().bottom());
     VideoSoftIndexTab3 = new widgets::IndexTab(QStringLiteral("VideoSoftIndexTab3"), this);
     VideoSoftIndexTab3->addPane(buildGlobalPage());
     VideoSoftIndexTab3->addPane(buildPerformancePage());
@@ -73,12 +80,14 @@ QWidget* ResultsPane::buildGlobalPage() {
         charts->addWidget(DIAG1(l));
     }
     layout->addLayout(charts, 3);
+    layout->setContentsMargins(kSpeedMargin, kSpeedMargin, kSpeedMargin, kSpeedMargin);
     layout->addWidget(new QLabel(QStringLiteral("Commentaire sur les graphiques"), page));
     Text2 = commentBox(QStringLiteral("Text2"));
     Text7 = commentBox(QStringLiteral("Text7"));
     layout->addWidget(Text2, 1);
     layout->addWidget(Text7, 1);
     auto* speed = new QHBoxLayout;
+    speed->setSpacing(kSpeedMargin);
     for (int l = 0; l < kLevelCount; ++l) {
         speed->addWidget(buildSpeedFrame(l));
     }
@@ -96,6 +105,8 @@ QWidget* ResultsPane::buildGlobalPage() {
 QWidget* ResultsPane::buildSpeedFrame(int level) {
     auto* frame = new QGroupBox(QStringLiteral("Vitesse lecture en %1").arg(levelName(level)));
     auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(kSpeedMargin, kSpeedMargin, kSpeedMargin, kSpeedMargin);
+    grid->setHorizontalSpacing(kSpeedSpacing);
     for (int t = 0; t < kTestCount; ++t) {
         grid->addWidget(new QLabel(testName(t), frame), 0, t + 1);
     }
@@ -141,9 +152,11 @@ QWidget* ResultsPane::buildPerformanceFrame(int level) {
                             QStringLiteral("2 Résultats faibles"), QStringLiteral("3 Résultats faibles"),
                             QStringLiteral("TOTAL")};
     for (int r = 0; r < 5; ++r) {
-        // A caption wraps rather than being cut when the frame is narrow.
+        // A caption wraps rather than being cut when the frame is narrow,
+        // and its row keeps the height of two lines for it.
         auto* caption = new QLabel(rows[r], frame);
         caption->setWordWrap(true);
+        caption->setMinimumHeight(2 * caption->fontMetrics().lineSpacing());
         grid->addWidget(caption, r + 1, 0);
         for (int c = 0; c < 2; ++c) {
             const int i = 10 * level + 2 * r + c;
@@ -169,6 +182,7 @@ QWidget* ResultsPane::buildDistributionPage() {
 QWidget* ResultsPane::buildChoiceColumn() {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, layout->contentsMargins().top(), 0, layout->contentsMargins().bottom());
     Label40 = namedLabel(QStringLiteral("Label40"), QStringLiteral("Campagne"), column);
     Label39 = namedLabel(QStringLiteral("Label39"), QStringLiteral("National"), column);
     for (int index = 0; index < 6; ++index) {
@@ -189,7 +203,6 @@ QWidget* ResultsPane::buildChoiceColumn() {
     layout->addWidget(Label41);
     VideoSoftElastic11 = new QPushButton(QStringLiteral("import résultats nationaux"), column);
     VideoSoftElastic11->setObjectName(QStringLiteral("VideoSoftElastic11"));
-    VideoSoftElastic11->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(VideoSoftElastic11, &QPushButton::clicked, this, &ResultsPane::nationalImportRequested);
     layout->addWidget(VideoSoftElastic11);
     layout->addStretch(1);
@@ -197,7 +210,8 @@ QWidget* ResultsPane::buildChoiceColumn() {
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, kProgressMaximum);
     ProgressBar1->setValue(0);
-    // The column is as wide as its captions: its width goes to the grids.
+    // The column is as wide as its captions and its national import button:
+    // the rest of its width goes to the grids.
     ProgressBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(ProgressBar1);
     Command3 = new QPushButton(QStringLiteral("Rapport"), column);

@@ -93,9 +93,11 @@ void Form1::testNationalMarker() {
     } else {
         VideoSoftIndexTab4->setCaption(QStringLiteral("Etat des Imports INTERNET"));
     }
+    // The national-team page itself shows and hides with its tab: shown by
+    // hand, it would be drawn over the first page of the "&Internet" tab.
     const bool nationalTeam = marker == NationalMarker::NationalTeam;
-    for (QWidget* control : {VideoSoftElastic20, static_cast<QWidget*>(VideoSoftElastic21),
-                             static_cast<QWidget*>(Label38), static_cast<QWidget*>(ProgressBar2)}) {
+    for (QWidget* control : {static_cast<QWidget*>(VideoSoftElastic21), static_cast<QWidget*>(Label38),
+                             static_cast<QWidget*>(ProgressBar2)}) {
         control->setVisible(nationalTeam);
     }
 }

@@ -19,7 +19,7 @@ void Form1::showReport() {
 
 void Form1::showChartEnlarged(chartstate::DIAG* chart) {
     variables_.saute_activation = true;
-    analyses::Form2 enlarged([chart](QSize size) { return chart->renderImage(size); }, this);
+    analyses::Form2 enlarged([chart](QSize size) { return chart->enlargedImage(size); }, this);
     enlarged.exec();
 }
 

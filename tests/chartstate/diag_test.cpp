@@ -149,6 +149,33 @@ TEST(Diag, ResultChartsDrawEveryTextWholeAndLegible) {
     }
 }
 
+// A result chart opened enlarged is drawn again at the window's size as the
+// control would draw itself at that size: every text grows in the proportion
+// of the window to the control on the results tab, stays whole inside the
+// picture, and the legend keeps its room from the right edge.
+TEST(Diag, EnlargedChartGrowsItsTextsWithTheWindow) {
+    DIAG chart(0);
+    ASSERT_TRUE(chart.SerializeLoadFile(kDelivered + QStringLiteral("Categ.ser")));
+    fillDistribution(chart, {10, 20, 30, 40, 50});
+    const QSize own(195, 127);
+    chart.resize(own);
+    const QSize window(1024, 512);
+    const double scale = std::min(1024.0 / 195.0, 512.0 / 127.0);
+    const QList<DrawnText> small = chart.drawnTexts(own);
+    const QList<DrawnText> large = chart.enlargedTexts(window);
+    ASSERT_EQ(large.size(), small.size());
+    for (qsizetype i = 0; i < large.size(); ++i) {
+        SCOPED_TRACE(large[i].text.toStdString());
+        ASSERT_EQ(large[i].text, small[i].text);
+        EXPECT_NEAR(large[i].font.pointSizeF(), small[i].font.pointSizeF() * scale, 0.01);
+        EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(window)).contains(large[i].place));
+        if (large[i].text == QStringLiteral("50%")) {
+            EXPECT_GE(window.width() - large[i].place.right(), (own.width() - small[i].place.right()) * scale - 1);
+        }
+    }
+    EXPECT_EQ(chart.enlargedImage(window).size(), window);
+}
+
 TEST(Diag, DrawsAnyStateItCanRead) {
     ChartModel odd = testing::stateAwayFromDefaults();
     odd.setExtent(-1, 2147483647);

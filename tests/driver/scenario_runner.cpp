@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "ftp_server_steps.h"
 #include "scenario_checks.h"
+#include "text_fit.h"
 
 #include "platform/nocase_files.h"
 #include "shell/form1.h"
@@ -126,6 +127,9 @@ void ScenarioRunner::runNextStep() {
         return;
     }
     waiting_.invalidate();
+    if (!shownTextsWhole()) {
+        return;
+    }
     if (next_ == steps_.size()) {
         finished_ = true;
         if (form_) {
@@ -172,6 +176,22 @@ void ScenarioRunner::runNextStep() {
         return;
     }
     scheduleNext();
+}
+
+// Every text of every window shown once a step has done its work must be
+// read whole, so that no pane a scenario opens goes unchecked.
+// A step that polls (wait-enabled) is followed by one check only.
+bool ScenarioRunner::shownTextsWhole() {
+    if (next_ == 0 || next_ == textsCheckedAfter_) {
+        return true;
+    }
+    textsCheckedAfter_ = next_;
+    const QStringList cut = cutTextsOfShownWindows();
+    if (cut.isEmpty()) {
+        return true;
+    }
+    fail(steps_[next_ - 1], QStringLiteral("cut texts: %1").arg(cut.join(QStringLiteral(", "))));
+    return false;
 }
 
 // wait-enabled NAME: the step comes back every poll, the program running

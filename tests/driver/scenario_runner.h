@@ -64,6 +64,7 @@ private:
     void fail(const Step& step, const QString& why);
     void finishActions();
     bool waitedUntilEnabled(const Step& step);
+    bool shownTextsWhole();
 
     QVector<Step> steps_;
     ScenarioFolders folders_;
@@ -77,6 +78,7 @@ private:
     QVector<QPointer<QWidget>> modalAtActionStart_;
     QElapsedTimer waiting_;
     QElapsedTimer enabledWait_;  // how long wait-enabled has waited
+    int textsCheckedAfter_ = 0;  // the step after which the shown texts were checked
     bool failed_ = false;
     bool finished_ = false;
 };

@@ -1,9 +1,15 @@
 #include "text_fit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
 
@@ -27,6 +33,18 @@ int textWidth(const QWidget* widget, const QString& text) {
     return widest;
 }
 
+// A caption as drawn: "&&" shows one '&', a single '&' marks the shortcut.
+QString withoutMnemonic(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        shown.append(caption[i]);
+    }
+    return shown;
+}
+
 bool labelCut(const QLabel* label) {
     if (label->text().isEmpty() || label->textFormat() == Qt::RichText) {
         return false;
@@ -36,6 +54,56 @@ bool labelCut(const QLabel* label) {
         return label->heightForWidth(label->width()) > label->height();
     }
     return textWidth(label, label->text()) > room;
+}
+
+// The style draws a button's caption in its contents rectangle, beside its icon.
+bool buttonCut(const QPushButton* button) {
+    if (button->text().isEmpty()) {
+        return false;
+    }
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.features = button->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+    int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    if (!button->icon().isNull()) {
+        room -= button->iconSize().width() + 4;
+    }
+    return textWidth(button, withoutMnemonic(button->text())) > room;
+}
+
+void addCutCombo(QComboBox* combo, QStringList& cut) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const int room =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+    if (textWidth(combo, combo->currentText()) > room) {
+        cut.append(entry(combo, combo->currentText()));
+    }
+    if (combo->count() == 0) {
+        return;
+    }
+    // The items as the open list shows them: the list is opened, read and closed.
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    for (int row = 0; row < combo->count(); ++row) {
+        const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+        if (textWidth(list, combo->itemText(row)) > list->visualRect(index).width()) {
+            cut.append(entry(combo, combo->itemText(row) + QStringLiteral(" (an item)")));
+        }
+    }
+    combo->hidePopup();
+}
+
+void addCutTabs(const QTabBar* bar, QStringList& cut) {
+    const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        const QString caption = withoutMnemonic(bar->tabText(i));
+        if (!bar->rect().contains(tab) || bar->fontMetrics().horizontalAdvance(caption) + padding > tab.width()) {
+            cut.append(entry(bar, caption));
+        }
+    }
 }
 
 QHeaderView* headerOf(QAbstractItemView* view) {
@@ -77,8 +145,27 @@ QStringList cutTexts(QWidget* root) {
         } else if (auto* frame = qobject_cast<QGroupBox*>(widget);
                    frame && textWidth(frame, frame->title()) > frame->width()) {
             cut.append(entry(frame, frame->title()));
+        } else if (auto* button = qobject_cast<QPushButton*>(widget); button && buttonCut(button)) {
+            cut.append(entry(button, withoutMnemonic(button->text())));
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            addCutCombo(combo, cut);
+        } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            addCutTabs(bar, cut);
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             addCutColumns(view, cut);
+        }
+    }
+    return cut;
+}
+
+QStringList cutTextsOfShownWindows() {
+    QStringList cut;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() == Qt::Popup) {
+            continue;
+        }
+        for (const QString& text : cutTexts(window)) {
+            cut.append(QStringLiteral("%1: %2").arg(window->objectName(), text));
         }
     }
     return cut;

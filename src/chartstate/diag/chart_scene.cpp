@@ -265,28 +265,32 @@ void ChartScene::layOut(const QSizeF& size) {
     scene_.setSceneRect(QRectF(QPointF(0, 0), size));
 }
 
-void ChartScene::render(QPainter& painter, const QRectF& target) {
+void ChartScene::render(QPainter& painter, const QRectF& target, double scale) {
     if (chart_ == nullptr) {
         return;
     }
-    layOut(target.size());
+    layOut(target.size() / scale);
     scene_.render(&painter, target, scene_.sceneRect());
 }
 
-QList<DrawnText> ChartScene::drawnTexts(const QSizeF& size) {
+QList<DrawnText> ChartScene::drawnTexts(const QSizeF& size, double scale) {
     QList<DrawnText> texts;
     if (chart_ == nullptr) {
         return texts;
     }
-    layOut(size);
+    layOut(size / scale);
+    const auto drawn = [scale](const QString& characters, QFont font, const QRectF& place) {
+        font.setPointSizeF(font.pointSizeF() * scale);
+        return DrawnText{characters, font, QRectF(place.topLeft() * scale, place.size() * scale)};
+    };
     for (QGraphicsItem* item : scene_.items(Qt::AscendingOrder)) {
         if (!item->isVisible()) {
             continue;
         }
         if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && !text->toPlainText().isEmpty()) {
-            texts.append({text->toPlainText(), text->font(), text->sceneBoundingRect()});
+            texts.append(drawn(text->toPlainText(), text->font(), text->sceneBoundingRect()));
         } else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item); simple && !simple->text().isEmpty()) {
-            texts.append({simple->text(), simple->font(), simple->sceneBoundingRect()});
+            texts.append(drawn(simple->text(), simple->font(), simple->sceneBoundingRect()));
         }
     }
     return texts;

@@ -31,14 +31,16 @@ public:
     // Builds the chart afresh from the model.
     void rebuild(const ChartModel& model);
 
-    // Lays the chart out at the target's size (plot area and legend placed by
-    // the model's fractions of the window, axis labels and legend drawn by the
-    // overlay) and paints it into target.
-    void render(QPainter& painter, const QRectF& target);
+    // Lays the chart out at the target's size divided by scale (plot area and
+    // legend placed by the model's fractions of the window, axis labels and
+    // legend drawn by the overlay) and paints it into target, so that every
+    // text, line and gap comes out scale times as large.
+    void render(QPainter& painter, const QRectF& target, double scale = 1.0);
 
-    // The texts drawn when the chart is laid out at size (title, axis labels,
-    // legend entries), as they are drawn: shortened, or absent when dropped.
-    QList<DrawnText> drawnTexts(const QSizeF& size);
+    // The texts drawn when the chart is drawn at size with that scale (title,
+    // axis labels, legend entries), as they are drawn: shortened, or absent
+    // when dropped, with their fonts and places as they come out.
+    QList<DrawnText> drawnTexts(const QSizeF& size, double scale = 1.0);
 
 private:
     void buildSeries(const ChartModel& model);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrane::chartstate {
@@ -74,6 +75,30 @@ QImage DIAG::renderImage(QSize size) const {
     painter.setRenderHint(QPainter::Antialiasing);
     scene_->render(painter, QRectF(QPointF(0, 0), QSizeF(target)));
     return image;
+}
+
+QImage DIAG::enlargedImage(QSize size) const {
+    if (size.isEmpty()) {
+        return QImage();
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene_->render(painter, QRectF(QPointF(0, 0), QSizeF(size)), enlargement(size));
+    return image;
+}
+
+QList<DrawnText> DIAG::enlargedTexts(QSize size) const {
+    return size.isEmpty() ? QList<DrawnText>() : scene_->drawnTexts(QSizeF(size), enlargement(size));
+}
+
+double DIAG::enlargement(QSize size) const {
+    const QSize own = this->size().isEmpty() ? sizeHint() : this->size();
+    if (own.isEmpty()) {
+        return 1.0;
+    }
+    return std::min(double(size.width()) / own.width(), double(size.height()) / own.height());
 }
 
 QList<DrawnText> DIAG::drawnTexts(QSize size) const {

@@ -53,6 +53,13 @@ public:
     // times as fine (for print); null for an empty size or a ratio not above 0.
     QImage renderImage(QSize size, qreal pixelRatio) const;
 
+    // The chart drawn into a new image of the given size as the control would
+    // draw itself at that size: its texts, lines and legend grow with it, in
+    // the proportion of that size to the control's own (the enlarged view).
+    QImage enlargedImage(QSize size) const;
+    // The texts enlargedImage draws at that size, with their fonts and places.
+    QList<DrawnText> enlargedTexts(QSize size) const;
+
     // The texts the chart draws at the given size (an empty size: the
     // control's size on screen).
     QList<DrawnText> drawnTexts(QSize size = QSize()) const;
@@ -72,6 +79,8 @@ protected:
 private:
     // Once placed, the control's extent is its size on screen.
     void extentFromSize();
+    // How much larger than the control a drawing of the given size is.
+    double enlargement(QSize size) const;
 
     int index_;
     ChartModel model_;
