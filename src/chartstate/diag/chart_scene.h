@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartstate/chart_model.h"
+#include "chartstate/diag/chart_content.h"
 #include "chartstate/diag/chart_overlay.h"
 #include "chartstate/diag/drawn_text.h"
 
@@ -36,6 +37,9 @@ public:
     // overlay) and paints it into target.
     void render(QPainter& painter, const QRectF& target);
 
+    // What the chart shows, for a drawing laid out afresh.
+    const ChartContent& content() const { return content_; }
+
     // The texts drawn when the chart is laid out at size (title, axis labels,
     // legend entries), as they are drawn: shortened, or absent when dropped.
     QList<DrawnText> drawnTexts(const QSizeF& size);
@@ -53,6 +57,7 @@ private:
     QStringList categories_;
     QList<ChartOverlay::LegendEntry> legendEntries_;
     ChartOverlay overlay_;
+    ChartContent content_;
 };
 
 }  // namespace kestrane::chartstate
