@@ -2,6 +2,7 @@
 // drawn, writing its RTF copy, and writing its PDF file.
 #include "chartstate/diag/diag.h"
 #include "chartstate/diag/initial_states.h"
+#include "chartstate/diag/paper_chart_drawing.h"
 #include "printing/document_files.h"
 #include "reports/results_report.h"
 
@@ -31,11 +32,11 @@ public:
     QString nationalYear() const override { return QString(); }
     QString trim_rapport() const override { return QStringLiteral("2"); }
     bool vue_nationale() const override { return false; }
-    QImage meansChart(int level, QSize size, qreal pixelRatio) const override {
-        return charts_[static_cast<std::size_t>(level)]->renderImage(size, pixelRatio);
+    std::shared_ptr<const printing::Drawing> meansChart(int level) const override {
+        return std::make_shared<chartstate::PaperChartDrawing>(charts_[static_cast<std::size_t>(level)]->content());
     }
-    QImage distributionChart(int index, QSize size, qreal pixelRatio) const override {
-        return charts_[static_cast<std::size_t>(3 + index)]->renderImage(size, pixelRatio);
+    std::shared_ptr<const printing::Drawing> distributionChart(int index) const override {
+        return std::make_shared<chartstate::PaperChartDrawing>(charts_[static_cast<std::size_t>(3 + index)]->content());
     }
     QString speedCaption(int index) const override { return QStringLiteral("%1,5 %").arg(40 + index); }
     QString weakCaption(int index) const override { return QString::number(100 + index); }

@@ -8,8 +8,11 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <memory>
 #include <variant>
 #include <vector>
+
+class QPainter;
 
 namespace kestrane::printing {
 
@@ -51,7 +54,20 @@ struct PlacedPicture {
 struct PlacedFrame {
     QRectF rect;  // a thin border
 };
-using PageItem = std::variant<PlacedText, PlacedPicture, PlacedFrame>;
+
+// A figure that draws itself with lines and texts, laid out for the size it
+// is given, so that it prints sharp and its texts stay text.
+class Drawing {
+public:
+    virtual ~Drawing() = default;
+    // Draws into `rect`; the painter's units are twips.
+    virtual void paint(QPainter& painter, const QRectF& rect) const = 0;
+};
+struct PlacedDrawing {
+    QRectF rect;
+    std::shared_ptr<const Drawing> drawing;
+};
+using PageItem = std::variant<PlacedText, PlacedPicture, PlacedFrame, PlacedDrawing>;
 
 struct Page {
     std::vector<PageItem> items;  // drawn in this order
@@ -80,8 +96,8 @@ struct FlowTable {
     std::vector<std::vector<int>> spans;
 };
 struct FlowPicture {
-    QRectF rect;  // on the page where it stands
-    QImage image;
+    QRectF rect;   // on the page where it stands
+    QImage image;  // a drawing comes here drawn at print resolution
 };
 struct FlowPageBreak {};
 using FlowBlock = std::variant<FlowParagraph, FlowTable, FlowPicture, FlowPageBreak>;

@@ -12,17 +12,27 @@ T valueAt(const std::vector<T>& list, int index, T fallback) {
                                                                        : fallback;
 }
 
-}  // namespace
-
-void ajoute_image_simple(Printer& printer, double x_pct, double y_pct, double larg_pct, double haut_pct,
-                         const QImage& image) {
+void setPictureRect(Printer& printer, double x_pct, double y_pct, double larg_pct, double haut_pct) {
     const double width = printer.PageWidth();
     const double height = printer.PageHeight();
     printer.setX1(x_pct * width / 100);
     printer.setY1(y_pct * height / 100);
     printer.setX2(printer.X1() + larg_pct * width / 100);
     printer.setY2(printer.Y1() + haut_pct * height / 100);
+}
+
+}  // namespace
+
+void ajoute_image_simple(Printer& printer, double x_pct, double y_pct, double larg_pct, double haut_pct,
+                         const QImage& image) {
+    setPictureRect(printer, x_pct, y_pct, larg_pct, haut_pct);
     printer.setPicture(image);
+}
+
+void ajoute_image_simple(Printer& printer, double x_pct, double y_pct, double larg_pct, double haut_pct,
+                         const std::shared_ptr<const Drawing>& drawing) {
+    setPictureRect(printer, x_pct, y_pct, larg_pct, haut_pct);
+    printer.setDrawing(drawing);
 }
 
 void place_curseur(Printer& printer, double x_pct, double y_pct) {

@@ -11,6 +11,9 @@ namespace kestrane::printing {
 // products are kept with their fractions. The text position does not move.
 void ajoute_image_simple(Printer& printer, double x_pct, double y_pct, double larg_pct, double haut_pct,
                          const QImage& image);
+// The same rectangle for a drawing, laid out for that rectangle.
+void ajoute_image_simple(Printer& printer, double x_pct, double y_pct, double larg_pct, double haut_pct,
+                         const std::shared_ptr<const Drawing>& drawing);
 
 // Sets the text position in percent of the printable width and height, each
 // taken down to a whole twip, and the left margin at x_pct of the whole page

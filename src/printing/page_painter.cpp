@@ -24,6 +24,11 @@ struct ItemPainter {
         painter.drawText(text.baseline, text.text);
     }
     void operator()(const PlacedPicture& picture) const { painter.drawImage(picture.rect, picture.image); }
+    void operator()(const PlacedDrawing& drawing) const {
+        painter.save();
+        drawing.drawing->paint(painter, drawing.rect);
+        painter.restore();
+    }
     void operator()(const PlacedFrame& frame) const {
         painter.setPen(QPen(Qt::black, kFrameWidth));
         painter.setBrush(Qt::NoBrush);
@@ -45,6 +50,23 @@ void paintPage(QPainter& painter, const Document& document, std::size_t index) {
         std::visit(draw, item);
     }
     painter.restore();
+}
+
+QImage drawnImage(const Drawing& drawing, QSizeF twips, double dpi) {
+    const QSize pixels = (twips * dpi / kTwipsPerInch).toSize();
+    if (pixels.isEmpty()) {
+        return QImage();
+    }
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(dpi / kTwipsPerInch, dpi / kTwipsPerInch);
+    drawing.paint(painter, QRectF(QPointF(0, 0), twips));
+    return image;
 }
 
 bool renderPages(const Document& document, QPagedPaintDevice& device, int first, int last) {

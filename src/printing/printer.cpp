@@ -1,5 +1,6 @@
 #include "printing/printer.h"
 
+#include "printing/page_painter.h"
 #include "printing/text_layout.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@ namespace kestrane::printing {
 namespace {
 
 constexpr double kDefaultMargin = kTwipsPerInch;
+// The resolution of the pictures a drawing gives the RTF copy.
+constexpr double kRtfPictureDpi = 300;
 
 double alignedOffset(Alignment alignment, double room, double width) {
     switch (alignment) {
@@ -40,12 +43,42 @@ double Printer::PageHeight() const { return orientation_ == Orientation::Portrai
 
 void Printer::setPicture(const QImage& picture) {
     ensureStarted();
-    if (picture.isNull()) {
+    const QRectF rect = pictureRectClearOfText();
+    if (picture.isNull() || rect.isEmpty()) {
         return;
     }
-    const QRectF rect = QRectF(QPointF(x1_, y1_), QPointF(x2_, y2_)).normalized();
     page().items.emplace_back(PlacedPicture{rect, picture});
     document_.flow.emplace_back(FlowPicture{rect, picture});
+}
+
+void Printer::setDrawing(const std::shared_ptr<const Drawing>& drawing) {
+    ensureStarted();
+    const QRectF rect = pictureRectClearOfText();
+    if (!drawing || rect.isEmpty()) {
+        return;
+    }
+    page().items.emplace_back(PlacedDrawing{rect, drawing});
+    document_.flow.emplace_back(FlowPicture{rect, drawnImage(*drawing, rect.size(), kRtfPictureDpi)});
+}
+
+QRectF Printer::pictureRectClearOfText() {
+    QRectF rect = QRectF(QPointF(x1_, y1_), QPointF(x2_, y2_)).normalized();
+    bool moved = true;
+    while (moved && !rect.isEmpty()) {
+        moved = false;
+        for (const PageItem& item : page().items) {
+            const auto* text = std::get_if<PlacedText>(&item);
+            if (text == nullptr) {
+                continue;
+            }
+            const QRectF bounds = textBounds(*text, fontFamily_);
+            if (bounds.intersects(rect)) {
+                rect.setTop(std::min(bounds.bottom(), rect.bottom()));
+                moved = true;
+            }
+        }
+    }
+    return rect;
 }
 
 void Printer::Paragraph(const RichText& text) {
@@ -73,8 +106,10 @@ double Printer::belowPictures(QRectF line) {
         moved = false;
         for (const PageItem& item : page().items) {
             const auto* picture = std::get_if<PlacedPicture>(&item);
-            if (picture && picture->rect.intersects(line)) {
-                line.moveTop(picture->rect.bottom());
+            const auto* drawing = std::get_if<PlacedDrawing>(&item);
+            const QRectF* covered = picture ? &picture->rect : drawing ? &drawing->rect : nullptr;
+            if (covered && covered->intersects(line)) {
+                line.moveTop(covered->bottom());
                 moved = true;
             }
         }

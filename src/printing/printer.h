@@ -52,8 +52,13 @@ public:
     void setY2(double twips) { y2_ = twips; }
     // Draws `picture` stretched into the rectangle X1, Y1, X2, Y2 of the
     // current page without moving the text position. A null picture places
-    // nothing: its place stays empty.
+    // nothing: its place stays empty. Nothing is drawn over a text: the
+    // rectangle's top goes below every text of the page it would cover, its
+    // bottom stays, and a rectangle left without height places nothing.
     void setPicture(const QImage& picture);
+    // Draws `drawing` into that rectangle the same way; the RTF copy carries
+    // it as a picture drawn at print resolution. A null drawing places nothing.
+    void setDrawing(const std::shared_ptr<const Drawing>& drawing);
 
     // The style of what is printed next.
     void setFontSize(double points) { font_.points = points; }
@@ -78,7 +83,10 @@ public:
     // line around every cell), then a definition between StartTable and
     // EndTable. EndTable draws the table at the left margin and the text
     // position, never above the paragraphs already printed on the page, and
-    // moves the text position below it. Rows and columns count from 1.
+    // moves the text position below it. A table that does not fit goes on on
+    // the next page, but its first rows (its headings and its first row of
+    // figures) never part: when they do not fit together the table starts on
+    // the next page. Rows and columns count from 1.
     void setTableBorder(int style) { tableBorder_ = style; }
     void StartTable();
     void setTableRows(int rows);
@@ -113,6 +121,9 @@ private:
     double bottomLimit() const { return PageHeight() - margins_.bottom(); }
     // The top of `line` moved down below every picture of the page it crosses.
     double belowPictures(QRectF line);
+    // The rectangle X1, Y1, X2, Y2 with its top below every text of the page
+    // it would cover.
+    QRectF pictureRectClearOfText();
     void placeBand(Page& target, const PageBand& band, int pageNumber, double top, double height) const;
     void resizeCells();
     // The row's height; draws it on the current page from `top` when asked.

@@ -11,6 +11,9 @@ namespace {
 
 constexpr double kCellPaddingX = 40;
 constexpr double kCellPaddingY = 30;
+// The rows that start a table on one page: its two rows of headings and its
+// first row of figures.
+constexpr std::size_t kRowsKeptTogether = 3;
 
 bool validCell(const std::vector<std::vector<RichText>>& cells, int row, int column) {
     return row >= 1 && column >= 1 && static_cast<std::size_t>(row) <= cells.size() &&
@@ -94,6 +97,14 @@ void Printer::EndTable() {
     table_.reset();
     table.spans = effectiveSpans(table.spans);
     double top = std::max(currentY_, paragraphBottom_);
+    double keptHeight = 0;
+    for (std::size_t row = 0; row < std::min(table.cells.size(), kRowsKeptTogether); ++row) {
+        keptHeight += layoutRow(table, row, top, false);
+    }
+    if (top + keptHeight > bottomLimit() && top > margins_.top()) {
+        newPage(false);
+        top = margins_.top();
+    }
     for (std::size_t row = 0; row < table.cells.size(); ++row) {
         const double height = layoutRow(table, row, top, false);
         if (top + height > bottomLimit() && top > margins_.top()) {

@@ -197,6 +197,12 @@ void placeLine(Page& page, const LaidLine& line, double left, double top) {
     }
 }
 
+QRectF textBounds(const PlacedText& text, const QString& family) {
+    const QFontMetricsF metrics(twipsFont(family, text.font));
+    return QRectF(text.baseline.x(), text.baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text.text),
+                  metrics.ascent() + metrics.descent());
+}
+
 double linesHeight(const std::vector<LaidLine>& lines) {
     double height = 0;
     for (const LaidLine& line : lines) {

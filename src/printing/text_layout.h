@@ -36,6 +36,10 @@ std::vector<LaidLine> layoutText(const RichText& text, const TextFont& base, con
 // Puts the text of `line` on `page`, the line's top left at (left, top).
 void placeLine(Page& page, const LaidLine& line, double left, double top);
 
+// The rectangle a placed text covers: from its font's ascent above the
+// baseline to its descent below, as wide as its characters.
+QRectF textBounds(const PlacedText& text, const QString& family);
+
 // The height of a list of lines.
 double linesHeight(const std::vector<LaidLine>& lines);
 

@@ -81,7 +81,7 @@ void Form8::buildStatusBar() {
     StatusBar1->setSizeGripEnabled(false);
     const QString panels[] = {QStringLiteral("Rapport"),
                               QStringLiteral("Pour changer de page cliquez sur les flèches ci-contre à gauche"),
-                              QStringLiteral("2 Pages")};
+                              QString()};  // the page count, told when a page is shown
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(panels[i], StatusBar1);
         panel->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
@@ -89,7 +89,14 @@ void Form8::buildStatusBar() {
     }
 }
 
-void Form8::showPage(int number) { preview_->setCurrentPage(number); }
+void Form8::showPage(int number) {
+    preview_->setCurrentPage(number);
+    const int count = preview_->pageCount();
+    if (auto* panel = StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_3"))) {
+        panel->setText(
+            QStringLiteral("%1 %2").arg(count).arg(count > 1 ? QStringLiteral("Pages") : QStringLiteral("Page")));
+    }
+}
 
 int Form8::currentPage() const { return preview_->currentPage(); }
 

@@ -1,7 +1,10 @@
 #pragma once
 
-#include <QImage>
+#include "printing/document.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace kestrane::reports {
 
@@ -23,12 +26,11 @@ public:
     // The tab shows a national trimester: the national comment boxes apply.
     virtual bool vue_nationale() const = 0;
 
-    // The mean chart of a level (0 CE2, 1 CM1, 2 CM2) drawn as it would look
-    // at `size` on screen, into a picture `pixelRatio` times as fine; a null
-    // picture when the chart gives none.
-    virtual QImage meansChart(int level, QSize size, qreal pixelRatio) const = 0;
+    // The mean chart of a level (0 CE2, 1 CM1, 2 CM2) as it stands now, drawn
+    // for paper; null when the chart gives none.
+    virtual std::shared_ptr<const printing::Drawing> meansChart(int level) const = 0;
     // The distribution chart 3 × level + test (tests 0 Nar, 1 Doc, 2 Ari).
-    virtual QImage distributionChart(int index, QSize size, qreal pixelRatio) const = 0;
+    virtual std::shared_ptr<const printing::Drawing> distributionChart(int index) const = 0;
 
     // The caption of the speed grid's cell Label32(index), 0 to 17.
     virtual QString speedCaption(int index) const = 0;

@@ -16,20 +16,13 @@ using printing::RichText;
 
 const QString kPlaceholder = QStringLiteral("Vous pouvez porter ici vos commentaires");
 
-// Charts are drawn as at their printed size on a screen of 96 dots per inch,
-// so that their texts keep the proportions they have on the tab, and three
-// times as fine for the paper.
-constexpr double kChartPixelsPerTwip = 96.0 / printing::kTwipsPerInch;
-constexpr qreal kChartPixelRatio = 3;
-
 constexpr double kChartColumns[] = {5, 35, 65};
-constexpr double kDistributionRows[] = {20, 45, 70};
 constexpr double kSpeedTableColumns[] = {6, 36, 66};
-
-QSize chartPixels(const Printer& printer, double widthPct, double heightPct) {
-    return QSize(qRound(widthPct * printer.PageWidth() / 100 * kChartPixelsPerTwip),
-                 qRound(heightPct * printer.PageHeight() / 100 * kChartPixelsPerTwip));
-}
+// The nine distribution charts fill page 2 below its heading, three rows of
+// three, each laid out for its place.
+constexpr double kDistributionRows[] = {19, 43, 67};
+constexpr double kDistributionWidth = 29;
+constexpr double kDistributionHeight = 22;
 
 void emptyParagraphs(Printer& printer, int count) {
     for (int i = 0; i < count; ++i) {
@@ -65,8 +58,7 @@ public:
         p_.setFontSize(11);
         p_.setTextAlign(Alignment::Center);
         for (int level = 0; level < 3; ++level) {
-            printing::ajoute_image_simple(p_, kChartColumns[level], 20, 25, 15,
-                                          source_.meansChart(level, chartPixels(p_, 25, 15), kChartPixelRatio));
+            printing::ajoute_image_simple(p_, kChartColumns[level], 20, 25, 15, source_.meansChart(level));
         }
         p_.setTextAlign(Alignment::Left);
         p_.setFontSize(10);
@@ -91,9 +83,8 @@ public:
         emptyParagraphs(p_, 1);
         for (int level = 0; level < 3; ++level) {
             for (int test = 0; test < 3; ++test) {
-                printing::ajoute_image_simple(
-                    p_, kChartColumns[test], kDistributionRows[level], 27, 10,
-                    source_.distributionChart(3 * level + test, chartPixels(p_, 27, 10), kChartPixelRatio));
+                printing::ajoute_image_simple(p_, kChartColumns[test], kDistributionRows[level], kDistributionWidth,
+                                              kDistributionHeight, source_.distributionChart(3 * level + test));
             }
         }
     }

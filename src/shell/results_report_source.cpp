@@ -1,6 +1,7 @@
 #include "shell/results_report_source.h"
 
 #include "chartstate/diag/diag.h"
+#include "chartstate/diag/paper_chart_drawing.h"
 #include "results/results_pane.h"
 
 #include <QPlainTextEdit>
@@ -26,13 +27,13 @@ QString ResultsReportSource::trim_rapport() const { return pane_.trim_rapport();
 
 bool ResultsReportSource::vue_nationale() const { return pane_.vue_nationale(); }
 
-// The charts are drawn straight into pictures: the clipboard stays the user's.
-QImage ResultsReportSource::meansChart(int level, QSize size, qreal pixelRatio) const {
-    return pane_.DIAG1(level)->renderImage(size, pixelRatio);
+// The charts are taken as they stand, without the clipboard, which stays the user's.
+std::shared_ptr<const printing::Drawing> ResultsReportSource::meansChart(int level) const {
+    return std::make_shared<chartstate::PaperChartDrawing>(pane_.DIAG1(level)->content());
 }
 
-QImage ResultsReportSource::distributionChart(int index, QSize size, qreal pixelRatio) const {
-    return pane_.DIAG2(index)->renderImage(size, pixelRatio);
+std::shared_ptr<const printing::Drawing> ResultsReportSource::distributionChart(int index) const {
+    return std::make_shared<chartstate::PaperChartDrawing>(pane_.DIAG2(index)->content());
 }
 
 QString ResultsReportSource::speedCaption(int index) const { return caption(QStringLiteral("Label32_%1").arg(index)); }

@@ -22,8 +22,8 @@ public:
     QString nationalYear() const override { return Label41_.text(); }
     QString trim_rapport() const override;
     bool vue_nationale() const override;
-    QImage meansChart(int level, QSize size, qreal pixelRatio) const override;
-    QImage distributionChart(int index, QSize size, qreal pixelRatio) const override;
+    std::shared_ptr<const printing::Drawing> meansChart(int level) const override;
+    std::shared_ptr<const printing::Drawing> distributionChart(int index) const override;
     QString speedCaption(int index) const override;
     QString weakCaption(int index) const override;
     QString commentText(int number) const override;

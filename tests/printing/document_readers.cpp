@@ -1,6 +1,7 @@
 #include "document_readers.h"
 
 #include "platform/windows1252.h"
+#include "printing/text_layout.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -47,6 +48,34 @@ QString rtfText(const QString& path) {
         }
     }
     return lines.join(u'\n');
+}
+
+QStringList textsUnderPictures(const Document& document) {
+    QStringList covered;
+    for (std::size_t index = 0; index < document.pages.size(); ++index) {
+        const Page& page = document.pages[index];
+        std::vector<QRectF> pictures;
+        for (const PageItem& item : page.items) {
+            if (const auto* picture = std::get_if<PlacedPicture>(&item)) {
+                pictures.push_back(picture->rect);
+            } else if (const auto* drawing = std::get_if<PlacedDrawing>(&item)) {
+                pictures.push_back(drawing->rect);
+            }
+        }
+        for (const PageItem& item : page.items) {
+            const auto* text = std::get_if<PlacedText>(&item);
+            if (text == nullptr) {
+                continue;
+            }
+            const QRectF bounds = textBounds(*text, document.fontFamily);
+            for (const QRectF& picture : pictures) {
+                if (picture.intersects(bounds)) {
+                    covered << QStringLiteral("page %1: %2").arg(index + 1).arg(text->text);
+                }
+            }
+        }
+    }
+    return covered;
 }
 
 }  // namespace kestrane::printing::testing

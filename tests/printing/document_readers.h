@@ -1,6 +1,9 @@
 #pragma once
 
+#include "printing/document.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace kestrane::printing::testing {
 
@@ -15,5 +18,9 @@ int pdfPages(const QString& path);
 // The text of an RTF file as unrtf reads it, without unrtf's own comment
 // lines; unrtf writes a run of blanks as one. Empty when the tool fails.
 QString rtfText(const QString& path);
+
+// The texts of a built document that a picture or a drawing of their page
+// covers, each as "page N: text"; empty when every text shows.
+QStringList textsUnderPictures(const Document& document);
 
 }  // namespace kestrane::printing::testing

@@ -1,6 +1,7 @@
 #include "reports/flat_sort_page.h"
 #include "document_readers.h"
 #include "printing/document_files.h"
+#include "printing/text_layout.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,6 +44,16 @@ QStringList paragraphs(const printing::Document& document) {
     return texts;
 }
 
+// The bottom of the page title's line as drawn.
+double titleBottom(const printing::Document& document) {
+    for (const printing::PageItem& item : document.pages.at(0).items) {
+        if (const auto* text = std::get_if<printing::PlacedText>(&item); text && text->font.points == 20) {
+            return printing::textBounds(*text, document.fontFamily).bottom();
+        }
+    }
+    return 0;
+}
+
 // The more values the criterion has, the lower and smaller the picture;
 // it is always 90 % of the landscape page wide, 5 % from its left edge.
 TEST(FlatSortPage, ThePicturesPlaceFollowsTheValueCount) {
@@ -65,8 +76,13 @@ TEST(FlatSortPage, ThePicturesPlaceFollowsTheValueCount) {
         EXPECT_GT(page.width(), page.height());
         EXPECT_DOUBLE_EQ(placed[0].rect.left(), 5 * page.width() / 100);
         EXPECT_DOUBLE_EQ(placed[0].rect.width(), 90 * page.width() / 100);
-        EXPECT_DOUBLE_EQ(placed[0].rect.top(), c.top * page.height() / 100);
-        EXPECT_DOUBLE_EQ(placed[0].rect.height(), c.height * page.height() / 100);
+        // Its bottom is always where the value count puts it; its top too,
+        // unless the title reaches below it: the picture then starts under
+        // the title's line.
+        EXPECT_DOUBLE_EQ(placed[0].rect.bottom(), (c.top + c.height) * page.height() / 100);
+        const double top = std::max(c.top * page.height() / 100, titleBottom(document));
+        EXPECT_DOUBLE_EQ(placed[0].rect.top(), top);
+        EXPECT_EQ(c.values<4, top> c.top * page.height() / 100);
         EXPECT_FALSE(placed[0].image.isNull());
     }
 }
@@ -107,6 +123,22 @@ TEST(FlatSortPage, ThePdfCarriesTheHeaderTitlesAndDatedFooter) {
         footer += run.text;
     }
     EXPECT_EQ(footer, QStringLiteral("Rapport du : 05-03-2006   à 14:07:09"));
+}
+
+// Whatever the place the value count gives the graph, the page title and
+// the supplementary title stay in sight above it.
+TEST(FlatSortPage, TheGraphIsNeverDrawnOverTheTitles) {
+    for (const int valueCount : {2, 3, 5, 8, 12}) {
+        printing::Printer printer;
+        maj_vsprinter(printer, pageOf(valueCount, QStringLiteral("Écoles de la circonscription")), kMoment);
+        const printing::Document& document = printer.document();
+        EXPECT_EQ(printing::testing::textsUnderPictures(document), QStringList()) << valueCount;
+        const auto placed = pictures(document);
+        ASSERT_EQ(placed.size(), 1U) << valueCount;
+        const PicturePlace place = flatSortPicturePlace(valueCount);
+        EXPECT_DOUBLE_EQ(placed[0].rect.bottom(), (place.top + place.height) * printer.PageHeight() / 100)
+            << valueCount;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QWidget>
 
 namespace kestrane::reports {
@@ -26,6 +27,10 @@ TEST(Form8, CallerBuildsItsOwnDocument) {
     form.VSPrinter1().Action(printing::DocumentAction::EndDoc);
     form.showPage(1);
     EXPECT_EQ(form.currentPage(), 1);
+    // The status counts the pages of the document shown.
+    auto* count = form.findChild<QLabel*>(QStringLiteral("StatusBar1_3"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), QStringLiteral("1 Page"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Prévisualisation du Rapport"));
 
     // However small the window, the preview keeps 1000 twips of height.

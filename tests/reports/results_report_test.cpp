@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,9 +39,11 @@ public:
     QString nationalYear() const override { return year; }
     QString trim_rapport() const override { return trimester; }
     bool vue_nationale() const override { return !campaign; }
-    QImage meansChart(int /*level*/, QSize size, qreal /*pixelRatio*/) const override { return picture(size); }
-    QImage distributionChart(int index, QSize size, qreal /*pixelRatio*/) const override {
-        return index == chartWithoutPicture ? QImage() : picture(size);
+    std::shared_ptr<const printing::Drawing> meansChart(int /*level*/) const override {
+        return std::make_shared<Filled>();
+    }
+    std::shared_ptr<const printing::Drawing> distributionChart(int index) const override {
+        return index == chartWithoutPicture ? nullptr : std::make_shared<Filled>();
     }
     QString speedCaption(int index) const override { return speed(index); }
     QString weakCaption(int index) const override { return weak(index); }
@@ -55,11 +58,11 @@ public:
     }
 
 private:
-    static QImage picture(QSize size) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        return image;
-    }
+    // A chart drawn as a plain block of colour.
+    class Filled : public printing::Drawing {
+    public:
+        void paint(QPainter& painter, const QRectF& rect) const override { painter.fillRect(rect, Qt::darkCyan); }
+    };
 };
 
 struct Built {
@@ -200,8 +203,8 @@ TEST(ResultsReport, ChartsTakeTheirPlacesAndOneWithoutPictureLeavesItEmpty) {
     std::vector<QRectF> rects[2];
     for (std::size_t page = 0; page < 2; ++page) {
         for (const auto& item : document.pages[page].items) {
-            if (const auto* picture = std::get_if<printing::PlacedPicture>(&item)) {
-                rects[page].push_back(picture->rect);
+            if (const auto* drawing = std::get_if<printing::PlacedDrawing>(&item)) {
+                rects[page].push_back(drawing->rect);
             }
         }
     }
@@ -209,11 +212,45 @@ TEST(ResultsReport, ChartsTakeTheirPlacesAndOneWithoutPictureLeavesItEmpty) {
     const double h = printing::kA4Twips.height() / 100;
     ASSERT_EQ(rects[0].size(), 3U);
     EXPECT_EQ(rects[0][1], QRectF(35 * w, 20 * h, 25 * w, 15 * h));
+    // The nine distribution charts fill page 2 in three rows of three.
     ASSERT_EQ(rects[1].size(), 8U);
-    EXPECT_EQ(rects[1][0], QRectF(5 * w, 20 * h, 27 * w, 10 * h));
-    EXPECT_EQ(rects[1][3], QRectF(5 * w, 45 * h, 27 * w, 10 * h));
-    EXPECT_EQ(rects[1][4], QRectF(65 * w, 45 * h, 27 * w, 10 * h));
-    EXPECT_EQ(rects[1][7], QRectF(65 * w, 70 * h, 27 * w, 10 * h));
+    EXPECT_EQ(rects[1][0], QRectF(5 * w, 19 * h, 29 * w, 22 * h));
+    EXPECT_EQ(rects[1][3], QRectF(5 * w, 43 * h, 29 * w, 22 * h));
+    EXPECT_EQ(rects[1][4], QRectF(65 * w, 43 * h, 29 * w, 22 * h));
+    EXPECT_EQ(rects[1][7], QRectF(65 * w, 67 * h, 29 * w, 22 * h));
+    EXPECT_EQ(printing::testing::textsUnderPictures(document), QStringList());
+}
+
+// However long the comments, no chart covers a text, and a table that goes
+// on to the next page takes its headings along with its first row.
+TEST(ResultsReport, LongCommentsGoOnToAThirdPageWithTablesKeptWhole) {
+    QTemporaryDir folder;
+    bool thirdPage = false;
+    for (int lines = 1; lines <= 60; ++lines) {
+        SCOPED_TRACE(lines);
+        TabShown tab;
+        QStringList comment;
+        for (int line = 1; line <= lines; ++line) {
+            comment << QStringLiteral("Ligne %1 du commentaire sur la vitesse").arg(line);
+        }
+        tab.comments[5] = comment.join(u'\n');
+        const auto built = build(tab, folder.path());
+        const printing::Document& document = built->printer.document();
+        EXPECT_EQ(printing::testing::textsUnderPictures(document), QStringList());
+        std::map<QString, std::size_t> pageOf;
+        for (std::size_t page = 0; page < document.pages.size(); ++page) {
+            for (const auto& item : document.pages[page].items) {
+                if (const auto* text = std::get_if<printing::PlacedText>(&item)) {
+                    pageOf.emplace(text->text, page);
+                }
+            }
+        }
+        EXPECT_EQ(pageOf.at(QStringLiteral("nb")), pageOf.at(QStringLiteral("Aucun résultat faible")));
+        EXPECT_EQ(pageOf.at(QStringLiteral("NAR")), pageOf.at(QStringLiteral("Acc.")));
+        EXPECT_EQ(pageOf.at(QStringLiteral("3 Distribution des résultats")), document.pages.size() - 1);
+        thirdPage = thirdPage || document.pages.size() == 3;
+    }
+    EXPECT_TRUE(thirdPage);
 }
 
 TEST(ResultsReport, RtfCopyThatCannotBeWrittenLeavesTheReportWhole) {

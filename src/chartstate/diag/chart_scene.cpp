@@ -138,6 +138,7 @@ ChartScene::~ChartScene() = default;
 void ChartScene::rebuild(const ChartModel& model) {
     overlay_.forget();
     scene_.clear();
+    content_ = ChartContent();
     chart_ = new QChart;
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->setLocalizeNumbers(true);
@@ -163,7 +164,12 @@ void ChartScene::buildFrame(const ChartModel& model) {
         chart_->setTitleFont(chartFont(model.textAt(LP::TitleFont, 0), model.integerAt(LP::TitleFontSize, 0),
                                        model.integerAt(LP::TitleFontStyle, 0)));
         chart_->setTitleBrush(fromColorRef(model.integerAt(LP::TitleColor, 0)));
+        content_.title = chart_->title();
+        content_.titleFont = chart_->titleFont();
+        content_.titleColour = fromColorRef(model.integerAt(LP::TitleColor, 0));
     }
+    content_.background = fromColorRef(model.integer(SP::WindowBackgroundColor));
+    content_.plotBackground = fromColorRef(model.integer(SP::PlotBackgroundColor));
     plotFractions_ = fractionRect(model.real(SP::LeftPlotArea), model.real(SP::TopPlotArea),
                                   model.real(SP::RightPlotArea), model.real(SP::BottomPlotArea));
 }
@@ -192,14 +198,20 @@ void ChartScene::buildSeries(const ChartModel& model) {
             }
             set->setColor(colour);
             set->setBorderColor(colour);
+            QList<double> values;
             for (qsizetype p = 0; p < points; ++p) {
-                set->append(finiteOr(y.value(g * points + p, 0.0), 0.0));
+                values.append(finiteOr(y.value(g * points + p, 0.0), 0.0));
             }
+            set->append(values);
             series->append(set);
+            if (first) {
+                content_.bars.append({colour, values});
+            }
         }
         chart_->addSeries(series);
         if (first) {
             categories_ = categoryLabels(model, x.first(points));
+            content_.barWidth = series->barWidth();
         }
         first = false;
     }
@@ -236,6 +248,14 @@ void ChartScene::buildAxes(const ChartModel& model) {
     valueAxis->setTickInterval(scale.interval);
     overlay_.setCategories(categories_, labelLook(model, kCategoryAxis));
     overlay_.setValues(scale, decimals, labelLook(model, kValueAxis));
+    content_.categories = categories_;
+    content_.categoryLook = labelLook(model, kCategoryAxis);
+    content_.scale = scale;
+    content_.decimals = decimals;
+    content_.valueLook = labelLook(model, kValueAxis);
+    content_.categoryAxisPen = categoryAxis->isLineVisible() ? categoryAxis->linePen() : QPen(Qt::NoPen);
+    content_.valueAxisPen = valueAxis->isLineVisible() ? valueAxis->linePen() : QPen(Qt::NoPen);
+    content_.gridPen = valueAxis->isGridLineVisible() ? valueAxis->gridLinePen() : QPen(Qt::NoPen);
 }
 
 void ChartScene::buildLegend(const ChartModel& model) {
@@ -251,6 +271,8 @@ void ChartScene::buildLegend(const ChartModel& model) {
     look.box = fractionRect(model.real(SP::SLegendLeft), model.real(SP::SLegendTop), model.real(SP::SLegendRight),
                             model.real(SP::SLegendBottom));
     overlay_.setLegend(legendEntries_, look);
+    content_.legend = legendEntries_;
+    content_.legendLook = look;
 }
 
 void ChartScene::layOut(const QSizeF& size) {

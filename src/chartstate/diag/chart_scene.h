@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartstate/chart_model.h"
+#include "chartstate/diag/chart_content.h"
 #include "chartstate/diag/chart_overlay.h"
 #include "chartstate/diag/drawn_text.h"
 
@@ -37,6 +38,9 @@ public:
     // text, line and gap comes out scale times as large.
     void render(QPainter& painter, const QRectF& target, double scale = 1.0);
 
+    // What the chart shows, for a drawing laid out afresh.
+    const ChartContent& content() const { return content_; }
+
     // The texts drawn when the chart is drawn at size with that scale (title,
     // axis labels, legend entries), as they are drawn: shortened, or absent
     // when dropped, with their fonts and places as they come out.
@@ -55,6 +59,7 @@ private:
     QStringList categories_;
     QList<ChartOverlay::LegendEntry> legendEntries_;
     ChartOverlay overlay_;
+    ChartContent content_;
 };
 
 }  // namespace kestrane::chartstate

@@ -101,21 +101,10 @@ double DIAG::enlargement(QSize size) const {
     return std::min(double(size.width()) / own.width(), double(size.height()) / own.height());
 }
 
+const ChartContent& DIAG::content() const { return scene_->content(); }
+
 QList<DrawnText> DIAG::drawnTexts(QSize size) const {
     return scene_->drawnTexts(QSizeF(size.isEmpty() ? this->size() : size));
-}
-
-QImage DIAG::renderImage(QSize size, qreal pixelRatio) const {
-    if (size.isEmpty() || pixelRatio <= 0) {
-        return QImage();
-    }
-    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene_->render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return image;
 }
 
 QSize DIAG::sizeHint() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartstate/chart_model.h"
+#include "chartstate/diag/chart_content.h"
 #include "chartstate/diag/drawn_text.h"
 #include "platform/status.h"
 
@@ -49,9 +50,9 @@ public:
     // The chart drawn into a new image of the given size; an empty size means
     // the control's size on screen.
     QImage renderImage(QSize size = QSize()) const;
-    // The chart drawn as at `size` on screen into an image `pixelRatio`
-    // times as fine (for print); null for an empty size or a ratio not above 0.
-    QImage renderImage(QSize size, qreal pixelRatio) const;
+
+    // What the chart shows, for a drawing laid out for paper (paper_chart.h).
+    const ChartContent& content() const;
 
     // The chart drawn into a new image of the given size as the control would
     // draw itself at that size: its texts, lines and legend grow with it, in
