@@ -87,6 +87,12 @@ void Form8::buildStatusBar() {
         panel->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
         StatusBar1->addWidget(panel, i == 1 ? 1 : 0);
     }
+    // The window is never so narrow that the hint is cut, the page count
+    // (told once a page is shown) keeping room of its own beside it.
+    auto* hint = StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_2"));
+    hint->setMinimumWidth(hint->sizeHint().width());
+    auto* count = StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_3"));
+    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("99 Pages")));
 }
 
 void Form8::showPage(int number) {
