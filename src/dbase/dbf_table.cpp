@@ -133,6 +133,10 @@ Result<DbfTable> DbfTable::fromDevices(std::unique_ptr<QIODevice> dbf, std::uniq
             return impl->damaged(attached.message());
         }
         impl->memo = std::move(*attached);
+        const QString suffix = QFileInfo(name).suffix();
+        impl->memoName = suffix.isEmpty() ? name + QStringLiteral(".dbt")
+                                          : name.chopped(suffix.size()) +
+                                                (suffix.isUpper() ? QStringLiteral("DBT") : QStringLiteral("dbt"));
     }
     return DbfTable(std::move(impl));
 }
@@ -151,7 +155,11 @@ Result<DbfTable> DbfTable::open(const QString& path, Access access) {
         }
         memo = std::move(*opened);
     }
-    return fromDevices(std::move(*dbf), std::move(memo), displayName(path));
+    Result<DbfTable> table = fromDevices(std::move(*dbf), std::move(memo), displayName(path));
+    if (table && !memoPath.isEmpty()) {
+        table->d_->memoName = displayName(memoPath);
+    }
+    return table;
 }
 
 const QString& DbfTable::path() const { return d_->name; }

@@ -69,6 +69,13 @@ public:
     const CodePage& codePage() const;
     bool isWritable() const;
 
+    // Checks the memo file, as opening checks the table, before it is relied
+    // on whole (a file received from elsewhere): its header, then every memo
+    // that a record points to, read to its end. Success for a table without
+    // memo fields. A fault of the memo file names the memo file, one of the
+    // table's records names the table.
+    Status checkMemoFile();
+
     // Record `index` (0-based, deleted ones included).
     Result<DbfRecord> readRecord(qint64 index);
     Result<bool> isDeleted(qint64 index);

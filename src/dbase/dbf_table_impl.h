@@ -19,6 +19,7 @@ struct DbfTable::Impl {
     std::unique_ptr<QIODevice> device;
     std::optional<DbtMemo> memo;
     QString name;
+    QString memoName;  // the memo file as errors show it
     DbfHeader header;
     CodePage codePage;
     QByteArray chunk;  // records chunkFirst .. chunkFirst + chunkCount - 1

@@ -105,6 +105,53 @@ void DbtMemo::readDbase3(qint64 offset, QByteArray* bytes) {
     }
 }
 
+Status DbtMemo::checkHeader() const {
+    if (!device_->seek(0)) {
+        return Status::failure(QStringLiteral("l'en-tête du fichier mémo ne peut pas être lu"));
+    }
+    const QByteArray next = device_->read(4);
+    if (next.size() < 4) {
+        return Status::failure(QStringLiteral("le fichier mémo est trop court pour contenir son en-tête"));
+    }
+    const qint64 nextFree = qFromLittleEndian<quint32>(next.constData());
+    if (nextFree > 1 && (nextFree - 1) * blockSize_ >= device_->size()) {
+        return Status::failure(QStringLiteral("le fichier mémo s'arrête avant son bloc %1, le dernier qu'il annonce "
+                                              "(il ne fait que %2 octets)")
+                                   .arg(nextFree - 1)
+                                   .arg(device_->size()));
+    }
+    return Status::success();
+}
+
+Status DbtMemo::checkWhole(qint64 block) {
+    QByteArray bytes;
+    if (Status read = this->read(block, &bytes); !read) {
+        return read;
+    }
+    if (dbase3_ && !endsDbase3(block * blockSize_)) {
+        return Status::failure(
+            QStringLiteral("le mémo du bloc %1 s'arrête avant sa marque de fin, le fichier mémo est tronqué")
+                .arg(block));
+    }
+    return Status::success();
+}
+
+bool DbtMemo::endsDbase3(qint64 offset) {
+    if (!device_->seek(offset)) {
+        return false;
+    }
+    while (!device_->atEnd()) {
+        const QByteArray chunk = device_->read(blockSize_);
+        if (chunk.isEmpty()) {
+            return false;
+        }
+        if (chunk.contains('\x1A')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Result<qint64> DbtMemo::append(const QByteArray& bytes) {
     // New memos go after the file's last block. The header's next-free
     // pointer is only written: a damaged one could point far past the end

@@ -36,6 +36,15 @@ public:
     // The bytes of the memo at `block`, without its header or end marks.
     Status read(qint64 block, QByteArray* bytes);
 
+    // The header against the file: the blocks in use that it declares (those
+    // before its next free block) must reach into the file, or the file was
+    // cut. A failure says why in a French phrase without capital or full stop.
+    Status checkHeader() const;
+
+    // Reads the memo at `block` as read does, but a dBase III memo must also
+    // end with its end mark before the end of the file, or it was cut.
+    Status checkWhole(qint64 block);
+
     // Stores `bytes` as a new memo at the end of the file and gives its block;
     // a failure holds the system's words. A failed read says why in a French
     // phrase without capital or full stop.
@@ -45,6 +54,7 @@ private:
     DbtMemo(std::unique_ptr<QIODevice> device, bool dbase3, int blockSize);
     Status readDbase4(qint64 offset, qint64 block, QByteArray* bytes);
     void readDbase3(qint64 offset, QByteArray* bytes);
+    bool endsDbase3(qint64 offset);
 
     std::unique_ptr<QIODevice> device_;
     bool dbase3_;

@@ -121,6 +121,7 @@ void Form9::activate() {
         busy.reset();
         return;
     case UpdateEnd::VersionRefused:
+    case UpdateEnd::NotKept:
         stopWith(outcome.detail);
         busy.reset();
         return;
@@ -150,7 +151,13 @@ void Form9::download() {
     steps.connected = [] {};
     steps.status = [this](const QString& line) { Text2->setPlainText(line); };
     const QString folder = localFolder();
-    if (recupereMiseAJour(Inet2, flags_, folder, steps) != UpdateEnd::Done) {
+    const UpdateCheckOutcome outcome = recupereMiseAJour(Inet2, flags_, folder, steps);
+    if (outcome.end == UpdateEnd::NotKept) {
+        busy.reset();
+        stopWith(outcome.detail);
+        return;
+    }
+    if (outcome.end != UpdateEnd::Done) {
         return;
     }
     flags_.phase_transfert = 4;

@@ -1,16 +1,44 @@
 #include "exchange/program_update.h"
 
+#include "exchange/fetched_file.h"
 #include "exchange/server_layout.h"
 #include "exchange/version_file.h"
-#include "platform/nocase_files.h"
 
 #include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace kestrane::exchange {
 
 namespace {
 
 const QString kVersionFile = QStringLiteral("version.txt");
+const QString kArchive = QStringLiteral("MAJ.ZIP");
+
+// A zip archive ends with its end of central directory record (signature
+// PK 05 06, 22 bytes, then a comment of up to 65535 bytes): an archive cut
+// short has none in its last bytes.
+bool isWholeZipArchive(const QString& path) {
+    constexpr qint64 kEndRecord = 22;
+    constexpr qint64 kLongestTail = kEndRecord + 65535;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < kEndRecord) {
+        return false;
+    }
+    const qint64 start = std::max<qint64>(0, file.size() - kLongestTail);
+    if (!file.seek(start)) {
+        return false;
+    }
+    const QByteArray tail = file.readAll();
+    for (qsizetype at = tail.size() - kEndRecord; at >= 0; --at) {
+        if (tail.sliced(at, 4) == QByteArrayView("PK\x05\x06", 4) &&
+            at + kEndRecord + qFromLittleEndian<quint16>(tail.constData() + at + 20) == tail.size()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -29,34 +57,46 @@ UpdateCheckOutcome chercheVersionOfferte(FtpSession& session, FtpFlags& flags, c
         !session.commande_liste(QStringLiteral("DIR"), false)) {
         return {UpdateEnd::Stopped, std::nullopt, {}};
     }
-    // A failed deletion is met by the download, which replaces the file.
-    static_cast<void>(platform::removeNoCase(localFolder, kVersionFile));
     steps.status(QStringLiteral("Récupération du N° de version..."));
-    flags.rep_reception = localFolder;
-    if (!session.commande_transfert(QStringLiteral("GET version.txt ") + localFolder + kVersionFile)) {
+    QString line;
+    const FetchedFile fetched =
+        fetchIntoPlace(session, flags, kVersionFile, localFolder, versionFileCheck(localFolder + kVersionFile, &line));
+    switch (fetched.end) {
+    case FetchEnd::Stopped:
         return {UpdateEnd::Stopped, std::nullopt, {}};
+    case FetchEnd::NotKept:
+        return {UpdateEnd::VersionRefused, std::nullopt, fetched.failure.message()};
+    case FetchEnd::Done:
+        break;
     }
-    const Result<QString> line = readVersionLine(localFolder + kVersionFile);
-    if (!line) {
-        static_cast<void>(QFile::remove(localFolder + kVersionFile));
-        return {UpdateEnd::VersionRefused, std::nullopt, line.message()};
-    }
-    return {UpdateEnd::Done, ProgramVersion::fromLine(*line), {}};
+    return {UpdateEnd::Done, ProgramVersion::fromLine(line), {}};
 }
 
-UpdateEnd recupereMiseAJour(FtpSession& session, FtpFlags& flags, const QString& localFolder,
-                            const UpdateSteps& steps) {
+UpdateCheckOutcome recupereMiseAJour(FtpSession& session, FtpFlags& flags, const QString& localFolder,
+                                     const UpdateSteps& steps) {
     flags.rep_reception = localFolder;
     flags.rep_distant = QStringLiteral("maj");
     if (!session.commande_liste(QStringLiteral("CD \\maj"), false)) {
-        return UpdateEnd::Stopped;
+        return {UpdateEnd::Stopped, std::nullopt, {}};
     }
     steps.status(QStringLiteral("Récupération du fichier : MAJ.ZIP"));
-    if (!session.commande_transfert(QStringLiteral("GET MAJ.ZIP ") + localFolder + QStringLiteral("MAJ.ZIP"))) {
-        return UpdateEnd::Stopped;
+    const FetchedFile fetched = fetchIntoPlace(session, flags, kArchive, localFolder, [](const QString& received) {
+        return isWholeZipArchive(received)
+                   ? Status::success()
+                   : Status::failure(QStringLiteral("Le fichier MAJ.ZIP reçu du serveur n'est pas une archive zip "
+                                                    "complète : le fichier MAJ.ZIP précédent est gardé."));
+    });
+    switch (fetched.end) {
+    case FetchEnd::Stopped:
+        return {UpdateEnd::Stopped, std::nullopt, {}};
+    case FetchEnd::NotKept:
+        session.ferme_connexion_ftp();
+        return {UpdateEnd::NotKept, std::nullopt, fetched.failure.message()};
+    case FetchEnd::Done:
+        break;
     }
     session.ferme_connexion_ftp();
-    return UpdateEnd::Done;
+    return {UpdateEnd::Done, std::nullopt, {}};
 }
 
 }  // namespace kestrane::exchange

@@ -1,5 +1,7 @@
 #include "exchange/school_national_file.h"
 
+#include "dbase/table_pair_check.h"
+#include "exchange/fetched_file.h"
 #include "exchange/server_layout.h"
 #include "exchange/version_file.h"
 #include "platform/file_set_replacement.h"
@@ -34,30 +36,27 @@ NationalFileEnd walkToNationalFolder(FtpSession& session, FtpFlags& flags) {
     return NationalFileEnd::Done;
 }
 
-NationalFileOutcome fetchVersion(FtpSession& session, const QString& natecol, const QString& workFolder,
-                                 const std::function<void(const QString&)>& status) {
-    // A failed deletion is met by the download, which replaces the file.
-    static_cast<void>(platform::removeNoCase(natecol, kVersionFile));
+NationalFileOutcome fetchVersion(FtpSession& session, FtpFlags& flags, const QString& natecol,
+                                 const QString& workFolder, const std::function<void(const QString&)>& status) {
     status(QStringLiteral("Récupération du fichier : Version.txt dans le répertoire : ") + natecol);
-    if (!session.commande_transfert(QStringLiteral("GET version.txt ") + natecol + kVersionFile)) {
+    QString line;
+    const FetchedFile fetched =
+        fetchIntoPlace(session, flags, kVersionFile, natecol, versionFileCheck(natecol + kVersionFile, &line));
+    switch (fetched.end) {
+    case FetchEnd::Stopped:
         return {NationalFileEnd::Stopped, {}, {}};
+    case FetchEnd::NotKept:
+        return {NationalFileEnd::VersionRefused, {}, fetched.failure.message()};
+    case FetchEnd::Done:
+        break;
     }
     status(QStringLiteral("Fichier récupéré avec succès !"));
-    const QString fetched = platform::findNoCase(natecol, kVersionFile);
-    if (fetched.isEmpty()) {
-        return {NationalFileEnd::Done, kNotShown, {}};
-    }
-    const Result<QString> line = readVersionLine(fetched);
-    if (!line) {
-        static_cast<void>(QFile::remove(fetched));
-        return {NationalFileEnd::VersionRefused, {}, line.message()};
-    }
-    if (*line != kNotShown) {
+    if (line != kNotShown) {
         // The computer's version follows the server's; a failed copy only
         // shows the older number at the next check.
-        static_cast<void>(platform::copyNoCase(fetched, workFolder, kVersionFile));
+        static_cast<void>(platform::copyNoCase(natecol + kVersionFile, workFolder, kVersionFile));
     }
-    return {NationalFileEnd::Done, *line, {}};
+    return {NationalFileEnd::Done, line, {}};
 }
 
 NationalFileOutcome fetchNationalPair(FtpSession& session, FtpFlags& flags, const QString& natecol,
@@ -82,6 +81,20 @@ NationalFileOutcome fetchNationalPair(FtpSession& session, FtpFlags& flags, cons
         }
     }
     flags.rep_reception = natecol;
+    switch (dbase::checkTableWithMemo(stagingFolder + names.constFirst()).damaged) {
+    case dbase::DamagedHalf::Table:
+        return {NationalFileEnd::NotStored,
+                {},
+                QStringLiteral("Le fichier national.dbf reçu du serveur n'est pas une "
+                               "table dBase lisible.")};
+    case dbase::DamagedHalf::Memo:
+        return {NationalFileEnd::NotStored,
+                {},
+                QStringLiteral("Le fichier national.dbt reçu du serveur est "
+                               "incomplet ou endommagé.")};
+    case dbase::DamagedHalf::None:
+        break;
+    }
     if (const Status placed = platform::replaceFilesTogether(stagingFolder, names, natecol); !placed) {
         return {NationalFileEnd::NotStored, {}, placed.message()};
     }
@@ -101,7 +114,7 @@ NationalFileOutcome chercheFichierNational(FtpSession& session, FtpFlags& flags,
         return {NationalFileEnd::NotStored, {}, QStringLiteral("Le répertoire %1 ne peut pas être créé.").arg(natecol)};
     }
     flags.rep_reception = natecol;
-    return job == NationalFileJob::Version ? fetchVersion(session, natecol, workFolder, status)
+    return job == NationalFileJob::Version ? fetchVersion(session, flags, natecol, workFolder, status)
                                            : fetchNationalPair(session, flags, natecol, status);
 }
 

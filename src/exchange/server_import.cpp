@@ -1,6 +1,7 @@
 #include "exchange/server_import.h"
 
 #include "dbase/dbf_table.h"
+#include "dbase/table_pair_check.h"
 #include "exchange/working_folder_failure.h"
 #include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
@@ -75,12 +76,19 @@ Status checkDistrictSet(const QString& folder) {
     return Status::success();
 }
 
-// The national result must be a readable table with its memo file, the
-// field ANNEE and a row for each trimester.
+// The national result must be a readable table with the field ANNEE and a
+// row for each trimester, and its memo file whole: the comments of each
+// trimester are read from it when the trimester is shown.
 Status checkNationalPair(const QString& folder) {
-    Result<dbase::DbfTable> table = dbase::DbfTable::open(
-        platform::withTrailingSlash(folder) + QString::fromUtf16(kNationalDbf), dbase::DbfTable::Access::ReadOnly);
-    if (!table || table->fieldIndex(QStringLiteral("ANNEE")) < 0 || table->recordCount() < kTrimesterRows) {
+    dbase::CheckedTable checked =
+        dbase::checkTableWithMemo(platform::withTrailingSlash(folder) + QString::fromUtf16(kNationalDbf));
+    if (checked.damaged == dbase::DamagedHalf::Memo) {
+        return Status::failure(
+            QStringLiteral("Le fichier NATIONAL.DBT reçu du serveur est incomplet ou endommagé : "
+                           "les résultats nationaux précédents sont gardés."));
+    }
+    if (checked.damaged == dbase::DamagedHalf::Table || checked.table->fieldIndex(QStringLiteral("ANNEE")) < 0 ||
+        checked.table->recordCount() < kTrimesterRows) {
         return Status::failure(
             QStringLiteral("Le fichier NATIONAL.DBF reçu du serveur n'est pas un résultat "
                            "national lisible : les fichiers nationaux précédents sont gardés."));

@@ -73,7 +73,8 @@ AllDistrictsOutcome importeTousKrp(FtpSession& session, FtpFlags& flags, const Q
 // The national result of `year`, in the connection that listeServeur left
 // open in "importe/National": NATIONAL.DBF and NATIONAL.DBT are fetched into
 // a folder made for them, checked (a readable dBase table with ANNEE and its
-// three trimester rows), then replace the pair of the exchange folder, then
+// three trimester rows, and a memo file whole for every memo a row points
+// to; the failure names the file at fault), then replace the pair of the exchange folder, then
 // the pair of `importFolder` (as NATIONAL.dbf and NATIONAL.dbt), each pair
 // all together. Closes the connection. Done, Stopped or NotKept.
 ServerImportOutcome importeNational(FtpSession& session, FtpFlags& flags, const QString& year,

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kestrane::exchange {
 
 // The largest version file ("version.txt") read: a version and a few lines.
@@ -13,7 +15,12 @@ inline constexpr qint64 kMaxVersionFileBytes = 4096;
 // read as Windows-1252 text. Fails, with a message naming the file, when it
 // is not a regular file, holds more than kMaxVersionFileBytes or is not text
 // (a byte 0 or another control character than a tab, a line break or a form
-// feed).
-Result<QString> readVersionLine(const QString& path);
+// feed). The message names the file `shownPath`, or `path` when it is empty
+// (a file received under another name than the one the user knows).
+Result<QString> readVersionLine(const QString& path, const QString& shownPath = {});
+
+// The check of a version file received for `shownPath` (see fetchIntoPlace):
+// readVersionLine, the line going to `*line`.
+std::function<Status(const QString&)> versionFileCheck(const QString& shownPath, QString* line);
 
 }  // namespace kestrane::exchange

@@ -116,5 +116,35 @@ TEST_F(DbfDamagedTest, MemoPointerPastTheEndIsNotFollowedWhenWriting) {
     EXPECT_EQ(table->readRecord(0)->values[2].toString(), QStringLiteral("commentaire"));
 }
 
+TEST_F(DbfDamagedTest, MemoFileCheckNamesTheMemoFileAndItsFault) {
+    Result<DbfTable> sound = DbfTable::open(dir_.filePath("national.dbf"), DbfTable::Access::ReadOnly);
+    ASSERT_TRUE(succeeded(sound));
+    EXPECT_TRUE(succeeded(sound->checkMemoFile()));
+    const QByteArray dbf = readFile(dir_.filePath("national.dbf"));
+    const QByteArray dbt = readFile(dir_.filePath("national.dbt"));
+    const std::vector<Damage> damages = {
+        {"cut inside its memo", [](QByteArray&, QByteArray& dbt) { dbt.truncate(512 + 12); }, "au-delà de la fin"},
+        {"cut before the blocks its header declares",
+         [](QByteArray&, QByteArray& dbt) { setUint32(dbt, 0, 0x7FFFFFFF); }, "s'arrête avant son bloc"},
+        {"memo block past its end",
+         [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 13, 10, "         5"); },
+         "à l'enregistrement 1, champ COMM, le bloc mémo 5 est au-delà de la fin"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QByteArray damagedDbf = dbf;
+        QByteArray damagedDbt = dbt;
+        damage.apply(damagedDbf, damagedDbt);
+        ASSERT_TRUE(writeFile(dir_.filePath("damaged.dbf"), damagedDbf));
+        ASSERT_TRUE(writeFile(dir_.filePath("damaged.dbt"), damagedDbt));
+        Result<DbfTable> table = DbfTable::open(dir_.filePath("damaged.dbf"), DbfTable::Access::ReadOnly);
+        ASSERT_TRUE(succeeded(table));
+        const Status checked = table->checkMemoFile();
+        EXPECT_TRUE(checked.message().startsWith("Le fichier " + dir_.filePath("damaged.dbt") + " est endommagé"))
+            << checked.message().toStdString();
+        EXPECT_TRUE(checked.message().contains(damage.fault)) << checked.message().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kestrane::dbase

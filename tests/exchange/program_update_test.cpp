@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace kestrane::exchange {
@@ -14,6 +15,9 @@ namespace {
 
 using testing::TestFtpServer;
 using testing::TestFtpServerOptions;
+
+// The smallest zip archive: an end of central directory record and no entry.
+const QByteArray kEmptyZip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
 
 class ProgramUpdateTest : public ::testing::Test {
 protected:
@@ -83,7 +87,7 @@ TEST_F(ProgramUpdateTest, ArchiveDroppedMidFileLeavesThePreviousOne) {
     const UpdateCheckOutcome outcome = chercheVersionOfferte(*session, flags_, local(), steps());
     ASSERT_EQ(outcome.end, UpdateEnd::Done);
     EXPECT_EQ(outcome.offered->text(), "9.0");
-    EXPECT_EQ(recupereMiseAJour(*session, flags_, local(), steps()), UpdateEnd::Stopped);
+    EXPECT_EQ(recupereMiseAJour(*session, flags_, local(), steps()).end, UpdateEnd::Stopped);
     EXPECT_EQ(readFile(local() + "MAJ.ZIP"), "previous archive");
     EXPECT_EQ(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList({"MAJ.ZIP", "version.txt"}));
 }
@@ -95,14 +99,63 @@ TEST_F(ProgramUpdateTest, ArchiveFetchedAfterTheServerClosedTheIdleConnection) {
     TestFtpServer server(idle);
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(writeFile(server.root() + "/MAJ/version.txt", "9.0"));
-    ASSERT_TRUE(writeFile(server.root() + "/MAJ/MAJ.ZIP", "archive"));
+    ASSERT_TRUE(writeFile(server.root() + "/MAJ/MAJ.ZIP", kEmptyZip));
     ASSERT_TRUE(QDir().mkpath(local()));
     const auto session = open(server.port());
     ASSERT_EQ(chercheVersionOfferte(*session, flags_, local(), steps()).end, UpdateEnd::Done);
     ASSERT_TRUE(server.waitForLine("<idle timeout>"));
-    EXPECT_EQ(recupereMiseAJour(*session, flags_, local(), steps()), UpdateEnd::Done);
-    EXPECT_EQ(readFile(local() + "MAJ.ZIP"), "archive");
+    EXPECT_EQ(recupereMiseAJour(*session, flags_, local(), steps()).end, UpdateEnd::Done);
+    EXPECT_EQ(readFile(local() + "MAJ.ZIP"), kEmptyZip);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(ProgramUpdateTest, ArchiveReplacesALinkAtItsNameWithoutWritingThroughIt) {
+    TestFtpServerOptions options;
+    options.caseInsensitive = true;
+    TestFtpServer server(options);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(writeFile(server.root() + "/MAJ/version.txt", "9.0"));
+    ASSERT_TRUE(writeFile(server.root() + "/MAJ/MAJ.ZIP", kEmptyZip));
+    ASSERT_TRUE(QDir().mkpath(local()));
+    const QString elsewhere = local_.path() + "/elsewhere.txt";
+    ASSERT_TRUE(writeFile(elsewhere, "not the archive"));
+    ASSERT_TRUE(QFile::link(elsewhere, local() + "MAJ.ZIP"));
+    const auto session = open(server.port());
+    ASSERT_EQ(chercheVersionOfferte(*session, flags_, local(), steps()).end, UpdateEnd::Done);
+    EXPECT_EQ(recupereMiseAJour(*session, flags_, local(), steps()).end, UpdateEnd::Done);
+    EXPECT_EQ(readFile(elsewhere), "not the archive");
+    EXPECT_FALSE(QFileInfo(local() + "MAJ.ZIP").isSymLink());
+    EXPECT_EQ(readFile(local() + "MAJ.ZIP"), kEmptyZip);
+    EXPECT_EQ(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList({"MAJ.ZIP", "version.txt"}));
+}
+
+TEST_F(ProgramUpdateTest, AnArchiveCutShortOrAVersionFileRefusedKeepsThePreviousFile) {
+    TestFtpServerOptions options;
+    options.caseInsensitive = true;
+    TestFtpServer server(options);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(writeFile(server.root() + "/MAJ/version.txt", "9.0"));
+    // An archive whose end record was lost, as when the server gives no size
+    // and the transfer stops early.
+    ASSERT_TRUE(writeFile(server.root() + "/MAJ/MAJ.ZIP", QByteArray("PK\x03\x04", 4) + QByteArray(700, 'z')));
+    ASSERT_TRUE(writeFile(local() + "MAJ.ZIP", "previous archive"));
+    auto session = open(server.port());
+    ASSERT_EQ(chercheVersionOfferte(*session, flags_, local(), steps()).end, UpdateEnd::Done);
+    const UpdateCheckOutcome cut = recupereMiseAJour(*session, flags_, local(), steps());
+    EXPECT_EQ(cut.end, UpdateEnd::NotKept);
+    EXPECT_EQ(cut.detail,
+              "Le fichier MAJ.ZIP reçu du serveur n'est pas une archive zip complète : le fichier "
+              "MAJ.ZIP précédent est gardé.");
+    EXPECT_EQ(readFile(local() + "MAJ.ZIP"), "previous archive");
+    EXPECT_FALSE(flags_.connexion_ftp);
+
+    ASSERT_TRUE(writeFile(server.root() + "/MAJ/version.txt", QByteArray("1.2\0", 4)));
+    session = open(server.port());
+    const UpdateCheckOutcome refused = chercheVersionOfferte(*session, flags_, local(), steps());
+    EXPECT_EQ(refused.end, UpdateEnd::VersionRefused);
+    EXPECT_EQ(refused.detail, "Le fichier " + local() + "version.txt n'est pas un fichier texte : il n'a pas été lu.");
+    EXPECT_EQ(readFile(local() + "version.txt"), "9.0");
+    EXPECT_EQ(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList({"MAJ.ZIP", "version.txt"}));
 }
 
 }  // namespace

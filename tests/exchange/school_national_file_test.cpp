@@ -15,6 +15,8 @@ namespace {
 using testing::TestFtpServer;
 using testing::TestFtpServerOptions;
 
+const QString kFixtures = QStringLiteral(KESTRANE_SOURCE_DIR "/tests/fixtures/national/hand/");
+
 QByteArray filler(qsizetype size, char seed) {
     QByteArray bytes(size, Qt::Uninitialized);
     for (qsizetype i = 0; i < size; ++i) {
@@ -115,8 +117,8 @@ TEST_F(SchoolNationalFileTest, FolderNamesAreComparedWithTheirCase) {
 
 TEST_F(SchoolNationalFileTest, NationalFilesArriveAsAPair) {
     start();
-    const QByteArray dbf = filler(70000, 'a');
-    const QByteArray dbt = filler(90000, 'b');
+    const QByteArray dbf = readFile(kFixtures + "national.dbf");
+    const QByteArray dbt = readFile(kFixtures + "national.dbt");
     ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbf"), dbf));
     ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbt"), dbt));
     ASSERT_TRUE(writeFile(natecol() + "NATIONAL.DBF", "old dbf"));
@@ -148,8 +150,8 @@ TEST_F(SchoolNationalFileTest, TransferDroppedMidFileLeavesThePreviousPairWhole)
 
 TEST_F(SchoolNationalFileTest, PairThatCannotAllTakeTheirPlaceLeavesThePreviousPairWhole) {
     start();
-    ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbf"), "new dbf"));
-    ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbt"), "new dbt"));
+    ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbf"), readFile(kFixtures + "national.dbf")));
+    ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbt"), readFile(kFixtures + "national.dbt")));
     ASSERT_TRUE(writeFile(natecol() + "national.dbf", "previous dbf"));
     ASSERT_TRUE(QDir().mkpath(natecol() + "national.dbt"));
     const NationalFileOutcome outcome = run(NationalFileJob::Download);
@@ -158,6 +160,37 @@ TEST_F(SchoolNationalFileTest, PairThatCannotAllTakeTheirPlaceLeavesThePreviousP
     EXPECT_EQ(readFile(natecol() + "national.dbf"), "previous dbf");
     EXPECT_EQ(QDir(natecol()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"national.dbf", "national.dbt"}));
+}
+
+TEST_F(SchoolNationalFileTest, ADamagedPairLeavesThePreviousPairWhole) {
+    const QByteArray dbf = readFile(kFixtures + "national.dbf");
+    const QByteArray dbt = readFile(kFixtures + "national.dbt");
+    const struct {
+        const char* what;
+        QByteArray dbf;
+        QByteArray dbt;
+        QString detail;
+    } cases[] = {
+        {"memo file cut at 700 bytes", dbf, dbt.left(700),
+         "Le fichier national.dbt reçu du serveur est incomplet ou endommagé."},
+        {"no table", "not a table", dbt, "Le fichier national.dbf reçu du serveur n'est pas une table dBase lisible."},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbf"), c.dbf));
+        ASSERT_TRUE(writeFile(served("ZIV/fichiers/National/national.dbt"), c.dbt));
+        ASSERT_TRUE(writeFile(natecol() + "national.dbf", "previous dbf"));
+        ASSERT_TRUE(writeFile(natecol() + "national.dbt", "previous dbt"));
+        const NationalFileOutcome outcome = run(NationalFileJob::Download);
+        EXPECT_EQ(outcome.end, NationalFileEnd::NotStored);
+        EXPECT_EQ(outcome.detail, c.detail);
+        EXPECT_EQ(readFile(natecol() + "national.dbf"), "previous dbf");
+        EXPECT_EQ(readFile(natecol() + "national.dbt"), "previous dbt");
+        EXPECT_EQ(QDir(natecol()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"national.dbf", "national.dbt"}));
+    }
+    EXPECT_FALSE(status_.contains("Fichiers récupérés avec succès !"));
 }
 
 }  // namespace

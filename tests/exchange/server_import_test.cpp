@@ -1,5 +1,6 @@
 #include "exchange/server_import.h"
 
+#include "dbase/dbf_header.h"
 #include "dbase/dbf_table.h"
 #include "exchange/server_export.h"
 #include "ftp_server/test_ftp_server.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -407,6 +409,56 @@ TEST_F(NationalImportTest, ABrokenOrDefectiveYearKeepsThePreviousPairs) {
     EXPECT_EQ(defective.end, ServerImportEnd::NotKept);
     EXPECT_TRUE(defective.failure.message().startsWith("Le fichier NATIONAL.DBF reçu du serveur"));
     expectPrevious();
+}
+
+// The national table `dbf` whose every memo field points to block `block`.
+QByteArray withMemoPointers(QByteArray dbf, int block) {
+    QBuffer buffer(&dbf);
+    dbase::DbfHeader header;
+    if (!buffer.open(QIODevice::ReadOnly) || !dbase::readDbfHeader(&buffer, dbf.size(), &header)) {
+        return {};
+    }
+    buffer.close();
+    for (qint64 record = 0; record < header.recordCount; ++record) {
+        for (int field = 0; field < header.fields.size(); ++field) {
+            if (header.fields[field].type == 'M') {
+                const QByteArray pointer = QByteArray::number(block).rightJustified(header.fields[field].length, ' ');
+                dbf.replace(header.headerLength + record * header.recordLength + header.offsets[field], pointer.size(),
+                            pointer);
+            }
+        }
+    }
+    return dbf;
+}
+
+TEST_F(NationalImportTest, ADamagedMemoFileKeepsThePreviousPairs) {
+    const QByteArray dbf = readFile(kFixtures + "hand/national.dbf");
+    const QByteArray dbt = readFile(kFixtures + "hand/national.dbt");
+    const struct {
+        const char* what;
+        QByteArray dbf;
+        QByteArray dbt;
+    } cases[] = {
+        {"memo file cut at 700 bytes", dbf, dbt.left(700)},
+        {"memo file without its last block", dbf, dbt.chopped(2)},
+        {"memo file empty", dbf, {}},
+        {"memo pointer past the end of the memo file", withMemoPointers(dbf, 99), dbt},
+        {"memo cut before its end mark", withMemoPointers(dbf, 6), dbt.left(6 * 512 + 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        ASSERT_TRUE(QDir().mkpath(server("importe/National/20052006")));
+        ASSERT_TRUE(writeFile(server("importe/National/20052006/NATIONAL.DBF"), c.dbf));
+        ASSERT_TRUE(writeFile(server("importe/National/20052006/NATIONAL.DBT"), c.dbt));
+        keepPrevious();
+        const ServerImportOutcome outcome = importYear();
+        EXPECT_EQ(outcome.end, ServerImportEnd::NotKept);
+        EXPECT_TRUE(outcome.failure.message().startsWith("Le fichier NATIONAL.DBT reçu du serveur"))
+            << outcome.failure.message().toStdString();
+        EXPECT_TRUE(outcome.failure.message().contains("les résultats nationaux précédents sont gardés"));
+        expectPrevious();
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ std::unique_ptr<QBuffer> bufferOf(const QByteArray& bytes) {
 }
 
 void exercise(DbfTable& table) {
+    (void)table.checkMemoFile();
     const qint64 records = std::min<qint64>(table.recordCount(), 2000);
     DbfRecord last;
     for (qint64 i = 0; i < records; ++i) {
