@@ -41,6 +41,9 @@ struct DbfTable::Impl {
     Status writeFailed(const QString& what, const QString& detail) const;
     Status checkIndex(qint64 index) const;
     Status checkField(int field) const;
+    Status checkWritable() const;
+    // Field `field` of record `index` exists and the file may be written.
+    Status checkWritableCell(qint64 index, int field) const;
     // The bytes of record `index`, valid until the next read or write.
     Result<QByteArrayView> record(qint64 index);
     // The bytes of record `index` when the cache holds them, else null: most

@@ -167,8 +167,8 @@ Status DbfTable::appendRecord(const QVariantList& values) {
         return d_->refused(
             QStringLiteral("un enregistrement a %1 valeurs, et non %2").arg(fields.size()).arg(values.size()));
     }
-    if (!isWritable()) {
-        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
+    if (Status writable = d_->checkWritable(); !writable) {
+        return writable;
     }
     QByteArray record;
     if (Status encoded = d_->encodeRecord(values, &record); !encoded) {
@@ -186,15 +186,23 @@ Status DbfTable::appendRecord(const QVariantList& values) {
     return d_->writeHeaderDateAndCount();
 }
 
+Status DbfTable::Impl::checkWritable() const {
+    return device->isWritable() ? Status::success() : refused(QStringLiteral("il est ouvert en lecture seule"));
+}
+
+Status DbfTable::Impl::checkWritableCell(qint64 index, int field) const {
+    if (Status valid = checkIndex(index); !valid) {
+        return valid;
+    }
+    if (Status valid = checkField(field); !valid) {
+        return valid;
+    }
+    return checkWritable();
+}
+
 Status DbfTable::updateField(qint64 index, int field, const QVariant& value) {
-    if (Status valid = d_->checkIndex(index); !valid) {
+    if (Status valid = d_->checkWritableCell(index, field); !valid) {
         return valid;
-    }
-    if (Status valid = d_->checkField(field); !valid) {
-        return valid;
-    }
-    if (!isWritable()) {
-        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
     }
     QByteArray bytes;
     if (Status encoded = d_->encodeField(field, value, &bytes); !encoded) {
@@ -207,8 +215,8 @@ Result<QByteArray> DbfTable::encodeValue(int field, const QVariant& value) {
     if (Status valid = d_->checkField(field); !valid) {
         return valid;
     }
-    if (!isWritable()) {
-        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
+    if (Status writable = d_->checkWritable(); !writable) {
+        return writable;
     }
     if (d_->header.fields[field].type == 'M') {
         return d_->refused(QStringLiteral("le champ %1 est un mémo, dont chaque enregistrement a son propre bloc")
@@ -222,14 +230,8 @@ Result<QByteArray> DbfTable::encodeValue(int field, const QVariant& value) {
 }
 
 Status DbfTable::writeField(qint64 index, int field, const QByteArray& bytes) {
-    if (Status valid = d_->checkIndex(index); !valid) {
+    if (Status valid = d_->checkWritableCell(index, field); !valid) {
         return valid;
-    }
-    if (Status valid = d_->checkField(field); !valid) {
-        return valid;
-    }
-    if (!isWritable()) {
-        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
     }
     if (bytes.size() != d_->header.fields[field].length) {
         return d_->refused(QStringLiteral("le champ %1 a %2 octets, et non %3")
@@ -244,8 +246,8 @@ Status DbfTable::markDeleted(qint64 index) {
     if (Status valid = d_->checkIndex(index); !valid) {
         return valid;
     }
-    if (!isWritable()) {
-        return d_->refused(QStringLiteral("il est ouvert en lecture seule"));
+    if (Status writable = d_->checkWritable(); !writable) {
+        return writable;
     }
     return d_->writeInRecord(index, 0, QByteArray(1, '*'));
 }
