@@ -96,6 +96,24 @@ protected:
         return envoie_export(session, flags_, "circ12", yearFolder, false, exchange_.path(), steps);
     }
 
+    // Sends a set of two files to the year folder 20052006_1 of `server`,
+    // overwriting; the FTP errors told go to `errors`.
+    ServerExportEnd exportTo(TestFtpServer& server, QStringList& errors) {
+        access_.port = server.port();
+        FtpSession session(FtpWindow::Form5, flags_, access_);
+        QObject::connect(&session, &FtpSession::erreur, [&](const QString& message) { errors << message; });
+        session.ouvre_connexion_ftp("127.0.0.1", server.options().user, server.options().password);
+        ServerExportSteps steps;
+        steps.progress = [](const QString&) {};
+        steps.confirmOverwrite = [] { return true; };
+        steps.prepare = [](const QString& folder) {
+            return writeFile(folder + "/ecole.dbf", "e") && writeFile(folder + "/expcamp.txt", "d")
+                       ? Status::success()
+                       : Status::failure("w");
+        };
+        return envoie_export(session, flags_, "circ12", "20052006_1", false, exchange_.path(), steps).end;
+    }
+
     QStringList stored() const {
         QStringList names;
         for (const QString& line : server_.commands()) {
@@ -164,20 +182,8 @@ TEST_F(ServerExportTest, RefusedDeletionOfTheEarlierDescriptorSendsNothing) {
     ASSERT_TRUE(refusing.start());
     ASSERT_TRUE(QDir().mkpath(refusing.root() + "/importe/circ12/20052006_1"));
     ASSERT_TRUE(writeFile(refusing.root() + "/importe/circ12/20052006_1/EXPCAMP.TXT", "earlier"));
-    access_.port = refusing.port();
     QStringList errors;
-    FtpSession session(FtpWindow::Form5, flags_, access_);
-    QObject::connect(&session, &FtpSession::erreur, [&](const QString& message) { errors << message; });
-    session.ouvre_connexion_ftp("127.0.0.1", refusing.options().user, refusing.options().password);
-    ServerExportSteps steps;
-    steps.progress = [](const QString&) {};
-    steps.confirmOverwrite = [] { return true; };
-    steps.prepare = [](const QString& folder) {
-        return writeFile(folder + "/ecole.dbf", "e") && writeFile(folder + "/expcamp.txt", "d") ? Status::success()
-                                                                                                : Status::failure("w");
-    };
-    EXPECT_EQ(envoie_export(session, flags_, "circ12", "20052006_1", false, exchange_.path(), steps).end,
-              ServerExportEnd::Stopped);
+    EXPECT_EQ(exportTo(refusing, errors), ServerExportEnd::Stopped);
     EXPECT_TRUE(refusing.commands().contains("DELE EXPCAMP.TXT"));
     EXPECT_TRUE(refusing.commands().filter("STOR ").isEmpty());
     ASSERT_EQ(errors.size(), 1);
@@ -195,20 +201,8 @@ TEST_F(ServerExportTest, FailedPreparationSendsNothing) {
 TEST_F(ServerExportTest, RefusedUploadStopsBeforeTheDescriptor) {
     TestFtpServer refusing(caseInsensitive({"STOR"}));
     ASSERT_TRUE(refusing.start());
-    access_.port = refusing.port();
     QStringList errors;
-    FtpSession session(FtpWindow::Form5, flags_, access_);
-    QObject::connect(&session, &FtpSession::erreur, [&](const QString& message) { errors << message; });
-    session.ouvre_connexion_ftp("127.0.0.1", refusing.options().user, refusing.options().password);
-    ServerExportSteps steps;
-    steps.progress = [](const QString&) {};
-    steps.confirmOverwrite = [] { return true; };
-    steps.prepare = [](const QString& folder) {
-        return writeFile(folder + "/ecole.dbf", "e") && writeFile(folder + "/expcamp.txt", "d") ? Status::success()
-                                                                                                : Status::failure("w");
-    };
-    EXPECT_EQ(envoie_export(session, flags_, "circ12", "20052006_1", false, exchange_.path(), steps).end,
-              ServerExportEnd::Stopped);
+    EXPECT_EQ(exportTo(refusing, errors), ServerExportEnd::Stopped);
     EXPECT_EQ(refusing.commands().filter("STOR ").size(), 1);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith("Impossible d'exécuter l'exportation de la campagne."));
