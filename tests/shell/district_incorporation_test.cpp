@@ -389,21 +389,23 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
     writeSet("ANGERS", 11, 20);
     writeSet("BREST", 12, 20);
     ASSERT_TRUE(QFile::remove(setFolder("BREST") + "/krp.dbf"));
+    // ANGERS's set downloaded alone into the import folder, for trimester 3.
+    const auto angersAlone = [this](program::ModuleVariables& v) {
+        for (const QString& name : QDir(setFolder("ANGERS")).entryList(QDir::Files)) {
+            QFile::remove(work.filePath("importe/" + name));
+            QFile::copy(setFolder("ANGERS") + '/' + name, work.filePath("importe/" + name));
+        }
+        v.abandon_dialogue = false;
+        v.import_tous = false;
+        v.annee_trimestre = "20052006_3";
+    };
     const Case cases[] = {
         {"abandoned",
          [](program::ModuleVariables& v) { v.abandon_dialogue = true; },
          {question, "Message|L'importation a été abadonnée !"},
          "4"},
         {"one district",
-         [this](program::ModuleVariables& v) {
-             for (const QString& name : QDir(setFolder("ANGERS")).entryList(QDir::Files)) {
-                 QFile::remove(work.filePath("importe/" + name));
-                 QFile::copy(setFolder("ANGERS") + '/' + name, work.filePath("importe/" + name));
-             }
-             v.abandon_dialogue = false;
-             v.import_tous = false;
-             v.annee_trimestre = "20052006_3";
-         },
+         angersAlone,
          {question, "Message|La procédure d'importation s'est déroulée avec succès !"},
          "4,5 Campagne : 11 (ANGERS, 20052006_3)"},
         {"every district",
@@ -417,15 +419,7 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
           "BREST\nLe compte rendu de l'import en donne la raison."},
          "4,5 Campagne : 11 (ANGERS, 20052006_3),6 Campagne : 11 (ANGERS, 20052006_2)"},
         {"one district again, replaced",
-         [this](program::ModuleVariables& v) {
-             for (const QString& name : QDir(setFolder("ANGERS")).entryList(QDir::Files)) {
-                 QFile::remove(work.filePath("importe/" + name));
-                 QFile::copy(setFolder("ANGERS") + '/' + name, work.filePath("importe/" + name));
-             }
-             v.abandon_dialogue = false;
-             v.import_tous = false;
-             v.annee_trimestre = "20052006_3";
-         },
+         angersAlone,
          {question, replaceQuestion("ANGERS", "opération N° 5", "3"),
           "Message|La procédure d'importation s'est déroulée avec succès !"},
          "4,6 Campagne : 11 (ANGERS, 20052006_2),7 Campagne : 11 (ANGERS, 20052006_3)"},
