@@ -321,12 +321,12 @@ void Form6::importeTous() {
     ProgressBar1->setValue(0);
     flags_.phase_transfert = 4;
     hooks_.trace(QStringLiteral("Fin de la procédure !"));
-    if (outcome.notKept == 0) {
+    if (outcome.notTaken.isEmpty()) {
         tell(QStringLiteral("Message"), QStringLiteral("La procédure d'importation s'est déroulée avec succès !"));
     } else {
-        tell(kAttention, QStringLiteral("Les résultats de %1 circonscription(s) n'ont pas pu être enregistrés : "
-                                        "voir le compte-rendu de l'import.")
-                             .arg(outcome.notKept));
+        tell(kAttention, QStringLiteral("Les résultats de ces circonscriptions n'ont pas pu être enregistrés : %1.\n"
+                                        "Voir le compte-rendu de l'import.")
+                             .arg(outcome.notTaken.join(QStringLiteral(", "))));
     }
     List2->setEnabled(true);
     variables_.abandon_dialogue = false;

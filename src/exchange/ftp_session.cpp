@@ -80,6 +80,17 @@ bool FtpSession::commande_liste(const QString& command, bool decoupe) {
     return wait(flags_.liste_attendue);
 }
 
+FtpSession::Entree FtpSession::entre_dossier(const QString& name) {
+    refusAdmis_ = true;
+    refuse_ = false;
+    const bool entered = commande_liste(QStringLiteral("CD ") + name, false);
+    refusAdmis_ = false;
+    if (refuse_) {
+        return Entree::Refuse;
+    }
+    return entered ? Entree::Entre : Entree::Arrete;
+}
+
 bool FtpSession::commande_transfert(const QString& command) {
     flags_.commande_en_cours = true;
     const FtpCommand parsed = FtpCommand::parse(command);
@@ -153,6 +164,11 @@ void FtpSession::received(quint64 sequence, const FtpOutcome& outcome, const Ftp
     }
     if (outcome.ok) {
         responseCompleted(outcome, command);
+    } else if (refusAdmis_ && command.kind == FtpCommand::Kind::Cd && outcome.code == CURLE_REMOTE_ACCESS_DENIED) {
+        responseCode_ = outcome.code;
+        responseInfo_ = outcome.info;
+        refuse_ = true;
+        flags_.liste_attendue = false;
     } else {
         errorState(outcome.code, outcome.info);
     }

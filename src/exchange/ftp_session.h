@@ -43,6 +43,17 @@ public:
     // connection ended in error, abandon or closing: send nothing more.
     bool commande_liste(const QString& command, bool decoupe);
 
+    // How entre_dossier ended.
+    enum class Entree {
+        Entre,   // the folder is now the current one
+        Refuse,  // the server would not enter it: no error, the connection goes on where it was
+        Arrete,  // the connection ended, as when commande_liste gives false
+    };
+
+    // Sends "CD name" and waits, as commande_liste does, except that a server
+    // refusing to enter the folder ends no connection and raises no error.
+    Entree entre_dossier(const QString& name);
+
     // Sends a transfer command (MKDIR, PUT, GET, DELETE) and waits for its
     // end; false as for commande_liste. A GET writes only into rep_reception.
     bool commande_transfert(const QString& command);
@@ -105,6 +116,8 @@ private:
     QStringList nomsRepertoires_;
     int responseCode_ = 0;
     QString responseInfo_;
+    bool refusAdmis_ = false;  // while entre_dossier waits
+    bool refuse_ = false;      // entre_dossier's folder was refused
 };
 
 }  // namespace kestrane::exchange

@@ -190,8 +190,15 @@ int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QStrin
                               AllDistrictsOutcome& outcome) {
     flags.rep_distant = district;
     QDir().mkpath(exchange.resuKrpDistrict(district));
-    if (!session.commande_liste(QStringLiteral("CD ") + district, false) ||
-        !session.commande_liste(QStringLiteral("DIR "), false)) {
+    const FtpSession::Entree entered = session.entre_dossier(district);
+    if (entered == FtpSession::Entree::Refuse) {
+        outcome.notTaken.append(district);
+        steps.reportLine(QStringLiteral("   : ") + district + QStringLiteral("-->dossier inaccessible sur le serveur"));
+        steps.districtNotTaken(districtMessage(
+            district, QStringLiteral("le dossier de la circonscription n'est pas accessible sur le serveur !")));
+        return 0;
+    }
+    if (entered == FtpSession::Entree::Arrete || !session.commande_liste(QStringLiteral("DIR "), false)) {
         return -1;
     }
     if (!session.repertoire_present(yearFolder)) {
@@ -226,7 +233,7 @@ int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QStrin
     case ServerImportEnd::Stopped:
         return -1;
     case ServerImportEnd::NotKept:
-        ++outcome.notKept;
+        outcome.notTaken.append(district);
         steps.reportLine(QStringLiteral("   : ") + district + QStringLiteral("-->") + yearFolder +
                          QStringLiteral(" non enregistré : ") + fetched.failure.message().replace(u'\n', u' '));
         break;
@@ -245,7 +252,7 @@ AllDistrictsOutcome importeTousKrp(FtpSession& session, FtpFlags& flags, const Q
                                    const AllDistrictsSteps& steps) {
     AllDistrictsOutcome outcome;
     if (const ServerImportEnd entered = enter(session, flags, kImporte); entered != ServerImportEnd::Done) {
-        return {entered, 0};
+        return {entered, {}};
     }
     for (const QString& listed : districts) {
         steps.advance();
@@ -255,11 +262,11 @@ AllDistrictsOutcome importeTousKrp(FtpSession& session, FtpFlags& flags, const Q
         }
         const int levels = importeUneCirconscription(session, flags, district, yearFolder, exchange, steps, outcome);
         if (levels < 0) {
-            return {ServerImportEnd::Stopped, outcome.notKept};
+            return {ServerImportEnd::Stopped, outcome.notTaken};
         }
         for (int level = 0; level < levels; ++level) {
             if (!session.commande_liste(QStringLiteral("CDUP"), false)) {
-                return {ServerImportEnd::Stopped, outcome.notKept};
+                return {ServerImportEnd::Stopped, outcome.notTaken};
             }
         }
     }

@@ -4,7 +4,9 @@
 
 #include "platform/nocase_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,11 +15,16 @@
 #include <algorithm>
 #include <optional>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kestrane::import {
 
 namespace {
+
+// How long unzip runs between two looks at what it has written, while the
+// window's events go on.
+constexpr int kWatchIntervalMs = 20;
 
 // Characters that unzip reads as a pattern in an archive name.
 bool hasWildcard(const QString& path) {
@@ -67,15 +74,25 @@ ExtractionResult unreadableArchive(const QString& reason, const QByteArray& outp
 }
 
 // Starts `options.program` with `arguments`, without a shell, standard input or
-// terminal, and waits for it within the time limit; an empty text when it
-// finished, else the message for the user.
-QString runProgram(QProcess& unzip, const QStringList& arguments, const QString& archive, const UnzipOptions& options) {
+// terminal; `maxFileBytes`, when positive, caps the size of any file it writes
+// (the kernel stops it beyond).
+QString startProgram(QProcess& unzip, const QStringList& arguments, const UnzipOptions& options,
+                     qint64 maxFileBytes = 0) {
     unzip.setProgram(options.program);
     unzip.setArguments(arguments);
     unzip.setStandardInputFile(QProcess::nullDevice());
     unzip.setProcessChannelMode(QProcess::MergedChannels);
-    // A new session has no terminal, so unzip cannot stop to ask for a password.
-    unzip.setChildProcessModifier([] { ::setsid(); });
+    unzip.setChildProcessModifier([maxFileBytes] {
+        // A new session has no terminal, so unzip cannot stop to ask for a password.
+        ::setsid();
+        if (maxFileBytes > 0) {
+            const rlimit fileSize{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
+            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            // Stopped at that size by a signal, it leaves no core file behind.
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+        }
+    });
     unzip.start();
     if (!unzip.waitForStarted()) {
         return QStringLiteral(
@@ -83,14 +100,31 @@ QString runProgram(QProcess& unzip, const QStringList& arguments, const QString&
                    "puis recommencez.\nDétail technique : %2")
             .arg(options.program, unzip.errorString());
     }
+    return {};
+}
+
+QString timeLimitReached(const QString& archive, const UnzipOptions& options) {
+    return QStringLiteral(
+               "La décompression de l'archive %1 a dépassé %2 secondes ; "
+               "elle est interrompue.")
+        .arg(archive)
+        .arg(options.timeoutMs / 1000);
+}
+
+void stopProgram(QProcess& unzip) {
+    unzip.kill();
+    unzip.waitForFinished();
+}
+
+// Runs the program to its end within the time limit; an empty text when it
+// finished, else the message for the user.
+QString runProgram(QProcess& unzip, const QStringList& arguments, const QString& archive, const UnzipOptions& options) {
+    if (QString error = startProgram(unzip, arguments, options); !error.isEmpty()) {
+        return error;
+    }
     if (!unzip.waitForFinished(options.timeoutMs)) {
-        unzip.kill();
-        unzip.waitForFinished();
-        return QStringLiteral(
-                   "La décompression de l'archive %1 a dépassé %2 secondes ; "
-                   "elle est interrompue.")
-            .arg(archive)
-            .arg(options.timeoutMs / 1000);
+        stopProgram(unzip);
+        return timeLimitReached(archive, options);
     }
     return {};
 }
@@ -103,6 +137,15 @@ std::optional<ExtractionResult> refusal(const QProcess& unzip, const QString& ar
     return unreadableArchive(QStringLiteral("L'archive %1 n'a pas pu être décompressée : %2")
                                  .arg(archive, unzipRefusalReason(unzip.exitCode(), output)),
                              output);
+}
+
+// The refusal of an archive whose files would take more than the limit.
+ExtractionResult tooLarge(const QString& archive, const UnzipOptions& options) {
+    return failure(QStringLiteral("L'archive %1 n'est pas décompressée : ses fichiers occuperaient "
+                                  "plus de %2 Mo, bien plus que les données d'une école. Vérifiez "
+                                  "qu'il s'agit de l'archive exportée par l'école.")
+                       .arg(archive)
+                       .arg(options.maxExtractedBytes / (1024 * 1024)));
 }
 
 // The total size of the entries once extracted, from the totals line of the
@@ -140,13 +183,41 @@ std::optional<ExtractionResult> checkDeclaredSize(const QString& copy, const QSt
                                  QByteArray());
     }
     if (*total > options.maxExtractedBytes) {
-        return failure(QStringLiteral("L'archive %1 n'est pas décompressée : ses fichiers occuperaient "
-                                      "plus de %2 Mo, bien plus que les données d'une école. Vérifiez "
-                                      "qu'il s'agit de l'archive exportée par l'école.")
-                           .arg(archive)
-                           .arg(options.maxExtractedBytes / (1024 * 1024)));
+        return tooLarge(archive, options);
     }
     return std::nullopt;
+}
+
+// The total size of the regular files of `folder`, the extraction folder that
+// unzip fills flat (a link is not followed: it will be removed).
+qint64 writtenBytes(const QString& folder) {
+    qint64 total = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        total += file.size();
+    }
+    return total;
+}
+
+enum class Extraction { Finished, TooLarge, TimedOut };
+
+// Waits for the end of the extraction into `folder` while the window's events
+// go on, and stops the program as soon as what it wrote passes the limit or
+// the time limit is reached.
+Extraction watchExtraction(QProcess& unzip, const QString& folder, const UnzipOptions& options) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!unzip.waitForFinished(kWatchIntervalMs) && unzip.state() != QProcess::NotRunning) {
+        QCoreApplication::processEvents();
+        if (writtenBytes(folder) > options.maxExtractedBytes) {
+            stopProgram(unzip);
+            return Extraction::TooLarge;
+        }
+        if (elapsed.hasExpired(options.timeoutMs)) {
+            stopProgram(unzip);
+            return Extraction::TimedOut;
+        }
+    }
+    return writtenBytes(folder) > options.maxExtractedBytes ? Extraction::TooLarge : Extraction::Finished;
 }
 
 ExtractionResult runUnzip(const QString& copy, const QString& archive, const QString& folder,
@@ -154,12 +225,22 @@ ExtractionResult runUnzip(const QString& copy, const QString& archive, const QSt
     if (auto refused = checkDeclaredSize(copy, archive, options)) {
         return *refused;
     }
+    // The sizes an archive declares may lie: what unzip writes is watched too,
+    // and no file of its may grow past the limit.
     QProcess unzip;
-    const QString error = runProgram(
+    const QString error = startProgram(
         unzip, {QStringLiteral("-o"), QStringLiteral("-j"), QStringLiteral("-qq"), copy, QStringLiteral("-d"), folder},
-        archive, options);
+        options, options.maxExtractedBytes + 1);
     if (!error.isEmpty()) {
         return failure(error);
+    }
+    switch (watchExtraction(unzip, folder, options)) {
+    case Extraction::TooLarge:
+        return tooLarge(archive, options);
+    case Extraction::TimedOut:
+        return failure(timeLimitReached(archive, options));
+    case Extraction::Finished:
+        break;
     }
     if (auto refused = refusal(unzip, archive, unzip.readAll())) {
         return *refused;
@@ -207,6 +288,11 @@ ExtractionResult extractArchive(const QString& zipPath, const QString& folder, c
         return failure(QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(folder));
     }
     ExtractionResult result = runUnzip(archive, zipPath, QFileInfo(folder).absoluteFilePath(), options);
+    if (!result.files && !result.archiveUnreadable) {
+        // Stopped for its size or its time: what it wrote is of no use.
+        clearFolder(folder);
+        return result;
+    }
     const QStringList files = keepRegularFiles(folder);
     if (result.files) {
         *result.files = files;

@@ -9,9 +9,9 @@
 namespace kestrane::import {
 
 // The largest total size of the entries of a school archive, once extracted.
-// A school's dBase files take a few megabytes; 256 MiB leaves ample room while
+// A school's dBase files take a few megabytes; 100 MiB leaves ample room while
 // keeping an archive that would fill the disk from ever being extracted.
-inline constexpr qint64 kMaxExtractedBytes = qint64{256} * 1024 * 1024;
+inline constexpr qint64 kMaxExtractedBytes = qint64{100} * 1024 * 1024;
 
 // How the archive program is run; tests point `program` elsewhere and lower
 // the size limit.
@@ -37,12 +37,14 @@ void clearFolder(const QString& folder);
 // Extracts every entry of the zip archive `zipPath` into `folder` under its bare
 // file name (folder names inside the archive are dropped), replacing files of
 // the same name. The unzip program runs without a shell, without standard
-// input or terminal, and is stopped after `options.timeoutMs`. Afterwards only
-// regular files stay: links and special entries are removed. The total size
-// the archive declares for its entries is read first: above
-// `options.maxExtractedBytes` nothing is extracted. Fails with a clear message
-// when the program is missing, the archive cannot be read, is too large once
-// extracted, or the time limit is reached.
+// input or terminal, and is stopped after `options.timeoutMs`; the caller's
+// events are processed while it runs. Afterwards only regular files stay:
+// links and special entries are removed. The total size the archive declares
+// for its entries is read first: above `options.maxExtractedBytes` nothing is
+// extracted; since an archive may lie, the program is also stopped as soon as
+// what it wrote passes that size. Fails with a clear message when the program
+// is missing, the archive cannot be read, is too large once extracted, or the
+// time limit is reached; in the last two cases `folder` is left empty.
 ExtractionResult extractArchive(const QString& zipPath, const QString& folder, const UnzipOptions& options = {});
 
 // The descriptor names of a school export set: "ECOLE.i*" in any case.

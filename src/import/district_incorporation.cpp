@@ -2,6 +2,7 @@
 
 #include "import/campaign_merge.h"
 #include "import/descriptor.h"
+#include "import/district_set_checks.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "program/main_window_procedures.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace kestrane::import {
 
@@ -213,10 +216,22 @@ Result<DistrictSetEnd> mergeOrReplace(program::MainWindowProcedures& main, const
     return DistrictSetEnd::Merged;
 }
 
+// A set refused by its checks, named by its district (unknown for a set
+// downloaded on its own: its descriptor may be what is refused) and year.
+Status refusedSet(const QString& district, const QString& yearFolder, const Status& why) {
+    const QString set = district.isEmpty()
+                            ? QStringLiteral("Les résultats téléchargés pour ") + platform::sup_blancs(yearFolder)
+                            : QStringLiteral("Les résultats de la circonscription ") + platform::sup_blancs(district) +
+                                  QStringLiteral(" pour ") + platform::sup_blancs(yearFolder);
+    return Status::failure(set + QStringLiteral(" sont refusés : ") + why.message() + u'.');
+}
+
 }  // namespace
 
 QString districtSetName(const QString& setName, const QString& district, const QString& yearFolder) {
-    return platform::sup_blancs(setName) + districtAndYear(district, yearFolder);
+    const QString suffix = districtAndYear(district, yearFolder);
+    const qsizetype room = kMaxOperationLabelLength - mergeOperationLabel(QString()).size() - suffix.size();
+    return platform::sup_blancs(platform::sup_blancs(setName).left(std::max<qsizetype>(room, 0))) + suffix;
 }
 
 Result<DistrictSetEnd> mergeDownloadedSet(program::MainWindowProcedures& main, const QString& district,
@@ -236,6 +251,9 @@ Result<DistrictSetEnd> mergeDownloadedSet(program::MainWindowProcedures& main, c
     if (main.variables().dbf_remplace) {
         return Status::failure(QStringLiteral(
             "un de ses fichiers est défectueux, les tables d'import ont été remplacées par leurs modèles"));
+    }
+    if (Status checked = checkDistrictSet(tables, main.variables().rep_importe); !checked) {
+        return refusedSet(district, yearFolder, checked);
     }
     const QString setDistrict = district.isEmpty() ? tables.desc_coll[1] : district;
     return mergeOrReplace(main, districtSetName(tables.desc_nom[1], setDistrict, yearFolder), setDistrict, yearFolder,

@@ -42,9 +42,15 @@ struct IncorporationOutcome {
     Status reopened;        // the import tables' final opening
 };
 
+// The most characters an operation label holds, as a text column of the
+// campaign database does.
+inline constexpr qsizetype kMaxOperationLabelLength = 255;
+
 // The name under which a downloaded district set is merged: the set's own
 // name, then the district and the year folder, by which a set incorporated
-// again into the same campaign is recognised ("12 (NORD, 20052006_2)").
+// again into the same campaign is recognised ("12 (NORD, 20052006_2)"). The
+// set's own name is cut so that the operation label holds at most
+// kMaxOperationLabelLength characters.
 QString districtSetName(const QString& setName, const QString& district, const QString& yearFolder);
 
 // How a downloaded district set was taken into the selected campaign.
@@ -63,7 +69,8 @@ enum class DistrictSetEnd {
 // transaction, No merges nothing; either way a line of the import report
 // says so. Failure, with nothing merged and nothing replaced, when the
 // descriptor cannot be read, a table was defective (open_dbf replaced the
-// files by their templates) or the merge fails. The tables are left open.
+// files by their templates), the set fails checkDistrictSet (the failure
+// names the set and why) or the merge fails. The tables are left open.
 Result<DistrictSetEnd> mergeDownloadedSet(program::MainWindowProcedures& main, const QString& district,
                                           const QString& yearFolder, const QDate& today);
 

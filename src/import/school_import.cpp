@@ -34,6 +34,7 @@ public:
     void run();
 
 private:
+    void importSchools();
     int readArchive();
     bool importSchool(int h);
     SchoolCopy copyFiles(int h);
@@ -62,8 +63,14 @@ private:
     std::optional<program::BusyPointer> busy_;
 };
 
+// The extracted archive is of no use once the import ends, however it ends.
 void SchoolImport::run() {
     calls_.clearReport();
+    importSchools();
+    clearFolder(extractionFolder());
+}
+
+void SchoolImport::importSchools() {
     const int count = readArchive();
     if (count < 0) {
         return;

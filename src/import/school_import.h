@@ -41,7 +41,8 @@ struct SchoolImportCalls {
 // of the import folder could not be restored from its template afterwards:
 // that is told and the import stops. Messages, the school name asked for and
 // the busy pointer go through `window.dialogs()`. Nothing stored before is
-// changed by a bad archive or a bad school.
+// changed by a bad archive or a bad school. "Dezip" is emptied when the
+// import ends, abandoned or not.
 void importe_ecoles(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls);
 
 }  // namespace kestrane::import

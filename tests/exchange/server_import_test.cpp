@@ -227,7 +227,7 @@ TEST_F(ServerImportTest, EveryDistrictGetsItsReportLineAndOnlyCompleteSetsAreKep
     open();
     const AllDistrictsOutcome outcome = importeTousKrp(*session_, flags_, districts, kYear, exchange, callbacks);
     EXPECT_EQ(outcome.end, ServerImportEnd::Done);
-    EXPECT_EQ(outcome.notKept, 1);
+    EXPECT_EQ(outcome.notTaken, QStringList{"defective"});
     EXPECT_EQ(steps, 5);
     EXPECT_EQ(lines, QStringList({"   : defective-->20052006_2 non enregistré : Le fichier krp.dbf reçu du serveur "
                                   "n'est pas une table dBase lisible.",
@@ -307,6 +307,44 @@ TEST_F(ServerImportTest, ASetSentAgainAndCutOffIsNotTakenAsPublished) {
               ServerImportEnd::NotPublished);
     expectPreviousSet(destination);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+// A district folder that the server lists but will not enter (a link to a
+// folder outside the account, which the server refuses whoever runs it) gets
+// its report line and is named in the outcome; the districts after it go on.
+TEST_F(ServerImportTest, ADistrictFolderTheServerWillNotEnterLeavesTheOthersGoingOn) {
+    start();
+    publish("first");
+    publish("last");
+    const QString outside = local("outside");
+    ASSERT_TRUE(QDir().mkpath(outside + "/" + kYear));
+    ASSERT_TRUE(QFile::link(outside, server("importe/locked")));
+    open();
+    ASSERT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::Done);
+    const QStringList districts = sorted(session_->noms_repertoires());
+    ASSERT_EQ(districts, QStringList({"first", "last", "locked"}));
+
+    const ExchangeFolder exchange(local("_expvey"));
+    QStringList lines;
+    QStringList messages;
+    AllDistrictsSteps callbacks{status_, [&](const QString& l) { lines << l; },
+                                [&](const QString& m) { messages << m; }, [] {}};
+    const QStringList order = {"first", "locked", "last"};
+    open();
+    const AllDistrictsOutcome outcome = importeTousKrp(*session_, flags_, order, kYear, exchange, callbacks);
+    EXPECT_EQ(outcome.end, ServerImportEnd::Done);
+    EXPECT_EQ(outcome.notTaken, QStringList{"locked"});
+    EXPECT_EQ(lines, QStringList({"Ok : first-->20052006_2publié", "   : locked-->dossier inaccessible sur le serveur",
+                                  "Ok : last-->20052006_2publié"}));
+    EXPECT_EQ(messages,
+              QStringList{"Circonscription : locked\nle dossier de la circonscription n'est pas accessible sur le "
+                          "serveur !"});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    for (const QString district : {"first", "last"}) {
+        EXPECT_EQ(readFile(exchange.root() + "ResuKRP/" + district + "/" + kYear + "/eleve.dbf"),
+                  readFile(server("importe/" + district + "/" + kYear + "/eleve.dbf")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(exchange.root() + "ResuKRP/locked/" + kYear));
 }
 
 TEST_F(ServerImportTest, HostileNamesOfAListingNeverBecomePaths) {

@@ -14,7 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace kestrane::import {
 namespace {
@@ -207,6 +211,73 @@ TEST_F(ArchiveExtraction, ArchiveTooLargeOnceExtractedIsRefusedBeforeExtraction)
             EXPECT_TRUE(entriesOf(dezip_).isEmpty());
         }
     }
+}
+
+// Writes at `path` a zip archive whose eleve.dbf holds `zeros` zero bytes,
+// deflated (about a thousand to one), while the archive's headers declare
+// 1,000 bytes for it; python3's zipfile does the deflating.
+bool writeZipBomb(const QString& path, qint64 zeros) {
+    static const char script[] = R"(
+import struct, sys, zipfile
+path, zeros = sys.argv[1], int(sys.argv[2])
+with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+    archive.writestr("ECOLE.i07", b"exp_nom\r\n\r\nEcole\tCollege\t02/02/2005\tC:\\\r\n")
+    with archive.open("eleve.dbf", "w", force_zip64=False) as entry:
+        chunk = bytes(1 << 20)
+        for _ in range(zeros >> 20):
+            entry.write(chunk)
+data = bytearray(open(path, "rb").read())
+name = b"eleve.dbf"
+for signature, size_at, name_at in ((b"PK\x03\x04", 22, 30), (b"PK\x01\x02", 24, 46)):
+    at = data.find(signature)
+    while at >= 0:
+        if data[at + name_at:at + name_at + len(name)] == name:
+            struct.pack_into("<I", data, at + size_at, 1000)
+        at = data.find(signature, at + 4)
+open(path, "wb").write(data)
+)";
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral("-c"), QString::fromLatin1(script), path, QString::number(zeros)}) == 0;
+}
+
+// The total size of the regular files of `folder`.
+qint64 bytesIn(const QString& folder) {
+    qint64 total = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        total += file.size();
+    }
+    return total;
+}
+
+TEST_F(ArchiveExtraction, ArchiveThatUnpacksBeyondWhatItDeclaresIsStoppedAtTheLimit) {
+    const QString path = work_.filePath("Ecole07.zip");
+    constexpr qint64 kZeros = qint64{200} << 20;
+    ASSERT_TRUE(writeZipBomb(path, kZeros));
+    ASSERT_LT(QFileInfo(path).size(), qint64{1} << 20) << "the archive is small";
+    UnzipOptions options;
+    options.maxExtractedBytes = qint64{16} << 20;
+
+    // The window's events go on during the extraction: a sampler looks at
+    // what is written meanwhile.
+    qint64 largest = 0;
+    int samples = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        ++samples;
+        largest = std::max(largest, bytesIn(dezip_));
+    });
+    sampler.start(0);
+    const ExtractionResult result = extractArchive(path, dezip_, options);
+    sampler.stop();
+
+    EXPECT_FALSE(result.files.ok());
+    EXPECT_FALSE(result.archiveUnreadable);
+    EXPECT_TRUE(result.files.message().contains("L'archive " + path + " n'est pas décompressée"))
+        << result.files.message().toStdString();
+    EXPECT_TRUE(result.files.message().contains("plus de 16 Mo")) << result.files.message().toStdString();
+    EXPECT_TRUE(entriesOf(dezip_).isEmpty()) << entriesOf(dezip_).join(' ').toStdString();
+    EXPECT_GT(samples, 0) << "events were processed while unzip ran";
+    EXPECT_LT(largest, 2 * options.maxExtractedBytes) << "what unzip wrote stayed near the limit";
 }
 
 TEST_F(ArchiveExtraction, ClearFolderRemovesFilesLinksAndFolders) {

@@ -1,6 +1,7 @@
 #include "import/district_incorporation.h"
 #include "import/district_results.h"
 
+#include "dbase/dbf_table.h"
 #include "exchange/downloaded_sets.h"
 #include "school_sets/district_set.h"
 #include "shell/form1.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace kestrane::import {
@@ -233,6 +235,90 @@ TEST_F(DistrictIncorporation, ReportsAnIncompleteOrFailingDistrictAndGoesOn) {
     EXPECT_EQ(sql("SELECT LIBELLE FROM OPERATION WHERE NO_CAMP = 3 ORDER BY NO_OPER"),
               "Ecole : Zola,Campagne : 13 (CAEN, 20052006_2),Campagne : 14 (DIJON, 20052006_2)");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE"), "40");
+    EXPECT_TRUE(importTablesOpen());
+}
+
+// Changes field `column` of the first record of the set's table `table`,
+// through `change` applied to the bytes the value `value` would be written as.
+void alterFirstRecord(const QString& folder, const QString& table, const QString& column, const QVariant& value,
+                      const std::function<void(QByteArray&)>& change = {}) {
+    Result<dbase::DbfTable> dbf = dbase::DbfTable::open(folder + '/' + table, dbase::DbfTable::Access::ReadWrite);
+    ASSERT_TRUE(succeeded(dbf.status()));
+    const int field = dbf->fieldIndex(column);
+    ASSERT_GE(field, 0) << column.toStdString();
+    Result<QByteArray> bytes = dbf->encodeValue(field, value);
+    ASSERT_TRUE(succeeded(bytes.status()));
+    if (change) {
+        change(*bytes);
+    }
+    ASSERT_TRUE(succeeded(dbf->writeField(0, field, *bytes)));
+}
+
+// Puts `name` in place of the first field of the set's descriptor.
+void renameSetDescriptor(const QString& folder, const QByteArray& name) {
+    QFile file(folder + "/expcamp.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    ASSERT_GE(lines.size(), 3);
+    lines[2] = name + lines[2].mid(lines[2].indexOf('\t'));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join('\n'));
+}
+
+// Sets whose descriptor or tables a merge cannot take are refused before
+// anything of them is merged, each named with why in the import report and
+// in the closing message; a long set name is cut to what an operation label
+// holds, and the district after them is merged.
+TEST_F(DistrictIncorporation, RefusesHostileSetsBeforeMergingAndCutsALongName) {
+    const struct {
+        const char* district;
+        std::function<void(const QString& folder)> alter;
+        const char* why;  // empty: merged
+    } cases[] = {
+        {"ANGERS", [](const QString& f) { renameSetDescriptor(f, QByteArray(200000, 'x')); },
+         "le champ exp_nom de son descripteur expcamp.txt compte 200000 caractères, plus que les 999 admis"},
+        {"BREST", [](const QString& f) { renameSetDescriptor(f, "Campagne\x01Nord"); },
+         "le champ exp_nom de son descripteur expcamp.txt contient un caractère de contrôle (code 1)"},
+        {"CAEN",
+         [](const QString& f) {
+             alterFirstRecord(f, "ecole.dbf", "NOM_ECOLE", "Ecole Zola", [](QByteArray& b) { b[5] = '\0'; });
+         },
+         "la valeur de NOM_ECOLE de la ligne 1 de ecole.dbf contient un caractère de contrôle (code 0)"},
+        {"DIJON", [](const QString& f) { alterFirstRecord(f, "valitem.dbf", "LIBELLE", "Lire\x1b[2J"); },
+         "la valeur de LIBELLE de la ligne 1 de valitem.dbf contient un caractère de contrôle (code 27)"},
+        {"EVREUX", [](const QString& f) { alterFirstRecord(f, "eleve.dbf", "NOCLASSE", -1); },
+         "l'élève de la ligne 1 de eleve.dbf est dans la classe -1 de l'école 1, que classe.dbf ne contient pas"},
+        {"FOIX", [](const QString& f) { renameSetDescriptor(f, QByteArray(400, 'L')); }, ""},
+    };
+    int campaign = 11;
+    for (const auto& c : cases) {
+        writeSet(c.district, campaign++, 20);
+        c.alter(setFolder(c.district));
+    }
+
+    const IncorporationOutcome outcome = incorporate();
+
+    QStringList refused;
+    QStringList lines;
+    for (const auto& c : cases) {
+        if (*c.why != '\0') {
+            refused << c.district;
+            lines << QStringLiteral(
+                         "Circonscription %1 non incorporée : Les résultats de la circonscription %1 pour "
+                         "20052006_2 sont refusés : %2.")
+                         .arg(c.district, QString::fromUtf8(c.why));
+        }
+    }
+    EXPECT_EQ(outcome.notMerged, refused);
+    EXPECT_EQ(outcome.merged, 1);
+    lines << "Mise à jour de la Bdd";
+    EXPECT_EQ(report(), lines);
+    const QString label = "Campagne : " + QString(255 - 30, 'L') + " (FOIX, 20052006_2)";
+    ASSERT_EQ(label.size(), 255);
+    EXPECT_EQ(sql("SELECT LIBELLE FROM OPERATION WHERE NO_CAMP = 3 ORDER BY NO_OPER"), "Ecole : Zola," + label);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE"), "20");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ECOLE WHERE NO_CAMP <> 3 OR NO_OPER NOT IN (4, 5)"), "0");
     EXPECT_TRUE(importTablesOpen());
 }
 
