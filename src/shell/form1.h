@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,7 +99,9 @@ public:
     // (true unless a download completed), import_tous, annee_trimestre and,
     // after a national download, presence_national. A caller that lets it
     // replace the import files closes the import tables first.
-    void montre_form6();
+    // `districtDownloaded`, when set, is called each time one district's set
+    // has arrived in the import folder, the dialog still open.
+    void montre_form6(std::function<void()> districtDownloaded);
 
 protected:
     void showEvent(QShowEvent* event) override;
