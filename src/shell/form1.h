@@ -2,6 +2,7 @@
 
 #include "exchange/ftp_flags.h"
 #include "exchange/keychain_password_store.h"
+#include "exchange/session_password_store.h"
 #include "import/descriptor.h"
 #include "import/district_results.h"
 #include "platform/clock.h"
@@ -219,7 +220,8 @@ private:
     import::DescriptorTables descriptorTables_;
     widgets::CommandGuard* commandGuard_ = nullptr;
     exchange::FtpFlags ftpFlags_;
-    exchange::KeychainPasswordStore passwords_;
+    exchange::KeychainPasswordStore keyring_;
+    exchange::SessionPasswordStore passwords_{keyring_};
 
     widgets::IndexTab* VideoSoftIndexTab1 = nullptr;
     widgets::IndexTab* VideoSoftIndexTab4 = nullptr;
