@@ -11,6 +11,7 @@
 #include "widgets/toolbar_buttons.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QToolBar>
 
@@ -81,7 +82,13 @@ void AnalysesPane::exportWorkbook(store::MakeTableTarget::Format format) {
         widgets::MsgBox(this, QStringLiteral("Attention"),
                         QStringLiteral("L'export vers Excel n'a pas pu être fait.\n") + written.message(),
                         widgets::MsgIcon::Exclamation);
+        return;
     }
+    const QFileInfo workbook(flatSortWorkbookPath(variables_.rep_travail, format));
+    widgets::MsgBox(this, QStringLiteral("Message"),
+                    QStringLiteral("La création du fichier a réussi : ") + workbook.fileName() +
+                        QStringLiteral("\nIl se trouve dans le répertoire : ") + variables_.rep_travail +
+                        QStringLiteral("exporte/"));
 }
 
 // One help window at a time, brought forward when it is already open.

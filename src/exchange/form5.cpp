@@ -226,6 +226,7 @@ void Form5::runExport() {
         accept();
         break;
     case ServerExportEnd::Declined:
+        Label5->setText(QStringLiteral("La copie est abandonnée : rien n'a été envoyé."));
         widgets::MsgBox(this, QStringLiteral("Confirmation"), QStringLiteral("La copie est abandonnée !"));
         break;
     case ServerExportEnd::PreparationFailed:

@@ -379,6 +379,9 @@ void Form6::importeUneCirconscription(const QString& district) {
     }
     session_.ferme_connexion_ftp();
     flags_.phase_transfert = 4;
+    if (outcome.end == ServerImportEnd::Done && !disk_ && hooks_.districtDownloaded) {
+        hooks_.districtDownloaded();
+    }
 }
 
 void Form6::importe_national() {

@@ -35,6 +35,9 @@ struct Form6Hooks {
     std::function<void(const QString&)> trace;  // a line of the main window's import report
     std::function<void()> open_dbf;             // reopens the import tables after a connection error
     std::function<void()> nationalShown;        // the national trimester options become visible
+    // One district's set has arrived complete in the import folder and the
+    // connection is closed: the caller merges it while the dialog stays open.
+    std::function<void()> districtDownloaded;
 };
 
 // Form6: the server import dialog. In campaign-results mode it downloads the

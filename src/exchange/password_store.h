@@ -19,7 +19,8 @@ public:
     virtual Result<std::optional<QString>> read(const QString& key) = 0;
 
     // Keeps `password` under `key`. Fails with a message for the user when
-    // the storage cannot be reached or refuses it.
+    // the storage cannot be reached or refuses it; with an empty message when
+    // the user was already told so in this run.
     virtual Status write(const QString& key, const QString& password) = 0;
 };
 

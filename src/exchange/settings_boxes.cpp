@@ -20,7 +20,8 @@ QStringList litParametres(const SettingsFile& settings, const SettingsBoxes& box
 QStringList ecritParametres(SettingsFile& settings, const SettingsBoxes& boxes) {
     QStringList failures;
     for (const auto& [record, box] : boxes) {
-        if (const Status written = settings.ecrit_enreg_ini(record, box->text()); !written) {
+        if (const Status written = settings.ecrit_enreg_ini(record, box->text());
+            !written && !written.message().isEmpty()) {
             failures << written.message();
         }
     }

@@ -19,7 +19,7 @@ using SettingsBoxes = QList<std::pair<int, QLineEdit*>>;
 QStringList litParametres(const SettingsFile& settings, const SettingsBoxes& boxes);
 
 // Writes each box's text as its record ("Sauver les modifications"). The
-// failures' messages.
+// failures' messages, but for those already told in this run.
 QStringList ecritParametres(SettingsFile& settings, const SettingsBoxes& boxes);
 
 }  // namespace kestrane::exchange

@@ -77,7 +77,9 @@ Status SettingsFile::writePassword(const QString& password) {
         return written;
     }
     if (!stored && !kept.isEmpty()) {
-        return Status::failure(stored.message() + QStringLiteral("\nLe mot de passe n'a pas été enregistré."));
+        return stored.message().isEmpty()
+                   ? stored
+                   : Status::failure(stored.message() + QStringLiteral("\nLe mot de passe n'a pas été enregistré."));
     }
     return Status::success();
 }

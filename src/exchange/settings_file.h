@@ -32,7 +32,8 @@ public:
     // Record 4 goes to the password storage and the file gets 50 blanks. When
     // the storage cannot be reached, nothing is written in the clear (a
     // password that the file already held in the clear is left as it was) and
-    // the failure says that the password was not saved.
+    // the failure says that the password was not saved, or has an empty
+    // message when the storage says that the user was already told.
     Status ecrit_enreg_ini(int record, const QString& text);
 
     // The storage entry of this work folder's password.

@@ -11,6 +11,7 @@ const QString kAttention = QStringLiteral("ATTENTION");
 const QString kSuccess = QStringLiteral("La procédure d'importation s'est déroulée avec succès !");
 const QString kAbandoned = QStringLiteral("L'importation a été abadonnée !");
 const QString kEnd = QStringLiteral("Fin de la procédure !");
+const QString kProcessing = QStringLiteral("Traitement de l'importation");
 
 void tellReopenFailure(const Status& reopened, program::Dialogs& dialogs) {
     if (!reopened) {
@@ -41,9 +42,11 @@ bool askToGoOn(program::Dialogs& dialogs, const QString& title, const QString& d
 }
 
 // Shows the server import dialog for district sets, into the exchange tree
-// when `toDisk`, else into the import folder, whose tables are closed first.
-// False, after telling the user, when nothing complete was downloaded.
-bool downloadDistrictSets(program::MainWindowProcedures& main, const DistrictResultsCalls& calls, bool toDisk) {
+// when `toDisk`, else into the import folder, whose tables are closed first;
+// `districtDownloaded` is handed to the dialog. False when the dialog's last
+// download did not complete.
+bool downloadDistrictSets(program::MainWindowProcedures& main, const DistrictResultsCalls& calls, bool toDisk,
+                          std::function<void()> districtDownloaded) {
     program::ModuleVariables& variables = main.variables();
     variables.mode_national = false;
     main.trace(QStringLiteral("Récupération des données sur internet"));
@@ -52,13 +55,9 @@ bool downloadDistrictSets(program::MainWindowProcedures& main, const DistrictRes
         main.close_dbf();
     }
     variables.saute_activation = true;
-    calls.showServerImport();
+    calls.showServerImport(std::move(districtDownloaded));
     variables.mode_disque = false;
-    if (variables.abandon_dialogue) {
-        main.dialogs().message(kMessage, kAbandoned);
-        return false;
-    }
-    return true;
+    return !variables.abandon_dialogue;
 }
 
 void incorporateAndTell(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {
@@ -97,23 +96,32 @@ void importe_krp_dans_campagne(program::MainWindowProcedures& main, const Distri
     if (!askToGoOn(main.dialogs(), QStringLiteral("Importation"), QStringLiteral("dans la campagne en cours."))) {
         return;
     }
-    if (!downloadDistrictSets(main, calls, false)) {
-        tellReopenFailure(main.open_dbf(), main.dialogs());
+    // Each district's set is merged as it arrives; the tables are closed
+    // again after it, since the dialog may download another into their files.
+    bool mergedOne = false;
+    const auto mergeArrivedSet = [&main, &calls, &mergedOne] {
+        main.trace(kProcessing);
+        mergeOneDistrict(main, calls);
+        main.close_dbf();
+        mergedOne = true;
+    };
+    if (downloadDistrictSets(main, calls, false, mergeArrivedSet) && main.variables().import_tous) {
+        main.trace(kProcessing);
+        incorporateAndTell(main, calls);
         return;
     }
-    main.trace(QStringLiteral("Traitement de l'importation"));
-    if (main.variables().import_tous) {
-        incorporateAndTell(main, calls);
-    } else {
-        mergeOneDistrict(main, calls);
+    if (!mergedOne) {
+        main.dialogs().message(kMessage, kAbandoned);
     }
+    tellReopenFailure(main.open_dbf(), main.dialogs());
 }
 
 void recupere_krp_sur_disque(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {
     if (!askToGoOn(main.dialogs(), QStringLiteral("Export CAMPAGNE"), QStringLiteral("sur votre disque Dur."))) {
         return;
     }
-    if (!downloadDistrictSets(main, calls, true)) {
+    if (!downloadDistrictSets(main, calls, true, {})) {
+        main.dialogs().message(kMessage, kAbandoned);
         return;
     }
     main.trace(kEnd);

@@ -14,8 +14,10 @@ namespace kestrane::import {
 // besides its messages and questions.
 struct DistrictResultsCalls {
     // Shows the server import dialog, modal, in the mode the module variables
-    // say; it leaves abandon_dialogue, import_tous and annee_trimestre.
-    std::function<void()> showServerImport;
+    // say; it leaves abandon_dialogue, import_tous and annee_trimestre. The
+    // function given, when set, is called each time one district's set has
+    // arrived in the import folder, while the dialog stays open.
+    std::function<void(std::function<void()>)> showServerImport;
     IncorporationCalls incorporation;
 };
 
@@ -27,10 +29,12 @@ struct DistrictResultsCalls {
 void incorpore_dans_campagne(program::MainWindowProcedures& main, const DistrictResultsCalls& calls);
 
 // Click on VideoSoftElastic22: after a question, the server import dialog
-// downloads one district's set into the import folder, merged at once into
-// the selected campaign, or every district's set into the exchange tree
-// ("Importe tous les KRP"), which is then incorporated. The import tables are
-// closed while the dialog is open and open again on every way out.
+// downloads one district's set into the import folder, merged into the
+// selected campaign as soon as it has arrived, with its message, while the
+// dialog stays open; or every district's set into the exchange tree
+// ("Importe tous les KRP"), which is incorporated once the dialog is closed.
+// The import tables are closed while the dialog is open, between the merges,
+// and open again on every way out.
 void importe_krp_dans_campagne(program::MainWindowProcedures& main, const DistrictResultsCalls& calls);
 
 // Click on VideoSoftElastic3: after a question, the server import dialog

@@ -2,6 +2,7 @@
 
 #include "exchange/ftp_flags.h"
 #include "exchange/keychain_password_store.h"
+#include "exchange/session_password_store.h"
 #include "import/descriptor.h"
 #include "import/district_results.h"
 #include "platform/clock.h"
@@ -15,6 +16,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,7 +100,9 @@ public:
     // (true unless a download completed), import_tous, annee_trimestre and,
     // after a national download, presence_national. A caller that lets it
     // replace the import files closes the import tables first.
-    void montre_form6();
+    // `districtDownloaded`, when set, is called each time one district's set
+    // has arrived in the import folder, the dialog still open.
+    void montre_form6(std::function<void()> districtDownloaded);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -216,7 +220,8 @@ private:
     import::DescriptorTables descriptorTables_;
     widgets::CommandGuard* commandGuard_ = nullptr;
     exchange::FtpFlags ftpFlags_;
-    exchange::KeychainPasswordStore passwords_;
+    exchange::KeychainPasswordStore keyring_;
+    exchange::SessionPasswordStore passwords_{keyring_};
 
     widgets::IndexTab* VideoSoftIndexTab1 = nullptr;
     widgets::IndexTab* VideoSoftIndexTab4 = nullptr;

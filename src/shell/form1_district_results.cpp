@@ -32,7 +32,9 @@ void Form1::recupere_krp_sur_disque() {
 
 kestrane::import::DistrictResultsCalls Form1::districtResultsCalls() {
     kestrane::import::DistrictResultsCalls calls;
-    calls.showServerImport = [this] { montre_form6(); };
+    calls.showServerImport = [this](std::function<void()> districtDownloaded) {
+        montre_form6(std::move(districtDownloaded));
+    };
     auto& incorporation = calls.incorporation;
     incorporation.chooseYearAndTrimester = [this] {
         import::Form10 dialog(variables_, clock_.today(), this);

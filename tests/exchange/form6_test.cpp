@@ -78,7 +78,7 @@ protected:
     }
 
     std::unique_ptr<Form6> open() {
-        Form6Hooks hooks{[this](const QString& line) { traces_ << line; }, [] {}, [] {}};
+        Form6Hooks hooks{[this](const QString& line) { traces_ << line; }, [] {}, [] {}, [this] { ++handedOver_; }};
         auto dialog = std::make_unique<Form6>(variables_, flags_, passwords_, installation_, clock_, hooks);
         dialog->show();
         auto* Command4 = dialog->findChild<QPushButton*>("Command4");
@@ -90,6 +90,7 @@ protected:
     QTimer answerer_;
     QStringList messages_;
     QStringList traces_;
+    int handedOver_ = 0;  // district sets handed over to be merged
 };
 
 TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
@@ -135,6 +136,7 @@ TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_FALSE(variables_.abandon_dialogue);
     EXPECT_FALSE(variables_.import_tous);
+    EXPECT_EQ(handedOver_, 0) << "a set in the exchange tree is not merged";
     List1->setCurrentItem(List1->findItems("unpublished", Qt::MatchExactly).first());
     dialog->findChild<QPushButton*>("Command4")->click();
     EXPECT_EQ(messages_, QStringList({"Il n'y à pas de donnée pour le trimestre de l'année que vous avez "

@@ -514,10 +514,18 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
         SCOPED_TRACE(c.name);
         scripted->messages.clear();
         DistrictResultsCalls results;
-        results.showServerImport = [&] {
+        // As the dialog does, a district downloaded alone is handed over at
+        // once, the dialog still open; the tables are closed again after it.
+        results.showServerImport = [&](const std::function<void()>& districtDownloaded) {
             EXPECT_FALSE(importTablesOpen());
             EXPECT_FALSE(window->variables().mode_disque);
             c.dialog(window->variables());
+            if (!window->variables().abandon_dialogue && !window->variables().import_tous) {
+                ASSERT_TRUE(districtDownloaded);
+                districtDownloaded();
+                EXPECT_EQ(scripted->messages, c.messages);
+                EXPECT_FALSE(importTablesOpen());
+            }
         };
         results.incorporation = calls;
         importe_krp_dans_campagne(*scripted, results);
@@ -536,7 +544,8 @@ TEST_F(DistrictIncorporation, DownloadToDiskMergesNothing) {
         SCOPED_TRACE(abandoned ? "abandoned" : "downloaded");
         scripted->messages.clear();
         DistrictResultsCalls results;
-        results.showServerImport = [&] {
+        results.showServerImport = [&](const std::function<void()>& districtDownloaded) {
+            EXPECT_FALSE(districtDownloaded);
             EXPECT_TRUE(importTablesOpen());
             EXPECT_TRUE(window->variables().mode_disque);
             window->variables().abandon_dialogue = abandoned;
