@@ -6,6 +6,8 @@ namespace kestrane::exchange {
 
 namespace {
 
+const QString kImporte = QStringLiteral("importe");
+const QString kNational = QStringLiteral("National");
 // Longer than any district identifier (the settings keep 50 characters), year
 // folder or file of the exchange.
 constexpr qsizetype kMaxListedNameLength = 64;
@@ -28,23 +30,21 @@ bool isSchoolYear(const QString& text) {
     return text.left(4).toInt() + 1 == text.mid(4).toInt();
 }
 
-QStringList importFolder() { return {kImportFolderName}; }
+QStringList importFolder() { return {kImporte}; }
 
-QStringList districtFolder(const QString& districtId) { return {kImportFolderName, districtId}; }
+QStringList districtFolder(const QString& districtId) { return {kImporte, districtId}; }
 
 QStringList campaignFolder(const QString& districtId, const QString& schoolYear, int trimester) {
-    return {kImportFolderName, districtId, yearFolderName(schoolYear, trimester)};
+    return {kImporte, districtId, yearFolderName(schoolYear, trimester)};
 }
 
-QStringList nationalFolder() { return {kImportFolderName, kNationalFolderName}; }
+QStringList nationalFolder() { return {kImporte, kNational}; }
 
-QStringList nationalYearFolder(const QString& schoolYear) {
-    return {kImportFolderName, kNationalFolderName, schoolYear};
-}
+QStringList nationalYearFolder(const QString& schoolYear) { return {kImporte, kNational, schoolYear}; }
 
-QStringList updateFolder() { return {kUpdateFolderName}; }
+QStringList updateFolder() { return {QStringLiteral("MAJ")}; }
 
-QStringList schoolNationalFolder() { return {QStringLiteral("ZIV"), QStringLiteral("fichiers"), kNationalFolderName}; }
+QStringList schoolNationalFolder() { return {QStringLiteral("ZIV"), QStringLiteral("fichiers"), kNational}; }
 
 bool sameServerName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
