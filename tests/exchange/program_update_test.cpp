@@ -19,6 +19,12 @@ using testing::TestFtpServerOptions;
 // The smallest zip archive: an end of central directory record and no entry.
 const QByteArray kEmptyZip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
 
+// Puts version 9.0 and `archive` in the server's update folder MAJ; false when
+// a file cannot be written.
+bool offerUpdate(const TestFtpServer& server, const QByteArray& archive) {
+    return writeFile(server.root() + "/MAJ/version.txt", "9.0") && writeFile(server.root() + "/MAJ/MAJ.ZIP", archive);
+}
+
 class ProgramUpdateTest : public ::testing::Test {
 protected:
     std::unique_ptr<FtpSession> open(int port, const QString& user = "circo") {
@@ -80,8 +86,7 @@ TEST_F(ProgramUpdateTest, ArchiveDroppedMidFileLeavesThePreviousOne) {
     dropping.dropAfterBytes = 100000;
     TestFtpServer server(dropping);
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(writeFile(server.root() + "/MAJ/version.txt", "9.0"));
-    ASSERT_TRUE(writeFile(server.root() + "/MAJ/MAJ.ZIP", QByteArray(400000, 'z')));
+    ASSERT_TRUE(offerUpdate(server, QByteArray(400000, 'z')));
     ASSERT_TRUE(writeFile(local() + "MAJ.ZIP", "previous archive"));
     const auto session = open(server.port());
     const UpdateCheckOutcome outcome = chercheVersionOfferte(*session, flags_, local(), steps());
@@ -98,8 +103,7 @@ TEST_F(ProgramUpdateTest, ArchiveFetchedAfterTheServerClosedTheIdleConnection) {
     idle.idleTimeoutSeconds = 1;
     TestFtpServer server(idle);
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(writeFile(server.root() + "/MAJ/version.txt", "9.0"));
-    ASSERT_TRUE(writeFile(server.root() + "/MAJ/MAJ.ZIP", kEmptyZip));
+    ASSERT_TRUE(offerUpdate(server, kEmptyZip));
     ASSERT_TRUE(QDir().mkpath(local()));
     const auto session = open(server.port());
     ASSERT_EQ(chercheVersionOfferte(*session, flags_, local(), steps()).end, UpdateEnd::Done);
@@ -114,8 +118,7 @@ TEST_F(ProgramUpdateTest, ArchiveReplacesALinkAtItsNameWithoutWritingThroughIt) 
     options.caseInsensitive = true;
     TestFtpServer server(options);
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(writeFile(server.root() + "/MAJ/version.txt", "9.0"));
-    ASSERT_TRUE(writeFile(server.root() + "/MAJ/MAJ.ZIP", kEmptyZip));
+    ASSERT_TRUE(offerUpdate(server, kEmptyZip));
     ASSERT_TRUE(QDir().mkpath(local()));
     const QString elsewhere = local_.path() + "/elsewhere.txt";
     ASSERT_TRUE(writeFile(elsewhere, "not the archive"));
@@ -134,10 +137,9 @@ TEST_F(ProgramUpdateTest, AnArchiveCutShortOrAVersionFileRefusedKeepsThePrevious
     options.caseInsensitive = true;
     TestFtpServer server(options);
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(writeFile(server.root() + "/MAJ/version.txt", "9.0"));
     // An archive whose end record was lost, as when the server gives no size
     // and the transfer stops early.
-    ASSERT_TRUE(writeFile(server.root() + "/MAJ/MAJ.ZIP", QByteArray("PK\x03\x04", 4) + QByteArray(700, 'z')));
+    ASSERT_TRUE(offerUpdate(server, QByteArray("PK\x03\x04", 4) + QByteArray(700, 'z')));
     ASSERT_TRUE(writeFile(local() + "MAJ.ZIP", "previous archive"));
     auto session = open(server.port());
     ASSERT_EQ(chercheVersionOfferte(*session, flags_, local(), steps()).end, UpdateEnd::Done);
