@@ -15,6 +15,7 @@ public:
           memo_((pattern.size() + 1) * (name.size() + 1), Unknown) {}
 
     bool matches() { return match(0, 0); }
+    qsizetype steps() const { return steps_; }
 
 private:
     enum State : char { Unknown, No, Yes };
@@ -42,6 +43,7 @@ private:
     }
 
     bool compute(qsizetype p, qsizetype n) {
+        ++steps_;
         if (p == pattern_.size()) {
             return n == name_.size();
         }
@@ -65,10 +67,17 @@ private:
     QStringView name_;
     qsizetype lastDot_;
     std::vector<char> memo_;
+    qsizetype steps_ = 0;
 };
 
 }  // namespace
 
-bool wildcardMatch(QStringView pattern, QStringView name) { return WildcardMatcher(pattern, name).matches(); }
+bool wildcardMatch(QStringView pattern, QStringView name) { return wildcardMatchWork(pattern, name).matches; }
+
+WildcardWork wildcardMatchWork(QStringView pattern, QStringView name) {
+    WildcardMatcher matcher(pattern, name);
+    const bool matches = matcher.matches();
+    return {matches, matcher.steps()};
+}
 
 }  // namespace kestrane::platform

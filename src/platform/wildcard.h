@@ -12,4 +12,13 @@ namespace kestrane::platform {
 // without extension ("*.*" takes every name).
 bool wildcardMatch(QStringView pattern, QStringView name);
 
+// A match with the matcher's work: `steps` counts the (pattern position, name
+// position) pairs it decided, each once, so it never exceeds
+// (pattern length + 1) x (name length + 1) whatever the number of stars.
+struct WildcardWork {
+    bool matches = false;
+    qsizetype steps = 0;
+};
+WildcardWork wildcardMatchWork(QStringView pattern, QStringView name);
+
 }  // namespace kestrane::platform

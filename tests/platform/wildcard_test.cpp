@@ -51,9 +51,28 @@ TEST(WildcardMatch, WindowsSemantics) {
     }
 }
 
-TEST(WildcardMatch, ManyStarsStayFast) {
-    const QString name(200, u'a');
-    EXPECT_FALSE(wildcardMatch(QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b"), name));
+// However many stars a pattern has, the matcher decides each pair of pattern
+// and name positions once: its steps stay within the product of the lengths.
+// The smaller cases come first, so that a matcher that retries its choices
+// fails on them before it meets the long name.
+TEST(WildcardMatch, ManyStarsTakePolynomialSteps) {
+    const struct {
+        const char* pattern;
+        QString name;
+        bool matches;
+    } cases[] = {
+        {"*a*a*a*a*b", QString(30, u'a'), false},
+        {"*?*?*?*?*?*?*.zip", QStringLiteral("a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.dbf"), false},
+        {"*a*a*a*a*a*a*a*a*a*a*b", QString(200, u'a'), false},
+        {"*a*a*a*a*a*a*a*a*a*a*b", QString(200, u'a') + u'b', true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name.toStdString());
+        const QString pattern = QString::fromLatin1(c.pattern);
+        const WildcardWork work = wildcardMatchWork(pattern, c.name);
+        EXPECT_EQ(work.matches, c.matches);
+        ASSERT_LE(work.steps, (pattern.size() + 1) * (c.name.size() + 1));
+    }
 }
 
 }  // namespace
