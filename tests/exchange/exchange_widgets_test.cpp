@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -127,12 +128,35 @@ TEST_F(TransferPictogramTest, TheStepUnderWayBlinks) {
     EXPECT_EQ(Label7.text(), "Téléchargement . .") << "the label keeps its last text";
 }
 
+// The wait counts the ticks of Timer1; a second tick stops the timer itself,
+// so that a pictogram that keeps blinking fails the test instead of hanging it.
 TEST_F(TransferPictogramTest, ClosingWaitsForOneTickAtMost) {
-    flags_.phase_transfert = 2;
-    pictogram_.start();
-    flags_.phase_transfert = 0;
-    pictogram_.waitUntilStopped();
-    EXPECT_FALSE(pictogram_.running());
+    auto* Timer1 = pictogram_.findChild<QTimer*>("Timer1");
+    ASSERT_TRUE(Timer1);
+    int ticks = 0;
+    QObject::connect(Timer1, &QTimer::timeout, [&] {
+        if (++ticks > 1) {
+            Timer1->stop();
+        }
+    });
+    const struct {
+        bool started;
+        int ticks;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.started ? "blinking" : "stopped");
+        ticks = 0;
+        flags_.phase_transfert = 2;
+        if (c.started) {
+            pictogram_.start();
+        }
+        flags_.phase_transfert = 0;
+        pictogram_.waitUntilStopped();
+        EXPECT_FALSE(pictogram_.running());
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_TRUE(shows("Image1", "Image4_0"));
+        EXPECT_TRUE(shows("Image2", "Image5_0"));
+    }
 }
 
 TEST(TransferPictogramLayout, ExportDialogStartsWithItsSettingsStep) {
