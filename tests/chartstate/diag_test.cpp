@@ -46,6 +46,25 @@ bool near(QRgb pixel, const QColor& expected) {
            std::abs(c.blue() - expected.blue()) <= 8;
 }
 
+// The distribution's bars in `image`, drawn from `m` at the image's size:
+// bar g stands in group g's colour from the bottom of the plot, and the plot
+// above its share (10 to 50 of 100) shows another colour.
+void expectBarsInGroupColours(const QImage& image, const ChartModel& m) {
+    const QSize size = image.size();
+    const double left = m.real(SingleProperty::LeftPlotArea) * size.width();
+    const double width = (m.real(SingleProperty::RightPlotArea) - m.real(SingleProperty::LeftPlotArea)) * size.width();
+    const double bottom = m.real(SingleProperty::BottomPlotArea) * size.height();
+    const double height =
+        (m.real(SingleProperty::BottomPlotArea) - m.real(SingleProperty::TopPlotArea)) * size.height();
+    for (int g = 0; g < 5; ++g) {
+        SCOPED_TRACE(g);
+        const QColor colour = fromColorRef(kCategoryColours.at(g));
+        const int x = int(left + (g + 0.5) * width / 5);
+        EXPECT_TRUE(near(image.pixel(x, int(bottom - 0.05 * height)), colour));
+        EXPECT_FALSE(near(image.pixel(x, int(bottom - (0.1 * g + 0.15) * height)), colour));
+    }
+}
+
 TEST(Diag, BarsAndLegendShowTheGroupColours) {
     DIAG chart(4);
     ASSERT_TRUE(chart.SerializeLoadFile(kDelivered + QStringLiteral("Categ.ser")));
@@ -55,11 +74,7 @@ TEST(Diag, BarsAndLegendShowTheGroupColours) {
     const QImage image = chart.renderImage(size);
     ASSERT_EQ(image.size(), size);
     const ChartModel& m = chart.model();
-    const double left = m.real(SingleProperty::LeftPlotArea) * size.width();
-    const double width = (m.real(SingleProperty::RightPlotArea) - m.real(SingleProperty::LeftPlotArea)) * size.width();
-    const double bottom = m.real(SingleProperty::BottomPlotArea) * size.height();
-    const double height =
-        (m.real(SingleProperty::BottomPlotArea) - m.real(SingleProperty::TopPlotArea)) * size.height();
+    expectBarsInGroupColours(image, m);
     const QRect legend(QPoint(int(m.real(SingleProperty::SLegendLeft) * size.width()),
                               int(m.real(SingleProperty::SLegendTop) * size.height())),
                        QPoint(int(m.real(SingleProperty::SLegendRight) * size.width()),
@@ -67,10 +82,6 @@ TEST(Diag, BarsAndLegendShowTheGroupColours) {
     for (int g = 0; g < 5; ++g) {
         SCOPED_TRACE(g);
         const QColor colour = fromColorRef(kCategoryColours.at(g));
-        const int x = int(left + (g + 0.5) * width / 5);
-        // Inside the bar (height 10 to 50 of 100), and above it.
-        EXPECT_TRUE(near(image.pixel(x, int(bottom - 0.05 * height)), colour));
-        EXPECT_FALSE(near(image.pixel(x, int(bottom - (0.1 * g + 0.15) * height)), colour));
         int legendPixels = 0;
         for (int lx = legend.left(); lx < legend.right(); ++lx) {
             for (int ly = legend.top(); ly < legend.bottom(); ++ly) {
@@ -173,7 +184,9 @@ TEST(Diag, EnlargedChartGrowsItsTextsWithTheWindow) {
             EXPECT_GE(window.width() - large[i].place.right(), (own.width() - small[i].place.right()) * scale - 1);
         }
     }
-    EXPECT_EQ(chart.enlargedImage(window).size(), window);
+    const QImage enlarged = chart.enlargedImage(window);
+    ASSERT_EQ(enlarged.size(), window);
+    expectBarsInGroupColours(enlarged, chart.model());
 }
 
 TEST(Diag, DrawsAnyStateItCanRead) {
