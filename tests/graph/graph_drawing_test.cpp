@@ -1,14 +1,15 @@
 #include "chartstate/graph/graph.h"
 #include "chartstate/graph/graph_palette.h"
 #include "chartstate/graph/line_style.h"
+#include "document_readers.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -113,24 +114,32 @@ TEST(GraphDrawing, ANoteIsWrittenOnlyWhileTheGraphIsClear) {
     EXPECT_EQ(graph.renderImage(QSize(300, 200)), clear);
 }
 
+// The picture shows every point in its colour; the clipboard gets that same
+// picture, and the graph painted into a PDF writes the points' labels there.
 TEST(GraphDrawing, PictureGoesToTheClipboardAndIntoPdf) {
     Graph graph;
     graph.resize(320, 240);
     fill(graph, 2);
     graph.setDrawMode(Graph::kDraw);
-    EXPECT_EQ(graph.Picture().size(), QSize(320, 240));
+    const QImage picture = graph.Picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(320, 240));
+    for (int colour : kPointColours) {
+        EXPECT_GT(pixelsOf(picture, paletteColour(colour)), 12) << "colour " << colour;
+    }
     graph.setDrawMode(Graph::kCopy);
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 240));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
 
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("graphe.pdf"));
     {
-        QPdfWriter writer(&pdf);
+        QPdfWriter writer(path);
         QPainter painter(&writer);
         graph.paintPicture(painter, QRectF(0, 0, writer.width(), writer.height() / 2.0));
     }
-    EXPECT_TRUE(pdf.data().startsWith("%PDF"));
-    EXPECT_GT(pdf.data().size(), 2000);
+    const QString text = printing::testing::pdfText(path);
+    for (int point = 1; point <= 5; ++point) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Valeur %1").arg(point))) << point << " not in " << text.toStdString();
+    }
 }
 
 TEST(GraphDrawing, EachPointOwnsTheLineHalfwayToItsNeighbours) {
