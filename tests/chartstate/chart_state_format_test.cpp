@@ -179,12 +179,23 @@ TEST(ChartStateFormat, ReaderStopsAtTheLastBlob) {
     EXPECT_EQ(reader.bytesRead(), state.size());
 }
 
+// Bytes found in the blob of a list that is never stored are skipped, even
+// when they would read as a list, and every field after them reads as written.
 TEST(ChartStateFormat, BytesOfAListNeverStoredAreNotInterpreted) {
-    QByteArray bytes = encodeChartState(ChartModel());
-    const qsizetype at = blobOffset(bytes, static_cast<int>(ListProperty::XRawPlotData));
-    testing::putU32(bytes, at, 3);
-    bytes.insert(at + 4, QByteArray("\xff\xff\xff", 3));
-    readBack(bytes);
+    const ChartModel state = testing::stateAwayFromDefaults();
+    const QByteArray asList =
+        hex("0100"
+            "2a000000");  // one integer, 42
+    for (const QByteArray& stray : {hex("ffffff"), asList}) {
+        SCOPED_TRACE(stray.toHex().toStdString());
+        QByteArray bytes = encodeChartState(state);
+        const qsizetype at = blobOffset(bytes, static_cast<int>(ListProperty::XRawPlotData));
+        testing::putU32(bytes, at, quint32(stray.size()));
+        bytes.insert(at + 4, stray);
+        const ChartModel back = readBack(bytes);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(back.list(ListProperty::XRawPlotData)));
+        EXPECT_TRUE(back == state);
+    }
 }
 
 }  // namespace
