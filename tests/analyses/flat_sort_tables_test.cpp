@@ -65,55 +65,96 @@ TEST(FlatSortTables, CriteriaAsTabled) {
 }
 
 TEST(FlatSortTables, ValueLabels) {
+    const QStringList categories = {"Non renseigné", "Cat. 1", "Cat. 2", "Cat. 3", "Cat. 4"};
+    const struct {
+        int first;
+        int last;
+        QStringList labels;
+    } rows[] = {
+        {1, 9, categories},
+        {10, 10, {"Non renseigné", "Non", "Oui"}},
+        {11, 11, {"Non renseigné", "Non", "Sans personnel attaché", "Avec Personnel"}},
+        {12, 12, {"Non renseigné", "Sans", "Avec"}},
+        {13,
+         13,
+         {"Non renseigné", "Pas de BCD, ou pas d'utilisation", "Environ 1 heure par semaine",
+          "De 2 à 5 heures par semaine", "Accès constant"}},
+        {14,
+         14,
+         {"Non renseigné", "1ère année à ce niveau", "1 à 3 ans à ce niveau", "De 4 à 10 ans à ce niveau",
+          "plus de 10 ans à ce niveau"}},
+        {15,
+         15,
+         {"Non renseigné", "Pas de formation spécifique", "Formation antérieure aux 5 dernières années",
+          "Formation dans les 5 dernières années"}},
+        {16,
+         16,
+         {"Non renseigné", "Sans emploi", "Agriculteur / Pêcheur", "Ouvrier / Employé", "Cadre moyen",
+          "Cadre supérieur", "Artisan / Commerçant", "Profession libérale"}},
+        {17, 17, {"Non renseigné", "Non francophone", "Francophone"}},
+    };
     const FlatSortTables tables = FlatSortTables::filled();
-    EXPECT_EQ(tables.libelles_items[4], (QStringList{"Non renseigné", "Cat. 1", "Cat. 2", "Cat. 3", "Cat. 4"}));
-    EXPECT_EQ(tables.libelles_items[11],
-              (QStringList{"Non renseigné", "Non", "Sans personnel attaché", "Avec Personnel"}));
-    EXPECT_EQ(tables.libelles_items[13],
-              (QStringList{"Non renseigné", "Pas de BCD, ou pas d'utilisation", "Environ 1 heure par semaine",
-                           "De 2 à 5 heures par semaine", "Accès constant"}));
-    EXPECT_EQ(tables.libelles_items[14],
-              (QStringList{"Non renseigné", "1ère année à ce niveau", "1 à 3 ans à ce niveau",
-                           "De 4 à 10 ans à ce niveau", "plus de 10 ans à ce niveau"}));
-    EXPECT_EQ(tables.libelles_items[15],
-              (QStringList{"Non renseigné", "Pas de formation spécifique",
-                           "Formation antérieure aux 5 dernières années", "Formation dans les 5 dernières années"}));
-    EXPECT_EQ(tables.libelles_items[16],
-              (QStringList{"Non renseigné", "Sans emploi", "Agriculteur / Pêcheur", "Ouvrier / Employé", "Cadre moyen",
-                           "Cadre supérieur", "Artisan / Commerçant", "Profession libérale"}));
-    EXPECT_EQ(tables.libelles_items[12], (QStringList{"Non renseigné", "Sans", "Avec"}));
-    EXPECT_EQ(tables.libelles_items[17], (QStringList{"Non renseigné", "Non francophone", "Francophone"}));
+    for (const auto& row : rows) {
+        for (int n = row.first; n <= row.last; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(tables.libelles_items[static_cast<std::size_t>(n)], row.labels);
+        }
+    }
 }
 
 TEST(FlatSortTables, ColoursAndStyleNames) {
     const FlatSortTables tables = FlatSortTables::filled();
     EXPECT_EQ(QList<int>(tables.couleurs_graphe.begin() + 1, tables.couleurs_graphe.end()),
               (QList<int>{13, 0, 10, 9, 15, 12, 11, 2, 6, 4, 5, 14}));
-    const auto names = [&](int option) {
-        return QStringList(tables.styles_graphe[static_cast<std::size_t>(option)].begin(),
-                           tables.styles_graphe[static_cast<std::size_t>(option)].end());
-    };
-    EXPECT_EQ(names(3), (QStringList{"Barres verticales", "Barres horizontales", "Barres empilées",
-                                     "Barres empilées horizontalement", "Barres de pourcentage empilées",
-                                     "Barres de pourcentage empilées horizontalement", "Regroupées en  Z",
-                                     "Regroupées en Z horizontal"}));
-    EXPECT_EQ(names(2).mid(6), (QStringList{"-", "-"}));
-    EXPECT_EQ(names(1), names(0));
-    EXPECT_EQ(names(0).last(), QStringLiteral("Etiquettes de pourcentage colorée sans traits"));
-    EXPECT_EQ(names(5).value(0), QStringLiteral("Courbes"));
-    EXPECT_EQ(names(5).value(4), QStringLiteral("Courbes"));
-    EXPECT_EQ(names(5).value(2), QStringLiteral("bâtons"));
-    EXPECT_EQ(names(6), names(5));
-    EXPECT_EQ(names(9), names(5));
-    EXPECT_EQ(names(4).mid(0, 3), (QStringList{"Barres adjacentes", "Barres espacées", "-"}));
-    EXPECT_EQ(names(7).mid(0, 4),
-              (QStringList{"Empile les ensembles de données", "valeur absolue", "Pourcentage", "-"}));
-    EXPECT_EQ(names(8).mid(0, 2), (QStringList{"Symboles uniquement", "-"}));
-    EXPECT_EQ(names(10).mid(0, 5), (QStringList{"Barres max., min.et clôture", "Pas de barres de clôture",
-                                                "Pas de barres max. et min.", "Pas de barres", "-"}));
     EXPECT_EQ(QStringList(tables.typeCaptions.begin(), tables.typeCaptions.end()),
               (QStringList{"Secteur 2D", "Secteur 3D", "Barres 2D", "Barres 3D", "Gantt", "En courbe", "Log/Lin",
                            "Aires", "Nuages points", "Polaire", "Boursier"}));
+
+    const QStringList pies = {"Etiquettes avec traits",
+                              "Etiquettes sans traits",
+                              "Etiquettes colorées",
+                              "Etiquettes colorées sans traits",
+                              "Etiquettes de pourcentage",
+                              "Etiquettes de pourcentage sans traits",
+                              "Etiquettes de pourcentage colorées",
+                              "Etiquettes de pourcentage colorée sans traits"};
+    const QStringList bars = {"Barres verticales",
+                              "Barres horizontales",
+                              "Barres empilées",
+                              "Barres empilées horizontalement",
+                              "Barres de pourcentage empilées",
+                              "Barres de pourcentage empilées horizontalement"};
+    const QStringList lines = {"Courbes",
+                               "Symboles",
+                               "bâtons",
+                               "Bâtons et symboles",
+                               "Courbes",
+                               "Courbes et symboles",
+                               "Courbes et bâtons",
+                               "Courbes, bâtons et symboles"};
+    // The names each type option offers; a shorter list ends with "-" in every entry after it.
+    const QStringList offered[kGraphTypeCount] = {
+        pies,
+        pies,
+        bars,
+        bars + QStringList{"Regroupées en  Z", "Regroupées en Z horizontal"},
+        {"Barres adjacentes", "Barres espacées"},
+        lines,
+        lines,
+        {"Empile les ensembles de données", "valeur absolue", "Pourcentage"},
+        {"Symboles uniquement"},
+        lines,
+        {"Barres max., min.et clôture", "Pas de barres de clôture", "Pas de barres max. et min.", "Pas de barres"},
+    };
+    for (int option = 0; option < kGraphTypeCount; ++option) {
+        SCOPED_TRACE(option);
+        const auto& names = tables.styles_graphe[static_cast<std::size_t>(option)];
+        QStringList expected = offered[option];
+        while (expected.size() < kStyleNameCount) {
+            expected.append(kEndOfStyles);
+        }
+        EXPECT_EQ(QStringList(names.begin(), names.end()), expected);
+    }
 }
 
 }  // namespace
