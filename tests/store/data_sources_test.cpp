@@ -52,15 +52,30 @@ protected:
     DataSources sources_;
 };
 
-// Each data source answers to its own name and reads the record source the
-// main window gives it.
+// Each of the 22 data sources answers to its own name and reads the record
+// source the main window gives it.
 TEST(DataSourceNames, EachSourceHasItsNameAndRecordSource) {
     using enum SourceId;
     const std::vector<std::tuple<SourceId, const char*, const char*>> cases = {{ECOLE, "ECOLE", "ECOLE"},
+                                                                               {CLASSE, "CLASSE", "CLASSE"},
+                                                                               {ELEVE, "ELEVE", "ELEVE"},
+                                                                               {ITEM, "ITEM", "ITEM"},
+                                                                               {VALITEM, "VALITEM", "VALITEM"},
+                                                                               {KRP, "KRP", "KRP"},
                                                                                {NATIONAL, "NATIONAL", "NATIONAL"},
+                                                                               {C_ECOLE, "C_ECOLE", "C_ECOLE"},
+                                                                               {C_CLASSE, "C_CLASSE", "C_CLASSE"},
+                                                                               {C_ELEVE, "C_ELEVE", "C_ELEVE"},
+                                                                               {C_ITEM, "C_ITEM", "C_ITEM"},
                                                                                {C_VALITEM, "C_VALITEM", "C_VALITEM"},
+                                                                               {CAMPAGNE, "CAMPAGNE", "CAMPAGNE"},
                                                                                {OPERATION, "OPERATION", "OPERATION"},
                                                                                {VIEW_CAMP, "VIEW_CAMP", ""},
+                                                                               {VIEW_OPER, "VIEW_OPER", ""},
+                                                                               {VIEW_RAPPORT, "VIEW_RAPPORT", ""},
+                                                                               {COMPTE_ECOLE, "COMPTE_ECOLE", ""},
+                                                                               {COMPTE_CLASSE, "COMPTE_CLASSE", ""},
+                                                                               {RQU_LIBRE, "RQU_LIBRE", ""},
                                                                                {RQU_LIBRE2, "RQU_LIBRE2", ""},
                                                                                {EXCEL, "EXCEL", "Feuil1"}};
     DataSources sources;
@@ -72,13 +87,25 @@ TEST(DataSourceNames, EachSourceHasItsNameAndRecordSource) {
     }
 }
 
-// The campaign tables' data sources are the tables the import code names.
-TEST(DataSourceNames, EachCampaignTableHasTheDataSourceOfItsName) {
-    DataSources sources;
-    for (const CampaignTable& table : kCampaignTables) {
-        SCOPED_TRACE(table.name);
-        EXPECT_EQ(DataSources::nameOf(table.source), QLatin1String(table.name));
-        EXPECT_EQ(sources.get(table.source).recordSource(), QLatin1String(table.name));
+// The five campaign tables, in the order of the school export set, each with
+// its data source, the import table its rows come from and its column of the
+// school number.
+TEST(DataSourceNames, CampaignTablesWithTheirImportTableAndSchoolColumn) {
+    using enum SourceId;
+    const std::tuple<SourceId, const char*, const char*, const char*> expected[] = {
+        {C_ECOLE, "C_ECOLE", "ECOLE", "NO_ECOLE"},      {C_CLASSE, "C_CLASSE", "CLASSE", "NO_ECOLE"},
+        {C_ELEVE, "C_ELEVE", "ELEVE", "NOECOLE"},       {C_ITEM, "C_ITEM", "ITEM", "NOECOLE"},
+        {C_VALITEM, "C_VALITEM", "VALITEM", "NOECOLE"},
+    };
+    ASSERT_EQ(kCampaignTables.size(), std::size(expected));
+    for (std::size_t i = 0; i < kCampaignTables.size(); ++i) {
+        const auto& [source, name, importTable, schoolColumn] = expected[i];
+        SCOPED_TRACE(name);
+        const CampaignTable& table = kCampaignTables[i];
+        EXPECT_EQ(table.source, source);
+        EXPECT_STREQ(table.name, name);
+        EXPECT_STREQ(table.importTable, importTable);
+        EXPECT_STREQ(table.schoolColumn, schoolColumn);
     }
 }
 
