@@ -5,6 +5,17 @@
 namespace kestrane::results {
 namespace {
 
+// Report text 1, the mean of the CE2 pupils, and text 4, the narrative
+// categories of the CE2 pupils: the other report texts are these two with
+// another level, or another test letter.
+const QString kMeansText = QStringLiteral(
+    "SELECT Avg([T3_EVALN]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T3_EVALN] > 0 and "
+    "(VIEW_RAPPORT.NIVEAU=\"CE2\");");
+const QString kCategoriesText = QStringLiteral(
+    "SELECT DISTINCTROW VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, "
+    "VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU "
+    "HAVING ((VIEW_RAPPORT.NIVEAU=\"CE2\"));");
+
 struct RewriteCase {
     const char* name;
     QString source;
@@ -58,13 +69,8 @@ TEST(ResultQueryTextsTest, GivenTextsAreExact) {
     EXPECT_EQ(texts.requetes_vitesse(19),
               "SELECT Count([T1_VITN]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.T1_VITN>0)) and "
               "VIEW_RAPPORT.NIVEAU = \"CE2\";");
-    EXPECT_EQ(texts.requetes_rapport(1),
-              "SELECT Avg([T3_EVALN]) AS [moyenne] FROM VIEW_RAPPORT WHERE [T3_EVALN] > 0 and "
-              "(VIEW_RAPPORT.NIVEAU=\"CE2\");");
-    EXPECT_EQ(texts.requetes_rapport(4),
-              "SELECT DISTINCTROW VIEW_RAPPORT.T1_EVALN AS ITEM, Count(VIEW_RAPPORT.T1_EVALN) AS nb_item, "
-              "VIEW_RAPPORT.NIVEAU From VIEW_RAPPORT GROUP BY VIEW_RAPPORT.T1_EVALN, VIEW_RAPPORT.NIVEAU "
-              "HAVING ((VIEW_RAPPORT.NIVEAU=\"CE2\"));");
+    EXPECT_EQ(texts.requetes_rapport(1), kMeansText);
+    EXPECT_EQ(texts.requetes_rapport(4), kCategoriesText);
 }
 
 TEST(ResultQueryTextsTest, NumberingFollowsLevelClassAndTest) {
@@ -88,28 +94,28 @@ TEST(ResultQueryTextsTest, NumberingFollowsLevelClassAndTest) {
             EXPECT_EQ(texts.requetes_vitesse(19 + 3 * l + t),
                       QString("SELECT Count([%1]) AS nb_vit FROM VIEW_RAPPORT WHERE ((VIEW_RAPPORT.%1>0))").arg(field) +
                           where);
-            EXPECT_EQ(texts.requetes_rapport(4 + 3 * l + t), transRqu3(texts.requetes_rapport(4), "T1_")
+            EXPECT_EQ(texts.requetes_rapport(4 + 3 * l + t), QString(kCategoriesText)
                                                                  .replace("T1_EVALN", "T1_EVAL" + letters[t])
                                                                  .replace("\"CE2\"", "\"" + levels[l] + "\""));
         }
-        EXPECT_EQ(texts.requetes_rapport(l + 1), QString(texts.requetes_rapport(1)).replace("CE2", levels[l]));
+        EXPECT_EQ(texts.requetes_rapport(l + 1), QString(kMeansText).replace("CE2", levels[l]));
     }
 }
 
+// The weak-results text selects a pupil's class by its three results and
+// groups by that same class.
 TEST(ResultQueryTextsTest, WeakResultsTextGroupsByItsOwnClass) {
-    const QString text = ResultQueryTexts().requete_faibles();
-    const QString head = "SELECT DISTINCTROW Count(VIEW_CAMP.NO_CAMP) AS compte, ";
-    const QString middle = " AS NB_FAIBLES From VIEW_CAMP GROUP BY ";
-    ASSERT_TRUE(text.startsWith(head));
-    ASSERT_TRUE(text.endsWith(";"));
-    const qsizetype split = text.indexOf(middle);
-    ASSERT_GT(split, 0);
-    const QString selected = text.mid(head.size(), split - head.size());
-    const QString grouped = text.mid(split + middle.size()).chopped(1);
-    EXPECT_EQ(selected, grouped);
-    EXPECT_TRUE(selected.startsWith("IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 "));
-    EXPECT_TRUE(selected.endsWith("And [T1_EVALN]>0 And [T1_EVALD]>0 And [T1_EVALA]>0,1,0))))"));
-    EXPECT_EQ(text.size(), 729 + 656);
+    const QString weakClass = QStringLiteral(
+        "IIf([T1_EVALN]>=3 And [T1_EVALD]>=3 And [T1_EVALA]>=3,4,IIf(([T1_EVALN]>=3 And [T1_EVALD]>=3 And "
+        "[T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0) Or "
+        "([T1_EVALA]>=3 And [T1_EVALN]>=3 And [T1_EVALD]<3 And [T1_EVALD]>0),3,IIf(([T1_EVALN]>=3 And [T1_EVALD]<3 "
+        "And [T1_EVALD]>0 And [T1_EVALA]<3 And [T1_EVALA]>0) Or ([T1_EVALA]>=3 And [T1_EVALN]<3 And [T1_EVALN]>0 "
+        "And [T1_EVALD]<3 And [T1_EVALD]>0) Or ([T1_EVALD]>=3 And [T1_EVALA]<3 And [T1_EVALA]>0 And [T1_EVALN]<3 "
+        "And [T1_EVALN]>0),2,IIf([T1_EVALN]<3 And [T1_EVALD]<3 And [T1_EVALA]<3 And [T1_EVALN]>0 And "
+        "[T1_EVALD]>0 And [T1_EVALA]>0,1,0))))");
+    EXPECT_EQ(ResultQueryTexts().requete_faibles(), "SELECT DISTINCTROW Count(VIEW_CAMP.NO_CAMP) AS compte, " +
+                                                        weakClass + " AS NB_FAIBLES From VIEW_CAMP GROUP BY " +
+                                                        weakClass + ";");
 }
 
 }  // namespace
