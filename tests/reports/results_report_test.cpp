@@ -221,7 +221,7 @@ TEST(ResultsReport, TablesPrintTheTrimesterFiguresInTheirPlaces) {
         const auto& rows = tables.at(cell.table)->cells;
         ASSERT_LT(cell.row, rows.size());
         ASSERT_LT(cell.column, rows.at(cell.row).size());
-        EXPECT_EQ(plainText(rows.at(cell.row).at(cell.column)), cell.text);
+        EXPECT_EQ(plainText(rows.at(cell.row).at(cell.column)).toStdString(), cell.text.toStdString());
     }
 }
 
