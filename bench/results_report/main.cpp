@@ -10,7 +10,6 @@
 
 #include <QTemporaryDir>
 
-#include <array>
 #include <memory>
 
 using namespace kestrane;
@@ -18,40 +17,35 @@ using namespace kestrane;
 namespace {
 
 // A results tab: the charts in their initial state, every grid cell filled.
-class BenchTab : public reports::ReportSource {
-public:
-    BenchTab() {
-        for (int i = 0; i < chartstate::kInitialChartCount; ++i) {
-            charts_[static_cast<std::size_t>(i)] = std::make_unique<chartstate::DIAG>(i);
-            charts_[static_cast<std::size_t>(i)]->setModel(*chartstate::initialChartState(i));
+reports::ResultsReportContent benchTab() {
+    reports::ResultsReportContent content;
+    content.campaignTrimester = true;
+    content.campaignLabel = QStringLiteral("Circonscription Nord");
+    content.trim_rapport = QStringLiteral("2");
+    for (std::size_t i = 0; i < content.results.speedCells.size(); ++i) {
+        content.results.speedCells.at(i) = QStringLiteral("%1,5 %").arg(40 + i);
+    }
+    for (std::size_t i = 0; i < content.results.weakCells.size(); ++i) {
+        content.results.weakCells.at(i) = QString::number(100 + i);
+    }
+    content.comments.fill(QStringLiteral("Les élèves de CE2 lisent mieux les textes narratifs que les documentaires."));
+    for (int i = 0; i < chartstate::kInitialChartCount; ++i) {
+        chartstate::DIAG chart(i);
+        chart.setModel(*chartstate::initialChartState(i));
+        auto drawing = std::make_shared<chartstate::PaperChartDrawing>(chart.content());
+        if (i < results::kLevelCount) {
+            content.meansCharts.at(static_cast<std::size_t>(i)) = drawing;
+        } else {
+            content.distributionCharts.at(static_cast<std::size_t>(i - results::kLevelCount)) = drawing;
         }
     }
-
-    bool campaignTrimesterSelected() const override { return true; }
-    QString campaignLabel() const override { return QStringLiteral("Circonscription Nord"); }
-    QString nationalYear() const override { return QString(); }
-    QString trim_rapport() const override { return QStringLiteral("2"); }
-    bool vue_nationale() const override { return false; }
-    std::shared_ptr<const printing::Drawing> meansChart(int level) const override {
-        return std::make_shared<chartstate::PaperChartDrawing>(charts_[static_cast<std::size_t>(level)]->content());
-    }
-    std::shared_ptr<const printing::Drawing> distributionChart(int index) const override {
-        return std::make_shared<chartstate::PaperChartDrawing>(charts_[static_cast<std::size_t>(3 + index)]->content());
-    }
-    QString speedCaption(int index) const override { return QStringLiteral("%1,5 %").arg(40 + index); }
-    QString weakCaption(int index) const override { return QString::number(100 + index); }
-    QString commentText(int /*number*/) const override {
-        return QStringLiteral("Les élèves de CE2 lisent mieux les textes narratifs que les documentaires.");
-    }
-
-private:
-    std::array<std::unique_ptr<chartstate::DIAG>, chartstate::kInitialChartCount> charts_;
-};
+    return content;
+}
 
 const QDateTime kMoment(QDate(2006, 3, 5), QTime(14, 7, 9));
 
 void BM_ReportBuiltWithItsRtfCopy(benchmark::State& state) {
-    BenchTab tab;
+    const reports::ResultsReportContent tab = benchTab();
     QTemporaryDir folder;
     for (auto _ : state) {
         printing::Printer printer;
@@ -64,7 +58,7 @@ void BM_ReportBuiltWithItsRtfCopy(benchmark::State& state) {
 BENCHMARK(BM_ReportBuiltWithItsRtfCopy)->Unit(benchmark::kMillisecond);
 
 void BM_ReportBuiltWithRtfAndPdf(benchmark::State& state) {
-    BenchTab tab;
+    const reports::ResultsReportContent tab = benchTab();
     QTemporaryDir folder;
     for (auto _ : state) {
         printing::Printer printer;

@@ -39,9 +39,9 @@ const ToolbarButton kButtons[] = {
 
 }  // namespace
 
-Form8::Form8(program::ModuleVariables& variables, const platform::Clock& clock, const ReportSource* source,
+Form8::Form8(program::ModuleVariables& variables, const platform::Clock& clock, const ResultsReportContent* content,
              QSizeF paper, QWidget* parent)
-    : QDialog(parent), variables_(variables), clock_(clock), source_(source), printer_(paper) {
+    : QDialog(parent), variables_(variables), clock_(clock), content_(content), printer_(paper) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Prévisualisation du Rapport"));
     setWindowState(Qt::WindowMaximized);
@@ -107,7 +107,7 @@ void Form8::showPage(int number) {
 int Form8::currentPage() const { return preview_->currentPage(); }
 
 void Form8::visu_rapport2() {
-    const ReportOutcome outcome = reports::visu_rapport2(printer_, *source_, variables_.rep_travail, clock_.now());
+    const ReportOutcome outcome = reports::visu_rapport2(printer_, *content_, variables_.rep_travail, clock_.now());
     variables_.nom_document = outcome.nom_document;
     showPage(1);
     if (!outcome.rtf) {

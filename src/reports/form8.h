@@ -13,7 +13,7 @@ class QToolBar;
 namespace kestrane::reports {
 
 class DocumentPreview;
-class ReportSource;
+struct ResultsReportContent;
 
 // Form8: the report preview window "Prévisualisation du Rapport". It shows a
 // document page by page, prints it and writes it as a PDF file in the work
@@ -22,13 +22,13 @@ class ReportSource;
 class Form8 : public QDialog {
     Q_OBJECT
 public:
-    // Loads the window, maximised: builds the results report from `source`,
+    // Loads the window, maximised: builds the results report from `content`,
     // or, when impression_tri is set, clears it and builds nothing. `paper`
     // is the portrait size of the sheets the document is laid out on.
-    // `variables`, `clock` and `source` must outlive the window; `source` may
-    // be null only with impression_tri set.
-    Form8(program::ModuleVariables& variables, const platform::Clock& clock, const ReportSource* source, QSizeF paper,
-          QWidget* parent = nullptr);
+    // `variables`, `clock` and `content` must outlive the window; `content`
+    // may be null only with impression_tri set.
+    Form8(program::ModuleVariables& variables, const platform::Clock& clock, const ResultsReportContent* content,
+          QSizeF paper, QWidget* parent = nullptr);
     ~Form8() override;
 
     // The document's builder, for a caller that builds its own document.
@@ -37,7 +37,7 @@ public:
     void showPage(int number);
     int currentPage() const;
 
-    // Builds the two-page results report from the results tab, writes its
+    // Builds the two-page results report from the content given, writes its
     // RTF copy and sets nom_document; a copy that cannot be written is told.
     void visu_rapport2();
 
@@ -53,7 +53,7 @@ private:
 
     program::ModuleVariables& variables_;
     const platform::Clock& clock_;
-    const ReportSource* source_;
+    const ResultsReportContent* content_;
     printing::Printer printer_;
     QToolBar* Toolbar1 = nullptr;
     DocumentPreview* preview_ = nullptr;

@@ -12,13 +12,15 @@ const QString kWeakRows[] = {QStringLiteral("Aucun résultat faible"), QStringLi
                              QStringLiteral("2 résultats faibles"), QStringLiteral("3 résultats faibles"),
                              QStringLiteral("TOTAL")};
 
-constexpr int kTestCount = 3;
+using results::kTestCount;
 constexpr int kSpeedCellsPerLevel = 6;
 constexpr int kWeakCellsPerLevel = 10;
 
+const QString& cell(const auto& cells, int index) { return cells.at(static_cast<std::size_t>(index)); }
+
 }  // namespace
 
-printing::TableRows speedTable(const ReportSource& source, int level) {
+printing::TableRows speedTable(const results::TrimesterResults& results, int level) {
     printing::TableRows rows{{8, 8, 8, 8}, {6, 7, 7, 7}, {}};
     std::vector<RichText> heading{RichText()};
     std::vector<RichText> tests{RichText()};
@@ -27,8 +29,8 @@ printing::TableRows speedTable(const ReportSource& source, int level) {
     for (int t = 0; t < kTestCount; ++t) {
         heading.push_back(RichText::group(24, true, kLevels[level]));
         tests.push_back(RichText::group(18, true, kTests[t]));
-        acceptable.emplace_back(source.speedCaption(kSpeedCellsPerLevel * level + kTestCount + t));
-        weak.emplace_back(source.speedCaption(kSpeedCellsPerLevel * level + t));
+        acceptable.emplace_back(cell(results.speedCells, kSpeedCellsPerLevel * level + kTestCount + t));
+        weak.emplace_back(cell(results.speedCells, kSpeedCellsPerLevel * level + t));
     }
     rows.cells = {heading, tests, acceptable, weak};
     return rows;
@@ -36,7 +38,7 @@ printing::TableRows speedTable(const ReportSource& source, int level) {
 
 std::vector<printing::TableSpan> speedTableSpans() { return {{2, 3}}; }
 
-printing::TableRows performanceTable(const ReportSource& source) {
+printing::TableRows performanceTable(const results::TrimesterResults& results) {
     printing::TableRows rows{{28, 12, 12, 12, 12, 12, 12}, {6, 7, 7, 7, 7, 7, 7}, {}};
     std::vector<RichText> heading{RichText()};
     std::vector<RichText> columns{RichText()};
@@ -52,7 +54,7 @@ printing::TableRows performanceTable(const ReportSource& source) {
         for (int level = 0; level < 3; ++level) {
             for (int column = 0; column < 2; ++column) {
                 row.push_back(
-                    RichText::group(24, false, source.weakCaption(kWeakCellsPerLevel * level + 2 * r + column)));
+                    RichText::group(24, false, cell(results.weakCells, kWeakCellsPerLevel * level + 2 * r + column)));
             }
         }
         rows.cells.push_back(row);

@@ -43,7 +43,7 @@ void printComment(Printer& printer, const QString& comment) {
 
 class ReportBuilder {
 public:
-    ReportBuilder(Printer& printer, const ReportSource& source) : p_(printer), source_(source) {}
+    ReportBuilder(Printer& printer, const ResultsReportContent& content) : p_(printer), content_(content) {}
 
     void firstPage() {
         title();
@@ -58,20 +58,21 @@ public:
         p_.setFontSize(11);
         p_.setTextAlign(Alignment::Center);
         for (int level = 0; level < 3; ++level) {
-            printing::ajoute_image_simple(p_, kChartColumns[level], 20, 25, 15, source_.meansChart(level));
+            printing::ajoute_image_simple(p_, kChartColumns[level], 20, 25, 15,
+                                          content_.meansCharts.at(static_cast<std::size_t>(level)));
         }
         p_.setTextAlign(Alignment::Left);
         p_.setFontSize(10);
         emptyParagraphs(p_, 11);
-        printComment(p_, comment(2, 7));
+        printComment(p_, content_.comments.at(0));
         emptyParagraphs(p_, 2);
         speedSection();
         p_.setFontSize(10);
         p_.setTextAlign(Alignment::Left);
         p_.setMarginLeft(marginLeft);
-        printComment(p_, comment(5, 8));
+        printComment(p_, content_.comments.at(1));
         performanceSection();
-        printComment(p_, comment(6, 9));
+        printComment(p_, content_.comments.at(2));
         p_.Action(DocumentAction::NewPage);
     }
 
@@ -83,8 +84,9 @@ public:
         emptyParagraphs(p_, 1);
         for (int level = 0; level < 3; ++level) {
             for (int test = 0; test < 3; ++test) {
-                printing::ajoute_image_simple(p_, kChartColumns[test], kDistributionRows[level], kDistributionWidth,
-                                              kDistributionHeight, source_.distributionChart(3 * level + test));
+                printing::ajoute_image_simple(
+                    p_, kChartColumns[test], kDistributionRows[level], kDistributionWidth, kDistributionHeight,
+                    content_.distributionCharts.at(static_cast<std::size_t>(3 * level + test)));
             }
         }
     }
@@ -93,9 +95,9 @@ private:
     void title() {
         setStyle(p_, 18, true, false);
         p_.setTextAlign(Alignment::Right);
-        p_.Paragraph(source_.campaignTrimesterSelected() ? source_.campaignLabel()
-                                                         : QStringLiteral("Résultat National - Année : ") +
-                                                               platform::sup_blancs(source_.nationalYear()));
+        p_.Paragraph(content_.campaignTrimester ? content_.campaignLabel
+                                                : QStringLiteral("Résultat National - Année : ") +
+                                                      platform::sup_blancs(content_.nationalYear));
         p_.setTextAlign(Alignment::Left);
         p_.setFontSize(10);
         emptyParagraphs(p_, 2);
@@ -111,7 +113,7 @@ private:
         emptyParagraphs(p_, 2);
         for (int level = 0; level < 3; ++level) {
             printing::place_curseur(p_, kSpeedTableColumns[level], 55);
-            printing::ajoute_tableau(p_, 4, 4, 90, speedTable(source_, level), speedTableSpans());
+            printing::ajoute_tableau(p_, 4, 4, 90, speedTable(content_.results, level), speedTableSpans());
         }
     }
 
@@ -123,15 +125,11 @@ private:
         p_.Paragraph(QStringLiteral("(On ne prend en compte que les élèves qui ont passé les trois épreuves)"));
         emptyParagraphs(p_, 2);
         printing::place_curseur(p_, 5, 80);
-        printing::ajoute_tableau(p_, 7, 7, 90, performanceTable(source_), performanceTableSpans());
-    }
-
-    QString comment(int campaignBox, int nationalBox) const {
-        return source_.commentText(source_.vue_nationale() ? nationalBox : campaignBox);
+        printing::ajoute_tableau(p_, 7, 7, 90, performanceTable(content_.results), performanceTableSpans());
     }
 
     Printer& p_;
-    const ReportSource& source_;
+    const ResultsReportContent& content_;
 };
 
 printing::PageBand footer(const QDateTime& now) {
@@ -144,17 +142,16 @@ printing::PageBand footer(const QDateTime& now) {
 
 }  // namespace
 
-ReportOutcome visu_rapport2(Printer& printer, const ReportSource& source, const QString& rep_travail,
+ReportOutcome visu_rapport2(Printer& printer, const ResultsReportContent& content, const QString& rep_travail,
                             const QDateTime& now) {
     ReportOutcome outcome;
-    outcome.nom_document = source.campaignTrimesterSelected()
-                               ? campaignDocumentName(source.campaignLabel(), source.trim_rapport())
-                               : nationalDocumentName(source.nationalYear(), source.trim_rapport());
+    outcome.nom_document = content.campaignTrimester ? campaignDocumentName(content.campaignLabel, content.trim_rapport)
+                                                     : nationalDocumentName(content.nationalYear, content.trim_rapport);
     outcome.rtfPath = rep_travail + documentFileName(outcome.nom_document, QStringLiteral(".rtf"));
     printer.setHeader(printing::PageBand());
     printer.setFooter(footer(now));
     printer.Action(DocumentAction::StartDoc);
-    ReportBuilder builder(printer, source);
+    ReportBuilder builder(printer, content);
     builder.firstPage();
     builder.secondPage();
     printer.Action(DocumentAction::EndDoc);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace kestrane::results {
 
 namespace {
@@ -101,6 +103,23 @@ void ResultsPane::forgetCampaignTrimester() {
 
 void ResultsPane::showFirstPage() { VideoSoftIndexTab3->setCurrentIndex(0); }
 
+bool ResultsPane::campaignTrimesterSelected() const {
+    return std::any_of(Option6.begin(), Option6.begin() + 3,
+                       [](const QRadioButton* option) { return option->isChecked(); });
+}
+
+std::array<QString, 3> ResultsPane::shownComments() const {
+    if (vue_nationale_) {
+        return {Text7->toPlainText(), Text8->toPlainText(), Text9->toPlainText()};
+    }
+    return {Text2->toPlainText(), Text5->toPlainText(), Text6->toPlainText()};
+}
+
+void ResultsPane::setNationalYear(const QString& year) {
+    nationalYear_ = year;
+    Label41->setText(year);
+}
+
 Status ResultsPane::Edit_rapport(bool traitnat, int trimsel) {
     ProgressBar1->setValue(0);
     const bool recordMode = (traitnat && host_.presence_national()) || host_.export_en_cours();
@@ -164,6 +183,7 @@ Status ResultsPane::writeRecord(bool traitnat, int trimsel, const TrimesterRecor
 }
 
 void ResultsPane::showResults(const TrimesterResults& results) {
+    shown_ = results;
     const QString folder = host_.rep_travail();
     for (int l = 0; l < kLevelCount; ++l) {
         tellTemplateFailure(drawChart(*DIAG1(l), results.meansCharts.at(static_cast<std::size_t>(l)), folder),

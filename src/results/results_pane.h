@@ -93,6 +93,21 @@ public:
     bool vue_nationale() const { return vue_nationale_; }
     // "1" to "6": the chosen trimester option's index plus one; empty before.
     const QString& trim_rapport() const { return trim_rapport_; }
+    // One of the campaign's trimester options is selected; otherwise the tab
+    // shows a national trimester, or none.
+    bool campaignTrimesterSelected() const;
+    // The figures the charts and grids show now: the last computation or
+    // national trimester shown, cleared after a failure.
+    const TrimesterResults& shownResults() const { return shown_; }
+    // The global, speed and performance comments of the trimester shown, as
+    // their boxes hold them: Text2, Text5, Text6 for a campaign trimester,
+    // Text7, Text8, Text9 for a national one.
+    std::array<QString, 3> shownComments() const;
+
+    // The national school year, "2005-2006", as Label41 shows it; empty when
+    // the national results give none.
+    const QString& nationalYear() const { return nationalYear_; }
+    void setNationalYear(const QString& year);
 
     chartstate::DIAG* DIAG1(int index) const { return DIAG1_.at(static_cast<std::size_t>(index)); }
     chartstate::DIAG* DIAG2(int index) const { return DIAG2_.at(static_cast<std::size_t>(index)); }
@@ -134,6 +149,8 @@ private:
     RecordWriter recordWriter_;
     bool vue_nationale_ = false;
     QString trim_rapport_;
+    TrimesterResults shown_;
+    QString nationalYear_;
     QSet<QString> templatesTold_;
 
     widgets::IndexTab* VideoSoftIndexTab3 = nullptr;

@@ -200,9 +200,9 @@ bool Form1::campaignCommentSavedOrGivenUp() {
 Status Form1::init_liaison() { return importTables_.init_liaison(); }
 
 Status Form1::open_dbf() {
-    QString year = Label41->text();
+    QString year = resultsPane_->nationalYear();
     const Status opened = importTables_.open_dbf(year);
-    Label41->setText(year);
+    resultsPane_->setNationalYear(year);
     return opened;
 }
 

@@ -235,7 +235,6 @@ private:
     QLabel* StatusBar1Panel1 = nullptr;
     QLabel* StatusBar1Panel2 = nullptr;
     QLabel* Label36 = nullptr;
-    QLabel* Label41 = nullptr;
     QWidget* VideoSoftElastic20 = nullptr;
     QPushButton* VideoSoftElastic21 = nullptr;
     QLabel* Label38 = nullptr;

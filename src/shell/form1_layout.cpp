@@ -91,7 +91,6 @@ QWidget* Form1::buildResultsPane() {
         [this](bool, int trimsel, const results::TrimesterRecord& record, const QStringList& comments) {
             return results::storeTrimesterRecord(*this, trimsel, record, comments);
         });
-    Label41 = resultsPane_->findChild<QLabel*>(QStringLiteral("Label41"));
     resultsPane_->setReportAvailable(true);
     connect(resultsPane_, &results::ResultsPane::reportRequested, this, &Form1::showReport);
     connect(resultsPane_, &results::ResultsPane::chartClicked, this, &Form1::showChartEnlarged);

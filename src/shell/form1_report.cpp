@@ -6,14 +6,16 @@
 #include "chartstate/diag/diag.h"
 #include "reports/form8.h"
 #include "results/results_pane.h"
-#include "shell/results_report_source.h"
+#include "shell/results_report_content.h"
+
+#include <QLabel>
 
 namespace kestrane::shell {
 
 void Form1::showReport() {
     variables_.saute_activation = true;
-    const ResultsReportSource source(*resultsPane_, *StatusBar1Panel1, *Label41);
-    reports::Form8 preview(variables_, clock_, &source, reports::Form8::defaultPaper(), this);
+    const reports::ResultsReportContent content = shownReportContent(*resultsPane_, StatusBar1Panel1->text());
+    reports::Form8 preview(variables_, clock_, &content, reports::Form8::defaultPaper(), this);
     preview.exec();
 }
 

@@ -4,6 +4,7 @@
 #include "file_checks.h"
 #include "ftp_server_steps.h"
 #include "graph_reading.h"
+#include "report_reading.h"
 #include "school_set_steps.h"
 #include "text_fit.h"
 #include "text_recording.h"
@@ -338,6 +339,7 @@ const QMap<QString, Handler>& handlers() {
                  return found == s.args.value(1) || mismatch(e, c->objectName(), s.args.value(1), found);
              });
          }},
+        {"expect-report-grids", [](const Step&, SetupTargets&, QString& e) { return expectReportShowsGrids(e); }},
         {"expect-note",
          [](const Step& s, SetupTargets&, QString& e) {
              return withControl(s, e, [&](QObject* c) {

@@ -2,6 +2,7 @@
 #include "document_readers.h"
 #include "printing/document_files.h"
 #include "printing/rtf_writer.h"
+#include "results/national_figures.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,37 +18,42 @@ namespace {
 
 const QDateTime kMoment(QDate(2006, 3, 5), QTime(14, 7, 9));
 
-// A results tab with a distinct caption in every cell.
-class TabShown : public ReportSource {
+// A chart drawn as a plain block of colour.
+class Filled : public printing::Drawing {
 public:
+    void paint(QPainter& painter, const QRectF& rect) const override { painter.fillRect(rect, Qt::darkCyan); }
+};
+
+// A results tab with a distinct caption in every cell.
+struct TabShown {
     bool campaign = true;
     QString label = QStringLiteral("Nord");
     QString year = QStringLiteral("2005-2006");
     QString trimester = QStringLiteral("2");
-    std::map<int, QString> comments = {
-        {2, QStringLiteral("  Commentaire général : élèves très à l'aise\nseconde ligne")},
-        {5, QStringLiteral("  Vous pouvez porter ici vos commentaires  ")},
-        {6, QStringLiteral("{\\rtf1 }\\par \\\\")},
-        {7, QStringLiteral("Commentaire national global")},
-        {8, QStringLiteral("Commentaire national vitesse")},
-        {9, QStringLiteral("Commentaire national performances")},
-    };
+    std::array<QString, 3> campaignComments = {
+        QStringLiteral("  Commentaire général : élèves très à l'aise\nseconde ligne"),
+        QStringLiteral("  Vous pouvez porter ici vos commentaires  "), QStringLiteral("{\\rtf1 }\\par \\\\")};
+    std::array<QString, 3> nationalComments = {QStringLiteral("Commentaire national global"),
+                                               QStringLiteral("Commentaire national vitesse"),
+                                               QStringLiteral("Commentaire national performances")};
     int chartWithoutPicture = -1;  // a distribution chart that gives no picture
 
-    bool campaignTrimesterSelected() const override { return campaign; }
-    QString campaignLabel() const override { return label; }
-    QString nationalYear() const override { return year; }
-    QString trim_rapport() const override { return trimester; }
-    bool vue_nationale() const override { return !campaign; }
-    std::shared_ptr<const printing::Drawing> meansChart(int /*level*/) const override {
-        return std::make_shared<Filled>();
+    ResultsReportContent content() const {
+        ResultsReportContent shown{campaign, label, year, trimester, {}, campaign ? campaignComments : nationalComments,
+                                   {},       {}};
+        for (std::size_t i = 0; i < shown.results.speedCells.size(); ++i) {
+            shown.results.speedCells.at(i) = speed(static_cast<int>(i));
+        }
+        for (std::size_t i = 0; i < shown.results.weakCells.size(); ++i) {
+            shown.results.weakCells.at(i) = weak(static_cast<int>(i));
+        }
+        shown.meansCharts.fill(std::make_shared<Filled>());
+        for (std::size_t i = 0; i < shown.distributionCharts.size(); ++i) {
+            shown.distributionCharts.at(i) =
+                static_cast<int>(i) == chartWithoutPicture ? nullptr : std::make_shared<Filled>();
+        }
+        return shown;
     }
-    std::shared_ptr<const printing::Drawing> distributionChart(int index) const override {
-        return index == chartWithoutPicture ? nullptr : std::make_shared<Filled>();
-    }
-    QString speedCaption(int index) const override { return speed(index); }
-    QString weakCaption(int index) const override { return weak(index); }
-    QString commentText(int number) const override { return comments.at(number); }
 
     static QString speed(int index) { return QStringLiteral("%1,%2 %").arg(10 + index).arg(index % 10); }
     static QString weak(int index) {
@@ -56,13 +62,6 @@ public:
         }
         return index % 2 == 0 ? QString::number(200 + index) : QStringLiteral("%1,5 %").arg(40 + index);
     }
-
-private:
-    // A chart drawn as a plain block of colour.
-    class Filled : public printing::Drawing {
-    public:
-        void paint(QPainter& painter, const QRectF& rect) const override { painter.fillRect(rect, Qt::darkCyan); }
-    };
 };
 
 struct Built {
@@ -72,7 +71,7 @@ struct Built {
 
 std::unique_ptr<Built> build(const TabShown& tab, const QString& folder) {
     auto built = std::make_unique<Built>();
-    built->outcome = visu_rapport2(built->printer, tab, folder + u'/', kMoment);
+    built->outcome = visu_rapport2(built->printer, tab.content(), folder + u'/', kMoment);
     return built;
 }
 
@@ -165,6 +164,67 @@ TEST(ResultsReport, NationalReportTakesTheNationalYearAndComments) {
     EXPECT_FALSE(text.contains(QStringLiteral("Nord")));
 }
 
+QString plainText(const printing::RichText& text) {
+    QString plain;
+    for (const printing::TextRun& run : text.runs()) {
+        plain += run.text;
+    }
+    return plain;
+}
+
+// The speed and performance tables print a trimester's figures as the
+// results tab's grids show them, each in its place; built from the figures
+// alone, without a window.
+TEST(ResultsReport, TablesPrintTheTrimesterFiguresInTheirPlaces) {
+    results::NationalRecord record;
+    record.speedShares = {25, 0, 62.5, 100, 50, 12.4, 80, 100.0 / 3, 0};
+    record.weakCounts = {{{1, 2, 0, 1}, {0, 0, 0, 0}, {3, 1, 0, 0}}};
+    ResultsReportContent content;
+    content.trim_rapport = QStringLiteral("5");
+    content.results = results::nationalResults(record, 2, QLocale(QLocale::French, QLocale::France));
+    QTemporaryDir folder;
+    printing::Printer printer;
+    visu_rapport2(printer, content, folder.path() + u'/', kMoment);
+    std::vector<const printing::FlowTable*> tables;
+    for (const printing::FlowBlock& block : printer.document().flow) {
+        if (const auto* table = std::get_if<printing::FlowTable>(&block)) {
+            tables.push_back(table);
+        }
+    }
+    ASSERT_EQ(tables.size(), 4U);  // the speed tables of CE2, CM1, CM2, then the performance table
+    struct Cell {
+        const char* what;
+        std::size_t table;
+        std::size_t row;
+        std::size_t column;
+        QString text;
+    };
+    const Cell cells[] = {
+        {"CE2 Nar acceptable", 0, 2, 1, QStringLiteral("25,0 %")},
+        {"CE2 Nar weak", 0, 3, 1, QStringLiteral("75,0 %")},
+        {"CE2 Doc acceptable, none", 0, 2, 2, QStringLiteral("_")},
+        {"CE2 Ari weak", 0, 3, 3, QStringLiteral("37,5 %")},
+        {"CM1 Ari acceptable", 1, 2, 3, QStringLiteral("12,4 %")},
+        {"CM2 Doc acceptable", 2, 2, 2, QStringLiteral("33,3 %")},
+        {"CM2 Doc weak", 2, 3, 2, QStringLiteral("66,7 %")},
+        {"CE2 no weak result", 3, 2, 1, QStringLiteral("1")},
+        {"CE2 no weak result, share", 3, 2, 2, QStringLiteral("25,0 %")},
+        {"CE2 one weak result, share", 3, 3, 2, QStringLiteral("50,0 %")},
+        {"CM1 no pupil, share", 3, 2, 4, QStringLiteral("_")},
+        {"CM2 no weak result, share", 3, 2, 6, QStringLiteral("75,0 %")},
+        {"CM2 three weak results", 3, 5, 5, QStringLiteral("0")},
+        {"CE2 total", 3, 6, 1, QStringLiteral("4")},
+        {"CE2 total, share", 3, 6, 2, QString()},
+    };
+    for (const Cell& cell : cells) {
+        SCOPED_TRACE(cell.what);
+        const auto& rows = tables.at(cell.table)->cells;
+        ASSERT_LT(cell.row, rows.size());
+        ASSERT_LT(cell.column, rows.at(cell.row).size());
+        EXPECT_EQ(plainText(rows.at(cell.row).at(cell.column)).toStdString(), cell.text.toStdString());
+    }
+}
+
 TEST(ResultsReport, RtfCopyReadsBackWithTheSameTexts) {
     QTemporaryDir folder;
     TabShown tab;
@@ -233,7 +293,7 @@ TEST(ResultsReport, LongCommentsGoOnToAThirdPageWithTablesKeptWhole) {
         for (int line = 1; line <= lines; ++line) {
             comment << QStringLiteral("Ligne %1 du commentaire sur la vitesse").arg(line);
         }
-        tab.comments[5] = comment.join(u'\n');
+        tab.campaignComments[1] = comment.join(u'\n');
         const auto built = build(tab, folder.path());
         const printing::Document& document = built->printer.document();
         EXPECT_EQ(printing::testing::textsUnderPictures(document), QStringList());
@@ -272,7 +332,7 @@ TEST(ResultsReport, BuildingAgainReplacesTheRtfWithTheSameDocument) {
     const QByteArray before = file.readAll();
     file.close();
     auto second = std::make_unique<Built>();
-    second->outcome = visu_rapport2(second->printer, tab, folder.path() + u'/', kMoment.addSecs(3600));
+    second->outcome = visu_rapport2(second->printer, tab.content(), folder.path() + u'/', kMoment.addSecs(3600));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray after = file.readAll();
     EXPECT_TRUE(after.contains("15:07:09"));

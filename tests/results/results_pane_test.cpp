@@ -71,6 +71,17 @@ protected:
     QString label(const QString& name) { return control<QLabel>(name)->text(); }
     chartstate::DIAG* chart(const QString& name) { return control<chartstate::DIAG>(name); }
 
+    // Every grid cell shows the figure that the pane gives the report.
+    void expectGridsShowShownResults() {
+        const TrimesterResults& shown = pane_->shownResults();
+        for (int i = 0; i < kSpeedCellCount; ++i) {
+            EXPECT_EQ(label(QString("Label32_%1").arg(i)), shown.speedCells.at(static_cast<std::size_t>(i))) << i;
+        }
+        for (int i = 0; i < kWeakCellCount; ++i) {
+            EXPECT_EQ(label(QString("Label35_%1").arg(i)), shown.weakCells.at(static_cast<std::size_t>(i))) << i;
+        }
+    }
+
     QTemporaryDir dir_;
     store::Engine engine_;
     std::shared_ptr<store::Database> db_;
@@ -119,6 +130,12 @@ TEST_F(ResultsPaneTest, ClickingATrimesterShowsItsResults) {
     EXPECT_EQ(label("Label35_8"), "39");
     EXPECT_EQ(label("Label35_22"), "6");
     EXPECT_EQ(label("Label35_23"), "100,0 %");
+    EXPECT_TRUE(pane_->campaignTrimesterSelected());
+    expectGridsShowShownResults();
+    control<QPlainTextEdit>("Text5")->setPlainText(QStringLiteral("vitesse"));
+    EXPECT_EQ(pane_->shownComments(),
+              (std::array<QString, 3>{control<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral("vitesse"),
+                                      control<QPlainTextEdit>("Text6")->toPlainText()}));
 
     control<QRadioButton>("Option6_1")->click();
     EXPECT_FALSE(control<QRadioButton>("Option6_0")->isChecked());
@@ -198,6 +215,11 @@ TEST_F(ResultsPaneTest, NationalOptionsShowTheNationalFile) {
               "Résultats nationaux : élèves en progrès, « très bien » !");
     EXPECT_EQ(control<QPlainTextEdit>("Text9")->toPlainText(), "<b>pas de mise en forme</b>");
     EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), "commentaire de la campagne");
+    // The report takes the national comments, and titles a national trimester.
+    EXPECT_EQ(pane_->shownComments(), (std::array<QString, 3>{control<QPlainTextEdit>("Text7")->toPlainText(),
+                                                              control<QPlainTextEdit>("Text8")->toPlainText(),
+                                                              control<QPlainTextEdit>("Text9")->toPlainText()}));
+    EXPECT_FALSE(pane_->campaignTrimesterSelected());
     EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
     // The charts keep the template and colours of the campaign display.
     EXPECT_EQ(chart("DIAG2_0")->model().GPlotLineColor(0, 4), 0x00FF0000);
@@ -208,6 +230,7 @@ TEST_F(ResultsPaneTest, NationalOptionsShowTheNationalFile) {
     EXPECT_EQ(label("Label32_6"), "66,7 %");
     EXPECT_EQ(label("Label35_9"), "");
     EXPECT_EQ(label("Label35_21"), "0,0 %");
+    expectGridsShowShownResults();
     EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 0);
 
     // The file replaced meanwhile: the next choice shows the new one.
