@@ -63,14 +63,22 @@ protected:
     // `file` (accepted) or is cancelled (`file` empty).
     DialogShown print(int index, const QString& file) {
         DialogShown shown;
-        onPrintDialog_ = [&shown, file](QPrintDialog& dialog) {
-            shown.from = dialog.findChild<QSpinBox*>(QStringLiteral("from"))->value();
-            shown.to = dialog.findChild<QSpinBox*>(QStringLiteral("to"))->value();
+        onPrintDialog_ = [this, &shown, file](QPrintDialog& dialog) {
+            auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+            auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!from || !to || !fileName) {
+                messages_ << QStringLiteral("print dialog without its page range or file name");
+                dialog.reject();
+                return;
+            }
+            shown.from = from->value();
+            shown.to = to->value();
             if (file.isEmpty()) {
                 dialog.reject();
                 return;
             }
-            dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(file);
+            fileName->setText(file);
             dialog.accept();
         };
         form_->findChild<QAction*>(QStringLiteral("Toolbar1_%1").arg(index))->trigger();
@@ -87,7 +95,8 @@ private:
     void answerModal() {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
-            const QString printer = dialog->findChild<QComboBox*>(QStringLiteral("printers"))->currentText();
+            const auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            const QString printer = printers ? printers->currentText() : QString();
             if (printer != QStringLiteral("Print to File (PDF)")) {
                 messages_ << QStringLiteral("print dialog on the printer ") + printer;
                 dialog->reject();

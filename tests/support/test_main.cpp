@@ -1,5 +1,5 @@
-// Test entry point: a temporary HOME for the whole process, no print server, then the Qt
-// application object the tests of this program need.
+// Test entry point: a temporary HOME and no print server for the whole
+// process, then the Qt application object the tests of this program need.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
