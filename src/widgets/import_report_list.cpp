@@ -100,6 +100,10 @@ void ImportReportList::printOnDefaultPrinter(const QDate& today) {
         return;
     }
     QPrinter printer(info);
+    printOn(printer, today);
+}
+
+void ImportReportList::printOn(QPrinter& printer, const QDate& today) {
     if (!print(printer, today)) {
         MsgBox(window(), QStringLiteral("Message"), QStringLiteral("L'impression du compte-rendu a échoué."),
                MsgIcon::Exclamation);

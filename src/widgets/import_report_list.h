@@ -31,6 +31,10 @@ public:
     // Prints on the default printer; a missing or failing printer is told to
     // the user in a message, never fatal.
     void printOnDefaultPrinter(const QDate& today);
+
+    // Prints on `printer`; a printer that fails is told to the user in a
+    // message, never fatal.
+    void printOn(QPrinter& printer, const QDate& today);
 };
 
 // The title line of the printed report.

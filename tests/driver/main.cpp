@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
+    // A scenario never reaches the machine's print server: no printer is
+    // installed, whatever the machine has.
+    qputenv("CUPS_SERVER", (home.path() + "/no-print-server").toLocal8Bit());
     QApplication app(argc, argv);
     platform::useDisplayLocale();
     // The scenario, not the last window, decides when the run ends.

@@ -37,6 +37,14 @@ int pdfPages(const QString& path) {
     return pages.match(QString::fromUtf8(run(QStringLiteral("/usr/bin/pdfinfo"), {path}, path))).captured(1).toInt();
 }
 
+QSizeF pdfPageSize(const QString& path) {
+    static const QRegularExpression size(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match =
+        size.match(QString::fromUtf8(run(QStringLiteral("/usr/bin/pdfinfo"), {path}, path)));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
 QString rtfText(const QString& path) {
     // unrtf writes the document's code page, Windows-1252 here.
     const QString output =

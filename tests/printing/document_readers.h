@@ -2,6 +2,7 @@
 
 #include "printing/document.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@ QString pdfText(const QString& path, bool layout = false);
 
 // The number of pages of a PDF file as pdfinfo reads it; 0 when it fails.
 int pdfPages(const QString& path);
+
+// The size in points of the first page of a PDF file as pdfinfo reads it;
+// empty when it fails.
+QSizeF pdfPageSize(const QString& path);
 
 // The text of an RTF file as unrtf reads it, without unrtf's own comment
 // lines; unrtf writes a run of blanks as one. Empty when the tool fails.

@@ -1,5 +1,5 @@
-// Test entry point: a temporary HOME for the whole process, then the Qt
-// application object the tests of this program need.
+// Test entry point: a temporary HOME and no print server for the whole
+// process, then the Qt application object the tests of this program need.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+    // No test reaches the machine's print server: the print dialog offers
+    // printing to a file alone.
+    qputenv("CUPS_SERVER", (home.path() + "/no-print-server").toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace kestrane::widgets {
 namespace {
@@ -53,6 +59,48 @@ TEST(ImportReportList, LongReportContinuesOnNewPages) {
     const QString text = testing::pdfText(pdf);
     EXPECT_TRUE(text.startsWith("COMPTE-RENDU D'IMPORTATION DU :  05/12/2005"));
     EXPECT_TRUE(text.endsWith("ligne 199ligne 200"));
+}
+
+// The print button's ways out: the report printed on a printer that writes a
+// file, a printer that fails, no printer at all; each failure is told once
+// and the report stays as it was.
+TEST(ImportReportList, PrintingTellsAFailingOrMissingPrinter) {
+    ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "the tests must not reach a real printer";
+    QTemporaryDir dir;
+    QStringList messages;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->windowTitle() + u'|' + box->text();
+            box->buttons().first()->click();
+        }
+    });
+    answerer.start(20);
+    ImportReportList report;
+    report.trace("Fin de la procédure !");
+    const QDate today(2005, 12, 5);
+
+    QPrinter toFile(QPrinter::HighResolution);
+    toFile.setOutputFormat(QPrinter::PdfFormat);
+    toFile.setOutputFileName(dir.filePath("report.pdf"));
+    report.printOn(toFile, today);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    QFile printed(dir.filePath("report.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(testing::pdfText(printed.readAll()).endsWith("Fin de la procédure !"));
+
+    QPrinter failing(QPrinter::HighResolution);
+    failing.setOutputFormat(QPrinter::PdfFormat);
+    failing.setOutputFileName(dir.filePath("absent/report.pdf"));
+    report.printOn(failing, today);
+    EXPECT_EQ(messages, QStringList{"Message|L'impression du compte-rendu a échoué."});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("absent/report.pdf")));
+
+    messages.clear();
+    report.printOnDefaultPrinter(today);
+    EXPECT_EQ(messages,
+              QStringList{"Message|Aucune imprimante n'est installée : le compte-rendu ne peut pas être imprimé."});
+    EXPECT_EQ(report.lines(), QStringList{"Fin de la procédure !"});
 }
 
 }  // namespace
