@@ -43,8 +43,8 @@ bool waitUntil(const std::function<bool()>& done) {
 // The server export dialog in campaign mode, its identifier given as circ12
 // when it asks, trimester 2 chosen. Every question is answered Yes (the
 // overwrite question as `overwrite_` says) and every message is remembered
-// with its title; `during_` runs at each turn of the events while the export
-// waits on the server, until it returns true.
+// with its title; `during_` is tried at each answer check, every 20 ms, the
+// waits of an export included, until it returns true.
 class Form5Test : public ExchangeDialogTest {
 protected:
     void SetUp() override {
