@@ -22,6 +22,8 @@ namespace {
 // How a declared width limits a value.
 enum class Limit { Length = 0, WholeNumber = 1, Number = 2 };
 
+constexpr QLatin1String kReplacedColumn("NO_CAMP");
+
 constexpr const char* kUnfitFunction = "kestrane_unfit";
 
 // The characters of a text value as SQLite's length() counts them: up to the
@@ -342,6 +344,11 @@ Status checkImportTables(store::Database& database) {
         const QList<dbase::DbfField> fields = database.attachedFields(table).value_or(QList<dbase::DbfField>());
         QList<std::pair<QString, ColumnRule>> rules;
         for (const auto& [name, declared] : database.tableColumns(QLatin1String(checked.name))) {
+            // The set's campaign number is never kept: every appended row
+            // takes the campaign's, whatever type the set gave the column.
+            if (name.compare(kReplacedColumn, Qt::CaseInsensitive) == 0) {
+                continue;
+            }
             if (columns.contains(name.toUpper())) {
                 const std::optional<ColumnRule> rule = ruleOf(declared);
                 if (rule && !holdsNoLongerText(fields, name, *rule)) {

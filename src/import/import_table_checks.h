@@ -12,7 +12,8 @@ namespace kestrane::import {
 // - in every column that a campaign table declares CHAR(n), no value is
 //   longer than n characters (the campaign's export could not hold it);
 // - in every column that a campaign table declares NUMERIC(n,d), every value
-//   is a number that fits (a whole number when d is 0), never a text.
+//   is a number that fits (a whole number when d is 0), never a text;
+// - NO_CAMP, which every appended row takes from the campaign, is not read.
 // The failure names the table, the column and the value, in French.
 Status checkImportTables(store::Database& database);
 

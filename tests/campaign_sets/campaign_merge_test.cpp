@@ -136,6 +136,69 @@ TEST(CampaignMerge, NumbersRowsOfATableWithoutItsNumberColumns) {
               QStringLiteral("4/1/-"));
 }
 
+// A set whose NO_CAMP is a whole number, a real, a text or a memo, with the
+// rows of school 2 marked deleted in every table: the deleted rows are
+// neither merged nor counted, and every live row of the import tables' files
+// is left with NO_CAMP 0, read back as its column's type holds it.
+TEST(CampaignMerge, LeavesDeletedRowsOutAndClearsTheSetsCampaignNumberWhateverItsType) {
+    const struct {
+        const char* name;
+        dbase::DbfField noCamp;
+        QVariant value;  // the set's campaign number
+        QVariant zero;   // NO_CAMP 0 as the file gives it back
+    } cases[] = {
+        {"whole number", {"NO_CAMP", 'N', 4, 0}, 7, qlonglong(0)},
+        {"real", {"NO_CAMP", 'N', 6, 2}, 7.0, 0.0},
+        {"float", {"NO_CAMP", 'F', 8, 3}, 7.0, 0.0},
+        {"text", {"NO_CAMP", 'C', 4, 0}, "7", "0"},
+        {"memo", {"NO_CAMP", 'M', 10, 0}, "7", "0"},
+    };
+    const QStringList tables = {"ecole", "classe", "eleve", "item", "valitem"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFixture set;
+        ASSERT_TRUE(set.writeAndAttachSet({1, 2, 3}, c.value, 5, c.noCamp));
+        for (const QString& table : tables) {
+            Result<dbase::DbfTable> file =
+                dbase::DbfTable::open(set.importFolder() + table + ".dbf", dbase::DbfTable::Access::ReadWrite);
+            ASSERT_TRUE(file && file->markDeleted(1)) << table.toStdString();
+        }
+        Result<CampaignMerge> merged = mergeCampaignSet(set.db(), 1, QStringLiteral("Ouest"), kToday);
+        if (!merged) {
+            ADD_FAILURE() << merged.message().toStdString();
+            continue;
+        }
+        EXPECT_EQ(merged->pupils, 2);
+        EXPECT_EQ(set.text("SELECT NB_ELEVE FROM OPERATION WHERE NO_OPER = 1"), QStringLiteral("2"));
+        const std::pair<const char*, const char*> merges[] = {{"C_ECOLE", "NO_ECOLE"},
+                                                              {"C_CLASSE", "NO_ECOLE"},
+                                                              {"C_ELEVE", "NOECOLE"},
+                                                              {"C_ITEM", "NOECOLE"},
+                                                              {"C_VALITEM", "NOECOLE"}};
+        for (const auto& [table, school] : merges) {
+            EXPECT_EQ(set.text(QStringLiteral("SELECT GROUP_CONCAT(NO_CAMP || '/' || NO_OPER || '/' || %2, ',') FROM "
+                                              "(SELECT * FROM %1 ORDER BY rowid)")
+                                   .arg(QLatin1String(table), QLatin1String(school)))
+                          .toStdString(),
+                      "1/1/2,1/1/4")
+                << table;
+        }
+        for (const QString& table : tables) {
+            Result<dbase::DbfTable> file =
+                dbase::DbfTable::open(set.importFolder() + table + ".dbf", dbase::DbfTable::Access::ReadOnly);
+            ASSERT_TRUE(file) << file.message().toStdString();
+            for (const qint64 row : {0, 2}) {
+                const Result<dbase::DbfRecord> record = file->readRecord(row);
+                ASSERT_TRUE(record) << record.message().toStdString();
+                const QVariant& noCamp = record->values[0];
+                EXPECT_EQ(QString("%1 %2").arg(noCamp.typeName(), noCamp.toString()).toStdString(),
+                          QString("%1 %2").arg(c.zero.typeName(), c.zero.toString()).toStdString())
+                    << table.toStdString() << " row " << row;
+            }
+        }
+    }
+}
+
 TEST(CampaignMerge, FailureLeavesTheCampaignAsItWas) {
     SetFixture set;
     ASSERT_TRUE(

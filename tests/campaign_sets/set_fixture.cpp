@@ -40,8 +40,12 @@ bool SetFixture::sql(const QString& text) { return db_->connection().executeScri
 
 QString SetFixture::text(const QString& query) { return firstColumn(db_->connection(), query).value(0).toString(); }
 
-bool SetFixture::writeSetTable(const QString& folder, const QString& name, const QList<QVariantMap>& rows) {
-    const QList<dbase::DbfField> fields = setFields(name);
+bool SetFixture::writeSetTable(const QString& folder, const QString& name, const QList<QVariantMap>& rows,
+                               const std::optional<dbase::DbfField>& noCampField) {
+    QList<dbase::DbfField> fields = setFields(name);
+    if (noCampField) {
+        fields[0] = *noCampField;
+    }
     Result<dbase::DbfTable> table = dbase::DbfTable::create(folder + name + QStringLiteral(".dbf"), fields);
     for (const QVariantMap& row : rows) {
         QVariantList values;
@@ -55,7 +59,8 @@ bool SetFixture::writeSetTable(const QString& folder, const QString& name, const
     return table.ok();
 }
 
-bool SetFixture::writeAndAttachSet(const QList<int>& schools, int noCamp, int noOper) {
+bool SetFixture::writeAndAttachSet(const QList<int>& schools, const QVariant& noCamp, int noOper,
+                                   const std::optional<dbase::DbfField>& noCampField) {
     QList<QVariantMap> ecole, classe, eleve, item, valitem;
     for (int school : schools) {
         const QVariantMap base{{"NO_CAMP", noCamp}, {"NO_OPER", noOper}};
@@ -69,7 +74,7 @@ bool SetFixture::writeAndAttachSet(const QList<int>& schools, int noCamp, int no
         {"ecole", ecole}, {"classe", classe}, {"eleve", eleve}, {"item", item}, {"valitem", valitem}};
     for (const auto& [name, rows] : tables) {
         const QString table = QString::fromLatin1(name);
-        if (!writeSetTable(importFolder(), table, rows) ||
+        if (!writeSetTable(importFolder(), table, rows, noCampField) ||
             !db_->attachDbaseTable(table.toUpper(), importFolder(), table + QStringLiteral(".dbf"))) {
             return false;
         }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "dbase/dbf_field.h"
 #include "store/database.h"
 
 #include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 namespace kestrane::import::testing {
 
@@ -27,11 +29,14 @@ public:
     // Writes `name`.dbf of a campaign set into `folder` (NO_CAMP, NO_OPER,
     // then the school set's columns of that table), a row per map of values
     // by column name, missing columns null.
-    static bool writeSetTable(const QString& folder, const QString& name, const QList<QVariantMap>& rows);
+    static bool writeSetTable(const QString& folder, const QString& name, const QList<QVariantMap>& rows,
+                              const std::optional<dbase::DbfField>& noCampField = std::nullopt);
     // Writes the five set tables into the import folder (rows of ECOLE and
     // CLASSE by school number, one pupil per class, one item and one value
-    // per school) and attaches them.
-    bool writeAndAttachSet(const QList<int>& schools, int noCamp, int noOper);
+    // per school) and attaches them. `noCampField`, when given, takes the
+    // place of the NO_CAMP column the set tables have.
+    bool writeAndAttachSet(const QList<int>& schools, const QVariant& noCamp, int noOper,
+                           const std::optional<dbase::DbfField>& noCampField = std::nullopt);
 
 private:
     QTemporaryDir dir_;

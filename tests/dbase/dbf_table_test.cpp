@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace kestrane::dbase {
@@ -88,6 +91,44 @@ TEST_F(DbfTableTest, FileLayoutIsDbase4) {
     ASSERT_EQ(memo.size(), 1024);
     EXPECT_EQ(quint8(memo[0]), 2);  // next free block
     EXPECT_EQ(memo.mid(512, 9), QByteArray("\xFF\xFF\x08\x00\x09\x00\x00\x00x", 9));
+}
+
+// Bytes 1 to 3 of the header give the day of the last change: years since
+// 1900, month, day. A table made today, and tables dated 2 January 1995 that
+// get a record or a changed field today, all read back dated today.
+TEST_F(DbfTableTest, HeaderIsDatedWithTheDayOfTheLastChange) {
+    const struct {
+        const char* name;
+        std::function<Status(DbfTable&)> change;  // null: the table is only made
+    } cases[] = {
+        {"made", nullptr},
+        {"appended to", [](DbfTable& table) { return table.appendRecord(QVariantList(kAllTypes.size())); }},
+        {"changed in place", [](DbfTable& table) { return table.updateField(0, 1, 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + ".dbf");
+        const QDate before = QDate::currentDate();
+        {
+            DbfTable table = createAllTypes(QFileInfo(file).fileName());
+            ASSERT_TRUE(succeeded(table.appendRecord(QVariantList(kAllTypes.size()))));
+        }
+        if (c.change) {
+            QByteArray bytes = readFile(file);
+            bytes.replace(1, 3, QByteArray("\x5F\x01\x02", 3));
+            ASSERT_TRUE(writeFile(file, bytes));
+            Result<DbfTable> table = DbfTable::open(file, DbfTable::Access::ReadWrite);
+            ASSERT_TRUE(succeeded(table));
+            ASSERT_TRUE(succeeded(c.change(*table)));
+        }
+        const QDate after = QDate::currentDate();
+        const QByteArray header = readFile(file).left(4);
+        ASSERT_EQ(header.size(), 4);
+        const QDate stamped(1900 + quint8(header[1]), quint8(header[2]), quint8(header[3]));
+        EXPECT_TRUE(stamped == before || stamped == after)
+            << stamped.toString(Qt::ISODate).toStdString() << " instead of "
+            << before.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST_F(DbfTableTest, UpdateDeleteAndReopen) {

@@ -82,20 +82,20 @@ bool parseScenario(const QString& text, QVector<Step>& steps, QString& error) {
     return true;
 }
 
-bool takeLocale(QVector<Step>& steps, QString& locale, QString& error) {
-    locale.clear();
+bool takeLocales(QVector<Step>& steps, QStringList& locales, QString& error) {
+    locales.clear();
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         if (step.verb != u"locale") {
             continue;
         }
-        if (i > 0 || step.args.size() != 1) {
-            error = step.describe() + QStringLiteral(": a locale step is the first step and names one locale");
+        if (i > 0 || step.args.isEmpty() || QStringList(step.args).removeDuplicates() != 0) {
+            error = step.describe() + QStringLiteral(": a locale step is the first step and names each locale once");
             return false;
         }
     }
     if (!steps.isEmpty() && steps.first().verb == u"locale") {
-        locale = steps.takeFirst().args.first();
+        locales = steps.takeFirst().args;
     }
     return true;
 }

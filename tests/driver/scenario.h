@@ -21,9 +21,10 @@ struct Step {
 // naming its number.
 bool parseScenario(const QString& text, QVector<Step>& steps, QString& error);
 
-// Takes the scenario's first step out when it is "locale NAME" and gives NAME
-// (empty without such a step): the user's locale, which the process must have
-// before Qt starts. A locale step anywhere else is an error.
-bool takeLocale(QVector<Step>& steps, QString& locale, QString& error);
+// Takes the scenario's first step out when it is "locale NAME [NAME…]" and
+// gives its names (none without such a step): the user's locales, one for
+// each run of the scenario, which the process must have before Qt starts. A
+// locale step anywhere else is an error.
+bool takeLocales(QVector<Step>& steps, QStringList& locales, QString& error);
 
 }  // namespace kestrane::driver
