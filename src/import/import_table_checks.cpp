@@ -22,7 +22,13 @@ namespace {
 // How a declared width limits a value.
 enum class Limit { Length = 0, WholeNumber = 1, Number = 2 };
 
-constexpr QLatin1String kReplacedColumn("NO_CAMP");
+// The set's campaign and operation numbers are never kept: every appended
+// row takes the campaign's and the operation's, whatever type the set gave
+// the column.
+bool isReplacedColumn(const QString& name) {
+    return name.compare(QLatin1String("NO_CAMP"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("NO_OPER"), Qt::CaseInsensitive) == 0;
+}
 
 constexpr const char* kUnfitFunction = "kestrane_unfit";
 
@@ -344,9 +350,7 @@ Status checkImportTables(store::Database& database) {
         const QList<dbase::DbfField> fields = database.attachedFields(table).value_or(QList<dbase::DbfField>());
         QList<std::pair<QString, ColumnRule>> rules;
         for (const auto& [name, declared] : database.tableColumns(QLatin1String(checked.name))) {
-            // The set's campaign number is never kept: every appended row
-            // takes the campaign's, whatever type the set gave the column.
-            if (name.compare(kReplacedColumn, Qt::CaseInsensitive) == 0) {
+            if (isReplacedColumn(name)) {
                 continue;
             }
             if (columns.contains(name.toUpper())) {

@@ -13,7 +13,8 @@ namespace kestrane::import {
 //   longer than n characters (the campaign's export could not hold it);
 // - in every column that a campaign table declares NUMERIC(n,d), every value
 //   is a number that fits (a whole number when d is 0), never a text;
-// - NO_CAMP, which every appended row takes from the campaign, is not read.
+// - NO_CAMP and NO_OPER, which every appended row takes from the campaign and
+//   the operation, are not read.
 // The failure names the table, the column and the value, in French.
 Status checkImportTables(store::Database& database);
 

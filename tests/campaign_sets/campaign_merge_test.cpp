@@ -136,14 +136,15 @@ TEST(CampaignMerge, NumbersRowsOfATableWithoutItsNumberColumns) {
               QStringLiteral("4/1/-"));
 }
 
-// A set whose NO_CAMP is a whole number, a real, a text or a memo, with the
-// rows of school 2 marked deleted in every table: the deleted rows are
-// neither merged nor counted, and every live row of the import tables' files
-// is left with NO_CAMP 0, read back as its column's type holds it.
+// A set whose NO_CAMP is a whole number, a real, a text or a memo (or whose
+// NO_OPER is a real), with the rows of school 2 marked deleted in every
+// table: the deleted rows are neither merged nor counted, and every live row
+// of the import tables' files is left with NO_CAMP 0, read back as its
+// column's type holds it.
 TEST(CampaignMerge, LeavesDeletedRowsOutAndClearsTheSetsCampaignNumberWhateverItsType) {
     const struct {
         const char* name;
-        dbase::DbfField noCamp;
+        dbase::DbfField numberField;
         QVariant value;  // the set's campaign number
         QVariant zero;   // NO_CAMP 0 as the file gives it back
     } cases[] = {
@@ -152,12 +153,13 @@ TEST(CampaignMerge, LeavesDeletedRowsOutAndClearsTheSetsCampaignNumberWhateverIt
         {"float", {"NO_CAMP", 'F', 8, 3}, 7.0, 0.0},
         {"text", {"NO_CAMP", 'C', 4, 0}, "7", "0"},
         {"memo", {"NO_CAMP", 'M', 10, 0}, "7", "0"},
+        {"operation number as a real", {"NO_OPER", 'N', 6, 2}, 7, qlonglong(0)},
     };
     const QStringList tables = {"ecole", "classe", "eleve", "item", "valitem"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetFixture set;
-        ASSERT_TRUE(set.writeAndAttachSet({1, 2, 3}, c.value, 5, c.noCamp));
+        ASSERT_TRUE(set.writeAndAttachSet({1, 2, 3}, c.value, 5, c.numberField));
         for (const QString& table : tables) {
             Result<dbase::DbfTable> file =
                 dbase::DbfTable::open(set.importFolder() + table + ".dbf", dbase::DbfTable::Access::ReadWrite);

@@ -41,10 +41,10 @@ bool SetFixture::sql(const QString& text) { return db_->connection().executeScri
 QString SetFixture::text(const QString& query) { return firstColumn(db_->connection(), query).value(0).toString(); }
 
 bool SetFixture::writeSetTable(const QString& folder, const QString& name, const QList<QVariantMap>& rows,
-                               const std::optional<dbase::DbfField>& noCampField) {
+                               const std::optional<dbase::DbfField>& numberField) {
     QList<dbase::DbfField> fields = setFields(name);
-    if (noCampField) {
-        fields[0] = *noCampField;
+    if (numberField) {
+        fields[numberField->name == u"NO_OPER" ? 1 : 0] = *numberField;
     }
     Result<dbase::DbfTable> table = dbase::DbfTable::create(folder + name + QStringLiteral(".dbf"), fields);
     for (const QVariantMap& row : rows) {
@@ -60,7 +60,7 @@ bool SetFixture::writeSetTable(const QString& folder, const QString& name, const
 }
 
 bool SetFixture::writeAndAttachSet(const QList<int>& schools, const QVariant& noCamp, int noOper,
-                                   const std::optional<dbase::DbfField>& noCampField) {
+                                   const std::optional<dbase::DbfField>& numberField) {
     QList<QVariantMap> ecole, classe, eleve, item, valitem;
     for (int school : schools) {
         const QVariantMap base{{"NO_CAMP", noCamp}, {"NO_OPER", noOper}};
@@ -74,7 +74,7 @@ bool SetFixture::writeAndAttachSet(const QList<int>& schools, const QVariant& no
         {"ecole", ecole}, {"classe", classe}, {"eleve", eleve}, {"item", item}, {"valitem", valitem}};
     for (const auto& [name, rows] : tables) {
         const QString table = QString::fromLatin1(name);
-        if (!writeSetTable(importFolder(), table, rows, noCampField) ||
+        if (!writeSetTable(importFolder(), table, rows, numberField) ||
             !db_->attachDbaseTable(table.toUpper(), importFolder(), table + QStringLiteral(".dbf"))) {
             return false;
         }

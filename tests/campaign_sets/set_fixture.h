@@ -28,15 +28,15 @@ public:
 
     // Writes `name`.dbf of a campaign set into `folder` (NO_CAMP, NO_OPER,
     // then the school set's columns of that table), a row per map of values
-    // by column name, missing columns null.
+    // by column name, missing columns null. `numberField`, when given, takes
+    // the place of the set tables' column of its name (NO_CAMP or NO_OPER).
     static bool writeSetTable(const QString& folder, const QString& name, const QList<QVariantMap>& rows,
-                              const std::optional<dbase::DbfField>& noCampField = std::nullopt);
+                              const std::optional<dbase::DbfField>& numberField = std::nullopt);
     // Writes the five set tables into the import folder (rows of ECOLE and
     // CLASSE by school number, one pupil per class, one item and one value
-    // per school) and attaches them. `noCampField`, when given, takes the
-    // place of the NO_CAMP column the set tables have.
+    // per school) and attaches them, `numberField` as writeSetTable takes it.
     bool writeAndAttachSet(const QList<int>& schools, const QVariant& noCamp, int noOper,
-                           const std::optional<dbase::DbfField>& noCampField = std::nullopt);
+                           const std::optional<dbase::DbfField>& numberField = std::nullopt);
 
 private:
     QTemporaryDir dir_;
