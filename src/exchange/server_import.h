@@ -64,10 +64,9 @@ struct AllDistrictsOutcome {
 // ResuKRP/<district>/<yearFolder>/ of the exchange folder, complete sets
 // only, each as importeCirconscription stores it. A district whose folder,
 // or year folder, the server will not enter, that has not published the year
-// folder, lacks
-// one of the seven files, or whose set cannot be kept gets its report line
-// and the others go on; names unfit for a path are skipped. Ends with the
-// closing of the connection.
+// folder, lacks one of the seven files, or whose set cannot be kept gets its
+// report line and the others go on; names unfit for a path are skipped.
+// Ends with the closing of the connection.
 AllDistrictsOutcome importeTousKrp(FtpSession& session, FtpFlags& flags, const QStringList& districts,
                                    const QString& yearFolder, const ExchangeFolder& exchange,
                                    const AllDistrictsSteps& steps);
