@@ -27,7 +27,16 @@
 
 namespace {
 
-using namespace kestrane::exchange;
+using kestrane::exchange::decoupe_liste;
+using kestrane::exchange::FtpEntry;
+using kestrane::exchange::identifierNeedsPrompt;
+using kestrane::exchange::isSafeListedName;
+using kestrane::exchange::listingText;
+using kestrane::exchange::LumarIni;
+using kestrane::exchange::parseMachineListing;
+using kestrane::exchange::parsePlainListing;
+using kestrane::exchange::ProgramVersion;
+using kestrane::exchange::readVersionLine;
 using kestrane::import::DescriptorTables;
 
 [[noreturn]] void fault(const char* what, const QString& text) {
