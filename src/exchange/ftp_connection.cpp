@@ -325,13 +325,17 @@ FtpOutcome FtpConnection::enter(const QStringList& folder, const QString& name) 
         outcome.name = name;
         return outcome;
     }
+    // The server may spell the folder in other letters.
     const FtpOutcome found = resolve(folder, name, true);
-    if (!found.ok || found.name == name) {
-        return outcome;
+    const QString spelled = found.ok ? found.name : name;
+    if (spelled != name) {
+        request.url = url(QStringList(folder) << spelled);
+        outcome = perform(request);
     }
-    request.url = url(QStringList(folder) << found.name);
-    outcome = perform(request);
-    outcome.name = found.name;
+    outcome.name = spelled;
+    if (!outcome.ok && outcome.code == CURLE_REMOTE_ACCESS_DENIED) {
+        outcome.info = refusedFolderText((QStringList(folder) << spelled).join(u'/'));
+    }
     return outcome;
 }
 

@@ -46,6 +46,10 @@ QString ftpErrorText(int code) {
     }
 }
 
+QString refusedFolderText(const QString& folder) {
+    return QStringLiteral("Le serveur refuse l'accès au répertoire %1.").arg(folder);
+}
+
 QString messageErreurFtp(FtpWindow window, int code, const QString& info) {
     const QString abandon = QStringLiteral("Un problème avec internet est survenu, la procédure est abandonnée !!!");
     const QString cause = QString::number(code) + u':' + info;

@@ -19,6 +19,10 @@ inline constexpr int kFtpCommandRefused = 501;
 // The French text of an FTP error number (libcurl's, or kFtpCommandRefused).
 QString ftpErrorText(int code);
 
+// The error text of a server folder that the server will not enter, named
+// by its path from the root where the login lands ("importe/NORD").
+QString refusedFolderText(const QString& folder);
+
 // The message that `window` shows, titled "ATTENTION", when its connection
 // ends in error: the window's own text, and for the dialogs that give the
 // cause, the error number and text.

@@ -209,13 +209,22 @@ int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QStrin
                                                              QStringLiteral(" n'est pas publié !")));
         return 1;
     }
-    const QString destination = exchange.resuKrpYear(district, yearFolder);
-    QDir().mkpath(destination);
     flags.rep_distant = yearFolder;
-    if (!session.commande_liste(QStringLiteral("CD ") + yearFolder, false) ||
-        !session.commande_liste(QStringLiteral("DIR"), false)) {
+    const FtpSession::Entree enteredYear = session.entre_dossier(yearFolder);
+    if (enteredYear == FtpSession::Entree::Refuse) {
+        outcome.notTaken.append(district);
+        steps.reportLine(QStringLiteral("   : ") + district + QStringLiteral("-->") + yearFolder +
+                         QStringLiteral(" dossier inaccessible sur le serveur"));
+        steps.districtNotTaken(districtMessage(
+            district, QStringLiteral("le dossier %1 de la circonscription n'est pas accessible sur le serveur !")
+                          .arg(yearFolder)));
+        return 1;
+    }
+    if (enteredYear == FtpSession::Entree::Arrete || !session.commande_liste(QStringLiteral("DIR"), false)) {
         return -1;
     }
+    const QString destination = exchange.resuKrpYear(district, yearFolder);
+    QDir().mkpath(destination);
     for (const QString& name : store::kDistrictSetFiles) {
         if (!fichier_present(session.texte_liste(), name)) {
             steps.reportLine(QStringLiteral("   : ") + district + QStringLiteral("-->") + name.toUpper() +

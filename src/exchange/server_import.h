@@ -56,17 +56,17 @@ struct AllDistrictsSteps {
 
 struct AllDistrictsOutcome {
     ServerImportEnd end = ServerImportEnd::Done;  // Done, ImportMissing or Stopped
-    QStringList notTaken;  // districts whose folder the server would not enter, or whose set could not be kept
+    QStringList notTaken;  // districts whose folders the server would not enter, or whose set could not be kept
 };
 
 // "Importe tous les KRP", on a session whose connection is opened at the
 // root: for each district of `districts`, its set of `yearFolder` into
 // ResuKRP/<district>/<yearFolder>/ of the exchange folder, complete sets
-// only, each as importeCirconscription stores it. A district whose folder
-// the server will not enter, that has not published the year folder, lacks
-// one of the seven files, or whose set cannot be kept gets its report line
-// and the others go on; names unfit for a path are skipped. Ends with the
-// closing of the connection.
+// only, each as importeCirconscription stores it. A district whose folder,
+// or year folder, the server will not enter, that has not published the year
+// folder, lacks one of the seven files, or whose set cannot be kept gets its
+// report line and the others go on; names unfit for a path are skipped.
+// Ends with the closing of the connection.
 AllDistrictsOutcome importeTousKrp(FtpSession& session, FtpFlags& flags, const QStringList& districts,
                                    const QString& yearFolder, const ExchangeFolder& exchange,
                                    const AllDistrictsSteps& steps);

@@ -9,13 +9,12 @@ namespace kestrane::exchange {
 
 namespace {
 
-bool isText(const QByteArray& bytes) {
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 && code != '\t' && code != '\n' && code != '\r' && code != '\f') {
-            return false;
-        }
-        if (code == 0x7F) {
+// No control character but tabs, line breaks and form feeds, once read as
+// Windows-1252: the bytes that it leaves without a character read as
+// control characters too.
+bool isText(const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.category() == QChar::Other_Control && ch != u'\t' && ch != u'\n' && ch != u'\r' && ch != u'\f') {
             return false;
         }
     }
@@ -44,14 +43,15 @@ Result<QString> readVersionLine(const QString& path, const QString& shownPath) {
     if (bytes.size() > kMaxVersionFileBytes) {
         return refused(QStringLiteral("dépasse %1 octets").arg(kMaxVersionFileBytes));
     }
-    if (!isText(bytes)) {
+    const QString text = platform::fromWindows1252(bytes);
+    if (!isText(text)) {
         return refused(QStringLiteral("n'est pas un fichier texte"));
     }
     qsizetype end = 0;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+    while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') {
         ++end;
     }
-    return platform::fromWindows1252(bytes.left(end)).trimmed();
+    return text.left(end).trimmed();
 }
 
 std::function<Status(const QString&)> versionFileCheck(const QString& shownPath, QString* line) {

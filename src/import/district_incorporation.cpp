@@ -123,11 +123,12 @@ Status Incorporation::copyIntoImportFolder(const SetFiles& files) {
     return Status::success();
 }
 
-// What districtSetName puts after the set's name: the district and the year
-// folder, by which an earlier incorporation of the same set is found.
+// What districtSetName puts after the set's name: the district, cut to what
+// a label holds of it, and the year folder, by which an earlier
+// incorporation of the same set is found.
 QString districtAndYear(const QString& district, const QString& yearFolder) {
-    return QStringLiteral(" (") + platform::sup_blancs(district) + QStringLiteral(", ") +
-           platform::sup_blancs(yearFolder) + u')';
+    return QStringLiteral(" (") + platform::sup_blancs(platform::sup_blancs(district).left(kMaxDistrictLengthInLabel)) +
+           QStringLiteral(", ") + platform::sup_blancs(yearFolder) + u')';
 }
 
 // The operations of `campaign` whose labels say that they incorporated a set

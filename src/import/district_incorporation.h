@@ -46,11 +46,17 @@ struct IncorporationOutcome {
 // campaign database does.
 inline constexpr qsizetype kMaxOperationLabelLength = 255;
 
+// The most characters of a district name that an operation label holds: a
+// server folder name is never longer, a district named by a set's descriptor
+// may be.
+inline constexpr qsizetype kMaxDistrictLengthInLabel = 64;
+
 // The name under which a downloaded district set is merged: the set's own
-// name, then the district and the year folder, by which a set incorporated
-// again into the same campaign is recognised ("12 (NORD, 20052006_2)"). The
-// set's own name is cut so that the operation label holds at most
-// kMaxOperationLabelLength characters.
+// name, then the district (its first kMaxDistrictLengthInLabel characters)
+// and the year folder, by which a set incorporated again into the same
+// campaign is recognised ("12 (NORD, 20052006_2)"). The set's own name is cut
+// so that the operation label holds at most kMaxOperationLabelLength
+// characters.
 QString districtSetName(const QString& setName, const QString& district, const QString& yearFolder);
 
 // How a downloaded district set was taken into the selected campaign.

@@ -26,7 +26,9 @@ std::optional<QChar> controlCharacter(const QString& text) {
 
 QString codeOf(QChar ch) { return QStringLiteral("code %1").arg(ch.unicode()); }
 
-Status checkDescriptor(const DescriptorTables& tables) {
+}  // namespace
+
+Status checkDistrictDescriptor(const DescriptorTables& tables) {
     const std::pair<const char*, const QString*> fields[] = {
         {"exp_nom", &tables.desc_nom[1]}, {"exp_nomcoll", &tables.desc_coll[1]}, {"exp_Date", &tables.desc_date[1]}};
     for (const auto& [name, value] : fields) {
@@ -45,6 +47,8 @@ Status checkDescriptor(const DescriptorTables& tables) {
     }
     return Status::success();
 }
+
+namespace {
 
 Result<dbase::DbfTable> openTable(const QString& importFolder, const QString& name) {
     const QString path = platform::findNoCase(importFolder, name);
@@ -147,7 +151,7 @@ Status checkPupilClasses(const QString& importFolder) {
 }  // namespace
 
 Status checkDistrictSet(const DescriptorTables& tables, const QString& importFolder) {
-    if (Status checked = checkDescriptor(tables); !checked) {
+    if (Status checked = checkDistrictDescriptor(tables); !checked) {
         return checked;
     }
     if (Status checked = checkTexts(importFolder, QStringLiteral("ecole.dbf"),

@@ -91,11 +91,19 @@ FileReplacement::~FileReplacement() { removeTemporary(); }
 Status FileReplacement::start() {
     struct stat former {};
     const bool formerFile = ::lstat(encoded(path_).constData(), &former) == 0 && S_ISREG(former.st_mode);
-    if (formerFile && ::access(encoded(path_).constData(), W_OK) != 0) {
+    // A file that no one may write is protected, even from an administrator,
+    // whom the system would let write anything.
+    int protection = 0;
+    if (formerFile && (former.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        protection = EACCES;
+    } else if (formerFile && ::access(encoded(path_).constData(), W_OK) != 0) {
+        protection = errno;
+    }
+    if (protection != 0) {
         return failure(
             QStringLiteral(
                 "le fichier existant est protégé en écriture. Retirez-lui cette protection, puis recommencez"),
-            errno);
+            protection);
     }
     int error = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {

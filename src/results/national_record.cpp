@@ -1,6 +1,7 @@
 #include "results/national_record.h"
 
 #include "dbase/dbf_table.h"
+#include "dbase/table_pair_check.h"
 #include "results/result_record_fields.h"
 
 #include <cmath>
@@ -16,9 +17,12 @@ Status failure(const QString& cause) {
     return Status::failure(cause + QStringLiteral("\nLes résultats nationaux ne peuvent pas être affichés."));
 }
 
-Status damaged() {
-    return failure(
-        QStringLiteral("Le fichier des résultats nationaux NATIONAL.DBF est absent, illisible ou endommagé."));
+// The national file at `path` cannot be read: the message names its memo
+// file NATIONAL.DBT when the table itself is sound.
+Status damaged(const QString& path) {
+    const bool memo = !path.isEmpty() && dbase::checkTableWithMemo(path).damaged == dbase::DamagedHalf::Memo;
+    return failure(QStringLiteral("Le fichier des résultats nationaux %1 est absent, illisible ou endommagé.")
+                       .arg(memo ? QStringLiteral("NATIONAL.DBT") : QStringLiteral("NATIONAL.DBF")));
 }
 
 // Indexes of the first three live records, in table order.
@@ -125,15 +129,15 @@ Result<NationalRecord> readNationalRecord(const QString& path, int trimsel) {
         return failure(QStringLiteral("Trimestre %1 inconnu.").arg(trimsel));
     }
     if (path.isEmpty()) {
-        return damaged();
+        return damaged(path);
     }
     Result<dbase::DbfTable> file = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadOnly);
     if (!file) {
-        return damaged();
+        return damaged(path);
     }
     const std::optional<QList<qint64>> live = liveRecords(*file);
     if (!live) {
-        return damaged();
+        return damaged(path);
     }
     if (live->size() < kTrimesterRows) {
         return failure(
@@ -142,7 +146,7 @@ Result<NationalRecord> readNationalRecord(const QString& path, int trimsel) {
     }
     const Result<dbase::DbfRecord> row = file->readRecord(live->at(trimsel - 1));
     if (!row) {
-        return damaged();
+        return damaged(path);
     }
     RowReader reader(*file, *row, trimsel);
     NationalRecord record = readValues(reader);

@@ -1,5 +1,6 @@
 #include "shell/import_tables.h"
 
+#include "dbase/table_pair_check.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "shell/import_files.h"
@@ -138,6 +139,18 @@ Status ImportTables::openTable(const Table& table, QString& nationalYear) {
     return Status::success();
 }
 
+// The file of `table` that keeps it from opening, as the user is told: the
+// table's own file, or its memo file when the table is sound.
+QString ImportTables::damagedFileName(const Table& table) const {
+    if (table.name == u"NATIONAL") {
+        const QString path = platform::findNoCase(variables_.rep_importe, table.fileName);
+        if (!path.isEmpty() && dbase::checkTableWithMemo(path).damaged == dbase::DamagedHalf::Memo) {
+            return QStringLiteral("NATIONAL.DBT");
+        }
+    }
+    return table.fileName;
+}
+
 Status ImportTables::open_dbf(QString& nationalYear) {
     variables_.dbf_remplace = false;
     if (!variables_.presence_national) {
@@ -155,12 +168,12 @@ Status ImportTables::open_dbf(QString& nationalYear) {
         nationalYear = year;
         return Status::success();
     }
-    const Status repaired = repair(failed, year);
-    nationalYear = year;
     QStringList names;
     for (int k : failed) {
-        names.append(tables[k].fileName);
+        names.append(damagedFileName(tables[k]));
     }
+    const Status repaired = repair(failed, year);
+    nationalYear = year;
     inform_(kInformation, repairMessage(names, repaired));
     return Status::success();
 }

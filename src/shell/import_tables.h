@@ -41,6 +41,7 @@ private:
     Status attachAll(store::Database& database);
     Status openTable(const Table& table, QString& nationalYear);
     Status repair(const QList<int>& failed, QString& nationalYear);
+    QString damagedFileName(const Table& table) const;
 
     store::DataSources& sources_;
     program::ModuleVariables& variables_;

@@ -63,7 +63,13 @@ TEST(VersionFileTest, FirstLineOfASmallTextFileOnly) {
         {"too large", QByteArray(kMaxVersionFileBytes + 1, '1'), false, {}},
         {"byte 0", QByteArray("3.1\0", 4), false, {}},
         {"control", "3.1\x1b[0m", false, {}},
+        {"typographic quotes and euro", "3.1 \x93\x80\x94", true, "3.1 \u201c\u20ac\u201d"},
     };
+    // The five bytes that Windows-1252 leaves without a character.
+    for (const char byte : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'}) {
+        ASSERT_TRUE(writeFile(folder.filePath("version.txt"), QByteArray("3.1") + byte));
+        EXPECT_FALSE(readVersionLine(folder.filePath("version.txt")).ok()) << int(static_cast<unsigned char>(byte));
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(writeFile(folder.filePath("version.txt"), c.bytes));

@@ -347,6 +347,51 @@ TEST_F(ServerImportTest, ADistrictFolderTheServerWillNotEnterLeavesTheOthersGoin
     EXPECT_FALSE(QFileInfo::exists(exchange.root() + "ResuKRP/locked/" + kYear));
 }
 
+// Folders that the server lists but will not enter are named from the root:
+// the import of one district stops with a message naming its folder; in
+// "Importe tous les KRP", a year folder gets its report line and message as
+// a district's folder does, and the districts after it go on.
+TEST_F(ServerImportTest, AFolderTheServerWillNotEnterIsNamed) {
+    start();
+    publish("first");
+    publish("last");
+    const QString outside = local("outside");
+    ASSERT_TRUE(QDir().mkpath(outside + "/" + kYear));
+    ASSERT_TRUE(QFile::link(outside, server("importe/locked")));
+    ASSERT_TRUE(QDir().mkpath(server("importe/second")));
+    ASSERT_TRUE(QFile::link(outside + "/" + kYear, server("importe/second/" + kYear)));
+
+    const QString destination = local("importe/");
+    previousSet(destination);
+    open();
+    EXPECT_EQ(importeCirconscription(*session_, flags_, "locked", kYear, destination, status_).end,
+              ServerImportEnd::Stopped);
+    EXPECT_EQ(errors_, QStringList{"Impossible d'exécuter l'importation.\nUn problème avec internet est survenu, la "
+                                   "procédure est abandonnée !!!\n9:Le serveur refuse l'accès au répertoire "
+                                   "importe/locked."});
+    expectPreviousSet(destination);
+
+    errors_.clear();
+    const ExchangeFolder exchange(local("_expvey"));
+    QStringList lines;
+    QStringList messages;
+    AllDistrictsSteps callbacks{status_, [&](const QString& l) { lines << l; },
+                                [&](const QString& m) { messages << m; }, [] {}};
+    open();
+    const AllDistrictsOutcome outcome =
+        importeTousKrp(*session_, flags_, {"first", "second", "last"}, kYear, exchange, callbacks);
+    EXPECT_EQ(outcome.end, ServerImportEnd::Done);
+    EXPECT_EQ(outcome.notTaken, QStringList{"second"});
+    EXPECT_EQ(lines, QStringList({"Ok : first-->20052006_2publié",
+                                  "   : second-->20052006_2 dossier inaccessible sur le serveur",
+                                  "Ok : last-->20052006_2publié"}));
+    EXPECT_EQ(messages, QStringList{"Circonscription : second\nle dossier 20052006_2 de la circonscription n'est pas "
+                                    "accessible sur le serveur !"});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(exchange.root() + "ResuKRP/last/" + kYear + "/eleve.dbf"));
+    EXPECT_FALSE(QFileInfo::exists(exchange.root() + "ResuKRP/second/" + kYear));
+}
+
 TEST_F(ServerImportTest, HostileNamesOfAListingNeverBecomePaths) {
     start(with([](TestFtpServerOptions& o) { o.hostileListing = true; }));
     publish("circ1");

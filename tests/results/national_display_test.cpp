@@ -49,6 +49,7 @@ TEST(NationalRecord, DamagedFilesAreRefusedWithAClearMessage) {
     const QByteArray memo = readFile(QString(kFixture).replace(".dbf", ".dbt"));
     ASSERT_FALSE(good.isEmpty());
     const QString damaged = "Le fichier des résultats nationaux NATIONAL.DBF est absent, illisible ou endommagé.";
+    const QString damagedMemo = "Le fichier des résultats nationaux NATIONAL.DBT est absent, illisible ou endommagé.";
 
     // A table of the national layout whose row 2 holds `value` in `field`.
     auto withValue = [&dir](const QString& field, const QVariant& value, bool national = true) {
@@ -94,14 +95,14 @@ TEST(NationalRecord, DamagedFilesAreRefusedWithAClearMessage) {
              writeFile(dir.filePath("nomemo.dbf"), good);
              return dir.filePath("nomemo.dbf");
          },
-         damaged},
+         damagedMemo},
         {"memo file cut short",
          [&] {
              writeFile(dir.filePath("cutmemo.dbf"), good);
              writeFile(dir.filePath("cutmemo.dbt"), memo.left(600));
              return dir.filePath("cutmemo.dbf");
          },
-         damaged},
+         damagedMemo},
         {"two rows",
          [&] {
              const QString path = dir.filePath("two.dbf");

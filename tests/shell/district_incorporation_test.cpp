@@ -322,6 +322,32 @@ TEST_F(DistrictIncorporation, RefusesHostileSetsBeforeMergingAndCutsALongName) {
     EXPECT_TRUE(importTablesOpen());
 }
 
+// A set downloaded alone is merged under the district its descriptor names,
+// which may be long: the district is cut in the operation label, so that the
+// label fits, and the same set merged again is still recognised.
+TEST_F(DistrictIncorporation, ALongDistrictFromTheDescriptorIsCutInTheLabelAndRecognisedAgain) {
+    const QString district(300, u'D');
+    tools::DistrictSetOptions options;
+    options.seed = 11;
+    options.pupils = 20;
+    options.campaign = 11;
+    options.district = district;
+    options.itemsPerTest = 1;
+    const QString label = "Campagne : 11 (" + district.left(kMaxDistrictLengthInLabel) + ", 20052006_2)";
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "again, replacing the first" : "first");
+        window->close_dbf();
+        ASSERT_TRUE(succeeded(tools::writeDistrictSet(work.filePath("importe"), options)));
+        scripted->messages.clear();
+        const Result<DistrictSetEnd> end = mergeDownloadedSet(*scripted, QString(), kYear, clock.today());
+        ASSERT_TRUE(end) << end.message().toStdString();
+        EXPECT_EQ(*end, DistrictSetEnd::Merged);
+        EXPECT_EQ(scripted->messages, again ? QStringList{replaceQuestion(district, "opération N° 5")} : QStringList());
+        EXPECT_EQ(sql("SELECT NO_OPER || ' ' || LIBELLE FROM OPERATION WHERE NO_OPER > 4"), "5 " + label);
+    }
+    EXPECT_LE(label.size(), kMaxOperationLabelLength);
+}
+
 // The year and trimester are asked for until answered, once in a run; a
 // second incorporation of the same set asks before it replaces the first.
 TEST_F(DistrictIncorporation, AsksTheYearOnceAndASecondRunAsksBeforeReplacing) {

@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace kestrane::store {
 namespace {
 
@@ -177,6 +179,57 @@ TEST_F(ExcelWorkbook, ALinkBearingTheNameIsReplacedNotWrittenThrough) {
         EXPECT_EQ(xlrdSheet(path(c.fileName))["biff"].toInt(), c.biff);
     }
     EXPECT_EQ(readFile(target), "précieux");
+}
+
+// What stands under the workbook's name decides: a file protected against
+// writing and a folder are told as such and left as they were; a link whose
+// target is gone is replaced by the workbook.
+TEST_F(ExcelWorkbook, WhatBearsTheNameIsToldOrReplaced) {
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        const char* refusal;  // nullptr: the workbook is written
+    } cases[] = {
+        {"a file protected against writing",
+         [](const QString& name) {
+             return writeFile(name, "ancien classeur") &&
+                    QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+         },
+         "n'a pas pu être écrit : le fichier existant est protégé en écriture. Retirez-lui cette protection, puis "
+         "recommencez.\nDétail technique : "},
+        {"a folder", [](const QString& name) { return QDir().mkdir(name); },
+         "n'a pas pu être écrit : un dossier porte déjà ce nom.\nDétail technique : Is a directory"},
+        {"a link to a file that is gone",
+         [](const QString& name) { return QFile::link(QStringLiteral("parti/classeur.xls"), name); }, nullptr},
+    };
+    for (const VersionCase& v : kVersions) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(v.fileName) + ", " + c.what);
+            QTemporaryDir dir;
+            const QString name = dir.filePath(QString::fromLatin1(v.fileName));
+            ASSERT_TRUE(c.make(name));
+            const QFileInfo before(name);
+            const Status written = writeExcelWorkbook(name, v.version, "Tri_plat", {{"NOM"}, {{QString("Aubert")}}});
+            if (!c.refusal) {
+                ASSERT_TRUE(written) << written.message().toStdString();
+                EXPECT_FALSE(QFileInfo(name).isSymLink());
+                EXPECT_EQ(xlrdSheet(name)["biff"].toInt(), v.biff);
+                EXPECT_FALSE(QFileInfo::exists(dir.filePath("parti")));
+                continue;
+            }
+            ASSERT_FALSE(written);
+            EXPECT_TRUE(written.message().startsWith(QStringLiteral("Le fichier %1 ").arg(name) + c.refusal))
+                << written.message().toStdString();
+            const QFileInfo after(name);
+            EXPECT_EQ(after.isDir(), before.isDir());
+            EXPECT_EQ(after.permissions(), before.permissions());
+            if (after.isFile()) {
+                EXPECT_EQ(readFile(name), "ancien classeur");
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList{v.fileName});
+        }
+    }
 }
 
 class ExcelMakeTable : public testing::StoreFixture {};
