@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
+    // The user's settings of the run start empty, whatever the environment says.
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
     QApplication app(argc, argv);
     platform::useDisplayLocale();
     // The scenario, not the last window, decides when the run ends.
