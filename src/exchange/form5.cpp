@@ -2,6 +2,7 @@
 
 #include "exchange/advanced_settings.h"
 #include "exchange/busy_pointer.h"
+#include "exchange/clear_connection_question.h"
 #include "exchange/lumar_ini.h"
 #include "exchange/server_export.h"
 #include "exchange/server_layout.h"
@@ -45,6 +46,7 @@ Form5::Form5(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
     advanced_ = new AdvancedSettings(1, variables.rep_travail, passwords, installation, this);
     buildControls();
     connect(&session_, &FtpSession::erreur, this, &Form5::connectionFailed);
+    session_.setClearConnectionQuestion([this](const QString& server) { return askClearConnection(this, server); });
 
     flags_.phase_transfert = 1;
     pictogram_->start();

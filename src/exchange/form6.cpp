@@ -2,6 +2,7 @@
 
 #include "exchange/advanced_settings.h"
 #include "exchange/busy_pointer.h"
+#include "exchange/clear_connection_question.h"
 #include "exchange/server_import.h"
 #include "exchange/server_layout.h"
 #include "exchange/transfer_pictogram.h"
@@ -103,6 +104,7 @@ Form6::Form6(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
     whole->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(&session_, &FtpSession::erreur, this, &Form6::connectionFailed);
+    session_.setClearConnectionQuestion([this](const QString& server) { return askClearConnection(this, server); });
     connect(&session_, &FtpSession::texteListeChanged, Text2, &QPlainTextEdit::setPlainText);
     connect(&session_, &FtpSession::nomsRepertoiresChanged, this, [this](const QStringList& names) {
         List1->clear();

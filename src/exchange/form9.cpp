@@ -1,6 +1,7 @@
 #include "exchange/form9.h"
 
 #include "exchange/advanced_settings.h"
+#include "exchange/clear_connection_question.h"
 #include "exchange/program_update.h"
 #include "exchange/server_layout.h"
 #include "exchange/transfer_pictogram.h"
@@ -41,6 +42,7 @@ Form9::Form9(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
     advanced_ = new AdvancedSettings(1, variables.rep_travail, passwords, installation, this);
     buildControls();
     connect(&Inet2, &FtpSession::erreur, this, &Form9::connectionFailed);
+    Inet2.setClearConnectionQuestion([this](const QString& server) { return askClearConnection(this, server); });
     connect(&Inet2, &FtpSession::texteListeChanged, Text2, &QPlainTextEdit::setPlainText);
     advanced_->charge();
 }

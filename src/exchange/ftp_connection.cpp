@@ -82,17 +82,10 @@ int checkCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off
     return (*static_cast<std::function<bool()>*>(cancelled))() ? 1 : 0;
 }
 
-long sslMode(platform::FtpTls tls) {
-    switch (tls) {
-    case platform::FtpTls::Require:
-        return CURLUSESSL_ALL;
-    case platform::FtpTls::None:
-        return CURLUSESSL_NONE;
-    case platform::FtpTls::Try:
-        break;
-    }
-    return CURLUSESSL_TRY;
-}
+// "try" asks for TLS as "require" does: a server that refuses it ends the
+// request before the login, and the session decides whether the password may
+// go in the clear.
+long sslMode(platform::FtpTls tls) { return tls == platform::FtpTls::None ? CURLUSESSL_NONE : CURLUSESSL_ALL; }
 
 }  // namespace
 

@@ -17,6 +17,8 @@ struct FtpServerAccess {
     int port = 21;
     QString login;
     QString password;
+    // With Try as with Require, a server that refuses TLS ends the request
+    // with CURLE_USE_SSL_FAILED before the login; None never asks for TLS.
     platform::FtpTls tls = platform::FtpTls::Try;
     QString caFile;                         // certificates to trust besides the system's
     int requestLimitSeconds = 60;           // on connecting and on a silent server, never on a whole transfer

@@ -2,6 +2,7 @@
 
 #include "exchange/ftp_listing.h"
 #include "exchange/ftp_worker.h"
+#include "exchange/server_encryption.h"
 #include "exchange/server_layout.h"
 
 #include <curl/curl.h>
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace kestrane::exchange {
 
@@ -26,6 +29,13 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The window's message for a connection refused for want of encryption,
+// which gives the reason even where the window's message gives no cause.
+QString encryptionRefusalMessage(FtpWindow window, int code, const QString& reason) {
+    const QString message = messageErreurFtp(window, code, reason);
+    return message.contains(reason) ? message : message + u'\n' + reason;
+}
+
 }  // namespace
 
 FtpSession::FtpSession(FtpWindow window, FtpFlags& flags, FtpServerAccess access, QObject* parent)
@@ -33,6 +43,7 @@ FtpSession::FtpSession(FtpWindow window, FtpFlags& flags, FtpServerAccess access
       window_(window),
       flags_(flags),
       access_(std::move(access)),
+      installationTls_(access_.tls),
       cancelledUpTo_(std::make_shared<std::atomic<quint64>>(0)) {
     initialiseCurlOnce();
     worker_ = new FtpWorker(cancelledUpTo_);
@@ -61,6 +72,8 @@ void FtpSession::ouvre_connexion_ftp(const QString& site, const QString& login, 
     access_.host = site;
     access_.login = login;
     access_.password = motDePasse;
+    access_.tls = installationTls_;
+    tlsRemembered_ = false;
     QMetaObject::invokeMethod(
         worker_, [worker = worker_, access = access_] { worker->open(access); }, Qt::QueuedConnection);
     folder_.clear();
@@ -163,7 +176,12 @@ void FtpSession::received(quint64 sequence, const FtpOutcome& outcome, const Ftp
         return;
     }
     if (outcome.ok) {
+        if (command.kind != FtpCommand::Kind::Cdup) {
+            encryptedConnectionMade();
+        }
         responseCompleted(outcome, command);
+    } else if (outcome.code == CURLE_USE_SSL_FAILED && access_.tls == platform::FtpTls::Try) {
+        encryptionRefused(command);
     } else if (refusAdmis_ && command.kind == FtpCommand::Kind::Cd && outcome.code == CURLE_REMOTE_ACCESS_DENIED) {
         responseCode_ = outcome.code;
         responseInfo_ = outcome.info;
@@ -174,7 +192,49 @@ void FtpSession::received(quint64 sequence, const FtpOutcome& outcome, const Ftp
     }
 }
 
+void FtpSession::encryptedConnectionMade() {
+    if (access_.tls == platform::FtpTls::None || std::exchange(tlsRemembered_, true)) {
+        return;
+    }
+    ServerEncryptionMemory(access_.host, access_.port).rememberTls();
+}
+
+void FtpSession::encryptionRefused(const FtpCommand& command) {
+    const QString server = access_.host;
+    const ServerEncryptionMemory memory(access_.host, access_.port);
+    if (memory.offeredTls()) {
+        const QString reason = encryptionWithdrawn(server);
+        errorState(CURLE_USE_SSL_FAILED, reason, encryptionRefusalMessage(window_, CURLE_USE_SSL_FAILED, reason));
+        return;
+    }
+    std::optional<bool> allowed = memory.clearAllowed();
+    if (!allowed && clearQuestion_) {
+        const quint64 asked = sequence_;
+        allowed = clearQuestion_(server);
+        memory.rememberClearAllowed(*allowed);
+        if (asked != sequence_ || asked <= *cancelledUpTo_) {
+            // The window was closed or the transfer abandoned meanwhile.
+            return;
+        }
+    }
+    if (!allowed.value_or(false)) {
+        const QString reason = clearConnectionDeclined(server);
+        errorState(CURLE_USE_SSL_FAILED, reason, encryptionRefusalMessage(window_, CURLE_USE_SSL_FAILED, reason));
+        return;
+    }
+    // Nothing of the command reached the server: it goes again on a new
+    // connection in the clear.
+    access_.tls = platform::FtpTls::None;
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_, access = access_] { worker->open(access); }, Qt::QueuedConnection);
+    send(command);
+}
+
 void FtpSession::errorState(int code, const QString& info) {
+    errorState(code, info, messageErreurFtp(window_, code, info));
+}
+
+void FtpSession::errorState(int code, const QString& info, const QString& message) {
     responseCode_ = code;
     responseInfo_ = info;
     emit stateChanged(11);
@@ -182,7 +242,7 @@ void FtpSession::errorState(int code, const QString& info) {
         texteListe_ = ligneErreurMiseAJour(code, info);
         emit texteListeChanged(texteListe_);
     }
-    emit erreur(messageErreurFtp(window_, code, info));
+    emit erreur(message);
     flags_.liste_attendue = false;
     flags_.commande_en_cours = false;
     flags_.decoupe_liste = false;

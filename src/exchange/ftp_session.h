@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace kestrane::exchange {
@@ -24,13 +25,26 @@ class FtpWorker;
 //
 // Only one session of the program holds a connection: opening one cancels
 // the connection of any other.
+//
+// With the TLS mode "try", a server that refuses encryption receives nothing
+// until the user's settings, or the user, let the password and the files go
+// to it in the clear; a server that offered TLS before is refused as a
+// possible attack, without a question.
 class FtpSession : public QObject {
     Q_OBJECT
 public:
+    // Asked on the window's thread, with the server's address, before the
+    // password goes in the clear: true lets it go.
+    using ClearConnectionQuestion = std::function<bool(const QString& server)>;
+
     // `access` gives the port, the TLS mode, the certificates and the limits;
     // its host, login and password are those of ouvre_connexion_ftp.
     FtpSession(FtpWindow window, FtpFlags& flags, FtpServerAccess access, QObject* parent = nullptr);
     ~FtpSession() override;
+
+    // The question of the window. Without one, a server that refuses
+    // encryption and was never answered for is refused.
+    void setClearConnectionQuestion(ClearConnectionQuestion question) { clearQuestion_ = std::move(question); }
 
     // Ends what the connection was doing and sets the server and account of
     // the next commands, starting at the root where the login lands. Nothing
@@ -98,6 +112,11 @@ private:
     bool wait(const bool& flag);
     void received(quint64 sequence, const FtpOutcome& outcome, const FtpCommand& command);
     void errorState(int code, const QString& info);
+    void errorState(int code, const QString& info, const QString& message);
+    // The first command of a connection met a server that refuses encryption.
+    void encryptionRefused(const FtpCommand& command);
+    // Remembers, once a connection, that the server gave TLS.
+    void encryptedConnectionMade();
     void responseCompleted(const FtpOutcome& outcome, const FtpCommand& command);
     void readListing(const QString& text);
     void cancel();
@@ -107,6 +126,9 @@ private:
     FtpWindow window_;
     FtpFlags& flags_;
     FtpServerAccess access_;
+    const platform::FtpTls installationTls_;
+    ClearConnectionQuestion clearQuestion_;
+    bool tlsRemembered_ = false;  // this connection's TLS is in the user's settings
     QThread thread_;
     FtpWorker* worker_ = nullptr;
     std::shared_ptr<std::atomic<quint64>> cancelledUpTo_;

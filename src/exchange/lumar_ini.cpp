@@ -18,6 +18,12 @@ Status unreadable(const QString& path, const QString& cause) {
         QStringLiteral("Le fichier des paramètres Internet « %1 » ne peut pas être lu : %2.").arg(path, cause));
 }
 
+Status unwritable(const QString& path) {
+    return Status::failure(QStringLiteral("Le fichier des paramètres Internet « %1 » ne peut pas être enregistré : "
+                                          "le dossier est protégé en écriture ou le disque est plein.")
+                               .arg(path));
+}
+
 }  // namespace
 
 Result<LumarIni> LumarIni::read(const QString& path) {
@@ -44,10 +50,15 @@ Result<LumarIni> LumarIni::read(const QString& path) {
 
 Status LumarIni::write(const QString& path) const {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit()) {
-        return Status::failure(QStringLiteral("Le fichier des paramètres Internet « %1 » ne peut pas être enregistré : "
-                                              "le dossier est protégé en écriture ou le disque est plein.")
-                                   .arg(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return unwritable(path);
+    }
+    // Readable by its owner alone, whatever the former file allowed. A file
+    // system without permissions (a FAT key) refuses them; the file holds no
+    // password to protect there.
+    static_cast<void>(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (file.write(bytes_) != bytes_.size() || !file.commit()) {
+        return unwritable(path);
     }
     return Status::success();
 }

@@ -31,7 +31,8 @@ public:
     static Result<LumarIni> read(const QString& path);
 
     // Writes the records to `path` through a temporary file, so that a failed
-    // write leaves the previous file whole. Records beyond the last one ever
+    // write leaves the previous file whole, readable and writable by its
+    // owner alone (0600) wherever the file system keeps permissions. Records beyond the last one ever
     // written are left out; those before it that were never written hold bytes 0.
     Status write(const QString& path) const;
 

@@ -44,10 +44,25 @@ Result<QString> SettingsFile::lit_enreg_ini(int record) const {
     if (kept && kept->has_value()) {
         return **kept;
     }
-    if (!kept && text.isEmpty()) {
-        return defaultPassword_;
+    if (!kept) {
+        return text.isEmpty() ? defaultPassword_ : text;
+    }
+    if (!text.isEmpty()) {
+        moveClearPassword(*file, text);
     }
     return text;
+}
+
+void SettingsFile::moveClearPassword(LumarIni file, const QString& password) const {
+    if (!passwords_.write(passwordKey(), password)) {
+        // The storage answered but refused to keep it: the record keeps the
+        // password until the next save blanks it.
+        return;
+    }
+    file.setText(LumarIni::kMotDePasse, QString());
+    // The storage holds the password now; a file that cannot be written
+    // yet keeps its copy until a save that can.
+    static_cast<void>(file.write(path_));
 }
 
 Status SettingsFile::ecrit_enreg_ini(int record, const QString& text) {
@@ -69,10 +84,7 @@ Status SettingsFile::writePassword(const QString& password) {
     }
     const QString kept = platform::sup_blancs(password).left(LumarIni::kTextSize);
     const Status stored = passwords_.write(passwordKey(), kept);
-    const bool clearAlreadyThere = !kept.isEmpty() && file->text(LumarIni::kMotDePasse) == kept;
-    if (stored || !clearAlreadyThere) {
-        file->setText(LumarIni::kMotDePasse, QString());
-    }
+    file->setText(LumarIni::kMotDePasse, QString());
     if (const Status written = file->write(path_); !written) {
         return written;
     }

@@ -1,5 +1,6 @@
 #include "exchange/version_pane.h"
 
+#include "exchange/clear_connection_question.h"
 #include "exchange/school_national_file.h"
 #include "exchange/server_account.h"
 #include "exchange/server_layout.h"
@@ -67,6 +68,7 @@ VersionPane::VersionPane(program::ModuleVariables& variables, FtpFlags& flags, P
     setObjectName(QStringLiteral("VideoSoftElastic4_0"));
     buildLayout();
     connect(&Inet2, &FtpSession::erreur, this, &VersionPane::connectionFailed);
+    Inet2.setClearConnectionQuestion([this](const QString& server) { return askClearConnection(window(), server); });
     connect(&Inet2, &FtpSession::texteListeChanged, Text10, &QPlainTextEdit::setPlainText);
 }
 

@@ -82,6 +82,20 @@ bool expectFtpStored(const QStringList& names, QString& error) {
     return false;
 }
 
+bool expectFtpNever(const QString& verb, QString& error) {
+    if (!server()) {
+        error = QStringLiteral("no FTP server was started");
+        return false;
+    }
+    for (const QString& line : server()->commands()) {
+        if (line.section(u' ', 0, 0).compare(verb, Qt::CaseInsensitive) == 0) {
+            error = QStringLiteral("the server received \"%1\"").arg(line);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool expectFtpSecretKept(const QString& workFolder, QString& error) {
     if (!server()) {
         error = QStringLiteral("no FTP server was started");

@@ -23,6 +23,9 @@ QString withFtpRoot(QString text);
 // expect-ftp-stored NAME…: the files the server received, in order.
 bool expectFtpStored(const QStringList& names, QString& error);
 
+// expect-ftp-never VERB: the server received no command VERB.
+bool expectFtpNever(const QString& verb, QString& error);
+
 // expect-ftp-secret-kept: the account's password reached the server only as
 // the argument of PASS, and stands in no file of the work folder.
 bool expectFtpSecretKept(const QString& workFolder, QString& error);

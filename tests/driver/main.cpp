@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     // A scenario never reaches the machine's print server: no printer is
     // installed, whatever the machine has.
     qputenv("CUPS_SERVER", (home.path() + "/no-print-server").toLocal8Bit());
+    // The user's settings of the run start empty, whatever the environment says.
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
     QApplication app(argc, argv);
     platform::useDisplayLocale();
     // The scenario, not the last window, decides when the run ends.

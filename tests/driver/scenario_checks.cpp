@@ -187,6 +187,15 @@ const QMap<QString, Handler>& handlers() {
                  t.settings.exchange_folder = workPath(t, value);
              } else if (key == u"diskette_folder") {
                  t.settings.diskette_folder = workPath(t, value);
+             } else if (key == u"ftp_tls") {
+                 const QMap<QString, platform::FtpTls> modes{{"try", platform::FtpTls::Try},
+                                                             {"require", platform::FtpTls::Require},
+                                                             {"none", platform::FtpTls::None}};
+                 if (!modes.contains(value)) {
+                     e = QStringLiteral("ftp_tls is try, require or none");
+                     return false;
+                 }
+                 t.settings.ftp_tls = modes.value(value);
              } else {
                  e = QStringLiteral("unknown setting %1").arg(key);
                  return false;
@@ -256,6 +265,8 @@ const QMap<QString, Handler>& handlers() {
              return false;
          }},
         {"expect-ftp-stored", [](const Step& s, SetupTargets&, QString& e) { return expectFtpStored(s.args, e); }},
+        {"expect-ftp-never",
+         [](const Step& s, SetupTargets&, QString& e) { return expectFtpNever(s.args.value(0), e); }},
         {"expect-ftp-secret-kept",
          [](const Step&, SetupTargets& t, QString& e) { return expectFtpSecretKept(t.folders.work, e); }},
         {"screenshot",

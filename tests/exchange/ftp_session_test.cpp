@@ -1,6 +1,7 @@
 #include "exchange/ftp_session.h"
 
 #include "ftp_server/test_ftp_server.h"
+#include "remembered_servers.h"
 
 #include "support/test_files.h"
 
@@ -464,9 +465,12 @@ class FtpSessionTlsTest : public FtpSessionTest, public ::testing::WithParamInte
 
 TEST_P(FtpSessionTlsTest, TlsAsTheInstallationSays) {
     const TlsCase& c = GetParam();
+    forgetRememberedServers();
     TestFtpServerOptions options;
     options.tls = c.server;
     start(options, FtpWindow::Form5, c.client);
+    // A server without TLS gets the password in the clear once the user lets it.
+    session_->setClearConnectionQuestion([](const QString&) { return true; });
     if (!c.trustCertificate) {
         session_.reset();
         FtpServerAccess access;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace kestrane::exchange {
 namespace {
 
@@ -80,6 +82,26 @@ TEST_F(LumarIniTest, RewritingOneRecordKeepsTheOthers) {
     EXPECT_EQ(bytes.left(52), record(1, "CIRC01"));
     EXPECT_EQ(bytes.mid(52, 52), record(2, "serveur"));
     EXPECT_EQ(bytes.mid(104), record(3, "b") + record(4, "c"));
+}
+
+// The file is readable by its owner alone, written new or over a file that
+// others could read.
+TEST_F(LumarIniTest, FileIsReadableByItsOwnerAlone) {
+    const mode_t formerModes[] = {0, 0644, 0666};
+    for (const mode_t former : formerModes) {
+        SCOPED_TRACE(former);
+        QFile::remove(path());
+        if (former != 0) {
+            ASSERT_TRUE(writeFile(path(), record(1, "CIRC01")));
+            ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), former), 0);
+        }
+        LumarIni ini;
+        ini.setText(LumarIni::kSite, "ftp.circo.example");
+        ASSERT_TRUE(ini.write(path()).ok());
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, mode_t(0600));
+    }
 }
 
 TEST_F(LumarIniTest, DamagedOrUnwritableFileIsRefusedWithItsName) {

@@ -1,6 +1,7 @@
 #include "exchange/settings_file.h"
 
 #include "exchange/lumar_ini.h"
+#include "exchange/session_password_store.h"
 #include "memory_password_store.h"
 #include "support/test_files.h"
 
@@ -66,12 +67,49 @@ TEST_F(SettingsFileTest, UnreachableStorageSavesNothingInTheClear) {
     EXPECT_TRUE(saved.message().contains("n'a pas été enregistré"));
     EXPECT_EQ(passwordRecordText(), QByteArray(50, ' '));
     EXPECT_EQ(read(settings, LumarIni::kMotDePasse), "defaut");
+}
 
-    writeClearFile("ancien");
-    EXPECT_FALSE(settings.ecrit_enreg_ini(LumarIni::kMotDePasse, "ancien").ok());
-    EXPECT_EQ(read(settings, LumarIni::kMotDePasse), "ancien") << "an earlier clear password is not lost";
-    EXPECT_FALSE(settings.ecrit_enreg_ini(LumarIni::kMotDePasse, "autre").ok());
-    EXPECT_EQ(passwordRecordText(), QByteArray(50, ' '));
+// A password that an earlier version wrote in the clear leaves the file: at
+// once into a keyring that can keep it; without one, at the next save, the
+// run keeping it so that the dialogs still connect with it.
+TEST_F(SettingsFileTest, ClearPasswordOfAnEarlierFileLeavesTheFile) {
+    struct Case {
+        const char* name;
+        bool keyringReachable;
+        QByteArray recordBeforeSave;  // once the dialog has read the file
+        QString keyringAfterSave;
+        bool saved;
+    };
+    const QByteArray blank(50, ' ');
+    const QByteArray clear = QByteArray("ancien").leftJustified(50, ' ');
+    const Case cases[] = {
+        {"reachable keyring", true, blank, "ancien", true},
+        {"no keyring", false, clear, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeClearFile("ancien");
+        MemoryPasswordStore keyring;
+        keyring.reachable = c.keyringReachable;
+        SessionPasswordStore run(keyring);
+        SettingsFile settings(dir_.path(), run, "defaut");
+        QStringList shown;
+        for (int record = LumarIni::kIdentifiant; record <= LumarIni::kMotDePasse; ++record) {
+            shown << read(settings, record);
+        }
+        EXPECT_EQ(shown.last(), "ancien");
+        EXPECT_EQ(passwordRecordText(), c.recordBeforeSave);
+
+        bool saved = true;
+        for (int record = LumarIni::kIdentifiant; record <= LumarIni::kMotDePasse; ++record) {
+            saved = settings.ecrit_enreg_ini(record, shown[record - 1]).ok() && saved;
+        }
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(passwordRecordText(), blank);
+        EXPECT_EQ(keyring.entries.value(settings.passwordKey()), c.keyringAfterSave);
+        EXPECT_EQ(read(settings, LumarIni::kMotDePasse), "ancien") << "the password serves the run";
+        EXPECT_EQ(read(settings, LumarIni::kSite), "ftp.circo.example");
+    }
 }
 
 TEST_F(SettingsFileTest, EachWorkFolderHasItsOwnEntry) {
