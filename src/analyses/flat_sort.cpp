@@ -1,11 +1,10 @@
 #include "analyses/flat_sort.h"
 
-#include "analyses/flat_sort_graph.h"
 #include "analyses/flat_sort_tables.h"
 
 namespace kestrane::analyses {
 
-FlatSort::FlatSort(results::ResultQueryRunner& runner, FlatSortGraph& graph, const FlatSortTables& tables)
+FlatSort::FlatSort(results::ResultQueryRunner& runner, FlatSortOutput& graph, const FlatSortTables& tables)
     : runner_(runner), graph_(graph), tables_(tables) {}
 
 Status FlatSort::run(const QList<int>& criteria, const QVariant& campaign, const QString& level,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/flat_sort_output.h"
 #include "platform/status.h"
 #include "results/query_rows.h"
 
@@ -11,7 +12,6 @@
 
 namespace kestrane::analyses {
 
-class FlatSortGraph;
 struct FlatSortTables;
 
 // The flat sort of the selected criteria: each criterion's count query run
@@ -20,7 +20,7 @@ struct FlatSortTables;
 class FlatSort {
 public:
     // Everything given must outlive the flat sort.
-    FlatSort(results::ResultQueryRunner& runner, FlatSortGraph& graph, const FlatSortTables& tables);
+    FlatSort(results::ResultQueryRunner& runner, FlatSortOutput& graph, const FlatSortTables& tables);
 
     // Runs the criteria `criteria` (numbers 1 to 17, in list order) of
     // campaign `campaign` at level `level` ("CE2", "CM1" or "CM2").
@@ -34,7 +34,7 @@ public:
 
 private:
     results::ResultQueryRunner& runner_;
-    FlatSortGraph& graph_;
+    FlatSortOutput& graph_;
     const FlatSortTables& tables_;
 };
 

@@ -1,5 +1,6 @@
 #include "campaigns/campaign_records.h"
 
+#include "store/export_set_layout.h"
 #include "store/query_def.h"
 #include "store/query_helpers.h"
 #include "store/recordset.h"
@@ -109,9 +110,12 @@ Status addCampaign(store::DataSource& CAMPAGNE, qint64 number, const QDate& day,
 }
 
 Status deleteCampaignRows(store::Database& database, const QString& number) {
-    return runDeletions(
-        database, {"VIDE_ECOLE", "VIDE_CLASSE", "VIDE_ELEVE", "VIDE_ITEM", "VIDE_VALITEM", "VIDE_CAMP", "VIDE_OPER"},
-        QStringLiteral("NUM_CAMP"), number);
+    // VIDE_<table> empties the campaign's rows of each school table.
+    QStringList queries;
+    for (const QString& table : store::schoolTableNames()) {
+        queries.append(QStringLiteral("VIDE_") + table);
+    }
+    return runDeletions(database, queries + QStringList{"VIDE_CAMP", "VIDE_OPER"}, QStringLiteral("NUM_CAMP"), number);
 }
 
 Status deleteOperationRows(store::Database& database, const QString& number) {

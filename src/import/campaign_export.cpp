@@ -3,6 +3,7 @@
 #include "import/descriptor.h"
 #include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
+#include "store/export_set_layout.h"
 #include "store/make_table_export.h"
 #include "store/query_def.h"
 #include "store/query_helpers.h"
@@ -32,8 +33,11 @@ Status writeSet(store::DataSource& RQU_LIBRE, const CampaignExport& what, const 
 }  // namespace
 
 QStringList campaignSetTables() {
-    return {QStringLiteral("ecole"), QStringLiteral("classe"), QStringLiteral("eleve"), QStringLiteral("item"),
-            QStringLiteral("valitem")};
+    QStringList tables;
+    for (const QString& name : store::schoolTableNames()) {
+        tables.append(name.toLower());
+    }
+    return tables;
 }
 
 Status exporte_fichier(store::DataSource& RQU_LIBRE, const QString& campaignNumber, const QString& ftable,

@@ -2,31 +2,37 @@
 
 #include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
+#include "store/export_set_layout.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 
-#include <iterator>
-
 namespace kestrane::shell {
 
 namespace {
 
 struct TemplateCopy {
-    const char* importName;    // as looked for in the import folder
-    const char* templateName;  // in the work folder
-    const char* copyName;      // as written into the import folder
+    QString importName;    // as looked for in the import folder
+    QString templateName;  // in the work folder
+    QString copyName;      // as written into the import folder
 };
 
-constexpr TemplateCopy kSchoolTables[] = {
-    {"ECOLE.DBF", "ECOLE.ref", "ECOLE.dbf"},       {"CLASSE.DBF", "CLASSE.ref", "CLASSE.dbf"},
-    {"ELEVE.DBF", "ELEVE.ref", "ELEVE.dbf"},       {"ITEM.DBF", "Item.ref", "Item.dbf"},
-    {"VALITEM.DBF", "VALITEM.ref", "VALITEM.dbf"},
-};
-constexpr TemplateCopy kKrp = {"KRP.DBF", "KRP.ref", "KRP.dbf"};
-constexpr TemplateCopy kNational[] = {
+// The copies of the five school tables' templates, in the set's order; the
+// template and the copy of ITEM are spelled "Item".
+QList<TemplateCopy> schoolTableCopies() {
+    QList<TemplateCopy> copies;
+    for (const QString& table : store::schoolTableNames()) {
+        const QString spelled = table == u"ITEM" ? QStringLiteral("Item") : table;
+        copies.append(
+            {table + QStringLiteral(".DBF"), spelled + QStringLiteral(".ref"), spelled + QStringLiteral(".dbf")});
+    }
+    return copies;
+}
+
+const TemplateCopy kKrp = {"KRP.DBF", "KRP.ref", "KRP.dbf"};
+const QList<TemplateCopy> kNational = {
     {"NATIONAL.DBF", "NATIONAL.ref", "NATIONAL.dbf"},
     {"NATIONAL.DBT", "NATIONAL.ret", "NATIONAL.dbt"},
 };
@@ -36,8 +42,8 @@ QString importFolder(const QString& rep_travail) { return rep_travail + QStringL
 // Copies the template of `file` over its import file; a failure names both
 // files and says why.
 Status copyTemplate(const QString& rep_travail, const TemplateCopy& file) {
-    const QString templateName = QLatin1String(file.templateName);
-    const QString copyName = QLatin1String(file.copyName);
+    const QString& templateName = file.templateName;
+    const QString& copyName = file.copyName;
     const QString source = platform::findNoCase(rep_travail, templateName);
     if (source.isEmpty()) {
         return Status::failure(QStringLiteral("Le fichier d'importation %1 ne peut pas être rétabli : son modèle %2 "
@@ -95,14 +101,14 @@ Status copie_fichiers_dbf(const QString& rep_travail) {
     const QString imports = importFolder(rep_travail);
     QStringList failures;
     const auto restore = [&](const TemplateCopy& file) {
-        if (platform::existsNoCase(imports, QLatin1String(file.importName))) {
+        if (platform::existsNoCase(imports, file.importName)) {
             return;
         }
         if (Status copied = copyTemplate(rep_travail, file); !copied) {
             failures.append(copied.message());
         }
     };
-    for (const TemplateCopy& file : kSchoolTables) {
+    for (const TemplateCopy& file : schoolTableCopies()) {
         restore(file);
     }
     restore(kKrp);
@@ -110,9 +116,9 @@ Status copie_fichiers_dbf(const QString& rep_travail) {
 }
 
 Status efface_copie_fichiers_dbf(const QString& rep_travail, ResultTablesToReplace results) {
-    QList<TemplateCopy> files(std::begin(kSchoolTables), std::end(kSchoolTables));
+    QList<TemplateCopy> files = schoolTableCopies();
     if (results.national) {
-        files.append(QList<TemplateCopy>(std::begin(kNational), std::end(kNational)));
+        files.append(kNational);
     }
     if (results.krp) {
         files.append(kKrp);
@@ -137,8 +143,8 @@ Status createNationalTable(const QString& rep_travail) {
     }
     QStringList names;
     for (const TemplateCopy& file : kNational) {
-        const QString templateName = QLatin1String(file.templateName);
-        const QString copyName = QLatin1String(file.copyName);
+        const QString& templateName = file.templateName;
+        const QString& copyName = file.copyName;
         const QString source = platform::findNoCase(rep_travail, templateName);
         if (source.isEmpty()) {
             return Status::failure(
@@ -165,7 +171,7 @@ Status createNationalTable(const QString& rep_travail) {
 Status removeNationalTable(const QString& rep_travail) {
     const QString imports = importFolder(rep_travail);
     for (const TemplateCopy& file : kNational) {
-        const QString name = QLatin1String(file.copyName);
+        const QString& name = file.copyName;
         if (!platform::removeNoCase(imports, name)) {
             return Status::failure(
                 QStringLiteral("Le fichier %1 du dossier %2 n'a pas pu être supprimé.").arg(name, imports));

@@ -4,6 +4,7 @@
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "shell/import_files.h"
+#include "store/export_set_layout.h"
 #include "store/recordset.h"
 
 namespace kestrane::shell {
@@ -67,11 +68,11 @@ ImportTables::ImportTables(store::DataSources& sources, program::ModuleVariables
 
 QList<ImportTables::Table> ImportTables::tablesInOrder() const {
     using enum store::SourceId;
-    QList<Table> tables = {{"ECOLE", "ECOLE.DBF", ECOLE},
-                           {"CLASSE", "CLASSE.DBF", CLASSE},
-                           {"ELEVE", "ELEVE.DBF", ELEVE},
-                           {"ITEM", "ITEM.DBF", ITEM},
-                           {"VALITEM", "VALITEM.DBF", VALITEM}};
+    QList<Table> tables;
+    for (const store::CampaignTable& school : store::kCampaignTables) {
+        const QString name = QLatin1String(school.importTable);
+        tables.append(Table{name, name + QStringLiteral(".DBF"), school.importSource});
+    }
     if (variables_.presence_national) {
         tables.append(Table{"NATIONAL", "NATIONAL.DBF", NATIONAL});
     }
@@ -80,8 +81,8 @@ QList<ImportTables::Table> ImportTables::tablesInOrder() const {
 }
 
 Status ImportTables::attachAll(store::Database& database) {
-    for (const char* name : {"ECOLE", "CLASSE", "ELEVE", "ITEM", "VALITEM", "NATIONAL", "KRP"}) {
-        if (Status detached = database.detachDbaseTable(QLatin1String(name)); !detached) {
+    for (const QString& name : store::schoolTableNames() + QStringList{"NATIONAL", "KRP"}) {
+        if (Status detached = database.detachDbaseTable(name); !detached) {
             return detached;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "store/data_source.h"
 #include "store/engine.h"
+#include "store/export_set_layout.h"
 
 #include <array>
 #include <functional>
@@ -43,22 +44,24 @@ enum class SourceId {
 };
 
 // A campaign table that holds the schools' rows: its data source (named as
-// the table), the table, the import table its rows come from, and its column
-// holding the school number.
+// the table), the table, the import table its rows come from and that table's
+// data source, and its column holding the school number.
 struct CampaignTable {
     SourceId source;
     const char* name;
     const char* importTable;
+    SourceId importSource;
     const char* schoolColumn;
 };
 
-// The five campaign tables, in the order of the school export set.
+// The five campaign tables, one for each school table, in the order of the
+// school export set.
 inline constexpr std::array<CampaignTable, 5> kCampaignTables = {{
-    {SourceId::C_ECOLE, "C_ECOLE", "ECOLE", "NO_ECOLE"},
-    {SourceId::C_CLASSE, "C_CLASSE", "CLASSE", "NO_ECOLE"},
-    {SourceId::C_ELEVE, "C_ELEVE", "ELEVE", "NOECOLE"},
-    {SourceId::C_ITEM, "C_ITEM", "ITEM", "NOECOLE"},
-    {SourceId::C_VALITEM, "C_VALITEM", "VALITEM", "NOECOLE"},
+    {SourceId::C_ECOLE, "C_ECOLE", kSchoolTables[0].name, SourceId::ECOLE, "NO_ECOLE"},
+    {SourceId::C_CLASSE, "C_CLASSE", kSchoolTables[1].name, SourceId::CLASSE, "NO_ECOLE"},
+    {SourceId::C_ELEVE, "C_ELEVE", kSchoolTables[2].name, SourceId::ELEVE, "NOECOLE"},
+    {SourceId::C_ITEM, "C_ITEM", kSchoolTables[3].name, SourceId::ITEM, "NOECOLE"},
+    {SourceId::C_VALITEM, "C_VALITEM", kSchoolTables[4].name, SourceId::VALITEM, "NOECOLE"},
 }};
 
 // The main window's data sources, with the operations that open and close

@@ -58,6 +58,22 @@ QList<DbfField> valitemFields() {
             {"NO_ITEM", 'N', 3, 0}, {"LIBELLE", 'C', 40, 0}, {"VALEUR", 'N', 3, 0}};
 }
 
+QStringList schoolTableNames() {
+    QStringList names;
+    for (const SchoolTable& table : kSchoolTables) {
+        names.append(QString::fromLatin1(table.name));
+    }
+    return names;
+}
+
+QStringList schoolTableFiles() {
+    QStringList files;
+    for (const QString& name : schoolTableNames()) {
+        files.append(name.toLower() + QStringLiteral(".dbf"));
+    }
+    return files;
+}
+
 QList<DbfField> resultRecordFields(bool national) {
     QList<DbfField> fields = {{"ANNEE", 'N', 8, 0}};
     const QStringList levels = {"CE2", "CM1", "CM2"};

@@ -1,10 +1,10 @@
 #include "store/make_table_export.h"
 
 #include "store/dbase_types.h"
-#include "store/excel_workbook.h"
 
 #include "dbase/dbf_table.h"
 #include "platform/nocase_files.h"
+#include "spreadsheets/excel_workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -88,23 +88,24 @@ TEST(DataSourceNames, EachSourceHasItsNameAndRecordSource) {
 }
 
 // The five campaign tables, in the order of the school export set, each with
-// its data source, the import table its rows come from and its column of the
-// school number.
+// its data source, the import table its rows come from and that table's data
+// source, and its column of the school number.
 TEST(DataSourceNames, CampaignTablesWithTheirImportTableAndSchoolColumn) {
     using enum SourceId;
-    const std::tuple<SourceId, const char*, const char*, const char*> expected[] = {
-        {C_ECOLE, "C_ECOLE", "ECOLE", "NO_ECOLE"},      {C_CLASSE, "C_CLASSE", "CLASSE", "NO_ECOLE"},
-        {C_ELEVE, "C_ELEVE", "ELEVE", "NOECOLE"},       {C_ITEM, "C_ITEM", "ITEM", "NOECOLE"},
-        {C_VALITEM, "C_VALITEM", "VALITEM", "NOECOLE"},
+    const std::tuple<SourceId, const char*, const char*, SourceId, const char*> expected[] = {
+        {C_ECOLE, "C_ECOLE", "ECOLE", ECOLE, "NO_ECOLE"},        {C_CLASSE, "C_CLASSE", "CLASSE", CLASSE, "NO_ECOLE"},
+        {C_ELEVE, "C_ELEVE", "ELEVE", ELEVE, "NOECOLE"},         {C_ITEM, "C_ITEM", "ITEM", ITEM, "NOECOLE"},
+        {C_VALITEM, "C_VALITEM", "VALITEM", VALITEM, "NOECOLE"},
     };
     ASSERT_EQ(kCampaignTables.size(), std::size(expected));
     for (std::size_t i = 0; i < kCampaignTables.size(); ++i) {
-        const auto& [source, name, importTable, schoolColumn] = expected[i];
+        const auto& [source, name, importTable, importSource, schoolColumn] = expected[i];
         SCOPED_TRACE(name);
         const CampaignTable& table = kCampaignTables[i];
         EXPECT_EQ(table.source, source);
         EXPECT_STREQ(table.name, name);
         EXPECT_STREQ(table.importTable, importTable);
+        EXPECT_EQ(table.importSource, importSource);
         EXPECT_STREQ(table.schoolColumn, schoolColumn);
     }
 }

@@ -72,12 +72,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const bool ok = writeTableAndTemplate(folder, QStringLiteral("ecole"), store::ecoleFields(), 0) &&
-                    writeTableAndTemplate(folder, QStringLiteral("classe"), store::classeFields(), 0) &&
-                    writeTableAndTemplate(folder, QStringLiteral("eleve"), store::eleveFields(), 0) &&
-                    writeTableAndTemplate(folder, QStringLiteral("item"), store::itemFields(), 0) &&
-                    writeTableAndTemplate(folder, QStringLiteral("valitem"), store::valitemFields(), 0) &&
-                    writeTableAndTemplate(folder, QStringLiteral("krp"), store::resultRecordFields(false), 3) &&
+    for (const store::SchoolTable& table : store::kSchoolTables) {
+        if (!writeTableAndTemplate(folder, QString::fromLatin1(table.name).toLower(), table.fields(), 0)) {
+            return 1;
+        }
+    }
+    const bool ok = writeTableAndTemplate(folder, QStringLiteral("krp"), store::resultRecordFields(false), 3) &&
                     writeNationalTemplates(folder);
     return ok ? 0 : 1;
 }

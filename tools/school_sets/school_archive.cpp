@@ -11,17 +11,13 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <iterator>
 
 namespace kestrane::tools {
 
 using dbase::DbfField;
-using store::classeFields;
-using store::ecoleFields;
-using store::eleveFields;
-using store::itemFields;
-using store::valitemFields;
 
-const QStringList kSchoolTableFiles = {"ecole.dbf", "classe.dbf", "eleve.dbf", "item.dbf", "valitem.dbf"};
+const QStringList kSchoolTableFiles = store::schoolTableFiles();
 
 namespace {
 
@@ -129,13 +125,12 @@ using TableRows = bool (SchoolRows::*)(const RowSink&) const;
 
 Status writeSetTables(const QList<School>& schools, const QString& folder, int itemsPerTest,
                       const std::optional<SetNumbers>& numbers) {
-    const std::pair<QList<DbfField>, TableRows> tables[] = {{ecoleFields(), &SchoolRows::ecole},
-                                                            {classeFields(), &SchoolRows::classe},
-                                                            {eleveFields(), &SchoolRows::eleve},
-                                                            {itemFields(), &SchoolRows::item},
-                                                            {valitemFields(), &SchoolRows::valitem}};
-    for (int t = 0; t < 5; ++t) {
-        QList<DbfField> fields = tables[t].first;
+    // The rows of each school table, in the order of store::kSchoolTables.
+    const TableRows tables[] = {&SchoolRows::ecole, &SchoolRows::classe, &SchoolRows::eleve, &SchoolRows::item,
+                                &SchoolRows::valitem};
+    static_assert(std::size(tables) == store::kSchoolTables.size());
+    for (int t = 0; t < int(store::kSchoolTables.size()); ++t) {
+        QList<DbfField> fields = store::kSchoolTables[std::size_t(t)].fields();
         if (numbers) {
             fields.insert(1, DbfField{QStringLiteral("NO_OPER"), 'N', 8, 0});
         }
@@ -152,7 +147,7 @@ Status writeSetTables(const QList<School>& schools, const QString& folder, int i
                     }
                     return sink(row);
                 };
-                if (!(SchoolRows{schools[s], itemsPerTest}.*tables[t].second)(numbered)) {
+                if (!(SchoolRows{schools[s], itemsPerTest}.*tables[t])(numbered)) {
                     return false;
                 }
             }

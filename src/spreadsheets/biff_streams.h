@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/excel_table.h"
+#include "spreadsheets/excel_table.h"
 
 #include <QByteArray>
 #include <QString>

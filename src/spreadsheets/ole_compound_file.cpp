@@ -1,4 +1,4 @@
-#include "store/ole_compound_file.h"
+#include "spreadsheets/ole_compound_file.h"
 
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-outfile-msole.h>

@@ -1,8 +1,8 @@
-#include "store/excel_workbook.h"
+#include "spreadsheets/excel_workbook.h"
 
 #include "platform/file_replacement.h"
-#include "store/biff_streams.h"
-#include "store/ole_compound_file.h"
+#include "spreadsheets/biff_streams.h"
+#include "spreadsheets/ole_compound_file.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "store/biff_streams.h"
+#include "spreadsheets/biff_streams.h"
 
 #include "platform/windows1252.h"
 

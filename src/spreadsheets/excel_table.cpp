@@ -1,4 +1,4 @@
-#include "store/excel_table.h"
+#include "spreadsheets/excel_table.h"
 
 namespace kestrane::store {
 
