@@ -40,9 +40,8 @@ public:
 import::SchoolImportCalls scriptedCalls(shell::Form1& window, const QString& archive){
     program::ModuleVariables& variables = window.variables();
 import::SchoolImportCalls calls;
-calls.chooseArchive = [&variables, archive] {
-    variables.rep_choisi = QFileInfo(archive).absolutePath();
-    variables.fichier_choisi = QFileInfo(archive).fileName();
+calls.chooseArchive = [archive] {
+    return import::FolderChoice{QString(), QFileInfo(archive).absolutePath(), QFileInfo(archive).fileName(), false};
 };
 calls.chooseSchools = [&variables](const import::DescriptorTables&, int count) {
     variables.abandon_dialogue = false;

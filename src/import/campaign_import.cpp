@@ -43,7 +43,6 @@ private:
 };
 
 CampaignImportOutcome CampaignImport::run(const QString& source, const QDate& today) {
-    main_.variables().lecteur_source = source;
     if (!readAndConfirm(source)) {
         return abandon();
     }

@@ -9,7 +9,7 @@ namespace kestrane::import {
 struct ChooserDrive {
     QString label;    // what the list shows: "A:" for the diskette folder, else the path
     QString path;     // the folder the drive opens on
-    QString lecteur;  // the value of lecteur_source for this drive: "a:" or the path
+    QString lecteur;  // the drive a choice names: "a:" for the diskette, else the path
 };
 
 // The drives of the file chooser, in this order: "/", the home folder, the

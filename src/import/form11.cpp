@@ -16,13 +16,6 @@ namespace {
 // 9345 x 2715 twips at 15 twips a pixel.
 constexpr QSize kDesignSize(623, 181);
 
-Form11::Mode modeOf(const program::ModuleVariables& variables) {
-    if (variables.choix_rep_export) {
-        return Form11::Mode::ExportFolder;
-    }
-    return variables.choix_rep_campagne ? Form11::Mode::CampaignFolder : Form11::Mode::SchoolArchive;
-}
-
 QString captionOf(Form11::Mode mode) {
     switch (mode) {
     case Form11::Mode::CampaignFolder:
@@ -37,14 +30,13 @@ QString captionOf(Form11::Mode mode) {
 
 }  // namespace
 
-Form11::Form11(program::ModuleVariables& variables, const QString& disketteFolder, QWidget* parent)
+Form11::Form11(Mode mode, const QString& disketteFolder, QWidget* parent)
     : QDialog(parent),
-      variables_(variables),
-      mode_(modeOf(variables)),
+      mode_(mode),
       pattern_(mode_ == Mode::SchoolArchive ? QStringLiteral("Ecole??.zip") : QStringLiteral("expcamp.txt")),
       drives_(chooserDrives(disketteFolder)) {
     setObjectName(QStringLiteral("Form11"));
-    variables_.saute_activation = true;
+    choice_.lecteur_source = QStringLiteral("a:");
     setWindowTitle(captionOf(mode_));
     buildControls();
     openOn(QDir::currentPath());
@@ -114,7 +106,7 @@ void Form11::driveChanged(int index) {
         return;
     }
     driveIndex_ = index;
-    variables_.lecteur_source = drive.lecteur;
+    choice_.lecteur_source = drive.lecteur;
 }
 
 void Form11::folderChanged(const QString& folder) {
@@ -137,16 +129,18 @@ void Form11::validate() {
         return;
     }
     if (driveIndex_ >= 0) {
-        variables_.lecteur_source = drives_[driveIndex_].lecteur;
+        choice_.lecteur_source = drives_[driveIndex_].lecteur;
     }
-    variables_.rep_choisi = Dir1->path();
-    variables_.fichier_choisi = fileSelected() ? File1->selectedItems().first()->text() : QString();
+    choice_.rep_choisi = Dir1->path();
+    choice_.fichier_choisi = fileSelected() ? File1->selectedItems().first()->text() : QString();
+    choice_.abandon_dialogue = false;
     accept();
 }
 
 void Form11::reject() {
-    variables_.fichier_choisi.clear();
-    variables_.rep_choisi.clear();
+    choice_.fichier_choisi.clear();
+    choice_.rep_choisi.clear();
+    choice_.abandon_dialogue = true;
     QDialog::reject();
 }
 

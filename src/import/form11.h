@@ -1,7 +1,7 @@
 #pragma once
 
 #include "import/chooser_drives.h"
-#include "program/module_variables.h"
+#include "import/folder_choice.h"
 
 #include <QDialog>
 
@@ -14,19 +14,21 @@ namespace kestrane::import {
 class FolderList;
 
 // Form11: the file and folder chooser of the imports and the campaign export.
-// Its mode comes from choix_rep_export / choix_rep_campagne when it is built;
-// it reports through lecteur_source, rep_choisi and fichier_choisi.
+// Its mode is given when it is built; choice() holds its answer once closed.
 class Form11 : public QDialog {
     Q_OBJECT
 public:
-    enum class Mode { SchoolArchive, CampaignFolder, ExportFolder };
+    using Mode = ChooserMode;
 
     // `disketteFolder` is the folder shown as the drive "A:".
-    Form11(program::ModuleVariables& variables, const QString& disketteFolder, QWidget* parent = nullptr);
+    Form11(Mode mode, const QString& disketteFolder, QWidget* parent = nullptr);
 
     Mode mode() const { return mode_; }
 
-    // Abandon and the close box: the chosen folder and file are cleared.
+    // The drive, folder and file chosen; abandoned until "Valider".
+    const FolderChoice& choice() const { return choice_; }
+
+    // Abandon and the close box: the choice is abandoned, no folder nor file.
     void reject() override;
 
 private:
@@ -38,8 +40,8 @@ private:
     void validate();
     bool fileSelected() const;
 
-    program::ModuleVariables& variables_;
     Mode mode_;
+    FolderChoice choice_;
     QString pattern_;
     QList<ChooserDrive> drives_;
     int driveIndex_ = -1;

@@ -88,16 +88,14 @@ void SchoolImport::importSchools() {
 // Chooses and extracts the archive, reads its descriptors and lets the user
 // choose; the number of schools listed, -1 when the import was abandoned.
 int SchoolImport::readArchive() {
-    variables_.lecteur_source = QStringLiteral("a:");
-    variables_.fichier_choisi.clear();
-    calls_.chooseArchive();
-    if (variables_.fichier_choisi.isEmpty()) {
+    const FolderChoice archive = calls_.chooseArchive();
+    if (archive.abandon_dialogue || archive.fichier_choisi.isEmpty()) {
         abandonImport();
         return -1;
     }
     clearFolder(extractionFolder());
-    const ExtractionResult extracted = extractArchive(QDir(variables_.rep_choisi).filePath(variables_.fichier_choisi),
-                                                      extractionFolder(), calls_.unzip);
+    const ExtractionResult extracted =
+        extractArchive(QDir(archive.rep_choisi).filePath(archive.fichier_choisi), extractionFolder(), calls_.unzip);
     if (!extracted.files && !extracted.archiveUnreadable) {
         say(extracted.files.message());
         abandonImport();
@@ -107,8 +105,7 @@ int SchoolImport::readArchive() {
         window_.trace(extracted.files.message());
         clearFolder(extractionFolder());
     }
-    variables_.lecteur_source = extractionFolder();
-    const QStringList descriptors = findSchoolDescriptors(variables_.lecteur_source);
+    const QStringList descriptors = findSchoolDescriptors(extractionFolder());
     if (descriptors.isEmpty()) {
         // An archive that could not be read says why below the usual words.
         say(QStringLiteral("Le lecteur ne contient pas de données ECOLE") +
@@ -117,7 +114,7 @@ int SchoolImport::readArchive() {
         return -1;
     }
     window_.trace(QStringLiteral("Lecture de la disquette"));
-    const DescriptorScan scan = readSchoolDescriptors(tables_, variables_.lecteur_source, descriptors);
+    const DescriptorScan scan = readSchoolDescriptors(tables_, extractionFolder(), descriptors);
     for (const QString& error : scan.errors) {
         window_.trace(error);
     }

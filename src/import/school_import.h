@@ -2,6 +2,7 @@
 
 #include "import/archive_extraction.h"
 #include "import/descriptor.h"
+#include "import/folder_choice.h"
 #include "program/main_window_procedures.h"
 
 #include <QDate>
@@ -15,9 +16,8 @@ namespace kestrane::import {
 // the files and day it works with. The window supplies them; benchmarks
 // script them.
 struct SchoolImportCalls {
-    // Shows the chooser Form11 in school archive mode; it reports through
-    // rep_choisi and fichier_choisi (empty when not accepted).
-    std::function<void()> chooseArchive;
+    // Shows the chooser Form11 in school archive mode and returns its answer.
+    std::function<FolderChoice()> chooseArchive;
     // Shows Form3 listing the descriptor entries 1..count; it reports through
     // abandon_dialogue and ecoles_choisies.
     std::function<void(const DescriptorTables& tables, int count)> chooseSchools;

@@ -23,11 +23,6 @@ struct ModuleVariables {
     bool import_tous = false;        // the last server import was "Importe tous les KRP"
 
     // The choices of the import and export dialogs.
-    bool choix_rep_export = false;           // the file chooser opens in export folder mode
-    bool choix_rep_campagne = false;         // the file chooser opens in campaign folder mode
-    QString lecteur_source;                  // the chooser's drive: "a:" for the diskette, else its folder
-    QString rep_choisi;                      // the chosen folder; empty when the chooser was not accepted
-    QString fichier_choisi;                  // the chosen file, without folder; empty when none
     std::array<bool, 51> ecoles_choisies{};  // entries 1..50: school line k was selected
     bool abandon_dialogue = false;           // the last dialog reporting here was abandoned
 

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
@@ -137,6 +138,11 @@ void Form1::activation() {
         return;
     }
     activationRefresh();
+}
+
+int Form1::execModal(QDialog& dialog) {
+    variables_.saute_activation = true;
+    return dialog.exec();
 }
 
 void Form1::activationRefresh() {

@@ -5,6 +5,7 @@
 #include "exchange/session_password_store.h"
 #include "import/descriptor.h"
 #include "import/district_results.h"
+#include "import/folder_choice.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "program/main_window_procedures.h"
@@ -21,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -123,6 +125,8 @@ private:
     void testNationalMarker();
     void activation();
     void activationRefresh();
+    // Runs `dialog` modal; its closing does not refresh the window.
+    int execModal(QDialog& dialog);
     bool isOwnWindow(QWidget* widget) const;
     // Saves the campaign comments before shutdown; when they cannot be saved,
     // asks whether to close all the same. False: the window stays open.
@@ -153,7 +157,7 @@ private:
 
     // Campaign export and import of a complete campaign (form1_export.cpp).
     void connectCampaignTransfers();
-    void chooseFolder(bool program::ModuleVariables::*mode);
+    import::FolderChoice chooseFolder(import::ChooserMode mode);
     void abandonTransfer();
     std::optional<QString> askDistrictName();
     void exporte_campagne_disquette();

@@ -36,15 +36,11 @@ void Form1::connectCampaignTransfers() {
     connect(import, &QPushButton::clicked, this, &Form1::importe_campagne_complete);
 }
 
-// Shows the file chooser in the mode the flag selects; rep_choisi and
-// fichier_choisi hold the answer afterwards.
-void Form1::chooseFolder(bool program::ModuleVariables::*mode) {
-    variables_.lecteur_source = QStringLiteral("a:");
-    variables_.*mode = true;
-    import::Form11 chooser(variables_, settings_.diskette_folder, this);
-    chooser.exec();
-    variables_.*mode = false;
-}
+import::FolderChoice Form1::chooseFolder(import::ChooserMode mode){
+    import::Form11 chooser(mode, settings_.diskette_folder, this);
+execModal(chooser);
+return chooser.choice();
+}  // namespace kestrane::shell
 
 void Form1::abandonTransfer() {
     trace(kAbandonLine);
@@ -70,11 +66,11 @@ void Form1::exporte_campagne_disquette() {
 }
 
 void Form1::exportSelectedCampaign() {
-    chooseFolder(&program::ModuleVariables::choix_rep_export);
-    if (variables_.rep_choisi.isEmpty()) {
+    const import::FolderChoice choice = chooseFolder(import::ChooserMode::ExportFolder);
+    if (choice.abandon_dialogue) {
         return abandonTransfer();
     }
-    if (variables_.lecteur_source.toUpper() == u"A:" &&
+    if (choice.lecteur_source.toUpper() == u"A:" &&
         widgets::MsgBox(this, QStringLiteral("Importation"),
                         QStringLiteral("Insérez une disquette vierge et formatée dans le lecteur A:"),
                         widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) != widgets::MsgAnswer::Yes) {
@@ -87,7 +83,7 @@ void Form1::exportSelectedCampaign() {
     std::optional<widgets::Hourglass> hourglass(std::in_place);
     const Status exported = import::exportCampaignSet(
         sources_.get(store::SourceId::RQU_LIBRE),
-        {variables_.rep_choisi, Text1[0]->text(), Text1[2]->text(), *district, clock_.today(), variables_.rep_travail});
+        {choice.rep_choisi, Text1[0]->text(), Text1[2]->text(), *district, clock_.today(), variables_.rep_travail});
     hourglass.reset();
     if (!exported) {
         trace(kAbandonLine);
@@ -108,11 +104,11 @@ void Form1::importe_campagne_complete() {
 
 void Form1::importCompleteCampaign() {
     importPane_->report()->clear();
-    chooseFolder(&program::ModuleVariables::choix_rep_campagne);
-    if (variables_.fichier_choisi.isEmpty()) {
+    const import::FolderChoice choice = chooseFolder(import::ChooserMode::CampaignFolder);
+    if (choice.abandon_dialogue) {
         return abandonTransfer();
     }
-    import::importCampaignFolder(*this, variables_.rep_choisi, clock_.today(),
+    import::importCampaignFolder(*this, choice.rep_choisi, clock_.today(),
                                  [this] { return copie_fichiers_dbf(variables_.rep_travail);
 });
 }  // namespace kestrane::shell

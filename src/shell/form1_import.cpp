@@ -1,7 +1,6 @@
 // The school import, started by "Importer données Ecole".
 #include "shell/form1.h"
 
-#include "import/form11.h"
 #include "import/form3.h"
 #include "import/school_import.h"
 #include "shell/import_files.h"
@@ -17,10 +16,7 @@ void Form1::importe_ecoles() {
     }
     commandGuard_->run([this] {
         import::SchoolImportCalls calls;
-        calls.chooseArchive = [this] {
-            import::Form11 chooser(variables_, settings_.diskette_folder, this);
-            chooser.exec();
-        };
+        calls.chooseArchive = [this] { return chooseFolder(import::ChooserMode::SchoolArchive); };
         calls.chooseSchools = [this](const import::DescriptorTables& tables, int count) {
             import::Form3 selection(variables_, this);
             for (int n = 1; n <= count; ++n) {

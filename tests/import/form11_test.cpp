@@ -35,12 +35,11 @@ protected:
         }
         previous_ = QDir::currentPath();
         QDir::setCurrent(archives_);
-        variables_.lecteur_source = "a:";
     }
     ~Chooser() override { QDir::setCurrent(previous_); }
 
-    std::unique_ptr<Form11> open() {
-        auto form = std::make_unique<Form11>(variables_, diskette_);
+    std::unique_ptr<Form11> open(Form11::Mode mode = Form11::Mode::SchoolArchive) {
+        auto form = std::make_unique<Form11>(mode, diskette_);
         form->show();
         drive_ = form->findChild<QComboBox*>("Drive1");
         dir_ = form->findChild<FolderList*>("Dir1");
@@ -54,7 +53,6 @@ protected:
     QString archives_ = base_.filePath("archives");
     QString diskette_ = base_.filePath("disquette");
     QString previous_;
-    program::ModuleVariables variables_;
     QComboBox* drive_ = nullptr;
     FolderList* dir_ = nullptr;
     QListWidget* files_ = nullptr;
@@ -78,7 +76,7 @@ TEST_F(Chooser, DrivesAreRootHomeAndDisketteAsA) {
 TEST_F(Chooser, SchoolArchiveModeListsArchivesAndAcceptsOnDoubleClick) {
     auto form = open();
     EXPECT_EQ(form->windowTitle(), "Choisissez le fichier Ecole à importer");
-    EXPECT_TRUE(variables_.saute_activation);
+    EXPECT_TRUE(form->choice().abandon_dialogue);
     EXPECT_EQ(drive_->currentText(), QDir::homePath());
     EXPECT_EQ(dir_->path(), archives_);
     EXPECT_EQ(texts(files_), (QStringList{"Ecole01.zip", "ecole7.ZIP"}));
@@ -96,9 +94,10 @@ TEST_F(Chooser, SchoolArchiveModeListsArchivesAndAcceptsOnDoubleClick) {
     QTest::mouseClick(files_->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(files_->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    EXPECT_EQ(variables_.fichier_choisi, "ecole7.ZIP");
-    EXPECT_EQ(variables_.rep_choisi, archives_);
-    EXPECT_EQ(variables_.lecteur_source, QDir::homePath());
+    EXPECT_FALSE(form->choice().abandon_dialogue);
+    EXPECT_EQ(form->choice().fichier_choisi, "ecole7.ZIP");
+    EXPECT_EQ(form->choice().rep_choisi, archives_);
+    EXPECT_EQ(form->choice().lecteur_source, QDir::homePath());
 }
 
 TEST_F(Chooser, EnterAcceptsWhenValiderIsEnabled) {
@@ -106,14 +105,12 @@ TEST_F(Chooser, EnterAcceptsWhenValiderIsEnabled) {
     files_->setCurrentRow(0);
     QTest::keyClick(files_, Qt::Key_Return);
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    EXPECT_EQ(variables_.fichier_choisi, "Ecole01.zip");
+    EXPECT_EQ(form->choice().fichier_choisi, "Ecole01.zip");
 }
 
-TEST_F(Chooser, AbandonAndCloseBoxClearTheEarlierChoice) {
+TEST_F(Chooser, AbandonAndCloseBoxLeaveNoChoice) {
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Abandonner");
-        variables_.rep_choisi = "/earlier";
-        variables_.fichier_choisi = "Ecole02.zip";
         auto form = open();
         files_->setCurrentRow(0);
         if (closeBox) {
@@ -122,24 +119,22 @@ TEST_F(Chooser, AbandonAndCloseBoxClearTheEarlierChoice) {
             abandonner_->click();
         }
         EXPECT_EQ(form->result(), QDialog::Rejected);
-        EXPECT_TRUE(variables_.rep_choisi.isEmpty());
-        EXPECT_TRUE(variables_.fichier_choisi.isEmpty());
-        EXPECT_EQ(variables_.lecteur_source, "a:");
+        EXPECT_TRUE(form->choice().abandon_dialogue);
+        EXPECT_TRUE(form->choice().rep_choisi.isEmpty());
+        EXPECT_TRUE(form->choice().fichier_choisi.isEmpty());
+        EXPECT_EQ(form->choice().lecteur_source, "a:");
     }
 }
 
 TEST_F(Chooser, CampaignModeListsTheDescriptorInAnyCase) {
-    variables_.choix_rep_campagne = true;
-    auto form = open();
+    auto form = open(Form11::Mode::CampaignFolder);
     EXPECT_EQ(form->windowTitle(), "Choisissez le répertoire contenant la campagne");
     EXPECT_EQ(texts(files_), QStringList{"EXPCAMP.TXT"});
     EXPECT_FALSE(valider_->isEnabled());
 }
 
 TEST_F(Chooser, ExportModeAcceptsTheDisketteFolder) {
-    variables_.choix_rep_export = true;
-    variables_.choix_rep_campagne = true;
-    auto form = open();
+    auto form = open(Form11::Mode::ExportFolder);
     EXPECT_EQ(form->mode(), Form11::Mode::ExportFolder);
     EXPECT_EQ(form->windowTitle(), "Choisissez le répertoire d'export les données");
     EXPECT_FALSE(valider_->isEnabled());
@@ -148,9 +143,9 @@ TEST_F(Chooser, ExportModeAcceptsTheDisketteFolder) {
     EXPECT_TRUE(valider_->isEnabled());
     valider_->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    EXPECT_EQ(variables_.rep_choisi, diskette_);
-    EXPECT_EQ(variables_.lecteur_source, "a:");
-    EXPECT_TRUE(variables_.fichier_choisi.isEmpty());
+    EXPECT_EQ(form->choice().rep_choisi, diskette_);
+    EXPECT_EQ(form->choice().lecteur_source, "a:");
+    EXPECT_TRUE(form->choice().fichier_choisi.isEmpty());
 }
 
 TEST_F(Chooser, UnreadableDriveKeepsThePreviousOne) {
@@ -160,7 +155,7 @@ TEST_F(Chooser, UnreadableDriveKeepsThePreviousOne) {
     drive_->setCurrentIndex(drive_->findText("A:"));
     EXPECT_EQ(drive_->currentIndex(), home);
     EXPECT_EQ(dir_->path(), archives_);
-    EXPECT_EQ(variables_.lecteur_source, "a:");
+    EXPECT_EQ(form->choice().lecteur_source, "a:");
 }
 
 }  // namespace
