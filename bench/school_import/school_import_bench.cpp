@@ -43,11 +43,12 @@ import::SchoolImportCalls calls;
 calls.chooseArchive = [archive] {
     return import::FolderChoice{QString(), QFileInfo(archive).absolutePath(), QFileInfo(archive).fileName(), false};
 };
-calls.chooseSchools = [&variables](const import::DescriptorTables&, int count) {
-    variables.abandon_dialogue = false;
+calls.chooseSchools = [](const import::DescriptorTables&, int count) {
+    import::SchoolChoice all;
     for (int n = 1; n <= count; ++n) {
-        variables.ecoles_choisies[n] = true;
+        all.ecoles_choisies[n] = true;
     }
+    return std::optional(all);
 };
 calls.clearReport = [&window] { window.findChild<widgets::ImportReportList*>(QStringLiteral("List4"))->clear(); };
 calls.copie_fichiers_dbf = [&variables] { return shell::copie_fichiers_dbf(variables.rep_travail); };

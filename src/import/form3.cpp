@@ -21,13 +21,11 @@ constexpr QSize kDesignSize(530, 336);
 
 }  // namespace
 
-Form3::Form3(program::ModuleVariables& variables, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), variables_(variables) {
+Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Sélection des écoles à importer"));
     setStyleSheet(QStringLiteral("QDialog#Form3 { background: #c0c0c0; }"));
     setFixedSize(kDesignSize);
-    variables_.abandon_dialogue = true;
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -69,7 +67,7 @@ QTreeWidgetItem* Form3::addSchool(const DescriptorTables& tables, int n) {
 }
 
 void Form3::showEvent(QShowEvent* event) {
-    variables_.abandon_dialogue = true;
+    choice_.reset();
     // The only school of a set is the one to import: it shows selected, so
     // that "Valider" takes it.
     if (ListView1->topLevelItemCount() == 1) {
@@ -88,16 +86,17 @@ void Form3::validate() {
                         widgets::MsgIcon::Exclamation);
         return;
     }
+    SchoolChoice chosen;
     const int lines = std::min(ListView1->topLevelItemCount(), kDescriptorEntries);
     for (int k = 1; k <= lines; ++k) {
-        variables_.ecoles_choisies[k] = ListView1->topLevelItem(k - 1)->isSelected();
+        chosen.ecoles_choisies[k] = ListView1->topLevelItem(k - 1)->isSelected();
     }
-    variables_.abandon_dialogue = false;
+    choice_ = chosen;
     accept();
 }
 
 void Form3::reject() {
-    variables_.abandon_dialogue = true;
+    choice_.reset();
     QDialog::reject();
 }
 

@@ -60,6 +60,7 @@ private:
     program::ModuleVariables& variables_;
     DescriptorTables& tables_;
     const SchoolImportCalls& calls_;
+    SchoolChoice schools_;
     std::optional<program::BusyPointer> busy_;
 };
 
@@ -76,7 +77,7 @@ void SchoolImport::importSchools() {
         return;
     }
     for (int h = 1; h <= count; ++h) {
-        if (variables_.ecoles_choisies[h] && !importSchool(h)) {
+        if (schools_.ecoles_choisies[h] && !importSchool(h)) {
             return abandonImport();
         }
     }
@@ -118,12 +119,12 @@ int SchoolImport::readArchive() {
     for (const QString& error : scan.errors) {
         window_.trace(error);
     }
-    variables_.saute_activation = true;
-    calls_.chooseSchools(tables_, scan.count);
-    if (variables_.abandon_dialogue) {
+    const std::optional<SchoolChoice> chosen = calls_.chooseSchools(tables_, scan.count);
+    if (!chosen) {
         abandonImport();
         return -1;
     }
+    schools_ = *chosen;
     return scan.count;
 }
 

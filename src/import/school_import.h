@@ -3,11 +3,13 @@
 #include "import/archive_extraction.h"
 #include "import/descriptor.h"
 #include "import/folder_choice.h"
+#include "import/school_choice.h"
 #include "program/main_window_procedures.h"
 
 #include <QDate>
 
 #include <functional>
+#include <optional>
 
 namespace kestrane::import {
 
@@ -18,9 +20,9 @@ namespace kestrane::import {
 struct SchoolImportCalls {
     // Shows the chooser Form11 in school archive mode and returns its answer.
     std::function<FolderChoice()> chooseArchive;
-    // Shows Form3 listing the descriptor entries 1..count; it reports through
-    // abandon_dialogue and ecoles_choisies.
-    std::function<void(const DescriptorTables& tables, int count)> chooseSchools;
+    // Shows Form3 listing the descriptor entries 1..count and returns the
+    // schools chosen; none when abandoned.
+    std::function<std::optional<SchoolChoice>(const DescriptorTables& tables, int count)> chooseSchools;
     // Empties the import report.
     std::function<void()> clearReport;
     // Copies the template of each missing import file into the import folder.

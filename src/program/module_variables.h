@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <array>
-
 namespace kestrane::program {
 
 // The state that outlives one event handler, owned by the main window and
@@ -23,8 +21,7 @@ struct ModuleVariables {
     bool import_tous = false;        // the last server import was "Importe tous les KRP"
 
     // The choices of the import and export dialogs.
-    std::array<bool, 51> ecoles_choisies{};  // entries 1..50: school line k was selected
-    bool abandon_dialogue = false;           // the last dialog reporting here was abandoned
+    bool abandon_dialogue = false;  // the last dialog reporting here was abandoned
 
     // The last flat sort.
     QString niveau_tri;       // its level, "CE2", "CM1" or "CM2"; empty until a criterion was sorted

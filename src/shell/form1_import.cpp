@@ -18,11 +18,12 @@ void Form1::importe_ecoles() {
         import::SchoolImportCalls calls;
         calls.chooseArchive = [this] { return chooseFolder(import::ChooserMode::SchoolArchive); };
         calls.chooseSchools = [this](const import::DescriptorTables& tables, int count) {
-            import::Form3 selection(variables_, this);
+            import::Form3 selection(this);
             for (int n = 1; n <= count; ++n) {
                 selection.addSchool(tables, n);
             }
-            selection.exec();
+            execModal(selection);
+            return selection.choice();
         };
         calls.clearReport = [this] { importPane_->report()->clear(); };
         calls.copie_fichiers_dbf = [this] { return copie_fichiers_dbf(variables_.rep_travail); };

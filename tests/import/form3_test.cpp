@@ -26,7 +26,6 @@ DescriptorTables threeSchools() {
 class SchoolSelection : public ::testing::Test {
 protected:
     SchoolSelection() {
-        variables_.ecoles_choisies.fill(true);
         for (int n = 1; n <= 3; ++n) {
             form_.addSchool(tables_, n);
         }
@@ -41,15 +40,14 @@ protected:
 
     void click(const char* button) { form_.findChild<QPushButton*>(button)->click(); }
 
-    program::ModuleVariables variables_;
     DescriptorTables tables_ = threeSchools();
-    Form3 form_{variables_};
+    Form3 form_;
     QTreeWidget* list_ = nullptr;
 };
 
 TEST_F(SchoolSelection, LinesShowTheEntriesInOrder) {
     EXPECT_EQ(form_.windowTitle(), "Sélection des écoles à importer");
-    EXPECT_TRUE(variables_.abandon_dialogue);
+    EXPECT_FALSE(form_.choice());
     ASSERT_NE(list_, nullptr);
     ASSERT_EQ(list_->topLevelItemCount(), 3);
     const QTreeWidgetItem* third = list_->topLevelItem(2);
@@ -62,15 +60,15 @@ TEST_F(SchoolSelection, LinesShowTheEntriesInOrder) {
     EXPECT_EQ(form_.addSchool(tables_, 51), nullptr);
 }
 
-TEST_F(SchoolSelection, ValidateRecordsEachLineAndLeavesLaterEntries) {
+TEST_F(SchoolSelection, ValidateRecordsEachLineAndNoEntryBeyondThem) {
     select({1, 3});
     QTimer::singleShot(0, [this] { click("VideoSoftElastic1"); });
     EXPECT_EQ(form_.exec(), QDialog::Accepted);
-    EXPECT_FALSE(variables_.abandon_dialogue);
-    EXPECT_TRUE(variables_.ecoles_choisies[1]);
-    EXPECT_FALSE(variables_.ecoles_choisies[2]);
-    EXPECT_TRUE(variables_.ecoles_choisies[3]);
-    EXPECT_TRUE(variables_.ecoles_choisies[4]);
+    ASSERT_TRUE(form_.choice());
+    EXPECT_TRUE(form_.choice()->ecoles_choisies[1]);
+    EXPECT_FALSE(form_.choice()->ecoles_choisies[2]);
+    EXPECT_TRUE(form_.choice()->ecoles_choisies[3]);
+    EXPECT_FALSE(form_.choice()->ecoles_choisies[4]);
 }
 
 TEST_F(SchoolSelection, ValidateWithoutSelectionSaysSoAndKeepsTheDialogOpen) {
@@ -86,28 +84,26 @@ TEST_F(SchoolSelection, ValidateWithoutSelectionSaysSoAndKeepsTheDialogOpen) {
     EXPECT_EQ(shown, QStringLiteral("ATTENTION|Vous n'avez sélectionné aucune école.\nSélectionnez les écoles à "
                                     "importer, ou cliquez sur Abandon pour ne rien importer."));
     EXPECT_TRUE(form_.isVisible());
-    EXPECT_TRUE(variables_.abandon_dialogue);
-    EXPECT_TRUE(variables_.ecoles_choisies[2]);
+    EXPECT_FALSE(form_.choice());
 }
 
 TEST(SchoolSelectionOfOne, TheOnlySchoolIsSelectedWhenShown) {
-    program::ModuleVariables variables;
-    variables.ecoles_choisies.fill(false);
     const DescriptorTables tables = threeSchools();
-    Form3 form(variables);
+    Form3 form;
     form.addSchool(tables, 1);
     QTimer::singleShot(0, [&form] { form.findChild<QPushButton*>("VideoSoftElastic1")->click(); });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
-    EXPECT_FALSE(variables.abandon_dialogue);
-    EXPECT_TRUE(variables.ecoles_choisies[1]);
-    EXPECT_FALSE(variables.ecoles_choisies[2]);
+    ASSERT_TRUE(form.choice());
+    EXPECT_TRUE(form.choice()->ecoles_choisies[1]);
+    EXPECT_FALSE(form.choice()->ecoles_choisies[2]);
 }
 
-TEST_F(SchoolSelection, AbandonAndCloseBoxKeepTheEarlierChoice) {
+TEST_F(SchoolSelection, AbandonAndCloseBoxLeaveNoChoiceAfterAnEarlierOne) {
+    select({2});
+    QTimer::singleShot(0, [this] { click("VideoSoftElastic1"); });
+    ASSERT_EQ(form_.exec(), QDialog::Accepted);
     for (const char* way : {"VideoSoftElastic2", "close box"}) {
         SCOPED_TRACE(way);
-        variables_.abandon_dialogue = false;
-        variables_.ecoles_choisies.fill(true);
         select({1});
         QTimer::singleShot(0, [this, way] {
             if (QString(way) == "close box") {
@@ -117,8 +113,7 @@ TEST_F(SchoolSelection, AbandonAndCloseBoxKeepTheEarlierChoice) {
             }
         });
         EXPECT_EQ(form_.exec(), QDialog::Rejected);
-        EXPECT_TRUE(variables_.abandon_dialogue);
-        EXPECT_TRUE(variables_.ecoles_choisies[2]);
+        EXPECT_FALSE(form_.choice());
     }
 }
 
