@@ -47,7 +47,7 @@ Status writeSets(const QString& exchange) {
 import::IncorporationCalls scriptedCalls(const QString& exchangeFolder, QList<double>& districtMs,
                                          QElapsedTimer& district) {
     import::IncorporationCalls calls;
-    calls.chooseYearAndTrimester = [] {};
+    calls.chooseYearAndTrimester = [] { return std::optional<QString>(); };
     calls.districtSets = [exchangeFolder](const QString& yearFolder) {
         const exchange::ExchangeFolder folder(exchangeFolder);
         QList<import::DistrictSetFolder> sets;

@@ -60,7 +60,8 @@ Form5::Form5(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
     Command1->setEnabled(!national_);
     Frame1->setEnabled(!national_);
     loadSettings();
-    years_->openOn(today_, variables_, [this](const QString& year) { variables_.annee_scolaire = year; });
+    variables_.annee_scolaire = years_->openOn(today_, variables_.decalage_annee,
+                                               [this](const QString& year) { variables_.annee_scolaire = year; });
 }
 
 Form5::~Form5() = default;

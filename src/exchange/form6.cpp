@@ -192,7 +192,7 @@ void Form6::setUpForMode() {
                                 : QStringLiteral("Liste des Circonscriptions"));
     Text2->setPlainText(national_ ? QStringLiteral("Récupération de la liste années disponibles")
                                   : QStringLiteral("Récupération de la liste des circonscriptions"));
-    years_->openOn(clock_.today(), variables_);
+    variables_.annee_scolaire = years_->openOn(clock_.today(), variables_.decalage_annee);
     advanced_->charge();
 }
 

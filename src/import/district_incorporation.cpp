@@ -80,10 +80,11 @@ IncorporationOutcome Incorporation::run() {
 }
 
 // The dialog has no cancel button: it is shown again until it is answered.
+// The answer is kept for the rest of the run.
 void Incorporation::askYearAndTrimester() {
-    while (platform::sup_blancs(main_.variables().annee_trimestre).isEmpty()) {
-        main_.variables().saute_activation = true;
-        calls_.chooseYearAndTrimester();
+    QString& annee_trimestre = main_.variables().annee_trimestre;
+    while (platform::sup_blancs(annee_trimestre).isEmpty()) {
+        annee_trimestre = calls_.chooseYearAndTrimester().value_or(annee_trimestre);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kestrane::program {
 class MainWindowProcedures;
@@ -24,8 +25,9 @@ struct DistrictSetFolder {
 
 // What the incorporation asks of its window.
 struct IncorporationCalls {
-    // Shows the year and trimester dialog, modal; an answer sets annee_trimestre.
-    std::function<void()> chooseYearAndTrimester;
+    // Shows the year and trimester dialog, modal, and returns the year folder
+    // answered; none when it was closed without an answer.
+    std::function<std::optional<QString>()> chooseYearAndTrimester;
     // The districts of the exchange tree, in order, with their set folders
     // for `yearFolder`.
     std::function<QList<DistrictSetFolder>(const QString& yearFolder)> districtSets;

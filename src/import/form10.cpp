@@ -14,12 +14,11 @@ namespace kestrane::import {
 
 using widgets::named;
 
-Form10::Form10(program::ModuleVariables& variables, const QDate& today, QWidget* parent)
-    : QDialog(parent), variables_(variables) {
+Form10::Form10(const QDate& today, int& decalage_annee, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Sélection de l'année et du trimestre"));
     buildControls();
-    years_->openOn(today, variables_, [this](const QString& year) { variables_.annee_scolaire = year; });
+    annee_scolaire_ = years_->openOn(today, decalage_annee, [this](const QString& year) { annee_scolaire_ = year; });
     connect(Command1, &QPushButton::clicked, this, &Form10::valider);
 }
 
@@ -46,7 +45,7 @@ void Form10::valider() {
                         widgets::MsgIcon::Exclamation);
         return;
     }
-    variables_.annee_trimestre = variables_.annee_scolaire + u'_' + QString::number(trimester);
+    annee_trimestre_ = annee_scolaire_ + u'_' + QString::number(trimester);
     accept();
 }
 

@@ -37,8 +37,9 @@ kestrane::import::DistrictResultsCalls Form1::districtResultsCalls() {
     };
     auto& incorporation = calls.incorporation;
     incorporation.chooseYearAndTrimester = [this] {
-        import::Form10 dialog(variables_, clock_.today(), this);
-        dialog.exec();
+        import::Form10 dialog(clock_.today(), variables_.decalage_annee, this);
+        execModal(dialog);
+        return dialog.annee_trimestre();
     };
     incorporation.districtSets = [this](const QString& yearFolder) {
         const exchange::ExchangeFolder exchange(settings_.exchange_folder);

@@ -1,7 +1,6 @@
 #include "widgets/school_year_box.h"
 
 #include "platform/common_helpers.h"
-#include "program/module_variables.h"
 #include "widgets/named.h"
 
 #include <QBoxLayout>
@@ -27,12 +26,12 @@ SchoolYearBox::SchoolYearBox(QWidget* frame, QBoxLayout* layout) : QObject(frame
     connect(year_, &QSpinBox::valueChanged, this, &SchoolYearBox::showYear);
 }
 
-void SchoolYearBox::openOn(const QDate& today, program::ModuleVariables& variables,
-                           std::function<void(const QString&)> chosen) {
-    variables.annee_scolaire = platform::DonneAnneeScolaire(today, variables.decalage_annee);
-    year_->setValue(today.year() + variables.decalage_annee - 1);
+QString SchoolYearBox::openOn(const QDate& today, int& decalage_annee, std::function<void(const QString&)> chosen) {
+    const QString schoolYear = platform::DonneAnneeScolaire(today, decalage_annee);
+    year_->setValue(today.year() + decalage_annee - 1);
     showYear(year_->value());
     chosen_ = std::move(chosen);
+    return schoolYear;
 }
 
 QString SchoolYearBox::schoolYear() const { return schoolYear_->text(); }

@@ -11,10 +11,6 @@ class QLabel;
 class QSpinBox;
 class QWidget;
 
-namespace kestrane::program {
-struct ModuleVariables;
-}  // namespace kestrane::program
-
 namespace kestrane::widgets {
 
 // The school year choice of a dialog's year frame: the year box UpDown1
@@ -25,11 +21,10 @@ class SchoolYearBox : public QObject {
 public:
     SchoolYearBox(QWidget* frame, QBoxLayout* layout);
 
-    // Sets annee_scolaire and decalage_annee to the school year of `today`
-    // and shows that year; from then on each school year chosen is passed to
+    // Shows the school year of `today`, sets decalage_annee for it and
+    // returns it; from then on each school year chosen is passed to
     // `chosen`, when given.
-    void openOn(const QDate& today, program::ModuleVariables& variables,
-                std::function<void(const QString&)> chosen = {});
+    QString openOn(const QDate& today, int& decalage_annee, std::function<void(const QString&)> chosen = {});
 
     // The school year shown.
     QString schoolYear() const;

@@ -32,13 +32,13 @@ TEST(Form10, OpensOnTheSchoolYearOfToday) {
                  {QDate(2005, 9, 1), 2005, "20052006", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
-        program::ModuleVariables variables;
-        Form10 dialog(variables, c.today);
+        int decalage_annee = -1;
+        Form10 dialog(c.today, decalage_annee);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Sélection de l'année et du trimestre"));
         EXPECT_EQ(control<QSpinBox>(dialog, "UpDown1")->value(), c.year);
         EXPECT_EQ(control<QLabel>(dialog, "Label1_2")->text(), QLatin1String(c.label));
-        EXPECT_EQ(variables.annee_scolaire, QLatin1String(c.label));
-        EXPECT_EQ(variables.decalage_annee, c.decalage);
+        EXPECT_EQ(dialog.annee_scolaire(), QLatin1String(c.label));
+        EXPECT_EQ(decalage_annee, c.decalage);
         for (const char* option : {"Option1_0", "Option1_1", "Option1_2"}) {
             EXPECT_FALSE(control<QRadioButton>(dialog, option)->isChecked()) << option;
         }
@@ -46,8 +46,8 @@ TEST(Form10, OpensOnTheSchoolYearOfToday) {
 }
 
 TEST(Form10, YearStaysWithinItsBoundsAndSetsTheSchoolYear) {
-    program::ModuleVariables variables;
-    Form10 dialog(variables, QDate(2005, 10, 3));
+    int decalage_annee = 0;
+    Form10 dialog(QDate(2005, 10, 3), decalage_annee);
     auto* year = control<QSpinBox>(dialog, "UpDown1");
     const struct {
         int typed;
@@ -57,7 +57,7 @@ TEST(Form10, YearStaysWithinItsBoundsAndSetsTheSchoolYear) {
         SCOPED_TRACE(c.typed);
         year->setValue(c.typed);
         EXPECT_EQ(control<QLabel>(dialog, "Label1_2")->text(), QLatin1String(c.label));
-        EXPECT_EQ(variables.annee_scolaire, QLatin1String(c.label));
+        EXPECT_EQ(dialog.annee_scolaire(), QLatin1String(c.label));
     }
     year->setValue(1998);
     year->stepDown();
@@ -65,8 +65,8 @@ TEST(Form10, YearStaysWithinItsBoundsAndSetsTheSchoolYear) {
 }
 
 TEST(Form10, ValiderWithoutTrimesterWarnsAndStaysOpen) {
-    program::ModuleVariables variables;
-    Form10 dialog(variables, QDate(2005, 10, 3));
+    int decalage_annee = 0;
+    Form10 dialog(QDate(2005, 10, 3), decalage_annee);
     dialog.show();
     QString shown;
     QTimer::singleShot(0, [&] {
@@ -78,7 +78,7 @@ TEST(Form10, ValiderWithoutTrimesterWarnsAndStaysOpen) {
     control<QPushButton>(dialog, "Command1")->click();
     EXPECT_EQ(shown, QStringLiteral("ATTENTION|Vous devez sélectionner le trimestre d'exportation !"));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(variables.annee_trimestre.isEmpty());
+    EXPECT_FALSE(dialog.annee_trimestre());
 }
 
 TEST(Form10, ValiderLeavesTheYearFolderName) {
@@ -88,25 +88,25 @@ TEST(Form10, ValiderLeavesTheYearFolderName) {
     } cases[] = {{"Option1_0", "20052006_1"}, {"Option1_1", "20052006_2"}, {"Option1_2", "20052006_3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
-        program::ModuleVariables variables;
-        Form10 dialog(variables, QDate(2006, 3, 1));
+        int decalage_annee = 0;
+        Form10 dialog(QDate(2006, 3, 1), decalage_annee);
         dialog.show();
         control<QSpinBox>(dialog, "UpDown1")->setValue(2005);
         control<QRadioButton>(dialog, c.option)->click();
         control<QPushButton>(dialog, "Command1")->click();
-        EXPECT_EQ(variables.annee_trimestre, QLatin1String(c.expected));
+        EXPECT_EQ(dialog.annee_trimestre(), QLatin1String(c.expected));
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
 }
 
-TEST(Form10, ClosingLeavesTheAnswerUnchanged) {
-    program::ModuleVariables variables;
-    variables.annee_trimestre = QStringLiteral("20042005_3");
-    Form10 dialog(variables, QDate(2005, 10, 3));
+TEST(Form10, ClosingGivesNoAnswer) {
+    int decalage_annee = 0;
+    Form10 dialog(QDate(2005, 10, 3), decalage_annee);
     dialog.show();
     control<QRadioButton>(dialog, "Option1_0")->click();
     dialog.close();
-    EXPECT_EQ(variables.annee_trimestre, QStringLiteral("20042005_3"));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.annee_trimestre());
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ protected:
         scripted = std::make_unique<ScriptedWindow>(*window);
         calls.chooseYearAndTrimester = [this] {
             ++asked;
-            window->variables().annee_trimestre = answer;
+            return std::optional(answer);
         };
         calls.districtSets = [this](const QString& yearFolder) {
             const exchange::ExchangeFolder exchange(settings.exchange_folder);
@@ -354,11 +354,7 @@ TEST_F(DistrictIncorporation, AsksTheYearOnceAndASecondRunAsksBeforeReplacing) {
     writeSet("ANGERS", 11, 20);
     window->variables().annee_trimestre.clear();
     answer.clear();
-    calls.chooseYearAndTrimester = [this] {
-        if (++asked == 2) {
-            window->variables().annee_trimestre = kYear;
-        }
-    };
+    calls.chooseYearAndTrimester = [this] { return ++asked == 2 ? std::optional<QString>(kYear) : std::nullopt; };
 
     EXPECT_EQ(incorporate().merged, 1);
     EXPECT_EQ(asked, 2);
