@@ -30,10 +30,6 @@ struct ModuleVariables {
     // The school year and trimester of the district results to merge.
     QString annee_scolaire;   // eight digits, the first year then the next ("20052006")
     QString annee_trimestre;  // annee_scolaire then "_1", "_2" or "_3"; empty until answered
-
-    // The report preview.
-    bool impression_tri = false;  // the caller builds the preview's document itself
-    QString nom_document;         // the document's name, which names its PDF file
 };
 
 }  // namespace kestrane::program

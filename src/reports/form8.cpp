@@ -39,9 +39,20 @@ const ToolbarButton kButtons[] = {
 
 }  // namespace
 
-Form8::Form8(program::ModuleVariables& variables, const platform::Clock& clock, const ResultsReportContent* content,
+Form8::Form8(const QString& rep_travail, const platform::Clock& clock, const ResultsReportContent& content,
              QSizeF paper, QWidget* parent)
-    : QDialog(parent), variables_(variables), clock_(clock), content_(content), printer_(paper) {
+    : Form8(rep_travail, paper, parent) {
+    const widgets::Hourglass hourglass;
+    visu_rapport2(clock, content);
+}
+
+Form8::Form8(const QString& rep_travail, const QString& nom_document, QSizeF paper, QWidget* parent)
+    : Form8(rep_travail, paper, parent) {
+    nom_document_ = nom_document;
+}
+
+Form8::Form8(const QString& rep_travail, QSizeF paper, QWidget* parent)
+    : QDialog(parent), rep_travail_(rep_travail), printer_(paper) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Prévisualisation du Rapport"));
     setWindowState(Qt::WindowMaximized);
@@ -57,11 +68,6 @@ Form8::Form8(program::ModuleVariables& variables, const platform::Clock& clock, 
     layout->addWidget(preview_, 1);
     layout->addWidget(StatusBar1);
     showPage(1);
-    if (variables_.impression_tri) {
-        variables_.impression_tri = false;
-    } else {
-        visu_rapport2();
-    }
 }
 
 Form8::~Form8() = default;
@@ -106,9 +112,9 @@ void Form8::showPage(int number) {
 
 int Form8::currentPage() const { return preview_->currentPage(); }
 
-void Form8::visu_rapport2() {
-    const ReportOutcome outcome = reports::visu_rapport2(printer_, *content_, variables_.rep_travail, clock_.now());
-    variables_.nom_document = outcome.nom_document;
+void Form8::visu_rapport2(const platform::Clock& clock, const ResultsReportContent& content) {
+    const ReportOutcome outcome = reports::visu_rapport2(printer_, content, rep_travail_, clock.now());
+    nom_document_ = outcome.nom_document;
     showPage(1);
     if (!outcome.rtf) {
         widgets::MsgBox(parentWidget(), QStringLiteral("Attention"),
@@ -151,7 +157,7 @@ void Form8::printPages(int first, int last) {
     const printing::Document& document = printer_.document();
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setDocName(variables_.nom_document);
+    printer.setDocName(nom_document_);
     printer.setPageLayout(QPageLayout(
         QPageSize(document.paper / printing::kTwipsPerPoint, QPageSize::Point),
         document.orientation == printing::Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
@@ -178,19 +184,19 @@ void Form8::printPages(int first, int last) {
 }
 
 void Form8::writePdf() {
-    const QString fileName = documentFileName(variables_.nom_document, QStringLiteral(".pdf"));
+    const QString fileName = documentFileName(nom_document_, QStringLiteral(".pdf"));
     Status status;
     {
         widgets::Hourglass hourglass;
         StatusBar1->showMessage(QStringLiteral("Création : ") + fileName);
         StatusBar1->repaint();
-        status = printing::savePdf(printer_.document(), variables_.rep_travail + fileName, variables_.nom_document);
+        status = printing::savePdf(printer_.document(), rep_travail_ + fileName, nom_document_);
         StatusBar1->clearMessage();
     }
     if (status) {
         widgets::MsgBox(this, QStringLiteral("Message"),
                         QStringLiteral("La création du fichier a réussi : ") + fileName +
-                            QStringLiteral("\nIl se trouve dans le répertoire : ") + variables_.rep_travail);
+                            QStringLiteral("\nIl se trouve dans le répertoire : ") + rep_travail_);
     } else {
         widgets::MsgBox(this, QStringLiteral("Attention"),
                         QStringLiteral("La création du fichier a échoué : ") + fileName + u'\n' + status.message(),

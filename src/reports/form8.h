@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "printing/printer.h"
-#include "program/module_variables.h"
 
 #include <QDialog>
 
@@ -17,18 +16,19 @@ struct ResultsReportContent;
 
 // Form8: the report preview window "Prévisualisation du Rapport". It shows a
 // document page by page, prints it and writes it as a PDF file in the work
-// folder. It builds the results report itself unless the caller builds its
-// own document (impression_tri).
+// folder `rep_travail`. It builds the results report itself, or shows the
+// document its caller builds.
 class Form8 : public QDialog {
     Q_OBJECT
 public:
-    // Loads the window, maximised: builds the results report from `content`,
-    // or, when impression_tri is set, clears it and builds nothing. `paper`
-    // is the portrait size of the sheets the document is laid out on.
-    // `variables`, `clock` and `content` must outlive the window; `content`
-    // may be null only with impression_tri set.
-    Form8(program::ModuleVariables& variables, const platform::Clock& clock, const ResultsReportContent* content,
-          QSizeF paper, QWidget* parent = nullptr);
+    // Loads the window, maximised, and builds the results report from
+    // `content`. `paper` is the portrait size of the sheets the document is
+    // laid out on. `clock` and `content` must outlive the window.
+    Form8(const QString& rep_travail, const platform::Clock& clock, const ResultsReportContent& content, QSizeF paper,
+          QWidget* parent = nullptr);
+    // Loads the window, maximised and empty, for a document named
+    // `nom_document` that the caller builds through VSPrinter1().
+    Form8(const QString& rep_travail, const QString& nom_document, QSizeF paper, QWidget* parent = nullptr);
     ~Form8() override;
 
     // The document's builder, for a caller that builds its own document.
@@ -37,23 +37,22 @@ public:
     void showPage(int number);
     int currentPage() const;
 
-    // Builds the two-page results report from the content given, writes its
-    // RTF copy and sets nom_document; a copy that cannot be written is told.
-    void visu_rapport2();
-
     // The paper of the default printer, A4 when there is none.
     static QSizeF defaultPaper();
 
 private:
+    Form8(const QString& rep_travail, QSizeF paper, QWidget* parent);
+    // Builds the two-page results report from `content`, writes its RTF copy
+    // and names the document; a copy that cannot be written is told.
+    void visu_rapport2(const platform::Clock& clock, const ResultsReportContent& content);
     void buildToolbar();
     void buildStatusBar();
     void toolbarButton(int index);
     void printPages(int first, int last);
     void writePdf();
 
-    program::ModuleVariables& variables_;
-    const platform::Clock& clock_;
-    const ResultsReportContent* content_;
+    QString rep_travail_;
+    QString nom_document_;
     printing::Printer printer_;
     QToolBar* Toolbar1 = nullptr;
     DocumentPreview* preview_ = nullptr;

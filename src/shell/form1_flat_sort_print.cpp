@@ -20,16 +20,13 @@ void Form1::imprime_tri_plat() {
                         widgets::MsgIcon::Exclamation);
         return;
     }
-    variables_.nom_document = QStringLiteral("TriAPlat");
-    variables_.impression_tri = true;
-    reports::Form8 preview(variables_, clock_, nullptr, reports::Form8::defaultPaper(), this);
+    reports::Form8 preview(variables_.rep_travail, QStringLiteral("TriAPlat"), reports::Form8::defaultPaper(), this);
     {
         widgets::Hourglass hourglass;
         maj_vsprinter(preview, index, analysesPane_->supplementaryTitle(),
                       analysesPane_->tables().titres_graphe[static_cast<std::size_t>(index)], *analysesPane_->Graph1());
     }
-    variables_.saute_activation = true;
-    preview.exec();
+    execModal(preview);
 }
 
 void Form1::maj_vsprinter(reports::Form8& preview, int index, const QString& supl_titre, const QString& titre,

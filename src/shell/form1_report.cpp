@@ -15,7 +15,7 @@ namespace kestrane::shell {
 void Form1::showReport() {
     variables_.saute_activation = true;
     const reports::ResultsReportContent content = shownReportContent(*resultsPane_, StatusBar1Panel1->text());
-    reports::Form8 preview(variables_, clock_, &content, reports::Form8::defaultPaper(), this);
+    reports::Form8 preview(variables_.rep_travail, clock_, content, reports::Form8::defaultPaper(), this);
     preview.exec();
 }
 

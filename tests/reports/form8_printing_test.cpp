@@ -38,10 +38,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(QPrinterInfo::availablePrinters().isEmpty()) << "the tests must not reach a real printer";
-        variables_.impression_tri = true;
-        variables_.nom_document = QStringLiteral("Essai");
-        variables_.rep_travail = dir_.path() + u'/';
-        form_ = std::make_unique<Form8>(variables_, clock_, nullptr, printing::kA4Twips);
+        form_ = std::make_unique<Form8>(dir_.path() + u'/', QStringLiteral("Essai"), printing::kA4Twips);
         QObject::connect(&answerer_, &QTimer::timeout, [this] { answerModal(); });
         answerer_.start(20);
     }
@@ -113,8 +110,6 @@ private:
     }
 
     QTemporaryDir dir_;
-    program::ModuleVariables variables_;
-    platform::Clock clock_;
     std::unique_ptr<Form8> form_;
     QTimer answerer_;
     std::function<void(QPrintDialog&)> onPrintDialog_;

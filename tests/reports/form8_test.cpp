@@ -9,15 +9,9 @@ namespace kestrane::reports {
 namespace {
 
 // A caller that builds its own document (the flat-sort page) finds an empty
-// preview: the load builds nothing and clears impression_tri.
+// preview: the load builds nothing.
 TEST(Form8, CallerBuildsItsOwnDocument) {
-    program::ModuleVariables variables;
-    variables.impression_tri = true;
-    variables.nom_document = QStringLiteral("TriAPlat");
-    platform::Clock clock;
-    Form8 form(variables, clock, nullptr, printing::kA4Twips);
-    EXPECT_FALSE(variables.impression_tri);
-    EXPECT_EQ(variables.nom_document, QStringLiteral("TriAPlat"));
+    Form8 form(QStringLiteral("/tmp/"), QStringLiteral("TriAPlat"), printing::kA4Twips);
     EXPECT_TRUE(form.VSPrinter1().document().pages.empty());
     EXPECT_EQ(form.currentPage(), 0);
 
