@@ -54,7 +54,6 @@ bool downloadDistrictSets(program::MainWindowProcedures& main, const DistrictRes
     if (!toDisk) {
         main.close_dbf();
     }
-    variables.saute_activation = true;
     calls.showServerImport(std::move(districtDownloaded));
     variables.mode_disque = false;
     return !variables.abandon_dialogue;
