@@ -30,7 +30,7 @@ namespace kestrane::exchange {
 
 using widgets::named;
 
-Form5::Form5(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+Form5::Form5(program::ModuleVariables& variables, bool mode_national, FtpFlags& flags, PasswordStore& passwords,
              const platform::InstallationSettings& installation, const QDate& today, PrepareExport prepare,
              QWidget* parent)
     : QDialog(parent),
@@ -40,7 +40,7 @@ Form5::Form5(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
       today_(today),
       prepare_(std::move(prepare)),
       session_(FtpWindow::Form5, flags, FtpServerAccess::fromInstallation(installation)),
-      national_(variables.mode_national) {
+      national_(mode_national) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Export Campagne"));
     advanced_ = new AdvancedSettings(1, variables.rep_travail, passwords, installation, this);

@@ -41,7 +41,7 @@ public:
     // with the district identifier for its descriptor.
     using PrepareExport = std::function<Status(const QString& folder, const QString& district)>;
 
-    Form5(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+    Form5(program::ModuleVariables& variables, bool mode_national, FtpFlags& flags, PasswordStore& passwords,
           const platform::InstallationSettings& installation, const QDate& today, PrepareExport prepare,
           QWidget* parent = nullptr);
     ~Form5() override;

@@ -52,7 +52,7 @@ QLabel* stepNumber(int index, QWidget* parent) {
 
 }  // namespace
 
-Form6::Form6(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+Form6::Form6(ServerImportMode mode, program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
              const platform::InstallationSettings& installation, const platform::Clock& clock, Form6Hooks hooks,
              QWidget* parent)
     : QDialog(parent),
@@ -62,8 +62,8 @@ Form6::Form6(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore
       clock_(clock),
       hooks_(std::move(hooks)),
       session_(FtpWindow::Form6, flags, FtpServerAccess::fromInstallation(installation)),
-      national_(variables.mode_national),
-      disk_(variables.mode_disque) {
+      national_(mode.mode_national),
+      disk_(mode.mode_disque) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Export Internet"));
     const int compact = kCompactTwips / kTwipsPerPixel;

@@ -3,6 +3,7 @@
 #include "exchange/ftp_flags.h"
 #include "exchange/ftp_session.h"
 #include "exchange/password_store.h"
+#include "exchange/server_import_mode.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "program/module_variables.h"
@@ -42,15 +43,15 @@ struct Form6Hooks {
 
 // Form6: the server import dialog. In campaign-results mode it downloads the
 // district sets published for a school year and trimester, one district's
-// into the import folder (or, with mode_disque, into the exchange tree
-// ResuKRP) or every district's into ResuKRP with a report; in national mode
-// (mode_national) it downloads a year's national result into the exchange
+// into the import folder (or, in disk mode, into the exchange tree ResuKRP)
+// or every district's into ResuKRP with a report; in national mode it
+// downloads a year's national result into the exchange
 // folder and the import folder. It reports through abandon_dialogue,
 // import_tous, annee_trimestre, annee_scolaire and presence_national.
 class Form6 : public QDialog {
     Q_OBJECT
 public:
-    Form6(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+    Form6(ServerImportMode mode, program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
           const platform::InstallationSettings& installation, const platform::Clock& clock, Form6Hooks hooks,
           QWidget* parent = nullptr);
     ~Form6() override;

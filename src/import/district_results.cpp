@@ -47,16 +47,12 @@ bool askToGoOn(program::Dialogs& dialogs, const QString& title, const QString& d
 // download did not complete.
 bool downloadDistrictSets(program::MainWindowProcedures& main, const DistrictResultsCalls& calls, bool toDisk,
                           std::function<void()> districtDownloaded) {
-    program::ModuleVariables& variables = main.variables();
-    variables.mode_national = false;
     main.trace(QStringLiteral("Récupération des données sur internet"));
-    variables.mode_disque = toDisk;
     if (!toDisk) {
         main.close_dbf();
     }
-    calls.showServerImport(std::move(districtDownloaded));
-    variables.mode_disque = false;
-    return !variables.abandon_dialogue;
+    calls.showServerImport(toDisk, std::move(districtDownloaded));
+    return !main.variables().abandon_dialogue;
 }
 
 void incorporateAndTell(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {

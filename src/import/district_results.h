@@ -13,11 +13,12 @@ namespace kestrane::import {
 // What the national team's district-result commands ask of their window,
 // besides its messages and questions.
 struct DistrictResultsCalls {
-    // Shows the server import dialog, modal, in the mode the module variables
-    // say; it leaves abandon_dialogue, import_tous and annee_trimestre. The
+    // Shows the server import dialog, modal, for district sets downloaded
+    // into the exchange tree when `mode_disque`, else into the import folder;
+    // it leaves abandon_dialogue, import_tous and annee_trimestre. The
     // function given, when set, is called each time one district's set has
     // arrived in the import folder, while the dialog stays open.
-    std::function<void(std::function<void()>)> showServerImport;
+    std::function<void(bool mode_disque, std::function<void()>)> showServerImport;
     IncorporationCalls incorporation;
 };
 

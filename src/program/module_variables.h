@@ -16,8 +16,6 @@ struct ModuleVariables {
     bool dbf_remplace = false;       // the last open_dbf replaced the import files by their templates
     bool version_verifiee = false;   // the Internet version check already ran in this run
     bool export_en_cours = false;    // the district results are being prepared for the exchange server
-    bool mode_national = false;      // the server dialogs work on the national result, not on a campaign
-    bool mode_disque = false;        // the server import dialog downloads district sets into the exchange tree
     bool import_tous = false;        // the last server import was "Importe tous les KRP"
 
     // The choices of the import and export dialogs.

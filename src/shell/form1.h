@@ -2,6 +2,7 @@
 
 #include "exchange/ftp_flags.h"
 #include "exchange/keychain_password_store.h"
+#include "exchange/server_import_mode.h"
 #include "exchange/session_password_store.h"
 #include "import/descriptor.h"
 #include "import/district_results.h"
@@ -97,14 +98,13 @@ public:
     QString rep_importe() const override { return variables_.rep_importe; }
     QDate today() const override { return clock_.today(); }
 
-    // Shows the server import dialog Form6, modal, in the mode that
-    // mode_national and mode_disque give. It reports through abandon_dialogue
+    // Shows the server import dialog Form6, modal, in `mode`. It reports through abandon_dialogue
     // (true unless a download completed), import_tous, annee_trimestre and,
     // after a national download, presence_national. A caller that lets it
     // replace the import files closes the import tables first.
     // `districtDownloaded`, when set, is called each time one district's set
     // has arrived in the import folder, the dialog still open.
-    void montre_form6(std::function<void()> districtDownloaded);
+    void montre_form6(exchange::ServerImportMode mode, std::function<void()> districtDownloaded);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -34,9 +34,8 @@ void Form1::exporte_national() {
             return;
         }
         variables_.saute_activation = true;
-        variables_.mode_national = true;
         exchange::Form5 dialog(
-            variables_, ftpFlags_, passwords_, settings_, clock_.today(),
+            variables_, true, ftpFlags_, passwords_, settings_, clock_.today(),
             [](const QString&, const QString&) {
                 return Status::failure(QStringLiteral("Un export national n'envoie que les fichiers nationaux."));
             },

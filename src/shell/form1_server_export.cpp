@@ -26,11 +26,10 @@ void Form1::exporte_campagne_internet() {
         }
         variables_.saute_activation = true;
         campaignPane_->progressText()->clear();
-        variables_.mode_national = false;
         const QString number = selectedCampaignNumber();
         const QString krp = platform::findNoCase(variables_.rep_importe, QStringLiteral("krp.dbf"));
         exchange::Form5 dialog(
-            variables_, ftpFlags_, passwords_, settings_, clock_.today(),
+            variables_, false, ftpFlags_, passwords_, settings_, clock_.today(),
             [this, number, krp](const QString& folder, const QString& district) {
                 return import::prepare_export(
                     sources_.get(store::SourceId::RQU_LIBRE),

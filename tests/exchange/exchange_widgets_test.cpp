@@ -28,11 +28,11 @@ protected:
 
     std::unique_ptr<QDialog> open(const QString& name) {
         if (name == "Form5") {
-            return std::make_unique<Form5>(variables_, flags_, passwords_, installation_, QDate(2005, 11, 20),
+            return std::make_unique<Form5>(variables_, false, flags_, passwords_, installation_, QDate(2005, 11, 20),
                                            [](const QString&, const QString&) { return Status::success(); });
         }
         if (name == "Form6") {
-            return std::make_unique<Form6>(variables_, flags_, passwords_, installation_, clock_,
+            return std::make_unique<Form6>(ServerImportMode{}, variables_, flags_, passwords_, installation_, clock_,
                                            Form6Hooks{[](const QString&) {}, [] {}, [] {}, [] {}});
         }
         return std::make_unique<Form9>(variables_, flags_, passwords_, installation_, ProgramVersion(1, 0, 0));

@@ -71,7 +71,7 @@ protected:
     // The dialog on the server listening at `port`, shown and ready to export.
     std::unique_ptr<Form5> open(int port) {
         installation_.ftp_port = port;
-        auto dialog = std::make_unique<Form5>(variables_, flags_, passwords_, installation_, QDate(2005, 11, 20),
+        auto dialog = std::make_unique<Form5>(variables_, false, flags_, passwords_, installation_, QDate(2005, 11, 20),
                                               [](const QString& folder, const QString&) {
                                                   QFile table(folder + "/ecole.dbf");
                                                   QFile descriptor(folder + "/expcamp.txt");

@@ -77,9 +77,9 @@ protected:
         answerer_.start(20);
     }
 
-    std::unique_ptr<Form6> open() {
+    std::unique_ptr<Form6> open(ServerImportMode mode = {}) {
         Form6Hooks hooks{[this](const QString& line) { traces_ << line; }, [] {}, [] {}, [this] { ++handedOver_; }};
-        auto dialog = std::make_unique<Form6>(variables_, flags_, passwords_, installation_, clock_, hooks);
+        auto dialog = std::make_unique<Form6>(mode, variables_, flags_, passwords_, installation_, clock_, hooks);
         dialog->show();
         auto* Command4 = dialog->findChild<QPushButton*>("Command4");
         EXPECT_TRUE(waitUntil([&] { return Command4->isEnabled(); })) << "the server was listed";
@@ -98,8 +98,7 @@ TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
     publish(server_->root(), "noitem", "item.dbf");
     ASSERT_TRUE(QDir().mkpath(server_->root() + "/importe/unpublished/20052006_1"));
     ASSERT_TRUE(QDir().mkpath(server_->root() + "/importe/National/20052006"));
-    variables_.mode_disque = true;
-    const std::unique_ptr<Form6> dialog = open();
+    const std::unique_ptr<Form6> dialog = open({.mode_disque = true});
     EXPECT_EQ(dialog->windowTitle(), "Import depuis Internet sur disque Dur");
     auto* List1 = dialog->findChild<QListWidget*>("List1");
     auto* List2 = dialog->findChild<QListWidget*>("List2");
@@ -152,8 +151,7 @@ TEST_F(Form6Test, AFolderThatCannotReceiveTheSetIsToldInFrenchWithTheSystemsWord
     QFile blocking(destination);
     ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
     blocking.close();
-    variables_.mode_disque = true;
-    const std::unique_ptr<Form6> dialog = open();
+    const std::unique_ptr<Form6> dialog = open({.mode_disque = true});
     dialog->findChild<QRadioButton*>("Option1_1")->click();
     auto* List1 = dialog->findChild<QListWidget*>("List1");
     List1->setCurrentItem(List1->findItems("published", Qt::MatchExactly).first());

@@ -538,9 +538,9 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
         DistrictResultsCalls results;
         // As the dialog does, a district downloaded alone is handed over at
         // once, the dialog still open; the tables are closed again after it.
-        results.showServerImport = [&](const std::function<void()>& districtDownloaded) {
+        results.showServerImport = [&](bool mode_disque, const std::function<void()>& districtDownloaded) {
             EXPECT_FALSE(importTablesOpen());
-            EXPECT_FALSE(window->variables().mode_disque);
+            EXPECT_FALSE(mode_disque);
             c.dialog(window->variables());
             if (!window->variables().abandon_dialogue && !window->variables().import_tous) {
                 ASSERT_TRUE(districtDownloaded);
@@ -566,15 +566,14 @@ TEST_F(DistrictIncorporation, DownloadToDiskMergesNothing) {
         SCOPED_TRACE(abandoned ? "abandoned" : "downloaded");
         scripted->messages.clear();
         DistrictResultsCalls results;
-        results.showServerImport = [&](const std::function<void()>& districtDownloaded) {
+        results.showServerImport = [&](bool mode_disque, const std::function<void()>& districtDownloaded) {
             EXPECT_FALSE(districtDownloaded);
             EXPECT_TRUE(importTablesOpen());
-            EXPECT_TRUE(window->variables().mode_disque);
+            EXPECT_TRUE(mode_disque);
             window->variables().abandon_dialogue = abandoned;
         };
         results.incorporation = calls;
         recupere_krp_sur_disque(*scripted, results);
-        EXPECT_FALSE(window->variables().mode_disque);
         ASSERT_FALSE(scripted->messages.isEmpty());
         EXPECT_EQ(scripted->messages.first(),
                   "Export CAMPAGNE|Vous allez IMPORTER des données venant d'INTERNET sur votre disque Dur.\nVous devez "
