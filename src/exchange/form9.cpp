@@ -28,18 +28,16 @@ const QString kUnknown = QStringLiteral("....");
 
 }  // namespace
 
-Form9::Form9(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+Form9::Form9(const QString& rep_travail, FtpFlags& flags, PasswordStore& passwords,
              const platform::InstallationSettings& installation, ProgramVersion running, QWidget* parent)
     : QDialog(parent),
-      variables_(variables),
       flags_(flags),
       installation_(installation),
       running_(std::move(running)),
       Inet2(FtpWindow::Form9, flags, FtpServerAccess::fromInstallation(installation)) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Récupération de la Mise A Jour du Kestrane"));
-    variables_.abandon_dialogue = true;
-    advanced_ = new AdvancedSettings(1, variables.rep_travail, passwords, installation, this);
+    advanced_ = new AdvancedSettings(1, rep_travail, passwords, installation, this);
     buildControls();
     connect(&Inet2, &FtpSession::erreur, this, &Form9::connectionFailed);
     Inet2.setClearConnectionQuestion([this](const QString& server) { return askClearConnection(this, server); });
@@ -163,7 +161,7 @@ void Form9::download() {
         return;
     }
     flags_.phase_transfert = 4;
-    variables_.abandon_dialogue = false;
+    abandon_dialogue_ = false;
     busy.reset();
     widgets::MsgBox(this, QStringLiteral("ATTENTION"),
                     QStringLiteral("Le fichier MAJ.ZIP a été copié dans le repertoire ") + folder +

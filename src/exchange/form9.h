@@ -6,7 +6,6 @@
 #include "exchange/password_store.h"
 #include "exchange/program_version.h"
 #include "platform/installation_settings.h"
-#include "program/module_variables.h"
 
 #include <QDialog>
 
@@ -25,14 +24,17 @@ class TransferPictogram;
 // Kestrane". It shows the running version and the version the exchange
 // server offers and, for a newer one, downloads the update archive MAJ.ZIP
 // into the exchange folder's MAJ, where it is only stored: the program never
-// opens, unpacks or runs it. It leaves abandon_dialogue false only once the
-// archive was downloaded.
+// opens, unpacks or runs it. Its settings file is in the work folder
+// `rep_travail`.
 class Form9 : public QDialog {
     Q_OBJECT
 public:
-    Form9(program::ModuleVariables& variables, FtpFlags& flags, PasswordStore& passwords,
+    Form9(const QString& rep_travail, FtpFlags& flags, PasswordStore& passwords,
           const platform::InstallationSettings& installation, ProgramVersion running, QWidget* parent = nullptr);
     ~Form9() override;
+
+    // False only once the archive was downloaded.
+    bool abandon_dialogue() const { return abandon_dialogue_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,7 +48,7 @@ private:
     void stopWith(const QString& message);
     QString localFolder() const;
 
-    program::ModuleVariables& variables_;
+    bool abandon_dialogue_ = true;
     FtpFlags& flags_;
     const platform::InstallationSettings& installation_;
     ProgramVersion running_;

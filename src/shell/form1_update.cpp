@@ -17,13 +17,12 @@ void Form1::mise_a_jour_programme() {
             return;
         }
         variables_.saute_activation = true;
-        exchange::Form9 dialog(variables_, ftpFlags_, passwords_, settings_,
+        exchange::Form9 dialog(variables_.rep_travail, ftpFlags_, passwords_, settings_,
                                exchange::ProgramVersion(kVersionMajor, kVersionMinor, kVersionPatch), this);
         dialog.exec();
         widgets::MsgBox(this, QStringLiteral("Message"),
-                        variables_.abandon_dialogue
-                            ? QStringLiteral("L'importation de la mise à jour a été abadonnée !")
-                            : QStringLiteral("L'importation s'est déroulée avec succès !"));
+                        dialog.abandon_dialogue() ? QStringLiteral("L'importation de la mise à jour a été abadonnée !")
+                                                  : QStringLiteral("L'importation s'est déroulée avec succès !"));
     });
 }
 

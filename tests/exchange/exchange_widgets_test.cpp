@@ -35,7 +35,8 @@ protected:
             return std::make_unique<Form6>(ServerImportMode{}, variables_, flags_, passwords_, installation_, clock_,
                                            Form6Hooks{[](const QString&) {}, [] {}, [] {}, [] {}});
         }
-        return std::make_unique<Form9>(variables_, flags_, passwords_, installation_, ProgramVersion(1, 0, 0));
+        return std::make_unique<Form9>(variables_.rep_travail, flags_, passwords_, installation_,
+                                       ProgramVersion(1, 0, 0));
     }
 };
 
