@@ -177,7 +177,7 @@ QWidget* Form6::buildReportColumn() {
 }
 
 void Form6::setUpForMode() {
-    variables_.abandon_dialogue = true;
+    abandon_dialogue_ = true;
     setWindowTitle(disk_ ? QStringLiteral("Import depuis Internet sur disque Dur")
                          : QStringLiteral("Import depuis Internet dans campagne en cours"));
     Command1->setEnabled(false);
@@ -263,7 +263,7 @@ QString Form6::startYearFolder() {
 // The start of both buttons: in national mode the national download runs
 // instead; a campaign download needs a trimester.
 bool Form6::beginCampaignDownload(bool tous) {
-    variables_.import_tous = tous;
+    import_tous_ = tous;
     flags_.phase_transfert = 3;
     if (national_) {
         importe_national();
@@ -271,7 +271,7 @@ bool Form6::beginCampaignDownload(bool tous) {
     }
     if (trimesters_->chosen() == 0) {
         tell(kAttention, QStringLiteral("Vous devez sélectionner le trimestre d'exportation !"));
-        variables_.abandon_dialogue = true;
+        abandon_dialogue_ = true;
         return false;
     }
     return true;
@@ -281,7 +281,7 @@ void Form6::importeTous() {
     if (!beginCampaignDownload(true)) {
         return;
     }
-    variables_.abandon_dialogue = true;
+    abandon_dialogue_ = true;
     std::optional<BusyPointer> busy(std::in_place);
     const ExchangeFolder exchange(installation_.exchange_folder);
     QDir().mkpath(exchange.root() + QStringLiteral("ResuKRP"));
@@ -331,7 +331,7 @@ void Form6::importeTous() {
                              .arg(outcome.notTaken.join(QStringLiteral(", "))));
     }
     List2->setEnabled(true);
-    variables_.abandon_dialogue = false;
+    abandon_dialogue_ = false;
 }
 
 void Form6::importeSelection() {
@@ -342,14 +342,14 @@ void Form6::importeSelection() {
     const QString district = selected && selected->isSelected() ? selected->text().trimmed() : QString();
     if (!isSafeListedName(district)) {
         tell(kAttention, QStringLiteral("Vous devez sélectionner une circonscription dans la liste à gauche !"));
-        variables_.abandon_dialogue = true;
+        abandon_dialogue_ = true;
         return;
     }
     importeUneCirconscription(district);
 }
 
 void Form6::importeUneCirconscription(const QString& district) {
-    variables_.abandon_dialogue = true;
+    abandon_dialogue_ = true;
     const QString folder = startYearFolder();
     const ExchangeFolder exchange(installation_.exchange_folder);
     if (disk_) {
@@ -376,7 +376,7 @@ void Form6::importeUneCirconscription(const QString& district) {
         tell(kAttention, outcome.failure.message() + QStringLiteral("\nL'importation est impossible !"));
         break;
     case ServerImportEnd::Done:
-        variables_.abandon_dialogue = false;
+        abandon_dialogue_ = false;
         break;
     }
     session_.ferme_connexion_ftp();
@@ -391,10 +391,10 @@ void Form6::importe_national() {
     const QString year = selected && selected->isSelected() ? selected->text().trimmed() : QString();
     if (!isSafeListedName(year)) {
         tell(kAttention, QStringLiteral("Vous devez sélectionner L'année dans la liste à gauche !"));
-        variables_.abandon_dialogue = true;
+        abandon_dialogue_ = true;
         return;
     }
-    variables_.abandon_dialogue = true;
+    abandon_dialogue_ = true;
     QDir().mkpath(installation_.exchange_folder);
     std::optional<BusyPointer> busy(std::in_place);
     const ServerImportOutcome outcome =
@@ -407,7 +407,7 @@ void Form6::importe_national() {
     if (outcome.end == ServerImportEnd::NotKept) {
         tell(kAttention, outcome.failure.message());
     } else {
-        variables_.abandon_dialogue = false;
+        abandon_dialogue_ = false;
         variables_.presence_national = true;
         hooks_.nationalShown();
     }

@@ -46,8 +46,9 @@ struct Form6Hooks {
 // into the import folder (or, in disk mode, into the exchange tree ResuKRP)
 // or every district's into ResuKRP with a report; in national mode it
 // downloads a year's national result into the exchange
-// folder and the import folder. It reports through abandon_dialogue,
-// import_tous, annee_trimestre, annee_scolaire and presence_national.
+// folder and the import folder. It answers abandon_dialogue and import_tous,
+// and sets the program's annee_trimestre, annee_scolaire and
+// presence_national.
 class Form6 : public QDialog {
     Q_OBJECT
 public:
@@ -55,6 +56,11 @@ public:
           const platform::InstallationSettings& installation, const platform::Clock& clock, Form6Hooks hooks,
           QWidget* parent = nullptr);
     ~Form6() override;
+
+    // True unless a download completed.
+    bool abandon_dialogue() const { return abandon_dialogue_; }
+    // The last download started was "Importe tous les KRP".
+    bool import_tous() const { return import_tous_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +91,8 @@ private:
     FtpSession session_;
     bool national_ = false;
     bool disk_ = false;
+    bool abandon_dialogue_ = true;
+    bool import_tous_ = false;
     bool firstShow_ = true;
     bool running_ = false;
     bool listed_ = false;  // the server's list stands in List1

@@ -43,16 +43,14 @@ bool askToGoOn(program::Dialogs& dialogs, const QString& title, const QString& d
 
 // Shows the server import dialog for district sets, into the exchange tree
 // when `toDisk`, else into the import folder, whose tables are closed first;
-// `districtDownloaded` is handed to the dialog. False when the dialog's last
-// download did not complete.
-bool downloadDistrictSets(program::MainWindowProcedures& main, const DistrictResultsCalls& calls, bool toDisk,
-                          std::function<void()> districtDownloaded) {
+// `districtDownloaded` is handed to the dialog. Returns the dialog's answer.
+ServerImportAnswer downloadDistrictSets(program::MainWindowProcedures& main, const DistrictResultsCalls& calls,
+                                        bool toDisk, std::function<void()> districtDownloaded) {
     main.trace(QStringLiteral("Récupération des données sur internet"));
     if (!toDisk) {
         main.close_dbf();
     }
-    calls.showServerImport(toDisk, std::move(districtDownloaded));
-    return !main.variables().abandon_dialogue;
+    return calls.showServerImport(toDisk, std::move(districtDownloaded));
 }
 
 void incorporateAndTell(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {
@@ -100,7 +98,8 @@ void importe_krp_dans_campagne(program::MainWindowProcedures& main, const Distri
         main.close_dbf();
         mergedOne = true;
     };
-    if (downloadDistrictSets(main, calls, false, mergeArrivedSet) && main.variables().import_tous) {
+    const ServerImportAnswer answer = downloadDistrictSets(main, calls, false, mergeArrivedSet);
+    if (!answer.abandon_dialogue && answer.import_tous) {
         main.trace(kProcessing);
         incorporateAndTell(main, calls);
         return;
@@ -115,7 +114,7 @@ void recupere_krp_sur_disque(program::MainWindowProcedures& main, const District
     if (!askToGoOn(main.dialogs(), QStringLiteral("Export CAMPAGNE"), QStringLiteral("sur votre disque Dur."))) {
         return;
     }
-    if (!downloadDistrictSets(main, calls, true, {})) {
+    if (downloadDistrictSets(main, calls, true, {}).abandon_dialogue) {
         main.dialogs().message(kMessage, kAbandoned);
         return;
     }

@@ -10,15 +10,21 @@ class MainWindowProcedures;
 
 namespace kestrane::import {
 
+// The answer of the server import dialog.
+struct ServerImportAnswer {
+    bool abandon_dialogue = true;  // no download completed
+    bool import_tous = false;      // the last download was "Importe tous les KRP"
+};
+
 // What the national team's district-result commands ask of their window,
 // besides its messages and questions.
 struct DistrictResultsCalls {
     // Shows the server import dialog, modal, for district sets downloaded
     // into the exchange tree when `mode_disque`, else into the import folder;
-    // it leaves abandon_dialogue, import_tous and annee_trimestre. The
-    // function given, when set, is called each time one district's set has
-    // arrived in the import folder, while the dialog stays open.
-    std::function<void(bool mode_disque, std::function<void()>)> showServerImport;
+    // it returns its answer and leaves annee_trimestre. The function given,
+    // when set, is called each time one district's set has arrived in the
+    // import folder, while the dialog stays open.
+    std::function<ServerImportAnswer(bool mode_disque, std::function<void()>)> showServerImport;
     IncorporationCalls incorporation;
 };
 

@@ -16,10 +16,6 @@ struct ModuleVariables {
     bool dbf_remplace = false;       // the last open_dbf replaced the import files by their templates
     bool version_verifiee = false;   // the Internet version check already ran in this run
     bool export_en_cours = false;    // the district results are being prepared for the exchange server
-    bool import_tous = false;        // the last server import was "Importe tous les KRP"
-
-    // The choices of the import and export dialogs.
-    bool abandon_dialogue = false;  // the last dialog reporting here was abandoned
 
     // The last flat sort.
     QString niveau_tri;       // its level, "CE2", "CM1" or "CM2"; empty until a criterion was sorted

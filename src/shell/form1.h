@@ -98,13 +98,13 @@ public:
     QString rep_importe() const override { return variables_.rep_importe; }
     QDate today() const override { return clock_.today(); }
 
-    // Shows the server import dialog Form6, modal, in `mode`. It reports through abandon_dialogue
-    // (true unless a download completed), import_tous, annee_trimestre and,
-    // after a national download, presence_national. A caller that lets it
+    // Shows the server import dialog Form6, modal, in `mode`, and returns its
+    // answer; it sets annee_trimestre and, after a national download,
+    // presence_national. A caller that lets it
     // replace the import files closes the import tables first.
     // `districtDownloaded`, when set, is called each time one district's set
     // has arrived in the import folder, the dialog still open.
-    void montre_form6(exchange::ServerImportMode mode, std::function<void()> districtDownloaded);
+    import::ServerImportAnswer montre_form6(exchange::ServerImportMode mode, std::function<void()> districtDownloaded);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -33,7 +33,7 @@ void Form1::recupere_krp_sur_disque() {
 kestrane::import::DistrictResultsCalls Form1::districtResultsCalls() {
     kestrane::import::DistrictResultsCalls calls;
     calls.showServerImport = [this](bool mode_disque, std::function<void()> districtDownloaded) {
-        montre_form6({.mode_disque = mode_disque}, std::move(districtDownloaded));
+        return montre_form6({.mode_disque = mode_disque}, std::move(districtDownloaded));
     };
     auto& incorporation = calls.incorporation;
     incorporation.chooseYearAndTrimester = [this] {

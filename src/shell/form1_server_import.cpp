@@ -9,16 +9,18 @@
 
 namespace kestrane::shell {
 
-void Form1::montre_form6(exchange::ServerImportMode mode, std::function<void()> districtDownloaded) {
+import::ServerImportAnswer Form1::montre_form6(exchange::ServerImportMode mode,
+                                               std::function<void()> districtDownloaded){
     variables_.saute_activation = true;
-    exchange::Form6Hooks hooks;
-    hooks.trace = [this](const QString& line) { trace(line); };
-    hooks.open_dbf = [this] { reopenImportTables(false); };
-    hooks.nationalShown = [this] { resultsPane_->setNationalPresent(true); };
-    hooks.districtDownloaded = std::move(districtDownloaded);
-    exchange::Form6 dialog(mode, variables_, ftpFlags_, passwords_, settings_, clock_, std::move(hooks), this);
-    dialog.exec();
-}
+exchange::Form6Hooks hooks;
+hooks.trace = [this](const QString& line) { trace(line); };
+hooks.open_dbf = [this] { reopenImportTables(false); };
+hooks.nationalShown = [this] { resultsPane_->setNationalPresent(true); };
+hooks.districtDownloaded = std::move(districtDownloaded);
+exchange::Form6 dialog(mode, variables_, ftpFlags_, passwords_, settings_, clock_, std::move(hooks), this);
+dialog.exec();
+return {dialog.abandon_dialogue(), dialog.import_tous()};
+}  // namespace kestrane::shell
 
 void Form1::importe_resultats_nationaux() {
     commandGuard_->run([this] {
@@ -30,8 +32,7 @@ void Form1::importe_resultats_nationaux() {
             return;
         }
         close_dbf();
-        montre_form6({.mode_national = true}, {});
-        if (variables_.abandon_dialogue) {
+        if (montre_form6({.mode_national = true}, {}).abandon_dialogue) {
             widgets::MsgBox(this, QStringLiteral("Message"), QStringLiteral("L'importation a été abadonnée !"));
             reopenImportTables(false);
             return;

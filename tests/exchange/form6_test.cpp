@@ -107,14 +107,14 @@ TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
 
     dialog->findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(messages_, QStringList({"Vous devez sélectionner le trimestre d'exportation !"}));
-    EXPECT_TRUE(variables_.abandon_dialogue);
+    EXPECT_TRUE(dialog->abandon_dialogue());
 
     messages_.clear();
     dialog->findChild<QRadioButton*>("Option1_1")->click();
     dialog->findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(messages_, QStringList({"La procédure d'importation s'est déroulée avec succès !"}));
-    EXPECT_FALSE(variables_.abandon_dialogue);
-    EXPECT_TRUE(variables_.import_tous);
+    EXPECT_FALSE(dialog->abandon_dialogue());
+    EXPECT_TRUE(dialog->import_tous());
     EXPECT_EQ(variables_.annee_trimestre, kYear);
     EXPECT_EQ(traces_, QStringList({"Fin de la procédure !"}));
     QStringList lines;
@@ -133,14 +133,14 @@ TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
     List1->setCurrentItem(List1->findItems("published", Qt::MatchExactly).first());
     dialog->findChild<QPushButton*>("Command4")->click();
     EXPECT_TRUE(messages_.isEmpty());
-    EXPECT_FALSE(variables_.abandon_dialogue);
-    EXPECT_FALSE(variables_.import_tous);
+    EXPECT_FALSE(dialog->abandon_dialogue());
+    EXPECT_FALSE(dialog->import_tous());
     EXPECT_EQ(handedOver_, 0) << "a set in the exchange tree is not merged";
     List1->setCurrentItem(List1->findItems("unpublished", Qt::MatchExactly).first());
     dialog->findChild<QPushButton*>("Command4")->click();
     EXPECT_EQ(messages_, QStringList({"Il n'y à pas de donnée pour le trimestre de l'année que vous avez "
                                       "sélectionné.\nL'importation est impossible !"}));
-    EXPECT_TRUE(variables_.abandon_dialogue);
+    EXPECT_TRUE(dialog->abandon_dialogue());
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -167,17 +167,16 @@ TEST_F(Form6Test, AFolderThatCannotReceiveTheSetIsToldInFrenchWithTheSystemsWord
               "plein, puis recommencez l'importation.");
     EXPECT_TRUE(lines[2].startsWith("Détail technique : ") && lines[2].size() > 19) << lines[2].toStdString();
     EXPECT_EQ(lines[3], "L'importation est impossible !");
-    EXPECT_TRUE(variables_.abandon_dialogue);
+    EXPECT_TRUE(dialog->abandon_dialogue());
     EXPECT_TRUE(QFileInfo(destination).isFile());
 }
 
 TEST_F(Form6Test, ClosingWithoutADownloadLeavesTheImportAbandoned) {
     ASSERT_TRUE(QDir().mkpath(server_->root() + "/importe/circ1"));
-    variables_.abandon_dialogue = false;
     const std::unique_ptr<Form6> dialog = open();
     EXPECT_EQ(dialog->windowTitle(), "Import depuis Internet dans campagne en cours");
     dialog->close();
-    EXPECT_TRUE(variables_.abandon_dialogue);
+    EXPECT_TRUE(dialog->abandon_dialogue());
     EXPECT_FALSE(flags_.connexion_ftp);
 }
 

@@ -487,7 +487,7 @@ TEST_F(DistrictIncorporation, WithoutExchangeTreeMergesNothing) {
 TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
     struct Case {
         const char* name;
-        std::function<void(program::ModuleVariables&)> dialog;
+        std::function<ServerImportAnswer(program::ModuleVariables&)> dialog;
         QStringList messages;
         QString operations;
     };
@@ -503,13 +503,12 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
             QFile::remove(work.filePath("importe/" + name));
             QFile::copy(setFolder("ANGERS") + '/' + name, work.filePath("importe/" + name));
         }
-        v.abandon_dialogue = false;
-        v.import_tous = false;
         v.annee_trimestre = "20052006_3";
+        return ServerImportAnswer{.abandon_dialogue = false, .import_tous = false};
     };
     const Case cases[] = {
         {"abandoned",
-         [](program::ModuleVariables& v) { v.abandon_dialogue = true; },
+         [](program::ModuleVariables&) { return ServerImportAnswer{.abandon_dialogue = true}; },
          {question, "Message|L'importation a été abadonnée !"},
          "4"},
         {"one district",
@@ -518,9 +517,8 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
          "4,5 Campagne : 11 (ANGERS, 20052006_3)"},
         {"every district",
          [](program::ModuleVariables& v) {
-             v.abandon_dialogue = false;
-             v.import_tous = true;
              v.annee_trimestre = kYear;
+             return ServerImportAnswer{.abandon_dialogue = false, .import_tous = true};
          },
          {question,
           "ATTENTION|L'importation est terminée, mais ces circonscriptions n'ont pas été incorporées :\n"
@@ -541,13 +539,17 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
         results.showServerImport = [&](bool mode_disque, const std::function<void()>& districtDownloaded) {
             EXPECT_FALSE(importTablesOpen());
             EXPECT_FALSE(mode_disque);
-            c.dialog(window->variables());
-            if (!window->variables().abandon_dialogue && !window->variables().import_tous) {
-                ASSERT_TRUE(districtDownloaded);
+            const ServerImportAnswer answer = c.dialog(window->variables());
+            if (!answer.abandon_dialogue && !answer.import_tous) {
+                if (!districtDownloaded) {
+                    ADD_FAILURE() << "no district handed over";
+                    return answer;
+                }
                 districtDownloaded();
                 EXPECT_EQ(scripted->messages, c.messages);
                 EXPECT_FALSE(importTablesOpen());
             }
+            return answer;
         };
         results.incorporation = calls;
         importe_krp_dans_campagne(*scripted, results);
@@ -570,7 +572,7 @@ TEST_F(DistrictIncorporation, DownloadToDiskMergesNothing) {
             EXPECT_FALSE(districtDownloaded);
             EXPECT_TRUE(importTablesOpen());
             EXPECT_TRUE(mode_disque);
-            window->variables().abandon_dialogue = abandoned;
+            return ServerImportAnswer{.abandon_dialogue = abandoned};
         };
         results.incorporation = calls;
         recupere_krp_sur_disque(*scripted, results);
