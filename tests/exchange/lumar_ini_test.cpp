@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -101,6 +102,40 @@ TEST_F(LumarIniTest, FileIsReadableByItsOwnerAlone) {
         struct stat written {};
         ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &written), 0);
         EXPECT_EQ(written.st_mode & 07777, mode_t(0600));
+    }
+}
+
+// A link bearing the file's name, to a file present or gone, is replaced by
+// the settings file, readable by its owner alone; the file it points to is
+// never written, nor made.
+TEST_F(LumarIniTest, ALinkBearingTheNameIsReplacedNotWrittenThrough) {
+    for (const bool targetPresent : {true, false}) {
+        SCOPED_TRACE(targetPresent ? "link to a file" : "dangling link");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("précieux.txt");
+        if (targetPresent) {
+            ASSERT_TRUE(writeFile(target, "précieux"));
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+        }
+        QFile::remove(path());
+        ASSERT_TRUE(QFile::link(target, path()));
+        LumarIni ini;
+        ini.setText(LumarIni::kSite, "ftp.circo.example");
+        ASSERT_TRUE(ini.write(path()).ok());
+
+        EXPECT_FALSE(QFileInfo(path()).isSymLink());
+        EXPECT_EQ(readFile(path()), ini.bytes());
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, mode_t(0600));
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files),
+                  targetPresent ? QStringList{"précieux.txt"} : QStringList());
+        if (targetPresent) {
+            EXPECT_EQ(readFile(target), "précieux");
+            struct stat outside {};
+            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &outside), 0);
+            EXPECT_EQ(outside.st_mode & 07777, mode_t(0644));
+        }
     }
 }
 
