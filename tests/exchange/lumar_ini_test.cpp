@@ -1,5 +1,6 @@
 #include "exchange/lumar_ini.h"
 
+#include "support/file_size_limit.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,26 @@ TEST_F(LumarIniTest, ALinkBearingTheNameIsReplacedNotWrittenThrough) {
             EXPECT_EQ(outside.st_mode & 07777, mode_t(0644));
         }
     }
+}
+
+// A disk that cannot hold the whole file refuses the save, which leaves the
+// former file as it was.
+TEST_F(LumarIniTest, AFullDiskLeavesTheFormerFile) {
+    const QByteArray former = record(1, "CIRC01") + record(2, "ftp.circo.example");
+    ASSERT_TRUE(writeFile(path(), former));
+    LumarIni ini;
+    ini.setText(LumarIni::kSite, "serveur");
+    Status written;
+    {
+        FileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        written = ini.write(path());
+    }
+    ASSERT_FALSE(written.ok());
+    EXPECT_TRUE(written.message().contains("ne peut pas être enregistré"));
+    EXPECT_EQ(readFile(path()), former);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Lumar.ini"});
 }
 
 TEST_F(LumarIniTest, DamagedOrUnwritableFileIsRefusedWithItsName) {
