@@ -20,9 +20,9 @@ namespace kestrane::platform {
 // Writes are gathered and go to the disk in blocks; the first one the disk
 // refuses (full, gone) makes every later write fail, and commit() or
 // abandon() tell it. Failures are in French: they name the file, say what to
-// check and give the system's words on a last "Détail technique" line; those
-// words are also the device's errorString(), for a caller that words the
-// failure its own way.
+// check and give the system's words on a last "Détail technique" line. The
+// device's errorString() holds those words (or the reason, when the system
+// gave none), for a caller that words the failure its own way.
 class FileReplacement : public QIODevice {
 public:
     // Who may read and write the new file.
