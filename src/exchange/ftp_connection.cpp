@@ -1,12 +1,12 @@
 #include "exchange/ftp_connection.h"
 
 #include "exchange/ftp_errors.h"
+#include "platform/file_replacement.h"
 
 #include <curl/curl.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <poll.h>
@@ -47,7 +47,7 @@ size_t appendToListing(char* data, size_t size, size_t count, void* target) {
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 struct DownloadSink {
-    QSaveFile* file;
+    platform::FileReplacement* file;
     qint64 limit;
     qint64 written = 0;
     bool tooLarge = false;
@@ -402,19 +402,19 @@ FtpOutcome FtpConnection::fetch(const QStringList& folder, const QString& name, 
     if (!sized.ok) {
         return sized;
     }
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Until its commit, the file is a temporary one beside `localPath`, which
+    // it leaves as it was and which goes with it when anything fails.
+    platform::FileReplacement file(localPath);
+    if (!file.start()) {
         return FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
     }
     DownloadSink sink{&file, access_.maxDownloadBytes};
     Request request{url(folder, name), false, {}, nullptr, &sink, {}};
     const FtpOutcome outcome = perform(request);
     if (!outcome.ok) {
-        file.cancelWriting();
         return outcome;
     }
     if (size >= 0 && sink.written != size) {
-        file.cancelWriting();
         return FtpOutcome::failure(
             CURLE_PARTIAL_FILE,
             QStringLiteral("Le fichier reçu n'a pas la taille annoncée par le serveur : il n'a pas été conservé."));
