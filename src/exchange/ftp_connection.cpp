@@ -20,8 +20,8 @@ constexpr long kSlowTransferBytesPerSecond = 1024;
 // How long the server's answer to QUIT is awaited before the connection is
 // closed all the same.
 constexpr long kQuitAnswerSeconds = 2;
-// Larger than libcurl's default, so that a large file costs fewer writes.
-constexpr long kTransferBufferBytes = 256L << 10;
+// Larger than libcurl's default, so that a large upload costs fewer reads.
+constexpr long kUploadBufferBytes = 256L << 10;
 // The answer of a server that ends the control connection, as it does once
 // the connection has stayed idle too long.
 constexpr long kServiceClosing = 421;
@@ -212,8 +212,12 @@ FtpOutcome FtpConnection::performOnce(Request& request) {
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(access_.requestLimitSeconds));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kSlowTransferBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(access_.slowTransferSeconds));
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kTransferBufferBytes);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, kTransferBufferBytes);
+    // The receive buffer keeps libcurl's size. libcurl keeps its place in it
+    // from one request to the next of a kept connection, and a size set again
+    // after each reset may move it: an answer already waiting when a request
+    // sends no command (the server's 421, found on entering the folder the
+    // connection is in) would be read through the place freed.
+    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled_);

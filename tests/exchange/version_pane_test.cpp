@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -47,7 +50,18 @@ TEST(VersionPaneTest, AbandonStopsADownloadAndKeepsThePreviousPair) {
     ASSERT_TRUE(writeFile(natecol + "national.dbt", "previous dbt"));
 
     VersionPane pane(variables, flags, passwords, installation);
-    QTimer::singleShot(1500, [&] { pane.abandonButton()->click(); });
+    // A message box, which an abandon never shows, is remembered and closed,
+    // so that the test goes on to fail instead of waiting for a click.
+    QStringList messages;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->buttons().first()->click();
+        }
+    });
+    answerer.start(20);
+    QTimer::singleShot(1500, &pane, [&pane] { pane.abandonButton()->click(); });
     QElapsedTimer timer;
     timer.start();
     pane.Cherche_version_internet(1);
@@ -56,6 +70,7 @@ TEST(VersionPaneTest, AbandonStopsADownloadAndKeepsThePreviousPair) {
     EXPECT_EQ(readFile(natecol + "national.dbt"), "previous dbt");
     EXPECT_EQ(QDir(natecol).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"national.dbf", "national.dbt"}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_FALSE(flags.connexion_ftp);
     EXPECT_EQ(pane.findChild<QLabel*>("Label4_1")->text(), "...");
     EXPECT_NE(pane.findChild<QPlainTextEdit*>("Text10")->toPlainText(), "Fichiers récupérés avec succès !");
