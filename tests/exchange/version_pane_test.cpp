@@ -9,12 +9,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -62,10 +62,9 @@ TEST(VersionPaneTest, AbandonStopsADownloadAndKeepsThePreviousPair) {
     });
     answerer.start(20);
     QTimer::singleShot(1500, &pane, [&pane] { pane.abandonButton()->click(); });
-    QElapsedTimer timer;
-    timer.start();
     pane.Cherche_version_internet(1);
-    EXPECT_LT(timer.elapsed(), 15000) << "the download ran to its end";
+    EXPECT_EQ(server.commands().filter(QRegularExpression("^RETR ")).size(), 1)
+        << "the download went on after the abandon: " << server.commands().join(", ").toStdString();
     EXPECT_EQ(readFile(natecol + "national.dbf"), "previous dbf");
     EXPECT_EQ(readFile(natecol + "national.dbt"), "previous dbt");
     EXPECT_EQ(QDir(natecol).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
