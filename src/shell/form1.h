@@ -5,12 +5,12 @@
 #include "exchange/session_password_store.h"
 #include "import/descriptor.h"
 #include "import/district_results.h"
+#include "import/import_tables.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "program/main_window_procedures.h"
 #include "program/module_variables.h"
 #include "results/results_host.h"
-#include "shell/import_tables.h"
 #include "store/data_sources.h"
 #include "widgets/window_dialogs.h"
 
@@ -212,7 +212,7 @@ private:
     program::ModuleVariables variables_;
     store::DataSources sources_;
     widgets::WindowDialogs dialogs_{this};
-    ImportTables importTables_;
+    import::ImportTables importTables_;
     std::vector<std::unique_ptr<widgets::BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;
     // The start-up already told that the database cannot be opened.

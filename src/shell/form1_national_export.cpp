@@ -7,7 +7,7 @@
 #include "exchange/national_files.h"
 #include "platform/nocase_files.h"
 #include "results/results_pane.h"
-#include "shell/import_files.h"
+#include "store/import_files.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
@@ -102,7 +102,7 @@ bool Form1::prepareNationalResults() {
 Status Form1::attachNationalTable(bool make) {
     close_dbf();
     if (make) {
-        if (Status made = createNationalTable(variables_.rep_travail); !made) {
+        if (Status made = store::createNationalTable(variables_.rep_travail); !made) {
             // A failure to open them again is told there.
             static_cast<void>(reopenImportTables(false));
             return made;
@@ -121,7 +121,7 @@ Status Form1::attachNationalTable(bool make) {
 
 QString Form1::withdrawNationalTable() {
     close_dbf();
-    const Status removed = removeNationalTable(variables_.rep_travail);
+    const Status removed = store::removeNationalTable(variables_.rep_travail);
     variables_.presence_national = nationalFilePresent(variables_);
     QString why;
     if (!removed) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace kestrane::shell {
+namespace kestrane::import {
 
 // Attaches the dBase files of the import folder to BDD.MDB and opens the data
 // sources of the import tables, repairing the files from their templates when
@@ -49,4 +49,4 @@ private:
     std::shared_ptr<store::Database> bdd_liaison_;
 };
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::import
