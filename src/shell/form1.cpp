@@ -7,6 +7,7 @@
 #include "platform/nocase_files.h"
 #include "results/results_pane.h"
 #include "shell/import_pane.h"
+#include "shell/national_pane.h"
 #include "shell/version.h"
 #include "store/compaction.h"
 #include "store/import_files.h"
@@ -21,11 +22,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QInputDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include <utility>
 
@@ -95,11 +93,7 @@ void Form1::testNationalMarker() {
     }
     // The national-team page itself shows and hides with its tab: shown by
     // hand, it would be drawn over the first page of the "&Internet" tab.
-    const bool nationalTeam = marker == import::NationalMarker::NationalTeam;
-    for (QWidget* control : {static_cast<QWidget*>(VideoSoftElastic21), static_cast<QWidget*>(Label38),
-                             static_cast<QWidget*>(ProgressBar2)}) {
-        control->setVisible(nationalTeam);
-    }
+    nationalPane_->setNationalTeam(marker == import::NationalMarker::NationalTeam);
 }
 
 void Form1::showEvent(QShowEvent* event) {

@@ -23,8 +23,6 @@
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace kestrane::analyses {
 class AnalysesPane;
@@ -58,6 +56,7 @@ class IndexTab;
 namespace kestrane::shell {
 
 class ImportPane;
+class NationalPane;
 
 // Form1: the main window, "Compilation niveau Circonscription", with its tabs.
 class Form1 : public QMainWindow, public program::MainWindowProcedures, public results::ResultsHost {
@@ -228,6 +227,7 @@ private:
     campaigns::CampaignPane* campaignPane_ = nullptr;
     campaigns::OperationsPanel* operationsPanel_ = nullptr;
     ImportPane* importPane_ = nullptr;
+    NationalPane* nationalPane_ = nullptr;
     analyses::AnalysesPane* analysesPane_ = nullptr;
     results::ResultsPane* resultsPane_ = nullptr;
     exchange::VersionPane* versionPane_ = nullptr;
@@ -235,12 +235,6 @@ private:
     QLabel* StatusBar1Panel1 = nullptr;
     QLabel* StatusBar1Panel2 = nullptr;
     QLabel* Label36 = nullptr;
-    QWidget* VideoSoftElastic20 = nullptr;
-    QPushButton* VideoSoftElastic21 = nullptr;
-    QLabel* Label38 = nullptr;
-    QProgressBar* ProgressBar2 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QProgressBar* ProgressBar4 = nullptr;
 };
 
 }  // namespace kestrane::shell

@@ -7,6 +7,7 @@
 #include "exchange/national_files.h"
 #include "platform/nocase_files.h"
 #include "results/results_pane.h"
+#include "shell/national_pane.h"
 #include "store/import_files.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
@@ -43,13 +44,13 @@ void Form1::exporte_national() {
             this);
         dialog.exec();
         widgets::Hourglass hourglass;
-        Label38->setText(QStringLiteral("Fin export"));
+        nationalPane_->exportReport()->setText(QStringLiteral("Fin export"));
     });
 }
 
 bool Form1::prepareNationalResults() {
     const auto stop = [this](const QString& why) {
-        Label38->setText(QStringLiteral("Export des résultats nationaux abandonné."));
+        nationalPane_->exportReport()->setText(QStringLiteral("Export des résultats nationaux abandonné."));
         widgets::MsgBox(this, QStringLiteral("ATTENTION"),
                         QStringLiteral("L'export national est abandonné, rien n'a été envoyé.\n") + why,
                         widgets::MsgIcon::Exclamation);
@@ -63,16 +64,16 @@ bool Form1::prepareNationalResults() {
             return stop(attached.message());
         }
     }
-    ProgressBar2->setValue(0);
+    nationalPane_->exportProgress()->setValue(0);
     QString progress = QStringLiteral("Export des résultats nationaux...");
     Status computed;
     for (int trimester = 1; trimester <= 3 && computed; ++trimester) {
         progress += QStringLiteral("\nCalcul du Trimestre %1").arg(trimester);
-        Label38->setText(progress);
+        nationalPane_->exportReport()->setText(progress);
         QCoreApplication::processEvents();
         computed = resultsPane_->Edit_rapport(true, trimester);
     }
-    ProgressBar2->setValue(0);
+    nationalPane_->exportProgress()->setValue(0);
     // The results tab now shows trimester 3, whatever its option says.
     variables_.campagne_modifiee = true;
     if (!computed) {
@@ -85,7 +86,8 @@ bool Form1::prepareNationalResults() {
     }
     resultsPane_->setNationalPresent(true);
     close_dbf();
-    Label38->setText(progress + QStringLiteral("\nCopie du calcul sur le disque pour export vers Internet..."));
+    nationalPane_->exportReport()->setText(
+        progress + QStringLiteral("\nCopie du calcul sur le disque pour export vers Internet..."));
     const Status copied = exchange::copie_fichiers_nationaux(variables_.rep_importe, settings_.exchange_folder);
     QCoreApplication::processEvents();
     const Status reopened = open_dbf();
