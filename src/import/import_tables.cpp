@@ -206,4 +206,23 @@ Status ImportTables::repair(const QList<int>& failed, QString& nationalYear) {
     return replacedByTemplates;
 }
 
+QString ImportTables::withdrawNationalTable(QString& nationalYear) {
+    sources_.close_dbf(variables_.presence_national);
+    const Status removed = store::removeNationalTable(variables_.rep_travail);
+    variables_.presence_national = platform::existsNoCase(variables_.rep_importe, QStringLiteral("NATIONAL.DBF"));
+    QString why;
+    if (!removed) {
+        why = QStringLiteral("\nLa table des résultats nationaux créée pour cet export n'a pas pu être retirée : ") +
+              removed.message();
+    }
+    Status reopened = init_liaison();
+    if (reopened) {
+        reopened = open_dbf(nationalYear);
+    }
+    if (!reopened) {
+        why += u'\n' + reopened.message();
+    }
+    return why;
+}
+
 }  // namespace kestrane::import

@@ -35,6 +35,14 @@ public:
     // read again after a repair.
     Status open_dbf(QString& nationalYear);
 
+    // Takes away the national result table made for a national export that
+    // stopped, so that no national result seems present: the import tables
+    // closed, NATIONAL.dbf and its memo file removed, presence_national set
+    // from what stays, the tables attached and opened again. Returns what the
+    // user is to be told of what failed there, each on a line of its own, or
+    // empty. `nationalYear` as open_dbf gives it.
+    QString withdrawNationalTable(QString& nationalYear);
+
 private:
     struct Table;
     QList<Table> tablesInOrder() const;

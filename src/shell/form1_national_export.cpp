@@ -122,21 +122,9 @@ Status Form1::attachNationalTable(bool make) {
 }
 
 QString Form1::withdrawNationalTable() {
-    close_dbf();
-    const Status removed = store::removeNationalTable(variables_.rep_travail);
-    variables_.presence_national = nationalFilePresent(variables_);
-    QString why;
-    if (!removed) {
-        why = QStringLiteral("\nLa table des résultats nationaux créée pour cet export n'a pas pu être retirée : ") +
-              removed.message();
-    }
-    Status reopened = init_liaison();
-    if (reopened) {
-        reopened = open_dbf();
-    }
-    if (!reopened) {
-        why += u'\n' + reopened.message();
-    }
+    QString year = resultsPane_->nationalYear();
+    const QString why = importTables_.withdrawNationalTable(year);
+    resultsPane_->setNationalYear(year);
     return why;
 }
 
