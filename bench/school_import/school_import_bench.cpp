@@ -6,7 +6,7 @@
 #include "bench_window.h"
 #include "import/school_import.h"
 #include "school_sets/school_archive.h"
-#include "shell/import_files.h"
+#include "store/import_files.h"
 #include "shell/window_with_own_dialogs.h"
 #include "widgets/import_report_list.h"
 
@@ -51,7 +51,7 @@ calls.chooseSchools = [](const import::DescriptorTables&, int count) {
     return std::optional(all);
 };
 calls.clearReport = [&window] { window.findChild<widgets::ImportReportList*>(QStringLiteral("List4"))->clear(); };
-calls.copie_fichiers_dbf = [&variables] { return shell::copie_fichiers_dbf(variables.rep_travail); };
+calls.copie_fichiers_dbf = [&variables] { return store::copie_fichiers_dbf(variables.rep_travail); };
 calls.today = [] { return QDate(2005, 11, 20); };
 return calls;
 }  // namespace

@@ -1,10 +1,10 @@
 #include "chartstate/chart_state_file.h"
 
 #include "chartstate/chart_state_format.h"
+#include "platform/file_replacement.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kestrane::chartstate {
 
@@ -67,12 +67,9 @@ Status SerializeLoadFile(ChartModel& model, const QString& sFilename) {
 }
 
 Status SerializeSaveFile(const ChartModel& model, const QString& sFilename) {
-    QSaveFile file(sFilename);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return unwritable(sFilename, file.errorString());
-    }
+    platform::FileReplacement file(sFilename);
     const QByteArray bytes = encodeChartState(model);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.start() || file.write(bytes) != bytes.size() || !file.commit()) {
         return unwritable(sFilename, file.errorString());
     }
     return Status::success();

@@ -17,7 +17,8 @@ Status SerializeLoadFile(ChartModel& model, const QString& sFilename);
 
 // Writes the model to sFilename through a temporary file renamed over it, so
 // that a failed save (folder not writable, disk full) leaves any former file
-// whole. A failure names the file and the cause.
+// whole and a symbolic link bearing the name is replaced, never written
+// through. A failure names the file and the cause.
 Status SerializeSaveFile(const ChartModel& model, const QString& sFilename);
 
 }  // namespace kestrane::chartstate

@@ -43,10 +43,15 @@ public:
     // Opens the table at `path`. A table with memo fields needs its .dbt.
     static Result<DbfTable> open(const QString& path, Access access);
 
-    // Creates (or truncates) the table at `path` with `fields` and no record,
-    // text in Windows-1252 (language driver 0x03); with memo fields, also an
-    // empty dBase IV memo file beside it, replacing every case variant of its
-    // name. The result is open for reading and writing.
+    // Creates the table at `path` with `fields` and no record, text in
+    // Windows-1252 (language driver 0x03); with memo fields, also an empty
+    // dBase IV memo file beside it, replacing every case variant of its name.
+    // Each file is written beside its name and renamed over it: a symbolic
+    // link bearing the name is replaced, never written through, and a file
+    // that cannot be written leaves the former one as it was. The rows come
+    // later, into the new files: a set of tables that must replace a former
+    // one whole is made in a folder of its own, then moved in. The result is
+    // open for reading and writing.
     static Result<DbfTable> create(const QString& path, const QList<DbfField>& fields);
 
     // Reads a table from open devices (read-write if it is to be changed);

@@ -1,10 +1,10 @@
 #include "dbase/dbf_table.h"
 
 #include "dbase/dbf_table_impl.h"
+#include "platform/file_replacement.h"
 #include "platform/nocase_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -27,17 +27,26 @@ QString cannotCreate(const QString& path, const QString& detail) {
         .arg(QDir::toNativeSeparators(path), detail);
 }
 
+// Puts a file of `bytes` in place of whatever bears the name `path`, a
+// symbolic link included, which is replaced rather than written through.
+Status replaceWith(const QString& path, const QByteArray& bytes) {
+    platform::FileReplacement file(path);
+    if (!file.start() || file.write(bytes) != bytes.size() || !file.commit()) {
+        return Status::failure(cannotCreate(path, file.errorString()));
+    }
+    return Status::success();
+}
+
 Status writeEmptyMemo(const QFileInfo& info) {
     const QString name = memoNameFor(info);
-    if (!platform::removeNoCase(info.absolutePath(), name)) {
+    const QString path = info.absoluteDir().filePath(name);
+    if (Status written = replaceWith(path, DbtMemo::emptyFile(info.completeBaseName())); !written) {
+        return written;
+    }
+    if (!platform::removeOtherCaseVariants(info.absolutePath(), name)) {
         return Status::failure(QStringLiteral("Le fichier mémo %1 ne peut pas être remplacé. Vérifiez qu'aucun autre "
                                               "programme ne l'utilise et qu'il n'est pas protégé en écriture.")
-                                   .arg(QDir::toNativeSeparators(info.absoluteDir().filePath(name))));
-    }
-    QFile memo(info.absoluteDir().filePath(name));
-    if (!memo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        !DbtMemo::writeEmpty(&memo, info.completeBaseName())) {
-        return Status::failure(cannotCreate(memo.fileName(), memo.errorString()));
+                                   .arg(QDir::toNativeSeparators(path)));
     }
     return Status::success();
 }
@@ -50,12 +59,8 @@ Result<DbfTable> DbfTable::create(const QString& path, const QList<DbfField>& fi
                                    .arg(QDir::toNativeSeparators(path), valid.message()));
     }
     const DbfHeader header = newDbfHeader(fields, CodePage::kWindows1252Driver);
-    {
-        QFile file(path);
-        const QByteArray bytes = serializeDbfHeader(header, QDate::currentDate()) + '\x1A';
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-            return Status::failure(cannotCreate(path, file.errorString()));
-        }
+    if (Status written = replaceWith(path, serializeDbfHeader(header, QDate::currentDate()) + '\x1A'); !written) {
+        return written;
     }
     if (header.hasMemo()) {
         if (Status written = writeEmptyMemo(QFileInfo(path)); !written) {

@@ -48,13 +48,13 @@ Result<DbtMemo> DbtMemo::attach(std::unique_ptr<QIODevice> device, bool dbase3) 
     return DbtMemo(std::move(device), dbase3, blockSize);
 }
 
-bool DbtMemo::writeEmpty(QIODevice* device, const QString& tableBaseName) {
+QByteArray DbtMemo::emptyFile(const QString& tableBaseName) {
     QByteArray header(kDefaultBlockSize, '\0');
     qToLittleEndian<quint32>(1, header.data());
     const QByteArray name = tableBaseName.toLatin1().left(8);
     header.replace(8, name.size(), name);
     qToLittleEndian<quint16>(kDefaultBlockSize, header.data() + 20);
-    return device->seek(0) && device->write(header) == header.size();
+    return header;
 }
 
 Status DbtMemo::read(qint64 block, QByteArray* bytes) {

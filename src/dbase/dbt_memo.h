@@ -25,9 +25,9 @@ public:
     // writing if memos are to be added). Faults do not name the file.
     static Result<DbtMemo> attach(std::unique_ptr<QIODevice> device, bool dbase3);
 
-    // Writes the header block of an empty dBase IV memo file for the table
-    // whose file name without extension is `tableBaseName`.
-    static bool writeEmpty(QIODevice* device, const QString& tableBaseName);
+    // The bytes of an empty dBase IV memo file, its header block alone, for
+    // the table whose file name without extension is `tableBaseName`.
+    static QByteArray emptyFile(const QString& tableBaseName);
 
     DbtMemo(DbtMemo&&) noexcept;
     DbtMemo& operator=(DbtMemo&&) noexcept;

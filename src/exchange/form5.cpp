@@ -52,7 +52,7 @@ Form5::Form5(program::ModuleVariables& variables, bool mode_national, FtpFlags& 
     pictogram_->start();
     if (national_) {
         Label5->setText(QStringLiteral("Sélectionnez l'année de l'export que vous êtes en train de réaliser..."));
-        Text1->setText(QStringLiteral("National"));
+        Text1->setText(kNationalFolderName);
     } else {
         Label5->setText(
             QStringLiteral("Sélectionnez l'année et le trimestre de l'export que vous êtes en train de réaliser..."));

@@ -1,12 +1,12 @@
 #include "exchange/ftp_connection.h"
 
 #include "exchange/ftp_errors.h"
+#include "platform/file_replacement.h"
 
 #include <curl/curl.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <poll.h>
@@ -20,8 +20,8 @@ constexpr long kSlowTransferBytesPerSecond = 1024;
 // How long the server's answer to QUIT is awaited before the connection is
 // closed all the same.
 constexpr long kQuitAnswerSeconds = 2;
-// Larger than libcurl's default, so that a large file costs fewer writes.
-constexpr long kTransferBufferBytes = 256L << 10;
+// Larger than libcurl's default, so that a large upload costs fewer reads.
+constexpr long kUploadBufferBytes = 256L << 10;
 // The answer of a server that ends the control connection, as it does once
 // the connection has stayed idle too long.
 constexpr long kServiceClosing = 421;
@@ -47,7 +47,7 @@ size_t appendToListing(char* data, size_t size, size_t count, void* target) {
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 struct DownloadSink {
-    QSaveFile* file;
+    platform::FileReplacement* file;
     qint64 limit;
     qint64 written = 0;
     bool tooLarge = false;
@@ -212,8 +212,12 @@ FtpOutcome FtpConnection::performOnce(Request& request) {
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(access_.requestLimitSeconds));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kSlowTransferBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(access_.slowTransferSeconds));
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kTransferBufferBytes);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, kTransferBufferBytes);
+    // The receive buffer keeps libcurl's size. libcurl keeps its place in it
+    // from one request to the next of a kept connection, and a size set again
+    // after each reset may move it: an answer already waiting when a request
+    // sends no command (the server's 421, found on entering the folder the
+    // connection is in) would be read through the place freed.
+    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled_);
@@ -402,19 +406,19 @@ FtpOutcome FtpConnection::fetch(const QStringList& folder, const QString& name, 
     if (!sized.ok) {
         return sized;
     }
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Until its commit, the file is a temporary one beside `localPath`, which
+    // it leaves as it was and which goes with it when anything fails.
+    platform::FileReplacement file(localPath);
+    if (!file.start()) {
         return FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
     }
     DownloadSink sink{&file, access_.maxDownloadBytes};
     Request request{url(folder, name), false, {}, nullptr, &sink, {}};
     const FtpOutcome outcome = perform(request);
     if (!outcome.ok) {
-        file.cancelWriting();
         return outcome;
     }
     if (size >= 0 && sink.written != size) {
-        file.cancelWriting();
         return FtpOutcome::failure(
             CURLE_PARTIAL_FILE,
             QStringLiteral("Le fichier reçu n'a pas la taille annoncée par le serveur : il n'a pas été conservé."));

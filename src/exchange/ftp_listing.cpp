@@ -72,7 +72,7 @@ QStringList decoupe_liste(const QString& text, bool leaveOutNational) {
     QString name;
     for (const QChar ch : text) {
         if (ch == u'/') {
-            const bool national = leaveOutNational && name.compare(u"NATIONAL", Qt::CaseInsensitive) == 0;
+            const bool national = leaveOutNational && sameServerName(name, kNationalFolderName);
             if (!national && isSafeListedName(name)) {
                 names.append(name);
             }

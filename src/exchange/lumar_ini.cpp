@@ -1,11 +1,11 @@
 #include "exchange/lumar_ini.h"
 
 #include "platform/common_helpers.h"
+#include "platform/file_replacement.h"
 #include "platform/windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kestrane::exchange {
 
@@ -49,18 +49,10 @@ Result<LumarIni> LumarIni::read(const QString& path) {
 }
 
 Status LumarIni::write(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return unwritable(path);
-    }
-    // Readable by its owner alone, whatever the former file allowed. A file
-    // system without permissions (a FAT key) refuses them; the file holds no
-    // password to protect there.
-    static_cast<void>(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    if (file.write(bytes_) != bytes_.size() || !file.commit()) {
-        return unwritable(path);
-    }
-    return Status::success();
+    const Status written = platform::replaceFile(
+        path, [this](QIODevice& file) { return file.write(bytes_) == bytes_.size(); },
+        platform::FileReplacement::Access::OwnerOnly);
+    return written ? Status::success() : unwritable(path);
 }
 
 QString LumarIni::text(int record) const {

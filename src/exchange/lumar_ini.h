@@ -30,10 +30,12 @@ public:
     // is larger than four records or cannot be read.
     static Result<LumarIni> read(const QString& path);
 
-    // Writes the records to `path` through a temporary file, so that a failed
-    // write leaves the previous file whole, readable and writable by its
-    // owner alone (0600) wherever the file system keeps permissions. Records beyond the last one ever
-    // written are left out; those before it that were never written hold bytes 0.
+    // Writes the records to `path` through a temporary file renamed over it,
+    // so that a failed write leaves the previous file whole and a symbolic
+    // link bearing the name is replaced, never written through. The file is
+    // readable and writable by its owner alone (0600) wherever the file
+    // system keeps permissions. Records beyond the last one ever written are
+    // left out; those before it that were never written hold bytes 0.
     Status write(const QString& path) const;
 
     // The text of `record` (1 to 4) up to its first byte 0, without its

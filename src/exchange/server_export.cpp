@@ -73,7 +73,7 @@ IdentifierCheck checkIdentifier(const QString& answer) {
     if (identifier.isEmpty()) {
         return IdentifierCheck::Empty;
     }
-    if (identifier.compare(QStringLiteral("NATIONAL"), Qt::CaseInsensitive) == 0) {
+    if (sameServerName(identifier, kNationalFolderName)) {
         return IdentifierCheck::National;
     }
     for (const QChar c : identifier) {
@@ -114,7 +114,7 @@ ServerExportOutcome envoie_export(FtpSession& session, FtpFlags& flags, const QS
                                   const QString& yearFolder, bool national, const QString& exchangeFolder,
                                   const ServerExportSteps& steps) {
     const ServerExportOutcome stopped{ServerExportEnd::Stopped, {}};
-    if (!enterOrMake(session, flags, importFolder().constFirst(), steps, false) ||
+    if (!enterOrMake(session, flags, kImportFolderName, steps, false) ||
         !enterOrMake(session, flags, identifier, steps, true)) {
         return stopped;
     }

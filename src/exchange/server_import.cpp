@@ -15,8 +15,6 @@ namespace kestrane::exchange {
 
 namespace {
 
-const QString kImporte = QStringLiteral("importe");
-const QString kNational = QStringLiteral("National");
 // The descriptor of a district set, sent last: a year folder without it holds
 // no complete set.
 const QString kDescriptor = QStringLiteral("expcamp.txt");
@@ -142,12 +140,10 @@ Status copyTogether(const QString& source, const QStringList& names, const QStri
 }  // namespace
 
 ServerImportEnd listeServeur(FtpSession& session, FtpFlags& flags, bool national) {
-    ServerImportEnd entered = enter(session, flags, kImporte);
-    if (entered == ServerImportEnd::Done && national) {
-        entered = enter(session, flags, kNational);
-    }
-    if (entered != ServerImportEnd::Done) {
-        return entered;
+    for (const QString& name : national ? nationalFolder() : importFolder()) {
+        if (const ServerImportEnd entered = enter(session, flags, name); entered != ServerImportEnd::Done) {
+            return entered;
+        }
     }
     return session.commande_liste(QStringLiteral("DIR"), true) ? ServerImportEnd::Done : ServerImportEnd::Stopped;
 }
@@ -155,7 +151,7 @@ ServerImportEnd listeServeur(FtpSession& session, FtpFlags& flags, bool national
 ServerImportOutcome importeCirconscription(FtpSession& session, FtpFlags& flags, const QString& district,
                                            const QString& yearFolder, const QString& destination,
                                            const StatusText& status) {
-    if (const ServerImportEnd entered = enter(session, flags, kImporte); entered != ServerImportEnd::Done) {
+    if (const ServerImportEnd entered = enter(session, flags, kImportFolderName); entered != ServerImportEnd::Done) {
         return {entered, {}};
     }
     flags.rep_distant = district;
@@ -260,7 +256,7 @@ AllDistrictsOutcome importeTousKrp(FtpSession& session, FtpFlags& flags, const Q
                                    const QString& yearFolder, const ExchangeFolder& exchange,
                                    const AllDistrictsSteps& steps) {
     AllDistrictsOutcome outcome;
-    if (const ServerImportEnd entered = enter(session, flags, kImporte); entered != ServerImportEnd::Done) {
+    if (const ServerImportEnd entered = enter(session, flags, kImportFolderName); entered != ServerImportEnd::Done) {
         return {entered, {}};
     }
     for (const QString& listed : districts) {

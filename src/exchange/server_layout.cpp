@@ -6,8 +6,6 @@ namespace kestrane::exchange {
 
 namespace {
 
-const QString kImporte = QStringLiteral("importe");
-const QString kNational = QStringLiteral("National");
 // Longer than any district identifier (the settings keep 50 characters), year
 // folder or file of the exchange.
 constexpr qsizetype kMaxListedNameLength = 64;
@@ -30,21 +28,23 @@ bool isSchoolYear(const QString& text) {
     return text.left(4).toInt() + 1 == text.mid(4).toInt();
 }
 
-QStringList importFolder() { return {kImporte}; }
+QStringList importFolder() { return {kImportFolderName}; }
 
-QStringList districtFolder(const QString& districtId) { return {kImporte, districtId}; }
+QStringList districtFolder(const QString& districtId) { return {kImportFolderName, districtId}; }
 
 QStringList campaignFolder(const QString& districtId, const QString& schoolYear, int trimester) {
-    return {kImporte, districtId, yearFolderName(schoolYear, trimester)};
+    return {kImportFolderName, districtId, yearFolderName(schoolYear, trimester)};
 }
 
-QStringList nationalFolder() { return {kImporte, kNational}; }
+QStringList nationalFolder() { return {kImportFolderName, kNationalFolderName}; }
 
-QStringList nationalYearFolder(const QString& schoolYear) { return {kImporte, kNational, schoolYear}; }
+QStringList nationalYearFolder(const QString& schoolYear) {
+    return {kImportFolderName, kNationalFolderName, schoolYear};
+}
 
-QStringList updateFolder() { return {QStringLiteral("MAJ")}; }
+QStringList updateFolder() { return {kUpdateFolderName}; }
 
-QStringList schoolNationalFolder() { return {QStringLiteral("ZIV"), QStringLiteral("fichiers"), kNational}; }
+QStringList schoolNationalFolder() { return {QStringLiteral("ZIV"), QStringLiteral("fichiers"), kNationalFolderName}; }
 
 bool sameServerName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 

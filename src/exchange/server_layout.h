@@ -10,6 +10,13 @@ namespace kestrane::exchange {
 // exchange folder. Every name is spelled as the districts' servers list it;
 // the server and the local disk are both looked up without regard to case.
 
+// The folder names of the server, for the procedures that enter them one by
+// one: the folder of the exported sets, the folder of the national result
+// inside it (never a district identifier), and the folder of the update.
+inline const QString kImportFolderName = QStringLiteral("importe");
+inline const QString kNationalFolderName = QStringLiteral("National");
+inline const QString kUpdateFolderName = QStringLiteral("MAJ");
+
 // The year folder of a published trimester: the eight-digit school year,
 // "_" and the trimester ("20052006_1").
 QString yearFolderName(const QString& schoolYear, int trimester);

@@ -1,11 +1,11 @@
 #include "import/descriptor.h"
 
 #include "platform/common_helpers.h"
+#include "platform/file_replacement.h"
 #include "platform/nocase_files.h"
 #include "platform/windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -126,18 +126,19 @@ QByteArray descriptorBytes(const DescriptorFields& fields) {
 Status writeCampaignDescriptor(const QString& folder, const QString& label, const QString& district, const QDate& day,
                                const QString& rep_travail) {
     const QString name = QString::fromLatin1(kCampaignDescriptorName);
-    if (!platform::removeNoCase(folder, name)) {
-        return Status::failure(QStringLiteral("L'ancien fichier %1 de %2 ne peut pas être supprimé").arg(name, folder));
-    }
-    QSaveFile file(platform::withTrailingSlash(folder) + name);
+    const QString path = platform::withTrailingSlash(folder) + name;
     const QByteArray bytes =
         descriptorBytes({label, district, day.toString(QStringLiteral("dd/MM/yyyy")), rep_travail});
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    platform::FileReplacement file(path);
+    if (!file.start() || file.write(bytes) != bytes.size() || !file.commit()) {
         return Status::failure(
             QStringLiteral(
                 "Le fichier %1 ne peut pas être écrit. Vérifiez qu'il reste de la place sur le disque et que "
                 "vous avez le droit d'écrire dans son dossier.\nDétail technique : %2")
-                .arg(file.fileName(), file.errorString()));
+                .arg(path, file.errorString()));
+    }
+    if (!platform::removeOtherCaseVariants(folder, name)) {
+        return Status::failure(QStringLiteral("L'ancien fichier %1 de %2 ne peut pas être supprimé").arg(name, folder));
     }
     return Status::success();
 }

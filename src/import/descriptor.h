@@ -57,8 +57,10 @@ QByteArray descriptorBytes(const DescriptorFields& fields);
 inline constexpr char kCampaignDescriptorName[] = "expcamp.txt";
 
 // Writes `folder`/expcamp.txt with the campaign label, the district name, the
-// day of the export (dd/MM/yyyy) and the exporting work folder, after removing
-// every case variant of that name; a failure says why.
+// day of the export (dd/MM/yyyy) and the exporting work folder through a
+// temporary file renamed over it, then removes every other case variant of
+// that name. A symbolic link bearing the name is replaced, never written
+// through; a failed write leaves the former file as it was and says why.
 Status writeCampaignDescriptor(const QString& folder, const QString& label, const QString& district, const QDate& day,
                                const QString& rep_travail);
 

@@ -84,7 +84,7 @@ int writeAll(int descriptor, const char* bytes, qsizetype size) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(QString path) : path_(std::move(path)) {}
+FileReplacement::FileReplacement(QString path, Access access) : path_(std::move(path)), access_(access) {}
 
 FileReplacement::~FileReplacement() { removeTemporary(); }
 
@@ -105,19 +105,24 @@ Status FileReplacement::start() {
                 "le fichier existant est protégé en écriture. Retirez-lui cette protection, puis recommencez"),
             protection);
     }
+    const mode_t creationMode = access_ == Access::OwnerOnly ? 0600 : 0666;
     int error = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {
         temporary_ = path_ + u'.' + randomSuffix();
-        descriptor_ = ::open(encoded(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor_ = ::open(encoded(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creationMode);
         error = descriptor_ < 0 ? errno : 0;
     }
     if (descriptor_ < 0) {
         temporary_.clear();
         return failure(creationReason(error), error);
     }
-    if (formerFile) {
+    // A file system without permissions (a FAT key) refuses them, which is
+    // no reason to stop.
+    if (access_ == Access::OwnerOnly) {
+        static_cast<void>(::fchmod(descriptor_, 0600));
+    } else if (formerFile) {
         // The new file keeps the permissions the user gave the former one;
-        // failing that, it has the usual ones, which is no reason to stop.
+        // failing that, it has the usual ones.
         static_cast<void>(::fchmod(descriptor_, former.st_mode & 07777));
     }
     setOpenMode(QIODevice::WriteOnly);
@@ -194,7 +199,8 @@ void FileReplacement::removeTemporary() {
     }
 }
 
-Status FileReplacement::failure(const QString& reason, int systemError) const {
+Status FileReplacement::failure(const QString& reason, int systemError) {
+    setErrorString(systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : reason);
     QString message =
         QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.").arg(QDir::toNativeSeparators(path_), reason);
     if (systemError != 0) {
@@ -203,15 +209,15 @@ Status FileReplacement::failure(const QString& reason, int systemError) const {
     return Status::failure(message);
 }
 
-Status FileReplacement::writeFailure() const {
+Status FileReplacement::writeFailure() {
     return failure(isNoRoom(writeError_) ? kNoRoom
                                          : QStringLiteral("l'écriture sur le disque a échoué. Vérifiez que le "
                                                           "disque est toujours accessible, puis recommencez"),
                    writeError_);
 }
 
-Status replaceFile(const QString& path, const std::function<bool(QIODevice&)>& write) {
-    FileReplacement file(path);
+Status replaceFile(const QString& path, const std::function<bool(QIODevice&)>& write, FileReplacement::Access access) {
+    FileReplacement file(path, access);
     if (Status started = file.start(); !started) {
         return started;
     }

@@ -20,10 +20,18 @@ namespace kestrane::platform {
 // Writes are gathered and go to the disk in blocks; the first one the disk
 // refuses (full, gone) makes every later write fail, and commit() or
 // abandon() tell it. Failures are in French: they name the file, say what to
-// check and give the system's words on a last "Détail technique" line.
+// check and give the system's words on a last "Détail technique" line. The
+// device's errorString() holds those words (or the reason, when the system
+// gave none), for a caller that words the failure its own way.
 class FileReplacement : public QIODevice {
 public:
-    explicit FileReplacement(QString path);
+    // Who may read and write the new file.
+    enum class Access {
+        AsFormer,   // as the former file allowed, or as usual when there is none
+        OwnerOnly,  // its owner alone (0600), whatever the former file allowed
+    };
+
+    explicit FileReplacement(QString path, Access access = Access::AsFormer);
     ~FileReplacement() override;
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -49,10 +57,11 @@ protected:
 private:
     bool flushBuffer();
     void removeTemporary();
-    Status failure(const QString& reason, int systemError) const;
-    Status writeFailure() const;
+    Status failure(const QString& reason, int systemError);
+    Status writeFailure();
 
     QString path_;
+    Access access_;
     QString temporary_;
     int descriptor_ = -1;
     QByteArray buffer_;
@@ -61,6 +70,7 @@ private:
 
 // Writes `path` through a FileReplacement: `write` fills the device and
 // returns false when the content could not be produced.
-Status replaceFile(const QString& path, const std::function<bool(QIODevice&)>& write);
+Status replaceFile(const QString& path, const std::function<bool(QIODevice&)>& write,
+                   FileReplacement::Access access = FileReplacement::Access::AsFormer);
 
 }  // namespace kestrane::platform

@@ -69,6 +69,16 @@ bool removeNoCase(const QString& folder, const QString& name) {
     return allRemoved;
 }
 
+bool removeOtherCaseVariants(const QString& folder, const QString& name) {
+    bool allRemoved = true;
+    for (const QString& variant : caseVariants(folder, name)) {
+        if (variant != name) {
+            allRemoved = QFile::remove(withTrailingSlash(folder) + variant) && allRemoved;
+        }
+    }
+    return allRemoved;
+}
+
 Status moveOverNoCase(const QString& sourcePath, const QString& targetFolder, const QString& targetName) {
     const QString target = withTrailingSlash(targetFolder) + targetName;
     for (const QString& variant : caseVariants(targetFolder, targetName)) {

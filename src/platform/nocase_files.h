@@ -24,6 +24,10 @@ QStringList filesMatching(const QString& folder, const QString& pattern);
 // could not be removed (those that could are gone).
 bool removeNoCase(const QString& folder, const QString& name);
 
+// Removes every case variant of `name` in `folder` but `name` itself, as
+// spelled. False when one of them could not be removed.
+bool removeOtherCaseVariants(const QString& folder, const QString& name);
+
 // Copies `sourcePath` to `targetFolder`/`targetName`: the copy is written beside
 // the target first, then every case variant of the target is removed and the
 // copy takes its name. On failure the previous target is left as it was and

@@ -2,14 +2,15 @@
 
 #include "analyses/analyses_pane.h"
 #include "campaigns/campaign_pane.h"
+#include "import/national_marker.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "results/results_pane.h"
-#include "shell/import_files.h"
 #include "shell/import_pane.h"
-#include "shell/national_marker.h"
+#include "shell/national_pane.h"
 #include "shell/version.h"
 #include "store/compaction.h"
+#include "store/import_files.h"
 #include "widgets/bound_label.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
@@ -22,11 +23,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QInputDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include <utility>
 
@@ -82,25 +80,21 @@ void Form1::startUp() {
     } else if (!database.notice.isEmpty()) {
         widgets::MsgBox(this, QStringLiteral("ATTENTION"), database.notice, widgets::MsgIcon::Exclamation);
     }
-    init_appli(variables_.rep_travail);
+    store::init_appli(variables_.rep_travail);
 }
 
 void Form1::testNationalMarker() {
-    const NationalMarker marker = readNationalMarker(variables_.rep_travail, settings_);
-    if (marker == NationalMarker::Absent) {
+    const import::NationalMarker marker = import::readNationalMarker(variables_.rep_travail, settings_);
+    if (marker == import::NationalMarker::Absent) {
         VideoSoftIndexTab1->setCaption(QStringLiteral("&Sélection campagne|&Import données|&Analyses|&Rapports"));
-    } else if (marker == NationalMarker::NationalTeam) {
+    } else if (marker == import::NationalMarker::NationalTeam) {
         VideoSoftIndexTab4->setCaption(QStringLiteral("Etat des Imports INTERNET|National"));
     } else {
         VideoSoftIndexTab4->setCaption(QStringLiteral("Etat des Imports INTERNET"));
     }
     // The national-team page itself shows and hides with its tab: shown by
     // hand, it would be drawn over the first page of the "&Internet" tab.
-    const bool nationalTeam = marker == NationalMarker::NationalTeam;
-    for (QWidget* control : {static_cast<QWidget*>(VideoSoftElastic21), static_cast<QWidget*>(Label38),
-                             static_cast<QWidget*>(ProgressBar2)}) {
-        control->setVisible(nationalTeam);
-    }
+    nationalPane_->setNationalTeam(marker == import::NationalMarker::NationalTeam);
 }
 
 void Form1::showEvent(QShowEvent* event) {

@@ -7,12 +7,12 @@
 #include "import/descriptor.h"
 #include "import/district_results.h"
 #include "import/folder_choice.h"
+#include "import/import_tables.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "program/main_window_procedures.h"
 #include "program/module_variables.h"
 #include "results/results_host.h"
-#include "shell/import_tables.h"
 #include "store/data_sources.h"
 #include "widgets/window_dialogs.h"
 
@@ -26,8 +26,6 @@
 class QDialog;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace kestrane::analyses {
 class AnalysesPane;
@@ -61,6 +59,7 @@ class IndexTab;
 namespace kestrane::shell {
 
 class ImportPane;
+class NationalPane;
 
 // Form1: the main window, "Compilation niveau Circonscription", with its tabs.
 class Form1 : public QMainWindow, public program::MainWindowProcedures, public results::ResultsHost {
@@ -216,7 +215,7 @@ private:
     program::ModuleVariables variables_;
     store::DataSources sources_;
     widgets::WindowDialogs dialogs_{this};
-    ImportTables importTables_;
+    import::ImportTables importTables_;
     std::vector<std::unique_ptr<widgets::BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;
     // The start-up already told that the database cannot be opened.
@@ -232,6 +231,7 @@ private:
     campaigns::CampaignPane* campaignPane_ = nullptr;
     campaigns::OperationsPanel* operationsPanel_ = nullptr;
     ImportPane* importPane_ = nullptr;
+    NationalPane* nationalPane_ = nullptr;
     analyses::AnalysesPane* analysesPane_ = nullptr;
     results::ResultsPane* resultsPane_ = nullptr;
     exchange::VersionPane* versionPane_ = nullptr;
@@ -239,12 +239,6 @@ private:
     QLabel* StatusBar1Panel1 = nullptr;
     QLabel* StatusBar1Panel2 = nullptr;
     QLabel* Label36 = nullptr;
-    QWidget* VideoSoftElastic20 = nullptr;
-    QPushButton* VideoSoftElastic21 = nullptr;
-    QLabel* Label38 = nullptr;
-    QProgressBar* ProgressBar2 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QProgressBar* ProgressBar4 = nullptr;
 };
 
 }  // namespace kestrane::shell

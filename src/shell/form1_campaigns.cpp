@@ -5,11 +5,11 @@
 #include "campaigns/campaign_label.h"
 #include "campaigns/campaign_pane.h"
 #include "campaigns/campaign_records.h"
+#include "campaigns/campaign_views.h"
 #include "campaigns/form4.h"
 #include "campaigns/operations_panel.h"
 #include "platform/common_helpers.h"
 #include "results/results_pane.h"
-#include "store/query_helpers.h"
 #include "store/recordset.h"
 #include "widgets/bound_label.h"
 #include "widgets/hourglass.h"
@@ -27,21 +27,6 @@ const QString kNoCampaign = QStringLiteral("Vous devez avoir au moins une campag
 QString fieldText(store::Recordset& rows, const QString& field) {
     Result<QVariant> value = rows.field(field);
     return value ? platform::displayText(*value) : QString();
-}
-
-// A level at which the selected campaign has pupils: that of the first
-// pupil of VIEW_RAPPORT, or "CE2" when the campaign has none.
-Result<QString> levelWithPupils(store::Recordset* pupils) {
-    const QString none = QStringLiteral("CE2");
-    if (!pupils) {
-        return none;
-    }
-    const Result<bool> first = pupils->moveFirst();
-    if (!first) {
-        return first.status();
-    }
-    const QString niveau = *first ? platform::sup_blancs(fieldText(*pupils, QStringLiteral("NIVEAU"))) : QString();
-    return niveau.isEmpty() ? none : niveau;
 }
 
 }  // namespace
@@ -88,18 +73,7 @@ void Form1::maj_resu(const QString& no_camp) {
     setSelection(fieldText(*campaigns, QStringLiteral("NO_CAMP")), fieldText(*campaigns, QStringLiteral("DATE")),
                  fieldText(*campaigns, QStringLiteral("LIBELLE")));
     const QString number = platform::sup_blancs(Text1[0]->text());
-    Status filtered = store::DonneFiltre(sources_.get(store::SourceId::VIEW_OPER), QStringLiteral("VIEW_OPER"),
-                                         QStringLiteral("NUM_CAMP"), number);
-    if (filtered) {
-        filtered = store::DonneFiltre(sources_.get(store::SourceId::VIEW_RAPPORT), QStringLiteral("VIEW_RAPPORT"),
-                                      QStringLiteral("NUM_CAMP"), number);
-    }
-    if (filtered) {
-        const Result<QString> level = levelWithPupils(sources_.get(store::SourceId::VIEW_RAPPORT).recordset());
-        filtered = level ? store::DonneFiltre2(sources_.get(store::SourceId::VIEW_CAMP), QStringLiteral("VIEW_CAMP"),
-                                               QStringLiteral("NUM_CAMP"), number, QStringLiteral("X_NIV"), *level)
-                         : level.status();
-    }
+    const Status filtered = campaigns::filterCampaignViews(sources_, number);
     if (!filtered) {
         showStoreError(filtered);
     }

@@ -6,6 +6,7 @@
 #include "exchange/downloaded_sets.h"
 #include "import/district_results.h"
 #include "import/form10.h"
+#include "shell/national_pane.h"
 #include "widgets/command_guard.h"
 
 #include <QProgressBar>
@@ -49,8 +50,10 @@ kestrane::import::DistrictResultsCalls Form1::districtResultsCalls() {
         }
         return sets;
     };
-    incorporation.progressMaximum = [this](int maximum) { ProgressBar4->setMaximum(maximum); };
-    incorporation.progress = [this](int value) { ProgressBar4->setValue(value); };
+    incorporation.progressMaximum = [this](int maximum) {
+        nationalPane_->incorporationProgress()->setMaximum(maximum);
+    };
+    incorporation.progress = [this](int value) { nationalPane_->incorporationProgress()->setValue(value); };
     incorporation.today = clock_.today();
     return calls;
 }

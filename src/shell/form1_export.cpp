@@ -7,8 +7,8 @@
 #include "import/campaign_import.h"
 #include "import/form11.h"
 #include "platform/common_helpers.h"
-#include "shell/import_files.h"
 #include "shell/import_pane.h"
+#include "store/import_files.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
 #include "widgets/import_report_list.h"
@@ -109,7 +109,7 @@ void Form1::importCompleteCampaign() {
         return abandonTransfer();
     }
     import::importCampaignFolder(*this, choice.rep_choisi, clock_.today(),
-                                 [this] { return copie_fichiers_dbf(variables_.rep_travail);
+                                 [this] { return store::copie_fichiers_dbf(variables_.rep_travail);
 });
 }  // namespace kestrane::shell
 

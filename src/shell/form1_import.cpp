@@ -3,8 +3,8 @@
 
 #include "import/form3.h"
 #include "import/school_import.h"
-#include "shell/import_files.h"
 #include "shell/import_pane.h"
+#include "store/import_files.h"
 #include "widgets/command_guard.h"
 #include "widgets/import_report_list.h"
 
@@ -26,7 +26,7 @@ void Form1::importe_ecoles() {
             return selection.choice();
         };
         calls.clearReport = [this] { importPane_->report()->clear(); };
-        calls.copie_fichiers_dbf = [this] { return copie_fichiers_dbf(variables_.rep_travail); };
+        calls.copie_fichiers_dbf = [this] { return store::copie_fichiers_dbf(variables_.rep_travail); };
         calls.today = [this] { return clock_.today(); };
         import::importe_ecoles(*this, descriptorTables_, calls);
     });

@@ -9,14 +9,13 @@
 #include "results/result_record_writer.h"
 #include "results/results_pane.h"
 #include "shell/import_pane.h"
+#include "shell/national_pane.h"
 #include "widgets/command_guard.h"
 #include "widgets/import_report_list.h"
 #include "widgets/index_tab.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -52,7 +51,7 @@ void Form1::buildWindow() {
         VideoSoftIndexTab1->addPane(panes[index]);
     }
     VideoSoftIndexTab1->setCaption(kMainTabs);
-    resultsPane_->setOuterProgressBars(ProgressBar2, campaignPane_->progressBar());
+    resultsPane_->setOuterProgressBars(nationalPane_->exportProgress(), campaignPane_->progressBar());
     layout->addWidget(VideoSoftIndexTab1);
 
     for (int index = 0; index < 3; ++index) {
@@ -106,52 +105,12 @@ QWidget* Form1::buildInternetPane() {
     commandGuard_->exempt(versionPane_->abandonButton());
     VideoSoftIndexTab4->addPane(versionPane_);
 
-    VideoSoftElastic20 = new QWidget;
-    VideoSoftElastic20->setObjectName(QStringLiteral("VideoSoftElastic20"));
-    auto* national = new QVBoxLayout(VideoSoftElastic20);
-    national->addWidget(
-        new QLabel(QStringLiteral("Cette fenêtre est réservée à l'équipe nationale"), VideoSoftElastic20));
-    VideoSoftElastic21 = new QPushButton(QStringLiteral("Export national"), VideoSoftElastic20);
-    VideoSoftElastic21->setObjectName(QStringLiteral("VideoSoftElastic21"));
-    connect(VideoSoftElastic21, &QPushButton::clicked, this, &Form1::exporte_national);
-    auto* exportRow = new QHBoxLayout;
-    auto* exportText = namedLabel(QStringLiteral("nationalExportText"),
-                                  QStringLiteral("En appuyant le le bouton ci-contre, la campagne en cours sera "
-                                                 "exportée vers INTERNET et sera considérée comme les résultats "
-                                                 "nationaux."),
-                                  VideoSoftElastic20);
-    exportText->setWordWrap(true);
-    exportRow->addWidget(exportText, 1);
-    exportRow->addWidget(VideoSoftElastic21);
-    national->addLayout(exportRow);
-    Label38 = namedLabel(QStringLiteral("Label38"), QString(), VideoSoftElastic20);
-    national->addWidget(Label38);
-    ProgressBar2 = new QProgressBar(VideoSoftElastic20);
-    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
-    ProgressBar2->setValue(0);
-    national->addWidget(ProgressBar2);
-    const auto districtButton = [this, national](const QString& name, const QString& caption, void (Form1::*slot)()) {
-        auto* button = new QPushButton(caption, VideoSoftElastic20);
-        button->setObjectName(name);
-        connect(button, &QPushButton::clicked, this, slot);
-        national->addWidget(button, 0, Qt::AlignLeft);
-    };
-    districtButton(QStringLiteral("VideoSoftElastic22"),
-                   QStringLiteral("Import depuis Internet des résultats des KRP dans la campagne en cours"),
-                   &Form1::importe_krp_dans_campagne);
-    districtButton(QStringLiteral("VideoSoftElastic3"),
-                   QStringLiteral("Récupération des résultats des KRPsur le disque dur"),
-                   &Form1::recupere_krp_sur_disque);
-    Command4 = new QPushButton(QStringLiteral("Incorpore dans campagne"), VideoSoftElastic20);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    connect(Command4, &QPushButton::clicked, this, &Form1::incorpore_dans_campagne);
-    national->addWidget(Command4, 0, Qt::AlignLeft);
-    ProgressBar4 = new QProgressBar(VideoSoftElastic20);
-    ProgressBar4->setObjectName(QStringLiteral("ProgressBar4"));
-    ProgressBar4->setValue(0);
-    national->addWidget(ProgressBar4);
-    national->addStretch();
-    VideoSoftIndexTab4->addPane(VideoSoftElastic20);
+    nationalPane_ = new NationalPane;
+    connect(nationalPane_, &NationalPane::nationalExportClicked, this, &Form1::exporte_national);
+    connect(nationalPane_, &NationalPane::districtResultsImportClicked, this, &Form1::importe_krp_dans_campagne);
+    connect(nationalPane_, &NationalPane::districtResultsRecoveryClicked, this, &Form1::recupere_krp_sur_disque);
+    connect(nationalPane_, &NationalPane::incorporationClicked, this, &Form1::incorpore_dans_campagne);
+    VideoSoftIndexTab4->addPane(nationalPane_);
     VideoSoftIndexTab4->setCaption(QStringLiteral("Etat des Imports INTERNET"));
 
     auto* layout = new QVBoxLayout(pane);

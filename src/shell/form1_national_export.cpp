@@ -7,7 +7,8 @@
 #include "exchange/national_files.h"
 #include "platform/nocase_files.h"
 #include "results/results_pane.h"
-#include "shell/import_files.h"
+#include "shell/national_pane.h"
+#include "store/import_files.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
@@ -42,13 +43,13 @@ void Form1::exporte_national() {
             this);
         dialog.exec();
         widgets::Hourglass hourglass;
-        Label38->setText(QStringLiteral("Fin export"));
+        nationalPane_->exportReport()->setText(QStringLiteral("Fin export"));
     });
 }
 
 bool Form1::prepareNationalResults() {
     const auto stop = [this](const QString& why) {
-        Label38->setText(QStringLiteral("Export des résultats nationaux abandonné."));
+        nationalPane_->exportReport()->setText(QStringLiteral("Export des résultats nationaux abandonné."));
         widgets::MsgBox(this, QStringLiteral("ATTENTION"),
                         QStringLiteral("L'export national est abandonné, rien n'a été envoyé.\n") + why,
                         widgets::MsgIcon::Exclamation);
@@ -62,16 +63,16 @@ bool Form1::prepareNationalResults() {
             return stop(attached.message());
         }
     }
-    ProgressBar2->setValue(0);
+    nationalPane_->exportProgress()->setValue(0);
     QString progress = QStringLiteral("Export des résultats nationaux...");
     Status computed;
     for (int trimester = 1; trimester <= 3 && computed; ++trimester) {
         progress += QStringLiteral("\nCalcul du Trimestre %1").arg(trimester);
-        Label38->setText(progress);
+        nationalPane_->exportReport()->setText(progress);
         QCoreApplication::processEvents();
         computed = resultsPane_->Edit_rapport(true, trimester);
     }
-    ProgressBar2->setValue(0);
+    nationalPane_->exportProgress()->setValue(0);
     // The results tab now shows trimester 3, whatever its option says.
     variables_.campagne_modifiee = true;
     if (!computed) {
@@ -84,7 +85,8 @@ bool Form1::prepareNationalResults() {
     }
     resultsPane_->setNationalPresent(true);
     close_dbf();
-    Label38->setText(progress + QStringLiteral("\nCopie du calcul sur le disque pour export vers Internet..."));
+    nationalPane_->exportReport()->setText(
+        progress + QStringLiteral("\nCopie du calcul sur le disque pour export vers Internet..."));
     const Status copied = exchange::copie_fichiers_nationaux(variables_.rep_importe, settings_.exchange_folder);
     QCoreApplication::processEvents();
     const Status reopened = open_dbf();
@@ -101,7 +103,7 @@ bool Form1::prepareNationalResults() {
 Status Form1::attachNationalTable(bool make) {
     close_dbf();
     if (make) {
-        if (Status made = createNationalTable(variables_.rep_travail); !made) {
+        if (Status made = store::createNationalTable(variables_.rep_travail); !made) {
             // A failure to open them again is told there.
             static_cast<void>(reopenImportTables(false));
             return made;
@@ -119,21 +121,9 @@ Status Form1::attachNationalTable(bool make) {
 }
 
 QString Form1::withdrawNationalTable() {
-    close_dbf();
-    const Status removed = removeNationalTable(variables_.rep_travail);
-    variables_.presence_national = nationalFilePresent(variables_);
-    QString why;
-    if (!removed) {
-        why = QStringLiteral("\nLa table des résultats nationaux créée pour cet export n'a pas pu être retirée : ") +
-              removed.message();
-    }
-    Status reopened = init_liaison();
-    if (reopened) {
-        reopened = open_dbf();
-    }
-    if (!reopened) {
-        why += u'\n' + reopened.message();
-    }
+    QString year = resultsPane_->nationalYear();
+    const QString why = importTables_.withdrawNationalTable(year);
+    resultsPane_->setNationalYear(year);
     return why;
 }
 

@@ -7,6 +7,7 @@
 #include "import/campaign_export.h"
 #include "platform/nocase_files.h"
 #include "results/results_pane.h"
+#include "shell/national_pane.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
 #include "widgets/message_box.h"
@@ -46,7 +47,7 @@ bool Form1::prepareDistrictResults() {
     QProgressBar* ProgressBar3 = campaignPane_->progressBar();
     std::optional<widgets::Hourglass> hourglass(std::in_place);
     variables_.export_en_cours = true;
-    ProgressBar2->setValue(0);
+    nationalPane_->exportProgress()->setValue(0);
     ProgressBar3->setValue(0);
     Status computed;
     for (int trimester = 1; trimester <= 3 && computed; ++trimester) {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kestrane::import {
 namespace {
@@ -44,6 +45,36 @@ TEST(CampaignExport, FailureLeavesThePreviousSetUntouched) {
     EXPECT_EQ(entries(target), QStringList({"EXPCAMP.TXT", "ecole.dbf", "item.dbf"}));
     EXPECT_EQ(readFile(target + "/ecole.dbf"), QByteArray("previous ecole.dbf"));
     EXPECT_EQ(readFile(target + "/EXPCAMP.TXT"), QByteArray("previous EXPCAMP.TXT"));
+}
+
+// Links in the chosen folder bearing the names of the set's files are
+// replaced by the files; what they point to is never written.
+TEST(CampaignExport, LinksBearingTheSetsNamesAreReplacedNotWrittenThrough) {
+    testing::SetFixture set;
+    ASSERT_TRUE(set.sql("INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (1, 1, 1);"));
+    const QString target = set.folder() + "export";
+    const QString outside = set.folder() + "précieux.txt";
+    ASSERT_TRUE(writeFile(outside, "précieux"));
+    QDir().mkpath(target);
+    for (const char* name : {"expcamp.txt", "ECOLE.DBF", "eleve.dbf"}) {
+        ASSERT_TRUE(QFile::link(outside, target + u'/' + QLatin1String(name)));
+    }
+    store::Engine engine;
+    store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
+    RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
+    RQU_LIBRE.setEnabled(true);
+    ASSERT_TRUE(RQU_LIBRE.refresh(engine));
+
+    const Status exported =
+        exportCampaignSet(RQU_LIBRE, {target, "1", "Nord", "Évry", QDate(2005, 11, 20), set.folder()});
+
+    ASSERT_TRUE(exported) << exported.message().toStdString();
+    EXPECT_EQ(entries(target),
+              QStringList({"classe.dbf", "ecole.dbf", "eleve.dbf", "expcamp.txt", "item.dbf", "valitem.dbf"}));
+    for (const QString& name : entries(target)) {
+        EXPECT_FALSE(QFileInfo(target + u'/' + name).isSymLink()) << name.toStdString();
+    }
+    EXPECT_EQ(readFile(outside), "précieux");
 }
 
 TEST(CampaignExport, MissingFolderIsRefused) {

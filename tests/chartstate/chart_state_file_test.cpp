@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -100,6 +102,31 @@ TEST_F(ChartStateFile, SaveReplacesAnExistingFileEntirely) {
     old.close();
     ASSERT_TRUE(SerializeSaveFile(filledChart(), path("state.ser")));
     EXPECT_EQ(readFile(path("state.ser")), encodeChartState(filledChart()));
+}
+
+// A link bearing the template's name, to a file present or gone, is replaced
+// by the saved state; the file it points to is never written, nor made.
+TEST_F(ChartStateFile, SaveReplacesALinkBearingTheNameNotWritingThroughIt) {
+    for (const bool targetPresent : {true, false}) {
+        SCOPED_TRACE(targetPresent ? "link to a file" : "dangling link");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("précieux.txt"));
+        if (targetPresent) {
+            ASSERT_TRUE(writeFile(target, "précieux"));
+        }
+        QFile::remove(path("modele.ser"));
+        ASSERT_TRUE(QFile::link(target, path("modele.ser")));
+
+        ASSERT_TRUE(SerializeSaveFile(filledChart(), path("modele.ser")));
+
+        EXPECT_FALSE(QFileInfo(path("modele.ser")).isSymLink());
+        EXPECT_EQ(readFile(path("modele.ser")), encodeChartState(filledChart()));
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files),
+                  targetPresent ? QStringList{QStringLiteral("précieux.txt")} : QStringList());
+        if (targetPresent) {
+            EXPECT_EQ(readFile(target), "précieux");
+        }
+    }
 }
 
 TEST_F(ChartStateFile, SaveIntoAPathThatCannotBeCreatedFails) {

@@ -1,5 +1,6 @@
 #include "dbase/dbf_table.h"
 
+#include "support/file_size_limit.h"
 #include "support/succeeded.h"
 
 #include "support/test_files.h"
@@ -280,6 +281,44 @@ TEST_F(DbfTableTest, OpeningAMissingTableCreatesNothing) {
     EXPECT_FALSE(table);
     EXPECT_TRUE(table.message().contains("absent.dbf")) << table.message().toStdString();
     EXPECT_FALSE(QFile::exists(path("absent.dbf")));
+}
+
+// A new table and its memo take the place of what bears their names: a link
+// is replaced, the file it points to never written; a disk too full for the
+// new table leaves the former table and memo as they were.
+TEST_F(DbfTableTest, ANewTableReplacesALinkAndSurvivesAFullDisk) {
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath("précieux.dbf");
+    ASSERT_TRUE(writeFile(outside, "précieux"));
+    for (const char* name : {"ecole.dbf", "ecole.dbt"}) {
+        ASSERT_TRUE(QFile::link(outside, path(name)));
+    }
+    { ASSERT_TRUE(succeeded(DbfTable::create(path("ecole.dbf"), kAllTypes))); }
+    for (const char* name : {"ecole.dbf", "ecole.dbt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(QFileInfo(path(name)).isSymLink());
+        EXPECT_TRUE(QFileInfo(path(name)).isFile());
+    }
+    EXPECT_EQ(readFile(outside), "précieux");
+    {
+        DbfTable table = std::move(*DbfTable::open(path("ecole.dbf"), DbfTable::Access::ReadWrite));
+        ASSERT_TRUE(succeeded(table.appendRecord(
+            {QStringLiteral("Ancienne"), 1, 1, 1, QDate(2000, 1, 1), true, QStringLiteral("mémo ancien")})));
+    }
+    const QByteArray formerTable = readFile(path("ecole.dbf"));
+    const QByteArray formerMemo = readFile(path("ecole.dbt"));
+    Status refused;
+    {
+        FileSizeLimit fullDisk(64);
+        ASSERT_TRUE(fullDisk.active());
+        refused = DbfTable::create(path("ecole.dbf"), kAllTypes).status();
+    }
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("ecole.dbf")) << refused.message().toStdString();
+    EXPECT_EQ(readFile(path("ecole.dbf")), formerTable);
+    EXPECT_EQ(readFile(path("ecole.dbt")), formerMemo);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"ecole.dbf", "ecole.dbt"}));
 }
 
 TEST_F(DbfTableTest, NewFieldListsAreChecked) {

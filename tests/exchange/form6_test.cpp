@@ -45,6 +45,17 @@ void publish(const QString& root, const QString& district, const QString& withou
     }
 }
 
+// Makes the item `text` of `list` the current one; false when the list has
+// no such item.
+bool select(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        return false;
+    }
+    list->setCurrentItem(found.first());
+    return true;
+}
+
 // Runs the events until `done` holds, for at most 30 s.
 bool waitUntil(const std::function<bool()>& done) {
     QElapsedTimer waited;
@@ -130,13 +141,13 @@ TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
     // One district into the exchange tree, then one that has not published:
     // the failure leaves the dialog's outcome abandoned.
     messages_.clear();
-    List1->setCurrentItem(List1->findItems("published", Qt::MatchExactly).first());
+    ASSERT_TRUE(select(List1, "published"));
     dialog->findChild<QPushButton*>("Command4")->click();
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_FALSE(dialog->abandon_dialogue());
     EXPECT_FALSE(dialog->import_tous());
     EXPECT_EQ(handedOver_, 0) << "a set in the exchange tree is not merged";
-    List1->setCurrentItem(List1->findItems("unpublished", Qt::MatchExactly).first());
+    ASSERT_TRUE(select(List1, "unpublished"));
     dialog->findChild<QPushButton*>("Command4")->click();
     EXPECT_EQ(messages_, QStringList({"Il n'y à pas de donnée pour le trimestre de l'année que vous avez "
                                       "sélectionné.\nL'importation est impossible !"}));
@@ -154,7 +165,7 @@ TEST_F(Form6Test, AFolderThatCannotReceiveTheSetIsToldInFrenchWithTheSystemsWord
     const std::unique_ptr<Form6> dialog = open({.mode_disque = true});
     dialog->findChild<QRadioButton*>("Option1_1")->click();
     auto* List1 = dialog->findChild<QListWidget*>("List1");
-    List1->setCurrentItem(List1->findItems("published", Qt::MatchExactly).first());
+    ASSERT_TRUE(select(List1, "published"));
     dialog->findChild<QPushButton*>("Command4")->click();
     ASSERT_EQ(messages_.size(), 1);
     const QStringList lines = messages_.first().split(u'\n');

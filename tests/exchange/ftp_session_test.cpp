@@ -3,6 +3,7 @@
 #include "ftp_server/test_ftp_server.h"
 #include "remembered_servers.h"
 
+#include "support/file_size_limit.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -391,6 +392,25 @@ TEST_F(FtpSessionTest, DownloadIsKeptOnlyWhenItHasTheSizeTheServerAnnounced) {
         }
         EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"version.txt"});
     }
+}
+
+// A download the disk cannot hold whole is refused, even one so small that it
+// reaches the disk in a single write, and the previous file stays.
+TEST_F(FtpSessionTest, DownloadTheDiskCannotHoldIsRefused) {
+    start({}, FtpWindow::Form9);
+    ASSERT_TRUE(writeFile(serverPath("version.txt"), QByteArray(100, '3')));
+    const QString local = flags_.rep_reception + "version.txt";
+    ASSERT_TRUE(writeFile(local, "2.9"));
+    bool fetched = true;
+    {
+        FileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        fetched = session_->commande_transfert("GET version.txt " + local);
+    }
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(errors_.size(), 1);
+    EXPECT_EQ(readFile(local), "2.9");
+    EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"version.txt"});
 }
 
 TEST_F(FtpSessionTest, TransferThatTricklesIsStoppedAfterTheSlowWindow) {

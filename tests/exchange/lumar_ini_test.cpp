@@ -1,11 +1,13 @@
 #include "exchange/lumar_ini.h"
 
+#include "support/file_size_limit.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -102,6 +104,60 @@ TEST_F(LumarIniTest, FileIsReadableByItsOwnerAlone) {
         ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &written), 0);
         EXPECT_EQ(written.st_mode & 07777, mode_t(0600));
     }
+}
+
+// A link bearing the file's name, to a file present or gone, is replaced by
+// the settings file, readable by its owner alone; the file it points to is
+// never written, nor made.
+TEST_F(LumarIniTest, ALinkBearingTheNameIsReplacedNotWrittenThrough) {
+    for (const bool targetPresent : {true, false}) {
+        SCOPED_TRACE(targetPresent ? "link to a file" : "dangling link");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("précieux.txt");
+        if (targetPresent) {
+            ASSERT_TRUE(writeFile(target, "précieux"));
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+        }
+        QFile::remove(path());
+        ASSERT_TRUE(QFile::link(target, path()));
+        LumarIni ini;
+        ini.setText(LumarIni::kSite, "ftp.circo.example");
+        ASSERT_TRUE(ini.write(path()).ok());
+
+        EXPECT_FALSE(QFileInfo(path()).isSymLink());
+        EXPECT_EQ(readFile(path()), ini.bytes());
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, mode_t(0600));
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files),
+                  targetPresent ? QStringList{"précieux.txt"} : QStringList());
+        if (targetPresent) {
+            EXPECT_EQ(readFile(target), "précieux");
+            struct stat outside {};
+            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &outside), 0);
+            EXPECT_EQ(outside.st_mode & 07777, mode_t(0644));
+        }
+    }
+}
+
+// A disk that cannot hold the whole file refuses the save, which leaves the
+// former file as it was.
+TEST_F(LumarIniTest, AFullDiskLeavesTheFormerFile) {
+    const QByteArray former = record(1, "CIRC01") + record(2, "ftp.circo.example");
+    ASSERT_TRUE(writeFile(path(), former));
+    LumarIni ini;
+    ini.setText(LumarIni::kSite, "serveur");
+    Status written;
+    {
+        FileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        written = ini.write(path());
+    }
+    ASSERT_FALSE(written.ok());
+    EXPECT_TRUE(written.message().contains("ne peut pas être enregistré"));
+    EXPECT_EQ(readFile(path()), former);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Lumar.ini"});
 }
 
 TEST_F(LumarIniTest, DamagedOrUnwritableFileIsRefusedWithItsName) {

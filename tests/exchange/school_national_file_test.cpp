@@ -82,6 +82,7 @@ TEST_F(SchoolNationalFileTest, ServerVersionIsShownTrimmedAndBecomesTheComputers
         EXPECT_EQ(readFile(work_.path() + "/version.txt"), c.workFileAfter);
         EXPECT_EQ(readFile(natecol() + "version.txt"), c.server);
     }
+    ASSERT_FALSE(status_.isEmpty());
     EXPECT_EQ(status_.last(), "Fichier récupéré avec succès !");
     EXPECT_TRUE(status_.contains("Récupération du fichier : Version.txt dans le répertoire : " + natecol()));
     EXPECT_TRUE(errors_.isEmpty());
@@ -127,6 +128,7 @@ TEST_F(SchoolNationalFileTest, NationalFilesArriveAsAPair) {
     EXPECT_EQ(readFile(natecol() + "national.dbt"), dbt);
     EXPECT_EQ(QDir(natecol()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"national.dbf", "national.dbt"}));
+    ASSERT_FALSE(status_.isEmpty());
     EXPECT_EQ(status_.last(), "Fichiers récupérés avec succès !");
     EXPECT_TRUE(status_.contains("Récupération du fichier : National.dbt dans le répertoire : " + natecol()));
 }

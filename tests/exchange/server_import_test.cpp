@@ -156,6 +156,7 @@ TEST_F(ServerImportTest, OneDistrictSetReplacesThePreviousFilesTogether) {
             << name.toStdString();
     }
     EXPECT_EQ(tree(destination).size(), 7) << tree(destination).join(' ').toStdString();
+    ASSERT_FALSE(statuses_.isEmpty());
     EXPECT_EQ(statuses_.first(), "Récupération du fichier : ecole.dbf Dans le répertoire : " + destination);
 
     open();

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -47,15 +50,26 @@ TEST(VersionPaneTest, AbandonStopsADownloadAndKeepsThePreviousPair) {
     ASSERT_TRUE(writeFile(natecol + "national.dbt", "previous dbt"));
 
     VersionPane pane(variables, flags, passwords, installation);
-    QTimer::singleShot(1500, [&] { pane.abandonButton()->click(); });
-    QElapsedTimer timer;
-    timer.start();
+    // A message box, which an abandon never shows, is remembered and closed,
+    // so that the test goes on to fail instead of waiting for a click.
+    QStringList messages;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->buttons().first()->click();
+        }
+    });
+    answerer.start(20);
+    QTimer::singleShot(1500, &pane, [&pane] { pane.abandonButton()->click(); });
     pane.Cherche_version_internet(1);
-    EXPECT_LT(timer.elapsed(), 15000) << "the download ran to its end";
+    EXPECT_EQ(server.commands().filter(QRegularExpression("^RETR ")).size(), 1)
+        << "the download went on after the abandon: " << server.commands().join(", ").toStdString();
     EXPECT_EQ(readFile(natecol + "national.dbf"), "previous dbf");
     EXPECT_EQ(readFile(natecol + "national.dbt"), "previous dbt");
     EXPECT_EQ(QDir(natecol).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"national.dbf", "national.dbt"}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_FALSE(flags.connexion_ftp);
     EXPECT_EQ(pane.findChild<QLabel*>("Label4_1")->text(), "...");
     EXPECT_NE(pane.findChild<QPlainTextEdit*>("Text10")->toPlainText(), "Fichiers récupérés avec succès !");

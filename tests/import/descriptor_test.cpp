@@ -2,10 +2,14 @@
 
 #include "platform/windows1252.h"
 
+#include "support/file_size_limit.h"
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace kestrane::import {
@@ -177,6 +181,36 @@ TEST(Descriptor, CampaignDescriptorReplacesEveryCaseVariantAndReadsBack) {
     EXPECT_EQ(tables.desc_coll[1], "Circo Nord €");
     EXPECT_EQ(tables.desc_date[1], "20/11/2005");
     EXPECT_EQ(tables.desc_rep[1], "/home/u/Kestrane/");
+}
+
+// expcamp.txt takes its place whole or not at all: a link bearing its name
+// is replaced, the file it points to never written; a disk that fills up
+// leaves the former file, in whatever case it is named, as it was.
+TEST(Descriptor, CampaignDescriptorReplacesALinkAndSurvivesAFullDisk) {
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath("précieux.txt");
+    ASSERT_TRUE(writeFile(outside, "précieux"));
+    ASSERT_TRUE(QFile::link(outside, dir.filePath("expcamp.txt")));
+
+    ASSERT_TRUE(writeCampaignDescriptor(dir.path(), "Nord", "Évry", QDate(2005, 11, 20), "/w/"));
+    EXPECT_FALSE(QFileInfo(dir.filePath("expcamp.txt")).isSymLink());
+    EXPECT_TRUE(readFile(dir.filePath("expcamp.txt")).endsWith("Nord\t\xC9vry\t20/11/2005\t/w/\r\n"));
+    EXPECT_EQ(readFile(outside), "précieux");
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("expcamp.txt")));
+    ASSERT_TRUE(writeFile(dir.filePath("EXPCAMP.TXT"), "ancien"));
+    Status stored;
+    {
+        FileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        stored = writeCampaignDescriptor(dir.path(), "Sud", "Évry", QDate(2005, 11, 20), "/w/");
+    }
+    EXPECT_FALSE(stored);
+    EXPECT_TRUE(stored.message().contains("expcamp.txt")) << stored.message().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"EXPCAMP.TXT"});
+    EXPECT_EQ(readFile(dir.filePath("EXPCAMP.TXT")), "ancien");
 }
 
 }  // namespace

@@ -43,7 +43,20 @@ def parse_arguments():
                              "or with control characters to every machine listing")
     parser.add_argument("--tls", choices=["none", "offer", "require"], default="none")
     parser.add_argument("--cert-dir", help="folder where a self-signed certificate is made (ca.pem)")
+    parser.add_argument("--parent-pid", type=int, default=0,
+                        help="exit as soon as the process of this number is no longer this one's parent")
     return parser.parse_args()
+
+
+def exit_with_parent(parent_pid):
+    """Ends the server once the process that started it has ended, killed or
+    crashed included, so that a test never leaves its server behind."""
+    def watch():
+        while os.getppid() == parent_pid:
+            time.sleep(0.2)
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
 
 
 class NameOrderFS(AbstractedFS):
@@ -242,6 +255,8 @@ def serve_mute():
 
 def main():
     options = parse_arguments()
+    if options.parent_pid:
+        exit_with_parent(options.parent_pid)
     if options.mute:
         serve_mute()
         return

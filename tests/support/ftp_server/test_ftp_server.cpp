@@ -1,5 +1,6 @@
 #include "ftp_server/test_ftp_server.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,9 @@ QStringList serverArguments(const TestFtpServerOptions& options, const QString& 
                           "--password",
                           options.password,
                           "--cert-dir",
-                          folder};
+                          folder,
+                          "--parent-pid",
+                          QString::number(QCoreApplication::applicationPid())};
     if (options.caseInsensitive) {
         arguments << "--case-insensitive";
     }

@@ -1,4 +1,4 @@
-#include "shell/import_files.h"
+#include "store/import_files.h"
 
 #include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
@@ -9,7 +9,7 @@
 #include <QList>
 #include <QTemporaryDir>
 
-namespace kestrane::shell {
+namespace kestrane::store {
 
 namespace {
 
@@ -23,7 +23,7 @@ struct TemplateCopy {
 // template and the copy of ITEM are spelled "Item".
 QList<TemplateCopy> schoolTableCopies() {
     QList<TemplateCopy> copies;
-    for (const QString& table : store::schoolTableNames()) {
+    for (const QString& table : schoolTableNames()) {
         const QString spelled = table == u"ITEM" ? QStringLiteral("Item") : table;
         copies.append(
             {table + QStringLiteral(".DBF"), spelled + QStringLiteral(".ref"), spelled + QStringLiteral(".dbf")});
@@ -180,4 +180,4 @@ Status removeNationalTable(const QString& rep_travail) {
     return Status::success();
 }
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::store

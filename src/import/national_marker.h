@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kestrane::shell {
+namespace kestrane::import {
 
 enum class NationalMarker {
     Absent,        // no NATIONAL.TXT: no "&Internet" tab
@@ -17,4 +17,4 @@ enum class NationalMarker {
 // wrong code.
 NationalMarker readNationalMarker(const QString& workFolder, const platform::InstallationSettings& settings);
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::import

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace kestrane::shell {
+namespace kestrane::import {
 
 // Attaches the dBase files of the import folder to BDD.MDB and opens the data
 // sources of the import tables, repairing the files from their templates when
@@ -35,6 +35,14 @@ public:
     // read again after a repair.
     Status open_dbf(QString& nationalYear);
 
+    // Takes away the national result table made for a national export that
+    // stopped, so that no national result seems present: the import tables
+    // closed, NATIONAL.dbf and its memo file removed, presence_national set
+    // from what stays, the tables attached and opened again. Returns what the
+    // user is to be told of what failed there, each on a line of its own, or
+    // empty. `nationalYear` as open_dbf gives it.
+    QString withdrawNationalTable(QString& nationalYear);
+
 private:
     struct Table;
     QList<Table> tablesInOrder() const;
@@ -49,4 +57,4 @@ private:
     std::shared_ptr<store::Database> bdd_liaison_;
 };
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::import

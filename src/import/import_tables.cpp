@@ -1,13 +1,13 @@
-#include "shell/import_tables.h"
+#include "import/import_tables.h"
 
 #include "dbase/table_pair_check.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
-#include "shell/import_files.h"
 #include "store/export_set_layout.h"
+#include "store/import_files.h"
 #include "store/recordset.h"
 
-namespace kestrane::shell {
+namespace kestrane::import {
 
 struct ImportTables::Table {
     QString name;      // attachment and data source
@@ -107,7 +107,7 @@ Status ImportTables::init_liaison() {
     if (attachAll(*bdd_liaison_)) {
         return Status::success();
     }
-    if (Status restored = copie_fichiers_dbf(variables_.rep_travail); !restored) {
+    if (Status restored = store::copie_fichiers_dbf(variables_.rep_travail); !restored) {
         return restored;
     }
     inform_(kInformation, QStringLiteral("Un des fichiers d'importation présentait un défaut. "
@@ -191,12 +191,12 @@ Status ImportTables::repair(const QList<int>& failed, QString& nationalYear) {
         // No control is bound to an import table: closing one has no edit to lose.
         static_cast<void>(sources_.get(table.source).close());
     }
-    ResultTablesToReplace replaced;
+    store::ResultTablesToReplace replaced;
     for (int k : failed) {
         replaced.krp = replaced.krp || tables[k].name == u"KRP";
         replaced.national = replaced.national || tables[k].name == u"NATIONAL";
     }
-    const Status replacedByTemplates = efface_copie_fichiers_dbf(variables_.rep_travail, replaced);
+    const Status replacedByTemplates = store::efface_copie_fichiers_dbf(variables_.rep_travail, replaced);
     variables_.dbf_remplace = true;
     // A table that still cannot be opened is met by the import's own checks
     // of its files, which name the school concerned.
@@ -206,4 +206,23 @@ Status ImportTables::repair(const QList<int>& failed, QString& nationalYear) {
     return replacedByTemplates;
 }
 
-}  // namespace kestrane::shell
+QString ImportTables::withdrawNationalTable(QString& nationalYear) {
+    sources_.close_dbf(variables_.presence_national);
+    const Status removed = store::removeNationalTable(variables_.rep_travail);
+    variables_.presence_national = platform::existsNoCase(variables_.rep_importe, QStringLiteral("NATIONAL.DBF"));
+    QString why;
+    if (!removed) {
+        why = QStringLiteral("\nLa table des résultats nationaux créée pour cet export n'a pas pu être retirée : ") +
+              removed.message();
+    }
+    Status reopened = init_liaison();
+    if (reopened) {
+        reopened = open_dbf(nationalYear);
+    }
+    if (!reopened) {
+        why += u'\n' + reopened.message();
+    }
+    return why;
+}
+
+}  // namespace kestrane::import

@@ -1,4 +1,4 @@
-#include "shell/national_marker.h"
+#include "import/national_marker.h"
 
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-namespace kestrane::shell {
+namespace kestrane::import {
 
 NationalMarker readNationalMarker(const QString& workFolder, const platform::InstallationSettings& settings) {
     const QString path = platform::findNoCase(workFolder, QStringLiteral("NATIONAL.TXT"));
@@ -21,4 +21,4 @@ NationalMarker readNationalMarker(const QString& workFolder, const platform::Ins
     return settings.accessCodeMatches(record) ? NationalMarker::NationalTeam : NationalMarker::Present;
 }
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::import

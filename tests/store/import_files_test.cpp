@@ -1,4 +1,4 @@
-#include "shell/import_files.h"
+#include "store/import_files.h"
 
 #include "support/test_files.h"
 
@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace kestrane::shell {
+namespace kestrane::store {
 namespace {
 
 class ImportFiles : public ::testing::Test {
@@ -143,4 +143,4 @@ TEST_F(ImportFiles, NationalTableIsMadeFromBothTemplatesOrNotAtAll) {
 }
 
 }  // namespace
-}  // namespace kestrane::shell
+}  // namespace kestrane::store

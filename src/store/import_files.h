@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kestrane::shell {
+namespace kestrane::store {
 
 // The dBase files of the import folder and their templates in the work folder.
 // Every name is looked up without regard to case.
@@ -42,4 +42,4 @@ Status createNationalTable(const QString& rep_travail);
 // the failure names the file that stays.
 Status removeNationalTable(const QString& rep_travail);
 
-}  // namespace kestrane::shell
+}  // namespace kestrane::store
