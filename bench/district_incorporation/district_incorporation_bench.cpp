@@ -45,28 +45,27 @@ Status writeSets(const QString& exchange) {
 }
 
 import::IncorporationCalls scriptedCalls(const QString& exchangeFolder, QList<double>& districtMs,
-                                         QElapsedTimer& district) {
-    import::IncorporationCalls calls;
-    calls.chooseYearAndTrimester = [] { return std::optional<QString>(); };
-    calls.districtSets = [exchangeFolder](const QString& yearFolder) {
-        const exchange::ExchangeFolder folder(exchangeFolder);
-        QList<import::DistrictSetFolder> sets;
-        for (const QString& name : exchange::resuKrpDistricts(folder)) {
-            sets.append({name, exchange::downloadedSetFolder(folder, name, yearFolder)});
-        }
-        return sets;
-    };
-    calls.progressMaximum = [](int) {};
-    // Each step starts the next district; the last one ends at 0.
-    calls.progress = [&districtMs, &district](int value) {
-        if (district.isValid() && (value > 1 || value == 0) && districtMs.size() < kDistricts) {
-            districtMs.append(static_cast<double>(district.nsecsElapsed()) / 1e6);
-        }
-        district.start();
-    };
-    calls.today = QDate(2006, 3, 20);
-    return calls;
-}
+                                         QElapsedTimer& district){import::IncorporationCalls calls;
+calls.chooseYearAndTrimester = [] { return std::optional<QString>(); };
+calls.districtSets = [exchangeFolder](const QString& yearFolder) {
+    const exchange::ExchangeFolder folder(exchangeFolder);
+    QList<import::DistrictSetFolder> sets;
+    for (const QString& name : exchange::resuKrpDistricts(folder)) {
+        sets.append({name, exchange::downloadedSetFolder(folder, name, yearFolder)});
+    }
+    return sets;
+};
+calls.progressMaximum = [](int) {};
+// Each step starts the next district; the last one ends at 0.
+calls.progress = [&districtMs, &district](int value) {
+    if (district.isValid() && (value > 1 || value == 0) && districtMs.size() < kDistricts) {
+        districtMs.append(static_cast<double>(district.nsecsElapsed()) / 1e6);
+    }
+    district.start();
+};
+calls.today = QDate(2006, 3, 20);
+return calls;
+}  // namespace
 
 void BM_IncorporateDistricts(benchmark::State& state) {
     QTemporaryDir exchange;

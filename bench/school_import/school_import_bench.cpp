@@ -6,8 +6,8 @@
 #include "bench_window.h"
 #include "import/school_import.h"
 #include "school_sets/school_archive.h"
-#include "store/import_files.h"
 #include "shell/window_with_own_dialogs.h"
+#include "store/import_files.h"
 #include "widgets/import_report_list.h"
 
 #include <benchmark/benchmark.h>

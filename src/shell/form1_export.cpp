@@ -108,9 +108,8 @@ void Form1::importCompleteCampaign() {
     if (choice.abandon_dialogue) {
         return abandonTransfer();
     }
-    import::importCampaignFolder(*this, choice.rep_choisi, clock_.today(),
-                                 [this] { return store::copie_fichiers_dbf(variables_.rep_travail);
-});
-}  // namespace kestrane::shell
+    const auto copyTemplates = [this] { return store::copie_fichiers_dbf(variables_.rep_travail); };
+    import::importCampaignFolder(*this, choice.rep_choisi, clock_.today(), copyTemplates);
+}
 
 }  // namespace kestrane::shell
