@@ -19,10 +19,24 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A work folder's database, read through the free-query data source the
+// exports use.
+class CampaignExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
+        RQU_LIBRE.setEnabled(true);
+        ASSERT_TRUE(RQU_LIBRE.refresh(engine));
+    }
+
+    testing::SetFixture set;
+    store::Engine engine;
+    store::DataSource RQU_LIBRE{QStringLiteral("RQU_LIBRE")};
+};
+
 // A table that cannot be exported leaves the previous set as it was and no
 // temporary folder behind; nothing of the new set is written.
-TEST(CampaignExport, FailureLeavesThePreviousSetUntouched) {
-    testing::SetFixture set;
+TEST_F(CampaignExport, FailureLeavesThePreviousSetUntouched) {
     ASSERT_TRUE(set.sql("INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (1, 1, 1); DROP TABLE C_ITEM;"));
     const QString target = set.folder() + "export";
     QDir().mkpath(target);
@@ -31,11 +45,6 @@ TEST(CampaignExport, FailureLeavesThePreviousSetUntouched) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("previous ") + name);
     }
-    store::Engine engine;
-    store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
-    RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
-    RQU_LIBRE.setEnabled(true);
-    ASSERT_TRUE(RQU_LIBRE.refresh(engine));
 
     const Status exported =
         exportCampaignSet(RQU_LIBRE, {target, "1", "Nord", "Évry", QDate(2005, 11, 20), set.folder()});
@@ -49,8 +58,7 @@ TEST(CampaignExport, FailureLeavesThePreviousSetUntouched) {
 
 // Links in the chosen folder bearing the names of the set's files are
 // replaced by the files; what they point to is never written.
-TEST(CampaignExport, LinksBearingTheSetsNamesAreReplacedNotWrittenThrough) {
-    testing::SetFixture set;
+TEST_F(CampaignExport, LinksBearingTheSetsNamesAreReplacedNotWrittenThrough) {
     ASSERT_TRUE(set.sql("INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (1, 1, 1);"));
     const QString target = set.folder() + "export";
     const QString outside = set.folder() + "précieux.txt";
@@ -59,11 +67,6 @@ TEST(CampaignExport, LinksBearingTheSetsNamesAreReplacedNotWrittenThrough) {
     for (const char* name : {"expcamp.txt", "ECOLE.DBF", "eleve.dbf"}) {
         ASSERT_TRUE(QFile::link(outside, target + u'/' + QLatin1String(name)));
     }
-    store::Engine engine;
-    store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
-    RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
-    RQU_LIBRE.setEnabled(true);
-    ASSERT_TRUE(RQU_LIBRE.refresh(engine));
 
     const Status exported =
         exportCampaignSet(RQU_LIBRE, {target, "1", "Nord", "Évry", QDate(2005, 11, 20), set.folder()});
@@ -77,13 +80,7 @@ TEST(CampaignExport, LinksBearingTheSetsNamesAreReplacedNotWrittenThrough) {
     EXPECT_EQ(readFile(outside), "précieux");
 }
 
-TEST(CampaignExport, MissingFolderIsRefused) {
-    testing::SetFixture set;
-    store::Engine engine;
-    store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
-    RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
-    RQU_LIBRE.setEnabled(true);
-    ASSERT_TRUE(RQU_LIBRE.refresh(engine));
+TEST_F(CampaignExport, MissingFolderIsRefused) {
     EXPECT_FALSE(
         exportCampaignSet(RQU_LIBRE, {set.folder() + "absent", "1", "Nord", "Évry", QDate(2005, 11, 20), "/"}));
     EXPECT_FALSE(QDir(set.folder() + "absent").exists());
@@ -92,14 +89,8 @@ TEST(CampaignExport, MissingFolderIsRefused) {
 // The set for the exchange server names the campaign by its number and
 // carries the district's result record table; without that table the
 // preparation fails, so that no set without its results is sent.
-TEST(CampaignExport, ServerSetNamesTheCampaignByNumberAndCarriesTheResultRecord) {
-    testing::SetFixture set;
+TEST_F(CampaignExport, ServerSetNamesTheCampaignByNumberAndCarriesTheResultRecord) {
     ASSERT_TRUE(set.sql("INSERT INTO C_ECOLE (NO_CAMP, NO_OPER, NO_ECOLE) VALUES (3, 1, 1);"));
-    store::Engine engine;
-    store::DataSource RQU_LIBRE(QStringLiteral("RQU_LIBRE"));
-    RQU_LIBRE.setDatabaseName(set.folder() + "BDD.MDB");
-    RQU_LIBRE.setEnabled(true);
-    ASSERT_TRUE(RQU_LIBRE.refresh(engine));
     const QString krp = set.folder() + "krp-source.dbf";
     {
         QFile file(krp);

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace kestrane::exchange {
 
@@ -31,5 +35,15 @@ protected:
     MemoryPasswordStore passwords_;
     platform::Clock clock_;
 };
+
+// Runs the events until `done` holds, for at most 30 s.
+inline bool waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
 
 }  // namespace kestrane::exchange

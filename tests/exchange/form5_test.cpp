@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -29,16 +28,6 @@ const QString kInternetProblem = QStringLiteral(
     "Impossible d'exécuter l'exportation de la campagne.\nUn problème avec internet est survenu, la procédure est "
     "abandonnée !!!\n");
 const QString kOverwrite = QStringLiteral("Le répertoire existe déjà. Voulez-vous écraser les données ?");
-
-// Runs the events until `done` holds, for at most 30 s.
-bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 30000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
 
 // The server export dialog in campaign mode, its identifier given as circ12
 // when it asks, trimester 2 chosen. Every question is answered Yes (the

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -54,16 +53,6 @@ bool select(QListWidget* list, const QString& text) {
     }
     list->setCurrentItem(found.first());
     return true;
-}
-
-// Runs the events until `done` holds, for at most 30 s.
-bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 30000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
 }
 
 class Form6Test : public ExchangeDialogTest {
