@@ -2,8 +2,9 @@
 
 #include "import/campaign_merge.h"
 #include "import/descriptor.h"
+#include "import/work_session.h"
 #include "platform/nocase_files.h"
-#include "program/main_window_procedures.h"
+#include "program/user_port.h"
 #include "store/export_set_layout.h"
 
 #include <QFileInfo>
@@ -23,96 +24,100 @@ bool isNationalFile(const QString& name) {
 
 class CampaignImport {
 public:
-    CampaignImport(program::MainWindowProcedures& main, const std::function<Status()>& copie_fichiers_dbf)
-        : main_(main), dialogs_(main.dialogs()), copie_fichiers_dbf_(copie_fichiers_dbf) {}
+    CampaignImport(WorkSession& session, program::UserPort& user, const std::function<Status()>& copie_fichiers_dbf)
+        : session_(session), user_(user), copie_fichiers_dbf_(copie_fichiers_dbf) {}
 
-    CampaignImportOutcome run(const QString& source, const QDate& today);
+    CampaignImportOutcome run(const QString& campaignNumber, const QString& source, const QDate& today);
 
 private:
     bool readAndConfirm(const QString& source);
-    CampaignImportOutcome replaceAndMerge(const QString& source, const QDate& today);
+    CampaignImportOutcome replaceAndMerge(const QString& campaignNumber, const QString& source, const QDate& today);
     CampaignImportOutcome abandon();
     CampaignImportOutcome fail(const QString& name, const QString& why);
     void reopenImportTables();
 
-    program::MainWindowProcedures& main_;
-    program::Dialogs& dialogs_;
+    WorkSession& session_;
+    program::UserPort& user_;
     const std::function<Status()>& copie_fichiers_dbf_;
     DescriptorTables descriptors_;
     std::optional<program::BusyPointer> busy_;
 };
 
-CampaignImportOutcome CampaignImport::run(const QString& source, const QDate& today) {
+CampaignImportOutcome CampaignImport::run(const QString& campaignNumber, const QString& source, const QDate& today) {
     if (!readAndConfirm(source)) {
         return abandon();
     }
-    busy_.emplace(dialogs_);
-    main_.trace(QStringLiteral("Fermeture de la Bdd"));
-    main_.close_dbf();
-    main_.trace(QStringLiteral("Effacement des fichiers précédents"));
+    busy_.emplace(user_);
+    user_.trace(QStringLiteral("Fermeture de la Bdd"));
+    session_.close_dbf();
+    user_.trace(QStringLiteral("Effacement des fichiers précédents"));
     for (const QString& name : store::kReplacedImportFiles) {
-        platform::removeNoCase(main_.variables().rep_importe, name);
+        platform::removeNoCase(session_.variables.rep_importe, name);
     }
-    return replaceAndMerge(source, today);
+    return replaceAndMerge(campaignNumber, source, today);
 }
 
 bool CampaignImport::readAndConfirm(const QString& source) {
     const QString descriptor = platform::findNoCase(source, QStringLiteral("EXPCAMP.TXT"));
     if (descriptor.isEmpty() || !QFileInfo(descriptor).isFile()) {
-        dialogs_.message(kTitle, QStringLiteral("Le lecteur ne contient pas de données"));
+        user_.message(kTitle, QStringLiteral("Le lecteur ne contient pas de données"));
         return false;
     }
-    main_.trace(QStringLiteral("Lecture de la disquette"));
+    user_.trace(QStringLiteral("Lecture de la disquette"));
     if (!lit_ecole(descriptors_, QFileInfo(descriptor).fileName(), 1, source)) {
         return false;
     }
-    return dialogs_.question(QStringLiteral("Confirmez"),
-                             QStringLiteral("Voulez-vous importer la campagne :\n") +
-                                 QStringLiteral("Circonscription : ") + descriptors_.desc_coll[1] +
-                                 QStringLiteral("\nCampagne : ") + descriptors_.desc_nom[1] +
-                                 QStringLiteral("\nDate export : ") + descriptors_.desc_date[1]);
+    return user_.question(QStringLiteral("Confirmez"),
+                          QStringLiteral("Voulez-vous importer la campagne :\n") +
+                              QStringLiteral("Circonscription : ") + descriptors_.desc_coll[1] +
+                              QStringLiteral("\nCampagne : ") + descriptors_.desc_nom[1] +
+                              QStringLiteral("\nDate export : ") + descriptors_.desc_date[1]);
 }
 
-CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& source, const QDate& today) {
+CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& campaignNumber, const QString& source,
+                                                      const QDate& today) {
     const QStringList files = platform::filesMatching(source, QStringLiteral("*.dbf"));
     if (files.isEmpty()) {
-        dialogs_.message(kTitle, QStringLiteral("La disquette ne contient pas de données ECOLE"));
+        user_.message(kTitle, QStringLiteral("La disquette ne contient pas de données ECOLE"));
         reopenImportTables();
         busy_.reset();
         return abandon();
     }
     for (const QString& name : files) {
         if (isNationalFile(name)) {
-            main_.trace(QStringLiteral("Saut du fichier : ") + name);
+            user_.trace(QStringLiteral("Saut du fichier : ") + name);
             continue;
         }
-        main_.trace(QStringLiteral("Copie du fichier : ") + name);
+        user_.trace(QStringLiteral("Copie du fichier : ") + name);
         const Status copied =
-            platform::copyNoCase(platform::withTrailingSlash(source) + name, main_.variables().rep_importe, name);
+            platform::copyNoCase(platform::withTrailingSlash(source) + name, session_.variables.rep_importe, name);
         if (!copied) {
             return fail(name, copied.message());
         }
     }
-    main_.trace(QStringLiteral("Ouverture de la Bdd"));
-    if (Status opened = main_.open_dbf(); !opened) {
+    user_.trace(QStringLiteral("Ouverture de la Bdd"));
+    if (Status opened = session_.open_dbf(); !opened) {
         return fail(QString(), opened.message());
     }
-    if (main_.variables().dbf_remplace) {
+    if (session_.variables.dbf_remplace) {
         busy_.reset();
         return abandon();
     }
-    if (Status merged = fusionne_campagne(main_, descriptors_.desc_nom[1], today); !merged) {
+    user_.trace(QStringLiteral("Mise à jour de la Bdd"));
+    if (Status merged =
+            fusionne_campagne(session_.sources, session_.variables, campaignNumber, descriptors_.desc_nom[1], today);
+        !merged) {
         return fail(QString(), merged.message());
     }
-    main_.trace(QStringLiteral("Fin de la procédure !"));
+    user_.trace(QStringLiteral("Fin de la procédure !"));
     busy_.reset();
-    dialogs_.message(kTitle, QStringLiteral("La procédure d'importation s'est déroulée avec succès !"));
+    user_.message(kTitle, QStringLiteral("La procédure d'importation s'est déroulée avec succès !"));
     return CampaignImportOutcome::Merged;
 }
 
 CampaignImportOutcome CampaignImport::abandon() {
-    main_.trace(QStringLiteral("Abandon de la procédure !!!"));
-    dialogs_.message(kTitle, QStringLiteral("La procédure est abandonnées"));
+    user_.trace(QStringLiteral("Abandon de la procédure !!!"));
+    user_.message(kTitle, QStringLiteral("La procédure est abandonnées"));
     return CampaignImportOutcome::Abandoned;
 }
 
@@ -120,11 +125,10 @@ CampaignImportOutcome CampaignImport::abandon() {
 // (which names no file) still says why.
 CampaignImportOutcome CampaignImport::fail(const QString& name, const QString& why) {
     busy_.reset();
-    main_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
-    main_.trace(why);
-    dialogs_.message(kTitle,
-                     QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
-    dialogs_.message(kTitle, QStringLiteral("La procédure est abandonnées !"));
+    user_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
+    user_.trace(why);
+    user_.message(kTitle, QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
+    user_.message(kTitle, QStringLiteral("La procédure est abandonnées !"));
     reopenImportTables();
     return CampaignImportOutcome::Failed;
 }
@@ -134,19 +138,20 @@ CampaignImportOutcome CampaignImport::fail(const QString& name, const QString& w
 void CampaignImport::reopenImportTables() {
     Status reopened = copie_fichiers_dbf_();
     if (reopened) {
-        reopened = main_.open_dbf();
+        reopened = session_.open_dbf();
     }
     if (!reopened) {
-        main_.trace(reopened.message());
-        dialogs_.message(kTitle, reopened.message());
+        user_.trace(reopened.message());
+        user_.message(kTitle, reopened.message());
     }
 }
 
 }  // namespace
 
-CampaignImportOutcome importCampaignFolder(program::MainWindowProcedures& main, const QString& rep_choisi,
-                                           const QDate& today, const std::function<Status()>& copie_fichiers_dbf) {
-    return CampaignImport(main, copie_fichiers_dbf).run(rep_choisi, today);
+CampaignImportOutcome importCampaignFolder(WorkSession& session, program::UserPort& user, const QString& campaignNumber,
+                                           const QString& rep_choisi, const QDate& today,
+                                           const std::function<Status()>& copie_fichiers_dbf) {
+    return CampaignImport(session, user, copie_fichiers_dbf).run(campaignNumber, rep_choisi, today);
 }
 
 }  // namespace kestrane::import

@@ -4,7 +4,7 @@
 #include "dbase/dbf_table.h"
 #include "import/import_table_checks.h"
 #include "platform/common_helpers.h"
-#include "program/main_window_procedures.h"
+#include "program/module_variables.h"
 #include "store/append_query.h"
 #include "store/data_sources.h"
 #include "store/query_def.h"
@@ -218,16 +218,15 @@ Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaig
     return merge;
 }
 
-Status fusionne_campagne(program::MainWindowProcedures& main, const QString& setName, const QDate& today,
+Status fusionne_campagne(store::DataSources& sources, program::ModuleVariables& variables,
+                         const QString& campaignNumber, const QString& setName, const QDate& today,
                          const QList<qint64>& replaced) {
-    main.trace(QStringLiteral("Mise à jour de la Bdd"));
-    store::DataSources& sources = main.dataSources();
     const Result<std::shared_ptr<store::Database>> database = sources.get(store::SourceId::CAMPAGNE).database();
     if (!database) {
         return database.status();
     }
     bool numbered = false;
-    const qint64 campaign = platform::sup_blancs(main.selectedCampaignNumber()).toLongLong(&numbered);
+    const qint64 campaign = platform::sup_blancs(campaignNumber).toLongLong(&numbered);
     if (!numbered) {
         return Status::failure(QStringLiteral("Aucune campagne n'est sélectionnée."));
     }
@@ -239,9 +238,7 @@ Status fusionne_campagne(program::MainWindowProcedures& main, const QString& set
     if (!refreshed) {
         return refreshed;
     }
-    main.maj_resu(main.selectedCampaignLabel());
-    main.MajListOper();
-    main.variables().campagne_modifiee = true;
+    variables.campagne_modifiee = true;
     return Status::success();
 }
 

@@ -8,8 +8,12 @@
 #include <QString>
 
 namespace kestrane::program {
-class MainWindowProcedures;
+struct ModuleVariables;
 }  // namespace kestrane::program
+
+namespace kestrane::store {
+class DataSources;
+}  // namespace kestrane::store
 
 namespace kestrane::import {
 
@@ -37,13 +41,13 @@ QString mergeOperationLabel(const QString& setName);
 Result<CampaignMerge> mergeCampaignSet(store::Database& database, qint64 campaign, const QString& setName,
                                        const QDate& today, const QList<qint64>& replaced = {});
 
-// fusionne_campagne: merges the import tables into the selected campaign of
-// the main window (see mergeCampaignSet), refreshes the campaign tables' data
-// sources, the selection and the operation list, and sets campagne_modifiee.
-// Writes "Mise à jour de la Bdd" to the import report first. Failure, with
-// nothing merged and nothing replaced, when no campaign is selected or the
-// merge fails.
-Status fusionne_campagne(program::MainWindowProcedures& main, const QString& setName, const QDate& today,
+// fusionne_campagne: merges the import tables into the campaign
+// `campaignNumber` (see mergeCampaignSet), refreshes the campaign tables'
+// data sources and sets campagne_modifiee; showing the campaign again is left
+// to the caller. Failure, with nothing merged and nothing replaced, when no
+// campaign is given or the merge fails.
+Status fusionne_campagne(store::DataSources& sources, program::ModuleVariables& variables,
+                         const QString& campaignNumber, const QString& setName, const QDate& today,
                          const QList<qint64>& replaced = {});
 
 }  // namespace kestrane::import

@@ -204,13 +204,18 @@ Result<DistrictSetEnd> mergeOrReplace(program::MainWindowProcedures& main, const
                    operationNumbers(*earlier) + u')');
         return DistrictSetEnd::Skipped;
     }
-    if (Status merged = fusionne_campagne(main, name, today, *earlier); !merged) {
+    main.trace(QStringLiteral("Mise à jour de la Bdd"));
+    if (Status merged = fusionne_campagne(main.dataSources(), main.variables(), main.selectedCampaignNumber(), name,
+                                          today, *earlier);
+        !merged) {
         if (earlier->isEmpty()) {
             return merged;
         }
         return Status::failure(merged.message() + QStringLiteral(" ; l'incorporation précédente (") +
                                operationNumbers(*earlier) + QStringLiteral(") est conservée"));
     }
+    main.maj_resu(main.selectedCampaignLabel());
+    main.MajListOper();
     if (!earlier->isEmpty()) {
         main.trace(line + QStringLiteral(" : l'incorporation précédente (") + operationNumbers(*earlier) +
                    QStringLiteral(") a été remplacée"));

@@ -206,6 +206,10 @@ Status Form1::open_dbf() {
     return opened;
 }
 
+import::WorkSession Form1::workSession(){
+    return {variables_, sources_, importTables_, settings_, resultsPane_->nationalYear()};
+}  // namespace kestrane::shell
+
 void Form1::close_dbf() { sources_.close_dbf(variables_.presence_national); }
 
 void Form1::trace(const QString& chaine) { importPane_->report()->trace(chaine); }

@@ -8,6 +8,7 @@
 #include "import/district_results.h"
 #include "import/folder_choice.h"
 #include "import/import_tables.h"
+#include "import/work_session.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
 #include "program/main_window_procedures.h"
@@ -153,6 +154,8 @@ private:
     // while it is not open.
     std::shared_ptr<store::Database> commandDatabase();
     void setSelection(const QString& number, const QString& date, const QString& label);
+    // What a command works on, the national year as the results tab shows it.
+    import::WorkSession workSession();
 
     // Campaign export and import of a complete campaign (form1_export.cpp).
     void connectCampaignTransfers();

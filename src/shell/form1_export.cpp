@@ -6,8 +6,11 @@
 #include "import/campaign_export.h"
 #include "import/campaign_import.h"
 #include "import/form11.h"
+#include "import/work_session.h"
 #include "platform/common_helpers.h"
+#include "results/results_pane.h"
 #include "shell/import_pane.h"
+#include "shell/main_window_user_port.h"
 #include "store/import_files.h"
 #include "widgets/command_guard.h"
 #include "widgets/hourglass.h"
@@ -109,7 +112,15 @@ void Form1::importCompleteCampaign() {
         return abandonTransfer();
     }
     const auto copyTemplates = [this] { return store::copie_fichiers_dbf(variables_.rep_travail); };
-    import::importCampaignFolder(*this, choice.rep_choisi, clock_.today(), copyTemplates);
+    import::WorkSession session = workSession();
+    MainWindowUserPort user(dialogs_, *importPane_->report());
+    const import::CampaignImportOutcome imported = import::importCampaignFolder(
+        session, user, selectedCampaignNumber(), choice.rep_choisi, clock_.today(), copyTemplates);
+    resultsPane_->setNationalYear(session.nationalYear);
+    if (imported == import::CampaignImportOutcome::Merged) {
+        maj_resu(selectedCampaignLabel());
+        MajListOper();
+    }
 }
 
 }  // namespace kestrane::shell
