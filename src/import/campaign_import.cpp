@@ -28,11 +28,11 @@ public:
         : session_(session), user_(user), copie_fichiers_dbf_(copie_fichiers_dbf) {}
 
     CampaignImportOutcome run(const QString& campaignNumber, const QString& source, const QDate& today);
+    CampaignImportOutcome abandon();
 
 private:
     bool readAndConfirm(const QString& source);
     CampaignImportOutcome replaceAndMerge(const QString& campaignNumber, const QString& source, const QDate& today);
-    CampaignImportOutcome abandon();
     CampaignImportOutcome fail(const QString& name, const QString& why);
     void reopenImportTables();
 
@@ -148,10 +148,11 @@ void CampaignImport::reopenImportTables() {
 
 }  // namespace
 
-CampaignImportOutcome importCampaignFolder(WorkSession& session, program::UserPort& user, const QString& campaignNumber,
-                                           const QString& rep_choisi, const QDate& today,
+CampaignImportOutcome importCampaignFolder(WorkSession& session, program::UserPort& user, const FolderChoice& choice,
+                                           const QString& campaignNumber, const QDate& today,
                                            const std::function<Status()>& copie_fichiers_dbf) {
-    return CampaignImport(session, user, copie_fichiers_dbf).run(campaignNumber, rep_choisi, today);
+    CampaignImport import(session, user, copie_fichiers_dbf);
+    return choice.abandon_dialogue ? import.abandon() : import.run(campaignNumber, choice.rep_choisi, today);
 }
 
 }  // namespace kestrane::import

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/folder_choice.h"
 #include "platform/status.h"
 
 #include <QDate>
@@ -19,8 +20,8 @@ struct WorkSession;
 // new operation, and the window shows the campaign and its operations again.
 enum class CampaignImportOutcome { Merged, Abandoned, Failed };
 
-// The import of a complete campaign from the folder `rep_choisi` that the
-// chooser left, into the campaign `campaignNumber`: reads and shows the
+// The import of a complete campaign from the folder that the chooser answered
+// (`choice`; abandoned when it was), into the campaign `campaignNumber`: reads and shows the
 // descriptor expcamp.txt for confirmation, replaces the import folder's dBase
 // files by the folder's (never NATIONAL), reopens the import tables and
 // merges them (fusionne_campagne). Every step is written to the import report
@@ -29,8 +30,8 @@ enum class CampaignImportOutcome { Merged, Abandoned, Failed };
 // before the tables are reopened after an abandon. Every way out leaves the
 // import tables open, unless a missing import file could not be restored:
 // that is told and the tables stay closed. A failure merges nothing.
-CampaignImportOutcome importCampaignFolder(WorkSession& session, program::UserPort& user, const QString& campaignNumber,
-                                           const QString& rep_choisi, const QDate& today,
+CampaignImportOutcome importCampaignFolder(WorkSession& session, program::UserPort& user, const FolderChoice& choice,
+                                           const QString& campaignNumber, const QDate& today,
                                            const std::function<Status()>& copie_fichiers_dbf);
 
 }  // namespace kestrane::import

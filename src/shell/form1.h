@@ -160,8 +160,6 @@ private:
     // Campaign export and import of a complete campaign (form1_export.cpp).
     void connectCampaignTransfers();
     import::FolderChoice chooseFolder(import::ChooserMode mode);
-    void abandonTransfer();
-    std::optional<QString> askDistrictName();
     void exporte_campagne_disquette();
     void exportSelectedCampaign();
     void importe_campagne_complete();

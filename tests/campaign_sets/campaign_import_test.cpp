@@ -1,15 +1,11 @@
 #include "import/campaign_import.h"
 
 #include "import/descriptor.h"
-#include "import/import_tables.h"
-#include "import/work_session.h"
 #include "platform/nocase_files.h"
-#include "program/user_port.h"
 #include "store/import_files.h"
 
+#include "session_fixture.h"
 #include "set_fixture.h"
-#include "support/query_values.h"
-#include "support/succeeded.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -21,72 +17,20 @@
 namespace kestrane::import {
 namespace {
 
-using store::SourceId;
-
-// The user as the import reaches it: messages and questions recorded as
-// "title|text", questions given `answer`, the report's lines, and the busy
-// pointer, which must be restored as often as it was shown.
-class RecordingUser : public program::UserPort {
-public:
-    void message(const QString& title, const QString& text) override { shown << title + u'|' + text; }
-    bool question(const QString& title, const QString& text) override {
-        shown << title + u'|' + text;
-        return answer;
-    }
-    std::optional<QString> askText(const QString& title, const QString& prompt) override {
-        ADD_FAILURE() << "the campaign import asks for no text: " << (title + u'|' + prompt).toStdString();
-        return std::nullopt;
-    }
-    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
-    void trace(const QString& line) override { lines << line; }
-
-    QStringList shown;
-    QStringList lines;
-    bool answer = true;
-    int busyDepth = 0;
-};
-
-// A delivered work folder whose import tables are open as the program opens
-// them at start-up, a folder "set" to import from, and no window.
-class CampaignImportTest : public ::testing::Test {
+// A delivered work folder with a folder "set" to import from.
+class CampaignImportTest : public testing::SessionFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(work.isValid());
-        const QDir delivered(QStringLiteral(KESTRANE_DELIVERED_DIR));
-        for (const QString& name : delivered.entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(delivered.filePath(name), QDir(work.path()).filePath(name)));
-        }
-        variables.rep_travail = work.path() + u'/';
-        variables.rep_importe = variables.rep_travail + QStringLiteral("importe/");
-        store::init_appli(variables.rep_travail);
-        ASSERT_TRUE(succeeded(sources.open_bdd(variables.rep_travail, [this] {
-            const Status linked = tables.init_liaison();
-            return linked ? session.open_dbf() : linked;
-        })));
-        ASSERT_TRUE(importTablesOpen());
+        SessionFixture::SetUp();
         ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("set")));
     }
 
     QString setFolder() const { return work.path() + QStringLiteral("/set/"); }
-    bool importTablesOpen() { return sources.get(SourceId::ECOLE).recordset() != nullptr; }
 
-    CampaignImportOutcome importSet(const std::function<Status()>& restore) {
-        return importCampaignFolder(session, user, QStringLiteral("1"), setFolder(), QDate(2005, 12, 1), restore);
+    CampaignImportOutcome importSet(const std::function<Status()>& restore, bool chooserClosed = false) {
+        const FolderChoice choice{QString(), setFolder(), QString(), chooserClosed};
+        return importCampaignFolder(session, user, choice, QStringLiteral("1"), QDate(2005, 12, 1), restore);
     }
-
-    QString query(const QString& sql) {
-        const Result<std::shared_ptr<store::Database>> db = sources.get(SourceId::CAMPAGNE).database();
-        return db ? joinedFirstColumn((*db)->connection(), sql) : QString();
-    }
-
-    QTemporaryDir work;
-    program::ModuleVariables variables;
-    store::DataSources sources;
-    RecordingUser user;
-    ImportTables tables{sources, variables,
-                        [this](const QString& title, const QString& text) { user.message(title, text); }};
-    platform::InstallationSettings settings;
-    WorkSession session{variables, sources, tables, settings, QString()};
 };
 
 const QString kConfirm = QStringLiteral(
@@ -125,6 +69,7 @@ TEST_F(CampaignImportTest, MergesTheSetIntoTheCampaign) {
 
 struct AbandonCase {
     const char* name;
+    bool chooserClosed;
     QByteArray descriptor;  // expcamp.txt of the chosen folder; none when null
     bool answer;            // to the confirmation question
     QStringList lines;
@@ -139,25 +84,30 @@ TEST_F(CampaignImportTest, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
     const QByteArray descriptor = descriptorBytes({"Nord", " Évry ", "20/11/2005", "/travail/"});
     const QString abandon = QStringLiteral("Message|La procédure est abandonnées");
     const AbandonCase cases[] = {
+        {"chooser closed", true, descriptor, true, {"Abandon de la procédure !!!"}, {abandon}, false},
         {"folder without descriptor",
+         false,
          QByteArray(),
          true,
          {"Abandon de la procédure !!!"},
          {"Message|Le lecteur ne contient pas de données", abandon},
          false},
         {"unreadable descriptor",
+         false,
          "exp_nom\r\n\r\n",
          true,
          {"Lecture de la disquette", "Abandon de la procédure !!!"},
          {abandon},
          false},
         {"answered No",
+         false,
          descriptor,
          false,
          {"Lecture de la disquette", "Abandon de la procédure !!!"},
          {kConfirm, abandon},
          false},
         {"no dBase file",
+         false,
          descriptor,
          true,
          {"Lecture de la disquette", "Fermeture de la Bdd", "Effacement des fichiers précédents",
@@ -167,7 +117,7 @@ TEST_F(CampaignImportTest, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
     };
     for (const AbandonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        user = RecordingUser();
+        user = testing::RecordingUser();
         user.answer = c.answer;
         QFile::remove(setFolder() + "EXPCAMP.TXT");
         ASSERT_TRUE(writeFile(setFolder() + "notes.txt", ""));
@@ -177,11 +127,13 @@ TEST_F(CampaignImportTest, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
         int restored = 0;
         bool erasedBeforeRestored = false;
 
-        EXPECT_EQ(importSet([&] {
-                      ++restored;
-                      erasedBeforeRestored = !platform::existsNoCase(variables.rep_importe, "ECOLE.DBF");
-                      return store::copie_fichiers_dbf(variables.rep_travail);
-                  }),
+        EXPECT_EQ(importSet(
+                      [&] {
+                          ++restored;
+                          erasedBeforeRestored = !platform::existsNoCase(variables.rep_importe, "ECOLE.DBF");
+                          return store::copie_fichiers_dbf(variables.rep_travail);
+                      },
+                      c.chooserClosed),
                   CampaignImportOutcome::Abandoned);
         EXPECT_EQ(user.lines, c.lines);
         EXPECT_EQ(user.shown, c.messages);
