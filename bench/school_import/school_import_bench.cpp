@@ -6,7 +6,7 @@
 #include "bench_window.h"
 #include "import/school_import.h"
 #include "school_sets/school_archive.h"
-#include "shell/window_with_own_dialogs.h"
+#include "shell/form1.h"
 #include "store/import_files.h"
 #include "widgets/import_report_list.h"
 
@@ -25,36 +25,40 @@ using namespace kestrane;
 constexpr int kSchools = 100;
 constexpr int kEnds = 5;  // schools averaged at each end of the district
 
-// The real main window, with its dialog calls answered by code: messages
-// are dropped, the school name asked for is "Ecole", the pointer stays.
-class ScriptedWindow : public shell::WindowWithOwnDialogs {
+// The user as the real main window's import reaches it, answered by code:
+// messages are dropped, the school name asked for is "Ecole", the pointer
+// stays; the lines go to the window's import report.
+class ScriptedUser : public program::UserPort {
 public:
-    using WindowWithOwnDialogs::WindowWithOwnDialogs;
+    explicit ScriptedUser(widgets::ImportReportList& report) : report_(report) {}
 
     void message(const QString&, const QString&) override {}
+    void failure(const QString&, const QString&) override {}
     bool question(const QString&, const QString&) override { return true; }
     std::optional<QString> askText(const QString&, const QString&) override { return QStringLiteral("Ecole"); }
     void setBusy(bool) override {}
+    void trace(const QString& line) override { report_.trace(line); }
+
+private:
+    widgets::ImportReportList& report_;
 };
 
-import::SchoolImportCalls scriptedCalls(shell::Form1& window, const QString& archive){
-    program::ModuleVariables& variables = window.variables();
-import::SchoolImportCalls calls;
-calls.chooseArchive = [archive] {
-    return import::FolderChoice{QString(), QFileInfo(archive).absolutePath(), QFileInfo(archive).fileName(), false};
-};
-calls.chooseSchools = [](const import::DescriptorTables&, int count) {
-    import::SchoolChoice all;
-    for (int n = 1; n <= count; ++n) {
-        all.ecoles_choisies[n] = true;
-    }
-    return std::optional(all);
-};
-calls.clearReport = [&window] { window.findChild<widgets::ImportReportList*>(QStringLiteral("List4"))->clear(); };
-calls.copie_fichiers_dbf = [&variables] { return store::copie_fichiers_dbf(variables.rep_travail); };
-calls.today = [] { return QDate(2005, 11, 20); };
-return calls;
-}  // namespace
+kestrane::import::FolderChoice archiveChoice(const QString& archive) {
+    return {QString(), QFileInfo(archive).absolutePath(), QFileInfo(archive).fileName(), false};
+}
+
+kestrane::import::SchoolImportCalls scriptedCalls(const QString& rep_travail) {
+    import::SchoolImportCalls calls;
+    calls.chooseSchools = [](const import::DescriptorTables&, int count) {
+        import::SchoolChoice all;
+        for (int n = 1; n <= count; ++n) {
+            all.ecoles_choisies[n] = true;
+        }
+        return std::optional(all);
+    };
+    calls.copie_fichiers_dbf = [rep_travail] { return store::copie_fichiers_dbf(rep_travail); };
+    return calls;
+}
 
 void BM_ImportDistrict(benchmark::State& state) {
     QTemporaryDir archives;
@@ -73,14 +77,19 @@ void BM_ImportDistrict(benchmark::State& state) {
             return;
         }
         shell::Form1& window = session->window();
-        ScriptedWindow scripted(window);
+        auto* report = window.findChild<widgets::ImportReportList*>(QStringLiteral("List4"));
+        ScriptedUser user(*report);
+        import::WorkSession work = window.workSession();
+        const import::SchoolImportCalls calls = scriptedCalls(window.variables().rep_travail);
         import::DescriptorTables tables;
         QList<double> schoolMs;
         state.ResumeTiming();
         for (const QString& archive : *paths) {
             QElapsedTimer timer;
             timer.start();
-            import::importe_ecoles(scripted, tables, scriptedCalls(window, archive));
+            report->clear();
+            import::importe_ecoles(work, user, tables, archiveChoice(archive),
+                                   {window.selectedCampaignNumber(), QDate(2005, 11, 20)}, calls);
             schoolMs.append(timer.nsecsElapsed() / 1e6);
         }
         state.PauseTiming();

@@ -28,14 +28,15 @@ enum class SchoolCopy {
 
 class SchoolImport {
 public:
-    SchoolImport(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls)
-        : window_(window), dialogs_(window.dialogs()), variables_(window.variables()), tables_(tables), calls_(calls) {}
+    SchoolImport(WorkSession& session, program::UserPort& user, DescriptorTables& tables, const SchoolWork& work,
+                 const SchoolImportCalls& calls)
+        : session_(session), user_(user), variables_(session.variables), tables_(tables), work_(work), calls_(calls) {}
 
-    void run();
+    SchoolImportOutcome run(const FolderChoice& archive);
 
 private:
-    void importSchools();
-    int readArchive();
+    void importSchools(const FolderChoice& archive);
+    int readArchive(const FolderChoice& archive);
     bool importSchool(int h);
     SchoolCopy copyFiles(int h);
     SchoolCopy abandonCopy(const QString& name);
@@ -44,35 +45,37 @@ private:
     void abandonSchool(const QString& report, const QString& message);
     void abandonImport();
     void schoolEnd();
-    void say(const QString& text) { dialogs_.message(kTitle, text); }
+    void say(const QString& text) { user_.message(kTitle, text); }
     // Shows the busy pointer unless it shows already.
     void showBusy() {
         if (!busy_) {
-            busy_.emplace(dialogs_);
+            busy_.emplace(user_);
         }
     }
     void restorePointer() { busy_.reset(); }
     QString extractionFolder() const { return variables_.rep_travail + QStringLiteral("Dezip"); }
     QString nameOf(int h) const { return platform::sup_blancs(tables_.desc_nom[h]); }
 
-    program::MainWindowProcedures& window_;
-    program::Dialogs& dialogs_;
+    WorkSession& session_;
+    program::UserPort& user_;
     program::ModuleVariables& variables_;
     DescriptorTables& tables_;
+    const SchoolWork& work_;
     const SchoolImportCalls& calls_;
+    SchoolImportOutcome outcome_;
     SchoolChoice schools_;
     std::optional<program::BusyPointer> busy_;
 };
 
 // The extracted archive is of no use once the import ends, however it ends.
-void SchoolImport::run() {
-    calls_.clearReport();
-    importSchools();
+SchoolImportOutcome SchoolImport::run(const FolderChoice& archive) {
+    importSchools(archive);
     clearFolder(extractionFolder());
+    return outcome_;
 }
 
-void SchoolImport::importSchools() {
-    const int count = readArchive();
+void SchoolImport::importSchools(const FolderChoice& archive) {
+    const int count = readArchive(archive);
     if (count < 0) {
         return;
     }
@@ -81,15 +84,15 @@ void SchoolImport::importSchools() {
             return abandonImport();
         }
     }
-    window_.trace(QStringLiteral("Fin de la procédure !"));
+    user_.trace(QStringLiteral("Fin de la procédure !"));
+    outcome_.completed = true;
     restorePointer();
     say(QStringLiteral("Fin de la procédure !"));
 }
 
 // Chooses and extracts the archive, reads its descriptors and lets the user
 // choose; the number of schools listed, -1 when the import was abandoned.
-int SchoolImport::readArchive() {
-    const FolderChoice archive = calls_.chooseArchive();
+int SchoolImport::readArchive(const FolderChoice& archive) {
     if (archive.abandon_dialogue || archive.fichier_choisi.isEmpty()) {
         abandonImport();
         return -1;
@@ -103,7 +106,7 @@ int SchoolImport::readArchive() {
         return -1;
     }
     if (!extracted.files) {
-        window_.trace(extracted.files.message());
+        user_.trace(extracted.files.message());
         clearFolder(extractionFolder());
     }
     const QStringList descriptors = findSchoolDescriptors(extractionFolder());
@@ -114,10 +117,10 @@ int SchoolImport::readArchive() {
         abandonImport();
         return -1;
     }
-    window_.trace(QStringLiteral("Lecture de la disquette"));
+    user_.trace(QStringLiteral("Lecture de la disquette"));
     const DescriptorScan scan = readSchoolDescriptors(tables_, extractionFolder(), descriptors);
     for (const QString& error : scan.errors) {
-        window_.trace(error);
+        user_.trace(error);
     }
     const std::optional<SchoolChoice> chosen = calls_.chooseSchools(tables_, scan.count);
     if (!chosen) {
@@ -134,7 +137,7 @@ bool SchoolImport::importSchool(int h) {
     const QString dashes(46, u'-');
     for (const QString& line : {dashes, QStringLiteral("traitement de l'école : ") + tables_.desc_nom[h],
                                 QStringLiteral("répertoire : ") + tables_.desc_rep[h], dashes}) {
-        window_.trace(line);
+        user_.trace(line);
     }
     if (platform::filesMatching(tables_.desc_rep[h], QStringLiteral("*.dbf")).isEmpty()) {
         restorePointer();
@@ -143,15 +146,15 @@ bool SchoolImport::importSchool(int h) {
     }
     const SchoolCopy copied = copyFiles(h);
     if (copied == SchoolCopy::Done && checkImportTables(h)) {
-        window_.trace(QStringLiteral("Mise à jour de la Bdd"));
-        const qint64 campaign = window_.selectedCampaignNumber().toLongLong();
+        user_.trace(QStringLiteral("Mise à jour de la Bdd"));
+        const qint64 campaign = work_.campaignNumber.toLongLong();
         const ProvideName provideName = [this](int maxLength) {
             return saisie_non_vide(QStringLiteral("Saisie du Nom d'école"),
                                    QStringLiteral("Donnez le nom de l'école car il n'a pas été déclaré dans le "
                                                   "logiciel de l'lumarel."),
-                                   maxLength, dialogs_);
+                                   maxLength, user_);
         };
-        Result<SchoolRow> row = completeSchoolRow(window_.dataSources().get(store::SourceId::ECOLE), provideName);
+        Result<SchoolRow> row = completeSchoolRow(session_.sources.get(store::SourceId::ECOLE), provideName);
         if (!row) {
             abandonSchool(row.message(), row.message());
         } else {
@@ -166,24 +169,24 @@ bool SchoolImport::importSchool(int h) {
 
 // The import folder gets the school's files in place of the previous ones and is opened again.
 SchoolCopy SchoolImport::copyFiles(int h) {
-    window_.trace(QStringLiteral("Fermeture de la Bdd"));
-    window_.close_dbf();
-    window_.trace(QStringLiteral("Effacement des fichiers précédents"));
+    user_.trace(QStringLiteral("Fermeture de la Bdd"));
+    session_.close_dbf();
+    user_.trace(QStringLiteral("Effacement des fichiers précédents"));
     for (const QString& name : store::kReplacedImportFiles) {
         platform::removeNoCase(variables_.rep_importe, name);
     }
     for (const QString& name : platform::filesMatching(tables_.desc_rep[h], QStringLiteral("*.dbf"))) {
         if (name.compare(QStringLiteral("NATIONAL.DBF"), Qt::CaseInsensitive) == 0) {
-            window_.trace(QStringLiteral("Saut du fichier : ") + name);
+            user_.trace(QStringLiteral("Saut du fichier : ") + name);
             continue;
         }
-        window_.trace(QStringLiteral("Copie du fichier : ") + name);
+        user_.trace(QStringLiteral("Copie du fichier : ") + name);
         if (!platform::copyNoCase(QDir(tables_.desc_rep[h]).filePath(name), variables_.rep_importe, name)) {
             return abandonCopy(name);
         }
     }
-    window_.trace(QStringLiteral("Ouverture de la Bdd"));
-    const Status opened = window_.open_dbf();
+    user_.trace(QStringLiteral("Ouverture de la Bdd"));
+    const Status opened = session_.open_dbf();
     if (!opened) {
         abandonSchool(opened.message(), opened.message());
         return SchoolCopy::SchoolAbandoned;
@@ -197,17 +200,17 @@ SchoolCopy SchoolImport::copyFiles(int h) {
 // would start a repair that needs the same templates) and the import stops.
 SchoolCopy SchoolImport::abandonCopy(const QString& name) {
     restorePointer();
-    window_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
+    user_.trace(QStringLiteral("Le fichier : ") + name + QStringLiteral(" est défectueux !!!"));
     say(QStringLiteral("Le fichier : ") + name + QStringLiteral(" de la disquette est défectueux !"));
-    window_.trace(QStringLiteral("Abandon de cette école !!!"));
+    user_.trace(QStringLiteral("Abandon de cette école !!!"));
     say(kSchoolAbandoned);
     if (Status restored = calls_.copie_fichiers_dbf(); !restored) {
-        window_.trace(restored.message());
+        user_.trace(restored.message());
         say(restored.message());
         return SchoolCopy::ImportStopped;
     }
-    if (Status reopened = window_.open_dbf(); !reopened) {
-        window_.trace(reopened.message());
+    if (Status reopened = session_.open_dbf(); !reopened) {
+        user_.trace(reopened.message());
         say(reopened.message());
     }
     return SchoolCopy::SchoolAbandoned;
@@ -221,7 +224,7 @@ bool SchoolImport::checkImportTables(int h) {
         abandonSchool(where + QStringLiteral("sont défectueuses !"), where + QStringLiteral("sont défectueuses !"));
         return false;
     }
-    store::Recordset* pupils = window_.dataSources().get(store::SourceId::ELEVE).recordset();
+    store::Recordset* pupils = session_.sources.get(store::SourceId::ELEVE).recordset();
     const Result<qint64> count = pupils ? pupils->recordCount() : Result<qint64>(qint64(0));
     if (!count || *count == 0) {
         const QString school = QStringLiteral("L'école : %1\ndu répertoire : %2\n").arg(nameOf(h), tables_.desc_rep[h]);
@@ -234,7 +237,7 @@ bool SchoolImport::checkImportTables(int h) {
 // Refuses a school already present in the campaign, else records its rows; the
 // campaign views are read again either way.
 void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
-    store::DataSources& sources = window_.dataSources();
+    store::DataSources& sources = session_.sources;
     const Result<std::shared_ptr<store::Database>> database = sources.get(store::SourceId::CAMPAGNE).database();
     if (!database) {
         return abandonSchool(database.message(), database.message());
@@ -243,17 +246,16 @@ void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
     const Result<bool> present = schoolPresent(bdd, campaign, row.name);
     if (present && *present) {
         restorePointer();
-        dialogs_.message(QStringLiteral("ATTENTION"),
-                         QStringLiteral("L'Ecole : ") + row.name +
-                             QStringLiteral("\nest déjà présente dans la BDD.\n"
-                                            "L'importation de cette école est abandonnée !"));
-        window_.trace(QStringLiteral("L'Ecole est déjà présente dans la BDD"));
-        window_.trace(QStringLiteral("L'importation pour cette école est abandonnée"));
-        window_.trace(QString(45, u'-'));
+        user_.message(QStringLiteral("ATTENTION"), QStringLiteral("L'Ecole : ") + row.name +
+                                                       QStringLiteral("\nest déjà présente dans la BDD.\n"
+                                                                      "L'importation de cette école est abandonnée !"));
+        user_.trace(QStringLiteral("L'Ecole est déjà présente dans la BDD"));
+        user_.trace(QStringLiteral("L'importation pour cette école est abandonnée"));
+        user_.trace(QString(45, u'-'));
         return;
     }
     const Result<SchoolNumbers> recorded =
-        present ? recordSchool(bdd, campaign, calls_.today(), QStringLiteral("Ecole : ") + tables_.desc_nom[h])
+        present ? recordSchool(bdd, campaign, work_.today, QStringLiteral("Ecole : ") + tables_.desc_nom[h])
                 : Result<SchoolNumbers>(present.status());
     const Status refreshed = sources.refreshCampaignTables();
     const Status& failure = recorded ? refreshed : recorded.status();
@@ -265,35 +267,30 @@ void SchoolImport::recordRows(int h, qint64 campaign, const SchoolRow& row) {
 // A school abandoned on a check: `report` goes to the report, `message` to the user.
 void SchoolImport::abandonSchool(const QString& report, const QString& message) {
     restorePointer();
-    window_.trace(report);
+    user_.trace(report);
     say(message);
-    window_.trace(QStringLiteral("Abandon de cette école !!!"));
+    user_.trace(QStringLiteral("Abandon de cette école !!!"));
     say(kSchoolAbandoned);
 }
 
 void SchoolImport::abandonImport() {
     restorePointer();
-    window_.trace(QStringLiteral("Abandon de la procédure !!!"));
+    user_.trace(QStringLiteral("Abandon de la procédure !!!"));
     say(QStringLiteral("La procédure est abandonnées !"));
 }
 
-// Shows the selected campaign and its operations again.
+// The campaign received or refused a school: the window is to show it again.
 void SchoolImport::schoolEnd() {
-    QString label;
-    if (store::Recordset* campaigns = window_.dataSources().get(store::SourceId::CAMPAGNE).recordset();
-        campaigns && campaigns->hasCurrent()) {
-        const Result<QVariant> campaignLabel = campaigns->field(QStringLiteral("LIBELLE"));
-        label = campaignLabel ? campaignLabel->toString() : QString();
-    }
-    window_.maj_resu(label);
-    window_.MajListOper();
+    outcome_.campaignChanged = true;
     variables_.campagne_modifiee = true;
 }
 
 }  // namespace
 
-void importe_ecoles(program::MainWindowProcedures& window, DescriptorTables& tables, const SchoolImportCalls& calls) {
-    SchoolImport(window, tables, calls).run();
+SchoolImportOutcome importe_ecoles(WorkSession& session, program::UserPort& user, DescriptorTables& tables,
+                                   const FolderChoice& archive, const SchoolWork& work,
+                                   const SchoolImportCalls& calls) {
+    return SchoolImport(session, user, tables, work, calls).run(archive);
 }
 
 }  // namespace kestrane::import

@@ -150,13 +150,7 @@ void Form1::activationRefresh() {
     if (!opened && !std::exchange(databaseFailureShown_, false)) {
         showStoreError(opened);
     }
-    store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
-    QString label;
-    if (campaigns && campaigns->hasCurrent()) {
-        const Result<QVariant> campaignLabel = campaigns->field(QStringLiteral("LIBELLE"));
-        label = campaignLabel ? campaignLabel->toString() : QString();
-    }
-    maj_resu(label);
+    maj_resu(currentCampaignLabel());
     analysesPane_->activationRefresh();
     majListView();
     campaignPane_->setLabelEditing(true);
@@ -206,9 +200,18 @@ Status Form1::open_dbf() {
     return opened;
 }
 
-import::WorkSession Form1::workSession(){
+QString Form1::currentCampaignLabel() {
+    store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
+    if (!campaigns || !campaigns->hasCurrent()) {
+        return QString();
+    }
+    const Result<QVariant> label = campaigns->field(QStringLiteral("LIBELLE"));
+    return label ? label->toString() : QString();
+}
+
+kestrane::import::WorkSession Form1::workSession() {
     return {variables_, sources_, importTables_, settings_, resultsPane_->nationalYear()};
-}  // namespace kestrane::shell
+}
 
 void Form1::close_dbf() { sources_.close_dbf(variables_.presence_national); }
 

@@ -77,6 +77,8 @@ public:
     // national file for the schools (any other value).
     void Cherche_version_internet(int typeTrait);
 
+    // What a command works on, the national year as the results tab shows it.
+    import::WorkSession workSession();
     program::ModuleVariables& variables() override { return variables_; }
     store::DataSources& dataSources() override { return sources_; }
     program::Dialogs& dialogs() override { return dialogs_; }
@@ -154,8 +156,8 @@ private:
     // while it is not open.
     std::shared_ptr<store::Database> commandDatabase();
     void setSelection(const QString& number, const QString& date, const QString& label);
-    // What a command works on, the national year as the results tab shows it.
-    import::WorkSession workSession();
+    // The label of the campaign row the campaign list is on; empty when none.
+    QString currentCampaignLabel();
 
     // Campaign export and import of a complete campaign (form1_export.cpp).
     void connectCampaignTransfers();
@@ -191,6 +193,7 @@ private:
     bool reopenImportTables(bool attach);
     // School import (form1_import.cpp).
     void importe_ecoles();
+    void importSchools();
     // The national team's district results (form1_district_results.cpp).
     void incorpore_dans_campagne();
     // VideoSoftElastic22 and VideoSoftElastic3: district sets downloaded into

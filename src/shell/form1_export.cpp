@@ -26,11 +26,11 @@ void Form1::connectCampaignTransfers() {
     connect(import, &QPushButton::clicked, this, &Form1::importe_campagne_complete);
 }
 
-import::FolderChoice Form1::chooseFolder(import::ChooserMode mode){
+kestrane::import::FolderChoice Form1::chooseFolder(import::ChooserMode mode) {
     import::Form11 chooser(mode, settings_.diskette_folder, this);
-execModal(chooser);
-return chooser.choice();
-}  // namespace kestrane::shell
+    execModal(chooser);
+    return chooser.choice();
+}
 
 void Form1::exporte_campagne_disquette() {
     commandGuard_->run([this] { exportSelectedCampaign(); });
