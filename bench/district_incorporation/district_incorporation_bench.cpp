@@ -6,7 +6,11 @@
 #include "bench_window.h"
 #include "exchange/downloaded_sets.h"
 #include "import/district_incorporation.h"
+#include "import/work_session.h"
 #include "school_sets/district_set.h"
+#include "shell/form1.h"
+#include "shell/main_window_user_port.h"
+#include "widgets/import_report_list.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,10 +87,14 @@ void BM_IncorporateDistricts(benchmark::State& state) {
         session->window().variables().annee_trimestre = kYearFolder;
         QList<double> districtMs;
         QElapsedTimer district;
-        const import::IncorporationCalls calls = scriptedCalls(exchange.path(), districtMs, district);
+        shell::Form1& window = session->window();
+        import::IncorporationCalls calls = scriptedCalls(exchange.path(), districtMs, district);
+        calls.campaignNumber = window.selectedCampaignNumber();
+        import::WorkSession work = window.workSession();
+        shell::MainWindowUserPort user(&window, *window.findChild<widgets::ImportReportList*>(QStringLiteral("List4")));
         state.ResumeTiming();
-        session->window().close_dbf();
-        const import::IncorporationOutcome outcome = import::incorpore_circonscriptions(session->window(), calls);
+        window.close_dbf();
+        const import::IncorporationOutcome outcome = import::incorpore_circonscriptions(work, user, calls);
         state.PauseTiming();
         if (outcome.merged != kDistricts || districtMs.size() != kDistricts) {
             state.SkipWithError("not every district was merged");

@@ -3,9 +3,10 @@
 #include "import/campaign_merge.h"
 #include "import/descriptor.h"
 #include "import/district_set_checks.h"
+#include "import/work_session.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
-#include "program/main_window_procedures.h"
+#include "program/user_port.h"
 #include "store/data_sources.h"
 #include "store/export_set_layout.h"
 
@@ -46,7 +47,8 @@ QString notMergedLine(const QString& district, const QString& why) {
 
 class Incorporation {
 public:
-    Incorporation(program::MainWindowProcedures& main, const IncorporationCalls& calls) : main_(main), calls_(calls) {}
+    Incorporation(WorkSession& session, program::UserPort& user, const IncorporationCalls& calls)
+        : session_(session), user_(user), calls_(calls) {}
 
     IncorporationOutcome run();
 
@@ -55,7 +57,8 @@ private:
     void incorporate(const DistrictSetFolder& set);
     Status copyIntoImportFolder(const SetFiles& files);
 
-    program::MainWindowProcedures& main_;
+    WorkSession& session_;
+    program::UserPort& user_;
     const IncorporationCalls& calls_;
     QString yearFolder_;
     IncorporationOutcome outcome_;
@@ -64,8 +67,8 @@ private:
 IncorporationOutcome Incorporation::run() {
     calls_.progress(0);
     askYearAndTrimester();
-    const program::BusyPointer busy(main_.dialogs());
-    yearFolder_ = platform::sup_blancs(main_.variables().annee_trimestre);
+    const program::BusyPointer busy(user_);
+    yearFolder_ = platform::sup_blancs(session_.variables.annee_trimestre);
     const QList<DistrictSetFolder> sets = calls_.districtSets(yearFolder_);
     if (!sets.isEmpty()) {
         calls_.progressMaximum(static_cast<int>(sets.size()));
@@ -75,14 +78,14 @@ IncorporationOutcome Incorporation::run() {
         incorporate(sets[i]);
     }
     calls_.progress(0);
-    outcome_.reopened = main_.open_dbf();
+    outcome_.reopened = session_.open_dbf();
     return outcome_;
 }
 
 // The dialog has no cancel button: it is shown again until it is answered.
 // The answer is kept for the rest of the run.
 void Incorporation::askYearAndTrimester() {
-    QString& annee_trimestre = main_.variables().annee_trimestre;
+    QString& annee_trimestre = session_.variables.annee_trimestre;
     while (platform::sup_blancs(annee_trimestre).isEmpty()) {
         annee_trimestre = calls_.chooseYearAndTrimester().value_or(annee_trimestre);
     }
@@ -98,8 +101,9 @@ void Incorporation::incorporate(const DistrictSetFolder& set) {
         merged = Status::failure(QStringLiteral("le fichier ") + files.missing.toUpper() +
                                  QStringLiteral(" est absent de ") + set.folder);
     } else if (merged = copyIntoImportFolder(files); merged) {
-        const Result<DistrictSetEnd> end = mergeDownloadedSet(main_, set.district, yearFolder_, calls_.today);
-        main_.close_dbf();
+        const Result<DistrictSetEnd> end =
+            mergeDownloadedSet(session_, user_, calls_.campaignNumber, set.district, yearFolder_, calls_.today);
+        session_.close_dbf();
         if (end && *end == DistrictSetEnd::Skipped) {
             return;
         }
@@ -108,7 +112,7 @@ void Incorporation::incorporate(const DistrictSetFolder& set) {
     if (merged) {
         ++outcome_.merged;
     } else {
-        main_.trace(notMergedLine(set.district, merged.message()));
+        user_.trace(notMergedLine(set.district, merged.message()));
         outcome_.notMerged.append(set.district);
     }
 }
@@ -116,7 +120,7 @@ void Incorporation::incorporate(const DistrictSetFolder& set) {
 Status Incorporation::copyIntoImportFolder(const SetFiles& files) {
     for (int i = 0; i < files.paths.size(); ++i) {
         if (Status copied =
-                platform::copyNoCase(files.paths[i], main_.variables().rep_importe, store::kDistrictSetFiles[i]);
+                platform::copyNoCase(files.paths[i], session_.variables.rep_importe, store::kDistrictSetFiles[i]);
             !copied) {
             return copied;
         }
@@ -186,27 +190,26 @@ bool askToReplace(program::Dialogs& dialogs, const QString& district, const QStr
 // Merges the set under `name`, in place of the campaign's earlier
 // incorporations of `district` and `yearFolder` when there are some and the
 // user agrees.
-Result<DistrictSetEnd> mergeOrReplace(program::MainWindowProcedures& main, const QString& name, const QString& district,
-                                      const QString& yearFolder, const QDate& today) {
-    const Result<std::shared_ptr<store::Database>> database =
-        main.dataSources().get(store::SourceId::CAMPAGNE).database();
+Result<DistrictSetEnd> mergeOrReplace(WorkSession& session, program::UserPort& user, const QString& campaignNumber,
+                                      const QString& name, const QString& district, const QString& yearFolder,
+                                      const QDate& today) {
+    const Result<std::shared_ptr<store::Database>> database = session.sources.get(store::SourceId::CAMPAGNE).database();
     if (!database) {
         return database.status();
     }
-    const Result<QList<qint64>> earlier = earlierIncorporations(
-        **database, platform::sup_blancs(main.selectedCampaignNumber()).toLongLong(), district, yearFolder);
+    const Result<QList<qint64>> earlier =
+        earlierIncorporations(**database, platform::sup_blancs(campaignNumber).toLongLong(), district, yearFolder);
     if (!earlier) {
         return earlier.status();
     }
     const QString line = QStringLiteral("Circonscription ") + platform::sup_blancs(district);
-    if (!earlier->isEmpty() && !askToReplace(main.dialogs(), district, yearFolder, *earlier)) {
-        main.trace(line + QStringLiteral(" non incorporée : déjà incorporée dans la campagne (") +
+    if (!earlier->isEmpty() && !askToReplace(user, district, yearFolder, *earlier)) {
+        user.trace(line + QStringLiteral(" non incorporée : déjà incorporée dans la campagne (") +
                    operationNumbers(*earlier) + u')');
         return DistrictSetEnd::Skipped;
     }
-    main.trace(QStringLiteral("Mise à jour de la Bdd"));
-    if (Status merged = fusionne_campagne(main.dataSources(), main.variables(), main.selectedCampaignNumber(), name,
-                                          today, *earlier);
+    user.trace(QStringLiteral("Mise à jour de la Bdd"));
+    if (Status merged = fusionne_campagne(session.sources, session.variables, campaignNumber, name, today, *earlier);
         !merged) {
         if (earlier->isEmpty()) {
             return merged;
@@ -214,10 +217,8 @@ Result<DistrictSetEnd> mergeOrReplace(program::MainWindowProcedures& main, const
         return Status::failure(merged.message() + QStringLiteral(" ; l'incorporation précédente (") +
                                operationNumbers(*earlier) + QStringLiteral(") est conservée"));
     }
-    main.maj_resu(main.selectedCampaignLabel());
-    main.MajListOper();
     if (!earlier->isEmpty()) {
-        main.trace(line + QStringLiteral(" : l'incorporation précédente (") + operationNumbers(*earlier) +
+        user.trace(line + QStringLiteral(" : l'incorporation précédente (") + operationNumbers(*earlier) +
                    QStringLiteral(") a été remplacée"));
     }
     return DistrictSetEnd::Merged;
@@ -241,34 +242,35 @@ QString districtSetName(const QString& setName, const QString& district, const Q
     return platform::sup_blancs(platform::sup_blancs(setName).left(std::max<qsizetype>(room, 0))) + suffix;
 }
 
-Result<DistrictSetEnd> mergeDownloadedSet(program::MainWindowProcedures& main, const QString& district,
-                                          const QString& yearFolder, const QDate& today) {
+Result<DistrictSetEnd> mergeDownloadedSet(WorkSession& session, program::UserPort& user, const QString& campaignNumber,
+                                          const QString& district, const QString& yearFolder, const QDate& today) {
     DescriptorTables tables;
     const QString descriptor =
-        platform::findNoCase(main.variables().rep_importe, QLatin1String(kCampaignDescriptorName));
+        platform::findNoCase(session.variables.rep_importe, QLatin1String(kCampaignDescriptorName));
     const Status read = descriptor.isEmpty() ? Status::failure(QStringLiteral("le descripteur expcamp.txt est absent"))
                                              : lit_ecole2(tables, descriptor, 1);
-    const Status opened = main.open_dbf();
+    const Status opened = session.open_dbf();
     if (!read) {
         return read;
     }
     if (!opened) {
         return opened;
     }
-    if (main.variables().dbf_remplace) {
+    if (session.variables.dbf_remplace) {
         return Status::failure(QStringLiteral(
             "un de ses fichiers est défectueux, les tables d'import ont été remplacées par leurs modèles"));
     }
-    if (Status checked = checkDistrictSet(tables, main.variables().rep_importe); !checked) {
+    if (Status checked = checkDistrictSet(tables, session.variables.rep_importe); !checked) {
         return refusedSet(district, yearFolder, checked);
     }
     const QString setDistrict = district.isEmpty() ? tables.desc_coll[1] : district;
-    return mergeOrReplace(main, districtSetName(tables.desc_nom[1], setDistrict, yearFolder), setDistrict, yearFolder,
-                          today);
+    return mergeOrReplace(session, user, campaignNumber, districtSetName(tables.desc_nom[1], setDistrict, yearFolder),
+                          setDistrict, yearFolder, today);
 }
 
-IncorporationOutcome incorpore_circonscriptions(program::MainWindowProcedures& main, const IncorporationCalls& calls) {
-    return Incorporation(main, calls).run();
+IncorporationOutcome incorpore_circonscriptions(WorkSession& session, program::UserPort& user,
+                                                const IncorporationCalls& calls) {
+    return Incorporation(session, user, calls).run();
 }
 
 }  // namespace kestrane::import

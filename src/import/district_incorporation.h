@@ -11,10 +11,12 @@
 #include <optional>
 
 namespace kestrane::program {
-class MainWindowProcedures;
+class UserPort;
 }  // namespace kestrane::program
 
 namespace kestrane::import {
+
+struct WorkSession;
 
 // One district's downloaded set: the district and the folder of its set for
 // the chosen year folder in the exchange tree (which may not exist).
@@ -23,7 +25,8 @@ struct DistrictSetFolder {
     QString folder;
 };
 
-// What the incorporation asks of its window.
+// What the incorporation asks of its window, and the campaign and day it
+// works with.
 struct IncorporationCalls {
     // Shows the year and trimester dialog, modal, and returns the year folder
     // answered; none when it was closed without an answer.
@@ -34,12 +37,14 @@ struct IncorporationCalls {
     // ProgressBar4's maximum and value.
     std::function<void(int maximum)> progressMaximum;
     std::function<void(int value)> progress;
+    QString campaignNumber;  // the campaign that receives the sets
     QDate today;
 };
 
 // How an incorporation ended.
 struct IncorporationOutcome {
-    int merged = 0;         // districts merged into the selected campaign, replacements included
+    int merged = 0;         // districts merged into the campaign, replacements included; when any
+                            // was, the window shows the campaign and its operations again
     QStringList notMerged;  // districts whose set was incomplete or could not be merged
     Status reopened;        // the import tables' final opening
 };
@@ -68,7 +73,7 @@ enum class DistrictSetEnd {
 };
 
 // Merges the district set whose files the import folder holds into the
-// selected campaign, the import tables being closed: reads its descriptor
+// campaign `campaignNumber`, the import tables being closed: reads its descriptor
 // expcamp.txt, opens the import tables and merges them (fusionne_campagne)
 // under districtSetName with `district`, or with the descriptor's district
 // when `district` is empty. When the campaign already holds operations of
@@ -79,10 +84,10 @@ enum class DistrictSetEnd {
 // descriptor cannot be read, a table was defective (open_dbf replaced the
 // files by their templates), the set fails checkDistrictSet (the failure
 // names the set and why) or the merge fails. The tables are left open.
-Result<DistrictSetEnd> mergeDownloadedSet(program::MainWindowProcedures& main, const QString& district,
-                                          const QString& yearFolder, const QDate& today);
+Result<DistrictSetEnd> mergeDownloadedSet(WorkSession& session, program::UserPort& user, const QString& campaignNumber,
+                                          const QString& district, const QString& yearFolder, const QDate& today);
 
-// incorpore_circonscriptions: merges into the selected campaign, one district
+// incorpore_circonscriptions: merges into the campaign of `calls`, one district
 // after the other, every downloaded set of the year folder annee_trimestre
 // (asked for with the year and trimester dialog while it is empty) found in
 // the exchange tree. Each set is copied into the import folder (its seven
@@ -91,7 +96,9 @@ Result<DistrictSetEnd> mergeDownloadedSet(program::MainWindowProcedures& main, c
 // a set for that year, or left out by the user's answer, is passed over; a
 // set that lacks one of the seven files, or whose merge fails, gets a line in
 // the import report and the next district goes on. Expects the import tables
-// closed and leaves them open.
-IncorporationOutcome incorpore_circonscriptions(program::MainWindowProcedures& main, const IncorporationCalls& calls);
+// closed and leaves them open. The messages, the questions, the busy pointer
+// and the import report go through `user`.
+IncorporationOutcome incorpore_circonscriptions(WorkSession& session, program::UserPort& user,
+                                                const IncorporationCalls& calls);
 
 }  // namespace kestrane::import

@@ -1,6 +1,7 @@
 #include "import/district_results.h"
 
-#include "program/main_window_procedures.h"
+#include "import/work_session.h"
+#include "program/user_port.h"
 
 namespace kestrane::import {
 
@@ -44,83 +45,93 @@ bool askToGoOn(program::Dialogs& dialogs, const QString& title, const QString& d
 // Shows the server import dialog for district sets, into the exchange tree
 // when `toDisk`, else into the import folder, whose tables are closed first;
 // `districtDownloaded` is handed to the dialog. Returns the dialog's answer.
-ServerImportAnswer downloadDistrictSets(program::MainWindowProcedures& main, const DistrictResultsCalls& calls,
-                                        bool toDisk, std::function<void()> districtDownloaded) {
-    main.trace(QStringLiteral("Récupération des données sur internet"));
+ServerImportAnswer downloadDistrictSets(WorkSession& session, program::UserPort& user,
+                                        const DistrictResultsCalls& calls, bool toDisk,
+                                        std::function<void()> districtDownloaded) {
+    user.trace(QStringLiteral("Récupération des données sur internet"));
     if (!toDisk) {
-        main.close_dbf();
+        session.close_dbf();
     }
     return calls.showServerImport(toDisk, std::move(districtDownloaded));
 }
 
-void incorporateAndTell(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {
-    const IncorporationOutcome outcome = incorpore_circonscriptions(main, calls.incorporation);
-    main.trace(kEnd);
-    tellIncorporationEnd(outcome, main.dialogs());
+DistrictResultsOutcome incorporateAndTell(WorkSession& session, program::UserPort& user,
+                                          const DistrictResultsCalls& calls) {
+    const IncorporationOutcome outcome = incorpore_circonscriptions(session, user, calls.incorporation);
+    user.trace(kEnd);
+    tellIncorporationEnd(outcome, user);
+    return {outcome.merged > 0};
 }
 
-void mergeOneDistrict(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {
-    const Status merged =
-        mergeDownloadedSet(main, QString(), main.variables().annee_trimestre, calls.incorporation.today).status();
+// True when the set was merged.
+bool mergeOneDistrict(WorkSession& session, program::UserPort& user, const DistrictResultsCalls& calls) {
+    const Result<DistrictSetEnd> end = mergeDownloadedSet(session, user, calls.incorporation.campaignNumber, QString(),
+                                                          session.variables.annee_trimestre, calls.incorporation.today);
+    const Status merged = end.status();
     if (!merged) {
-        main.trace(merged.message());
+        user.trace(merged.message());
     }
-    main.trace(kEnd);
+    user.trace(kEnd);
     if (merged) {
-        main.dialogs().message(kMessage, kSuccess);
-        return;
+        user.message(kMessage, kSuccess);
+        return *end == DistrictSetEnd::Merged;
     }
-    main.dialogs().message(
-        kAttention, QStringLiteral("Les résultats téléchargés n'ont pas pu être incorporés dans la campagne :\n") +
-                        merged.message());
+    user.message(kAttention,
+                 QStringLiteral("Les résultats téléchargés n'ont pas pu être incorporés dans la campagne :\n") +
+                     merged.message());
+    return false;
 }
 
 }  // namespace
 
-void incorpore_dans_campagne(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {
+DistrictResultsOutcome incorpore_dans_campagne(WorkSession& session, program::UserPort& user,
+                                               const DistrictResultsCalls& calls) {
     {
-        const program::BusyPointer busy(main.dialogs());
-        main.close_dbf();
+        const program::BusyPointer busy(user);
+        session.close_dbf();
     }
-    incorporateAndTell(main, calls);
+    return incorporateAndTell(session, user, calls);
 }
 
-void importe_krp_dans_campagne(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {
-    if (!askToGoOn(main.dialogs(), QStringLiteral("Importation"), QStringLiteral("dans la campagne en cours."))) {
-        return;
+DistrictResultsOutcome importe_krp_dans_campagne(WorkSession& session, program::UserPort& user,
+                                                 const DistrictResultsCalls& calls) {
+    if (!askToGoOn(user, QStringLiteral("Importation"), QStringLiteral("dans la campagne en cours."))) {
+        return {};
     }
     // Each district's set is merged as it arrives; the tables are closed
     // again after it, since the dialog may download another into their files.
     bool mergedOne = false;
-    const auto mergeArrivedSet = [&main, &calls, &mergedOne] {
-        main.trace(kProcessing);
-        mergeOneDistrict(main, calls);
-        main.close_dbf();
+    DistrictResultsOutcome outcome;
+    const auto mergeArrivedSet = [&] {
+        user.trace(kProcessing);
+        outcome.campaignChanged = mergeOneDistrict(session, user, calls) || outcome.campaignChanged;
+        session.close_dbf();
         mergedOne = true;
     };
-    const ServerImportAnswer answer = downloadDistrictSets(main, calls, false, mergeArrivedSet);
+    const ServerImportAnswer answer = downloadDistrictSets(session, user, calls, false, mergeArrivedSet);
     if (!answer.abandon_dialogue && answer.import_tous) {
-        main.trace(kProcessing);
-        incorporateAndTell(main, calls);
-        return;
+        user.trace(kProcessing);
+        const DistrictResultsOutcome all = incorporateAndTell(session, user, calls);
+        return {outcome.campaignChanged || all.campaignChanged};
     }
     if (!mergedOne) {
-        main.dialogs().message(kMessage, kAbandoned);
+        user.message(kMessage, kAbandoned);
     }
-    tellReopenFailure(main.open_dbf(), main.dialogs());
+    tellReopenFailure(session.open_dbf(), user);
+    return outcome;
 }
 
-void recupere_krp_sur_disque(program::MainWindowProcedures& main, const DistrictResultsCalls& calls) {
-    if (!askToGoOn(main.dialogs(), QStringLiteral("Export CAMPAGNE"), QStringLiteral("sur votre disque Dur."))) {
+void recupere_krp_sur_disque(WorkSession& session, program::UserPort& user, const DistrictResultsCalls& calls) {
+    if (!askToGoOn(user, QStringLiteral("Export CAMPAGNE"), QStringLiteral("sur votre disque Dur."))) {
         return;
     }
-    if (downloadDistrictSets(main, calls, true, {}).abandon_dialogue) {
-        main.dialogs().message(kMessage, kAbandoned);
+    if (downloadDistrictSets(session, user, calls, true, {}).abandon_dialogue) {
+        user.message(kMessage, kAbandoned);
         return;
     }
-    main.trace(kEnd);
-    main.dialogs().message(kMessage, kSuccess);
-    main.trace(QStringLiteral("Fin de la récupération"));
+    user.trace(kEnd);
+    user.message(kMessage, kSuccess);
+    user.trace(QStringLiteral("Fin de la récupération"));
 }
 
 }  // namespace kestrane::import

@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace kestrane::program {
-class MainWindowProcedures;
+class UserPort;
 }  // namespace kestrane::program
 
 namespace kestrane::import {
@@ -28,24 +28,32 @@ struct DistrictResultsCalls {
     IncorporationCalls incorporation;
 };
 
+// How a district-result command ended.
+struct DistrictResultsOutcome {
+    // A set was merged: the window shows the campaign and its operations again.
+    bool campaignChanged = false;
+};
+
 // "Incorpore dans campagne": closes the import tables and incorporates the
 // downloaded sets of the exchange tree (incorpore_circonscriptions), then
 // ends with the success message only when every set found was merged (or
 // left out by the user's answer, as already incorporated) and the tables
 // reopened; otherwise a warning names the districts that failed.
-void incorpore_dans_campagne(program::MainWindowProcedures& main, const DistrictResultsCalls& calls);
+DistrictResultsOutcome incorpore_dans_campagne(WorkSession& session, program::UserPort& user,
+                                               const DistrictResultsCalls& calls);
 
 // Click on VideoSoftElastic22: after a question, the server import dialog
 // downloads one district's set into the import folder, merged into the
-// selected campaign as soon as it has arrived, with its message, while the
+// campaign as soon as it has arrived, with its message, while the
 // dialog stays open; or every district's set into the exchange tree
 // ("Importe tous les KRP"), which is incorporated once the dialog is closed.
 // The import tables are closed while the dialog is open, between the merges,
 // and open again on every way out.
-void importe_krp_dans_campagne(program::MainWindowProcedures& main, const DistrictResultsCalls& calls);
+DistrictResultsOutcome importe_krp_dans_campagne(WorkSession& session, program::UserPort& user,
+                                                 const DistrictResultsCalls& calls);
 
 // Click on VideoSoftElastic3: after a question, the server import dialog
 // downloads district sets into the exchange tree; nothing is merged.
-void recupere_krp_sur_disque(program::MainWindowProcedures& main, const DistrictResultsCalls& calls);
+void recupere_krp_sur_disque(WorkSession& session, program::UserPort& user, const DistrictResultsCalls& calls);
 
 }  // namespace kestrane::import

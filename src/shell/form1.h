@@ -202,6 +202,8 @@ private:
     void recupere_krp_sur_disque();
     // The window's side of those commands.
     import::DistrictResultsCalls districtResultsCalls();
+    // Shows the national year and, when a set was merged, the campaign again.
+    void showDistrictResults(const import::WorkSession& session, const import::DistrictResultsOutcome& outcome);
     // The results report's preview (form1_report.cpp).
     void showReport();
     // The clicked chart of the results tab in the enlarged chart window.

@@ -6,6 +6,9 @@
 #include "exchange/downloaded_sets.h"
 #include "import/district_results.h"
 #include "import/form10.h"
+#include "results/results_pane.h"
+#include "shell/import_pane.h"
+#include "shell/main_window_user_port.h"
 #include "shell/national_pane.h"
 #include "widgets/command_guard.h"
 
@@ -17,18 +20,38 @@ void Form1::incorpore_dans_campagne() {
     if (!commandDatabase()) {
         return;
     }
-    commandGuard_->run([this] { import::incorpore_dans_campagne(*this, districtResultsCalls()); });
+    commandGuard_->run([this] {
+        import::WorkSession session = workSession();
+        MainWindowUserPort user(this, *importPane_->report());
+        showDistrictResults(session, import::incorpore_dans_campagne(session, user, districtResultsCalls()));
+    });
 }
 
 void Form1::importe_krp_dans_campagne() {
     if (!commandDatabase()) {
         return;
     }
-    commandGuard_->run([this] { import::importe_krp_dans_campagne(*this, districtResultsCalls()); });
+    commandGuard_->run([this] {
+        import::WorkSession session = workSession();
+        MainWindowUserPort user(this, *importPane_->report());
+        showDistrictResults(session, import::importe_krp_dans_campagne(session, user, districtResultsCalls()));
+    });
 }
 
 void Form1::recupere_krp_sur_disque() {
-    commandGuard_->run([this] { import::recupere_krp_sur_disque(*this, districtResultsCalls()); });
+    commandGuard_->run([this] {
+        import::WorkSession session = workSession();
+        MainWindowUserPort user(this, *importPane_->report());
+        import::recupere_krp_sur_disque(session, user, districtResultsCalls());
+    });
+}
+
+void Form1::showDistrictResults(const import::WorkSession& session, const import::DistrictResultsOutcome& outcome) {
+    resultsPane_->setNationalYear(session.nationalYear);
+    if (outcome.campaignChanged) {
+        maj_resu(selectedCampaignLabel());
+        MajListOper();
+    }
 }
 
 kestrane::import::DistrictResultsCalls Form1::districtResultsCalls() {
@@ -54,6 +77,7 @@ kestrane::import::DistrictResultsCalls Form1::districtResultsCalls() {
         nationalPane_->incorporationProgress()->setMaximum(maximum);
     };
     incorporation.progress = [this](int value) { nationalPane_->incorporationProgress()->setValue(value); };
+    incorporation.campaignNumber = selectedCampaignNumber();
     incorporation.today = clock_.today();
     return calls;
 }

@@ -101,6 +101,7 @@ protected:
         };
         calls.progressMaximum = [this](int maximum) { progress << QStringLiteral("max %1").arg(maximum); };
         calls.progress = [this](int value) { progress << QString::number(value); };
+        calls.campaignNumber = window->selectedCampaignNumber();
         calls.today = clock.today();
     }
 
@@ -146,7 +147,8 @@ protected:
 
     IncorporationOutcome incorporate() {
         window->close_dbf();
-        return incorpore_circonscriptions(*scripted, calls);
+        WorkSession session = window->workSession();
+        return incorpore_circonscriptions(session, *scripted, calls);
     }
 
     QTemporaryDir work;
@@ -339,7 +341,9 @@ TEST_F(DistrictIncorporation, ALongDistrictFromTheDescriptorIsCutInTheLabelAndRe
         window->close_dbf();
         ASSERT_TRUE(succeeded(tools::writeDistrictSet(work.filePath("importe"), options)));
         scripted->messages.clear();
-        const Result<DistrictSetEnd> end = mergeDownloadedSet(*scripted, QString(), kYear, clock.today());
+        WorkSession session = window->workSession();
+        const Result<DistrictSetEnd> end =
+            mergeDownloadedSet(session, *scripted, window->selectedCampaignNumber(), QString(), kYear, clock.today());
         ASSERT_TRUE(end) << end.message().toStdString();
         EXPECT_EQ(*end, DistrictSetEnd::Merged);
         EXPECT_EQ(scripted->messages, again ? QStringList{replaceQuestion(district, "opération N° 5")} : QStringList());
@@ -552,7 +556,8 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
             return answer;
         };
         results.incorporation = calls;
-        importe_krp_dans_campagne(*scripted, results);
+        WorkSession session = window->workSession();
+        importe_krp_dans_campagne(session, *scripted, results);
         EXPECT_EQ(scripted->messages, c.messages);
         EXPECT_EQ(sql("SELECT NO_OPER || CASE WHEN NO_OPER > 4 THEN ' ' || LIBELLE ELSE '' END FROM OPERATION "
                       "ORDER BY NO_OPER"),
@@ -575,7 +580,8 @@ TEST_F(DistrictIncorporation, DownloadToDiskMergesNothing) {
             return ServerImportAnswer{.abandon_dialogue = abandoned};
         };
         results.incorporation = calls;
-        recupere_krp_sur_disque(*scripted, results);
+        WorkSession session = window->workSession();
+        recupere_krp_sur_disque(session, *scripted, results);
         ASSERT_FALSE(scripted->messages.isEmpty());
         EXPECT_EQ(scripted->messages.first(),
                   "Export CAMPAGNE|Vous allez IMPORTER des données venant d'INTERNET sur votre disque Dur.\nVous devez "
