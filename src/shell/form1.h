@@ -11,11 +11,9 @@
 #include "import/work_session.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
-#include "program/main_window_procedures.h"
 #include "program/module_variables.h"
 #include "results/results_host.h"
 #include "store/data_sources.h"
-#include "widgets/window_dialogs.h"
 
 #include <QMainWindow>
 
@@ -63,7 +61,7 @@ class ImportPane;
 class NationalPane;
 
 // Form1: the main window, "Compilation niveau Circonscription", with its tabs.
-class Form1 : public QMainWindow, public program::MainWindowProcedures, public results::ResultsHost {
+class Form1 : public QMainWindow, public results::ResultsHost {
     Q_OBJECT
 public:
     // Runs the start-up sequence in the current folder, the work folder.
@@ -79,19 +77,27 @@ public:
 
     // What a command works on, the national year as the results tab shows it.
     import::WorkSession workSession();
-    program::ModuleVariables& variables() override { return variables_; }
-    store::DataSources& dataSources() override { return sources_; }
-    program::Dialogs& dialogs() override { return dialogs_; }
-    void maj_resu(const QString& label) override;
-    void majListView() override;
-    void MajListOper() override;
-    QString selectedCampaignNumber() const override;
-    QString selectedCampaignDate() const override;
-    QString selectedCampaignLabel() const override;
-    void trace(const QString& chaine) override;
-    void close_dbf() override;
-    Status open_dbf() override;
-    Status init_liaison() override;
+    program::ModuleVariables& variables() { return variables_; }
+    store::DataSources& dataSources() { return sources_; }
+    // Selects the campaign bearing `label` (empty: no campaign selected).
+    void maj_resu(const QString& label);
+    // Refills the campaign list and the operation list.
+    void majListView();
+    void MajListOper();
+    // The selected campaign as the hidden fields hold it (empty when none).
+    QString selectedCampaignNumber() const;
+    QString selectedCampaignDate() const;
+    QString selectedCampaignLabel() const;
+    // Appends a line to the import report and lets other events run.
+    void trace(const QString& chaine);
+    // Closes the data sources of the import tables so that their files can
+    // be replaced.
+    void close_dbf();
+    // Attaches and opens the import tables again, repairing them from their
+    // templates (with its message) when one fails; sets dbf_remplace.
+    Status open_dbf();
+    // Re-creates the attachments of the import tables.
+    Status init_liaison();
 
     QString selectedCampaign() const override { return selectedCampaignNumber(); }
     bool presence_national() const override { return variables_.presence_national; }
@@ -220,7 +226,6 @@ private:
     platform::Clock& clock_;
     program::ModuleVariables variables_;
     store::DataSources sources_;
-    widgets::WindowDialogs dialogs_{this};
     import::ImportTables importTables_;
     std::vector<std::unique_ptr<widgets::BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;
