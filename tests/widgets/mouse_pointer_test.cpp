@@ -1,8 +1,12 @@
 #include "widgets/mouse_pointer.h"
 
+#include "program/dialogs.h"
+#include "widgets/window_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 
 #include <optional>
 #include <stdexcept>
@@ -45,6 +49,27 @@ TEST(MousePointer, AProcedureLeftByAnExceptionGivesBackThePointer) {
         },
         std::runtime_error);
     EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+}
+
+// A procedure shows the hourglass through the window's dialog calls, inside a
+// window's own pointer; a take-back with no showing left leaves the window's
+// pointer alone.
+TEST(WindowDialogs, BusyShowingsNestAndGiveBackTheWindowsPointer) {
+    QWidget window;
+    WindowDialogs dialogs(&window);
+    const MousePointer exchange(PointerShape::ArrowWithHourglass);
+    {
+        const program::BusyPointer procedure(dialogs);
+        EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+        {
+            const program::BusyPointer step(dialogs);
+            EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+        }
+        EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(shownPointer(), Qt::BusyCursor);
+    dialogs.setBusy(false);
+    EXPECT_EQ(shownPointer(), Qt::BusyCursor);
 }
 
 }  // namespace
