@@ -10,9 +10,9 @@
 #include "shell/import_pane.h"
 #include "store/import_files.h"
 #include "widgets/command_guard.h"
-#include "widgets/hourglass.h"
 #include "widgets/import_report_list.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +80,7 @@ void Form1::exportSelectedCampaign() {
     if (!district) {
         return abandonTransfer();
     }
-    std::optional<widgets::Hourglass> hourglass(std::in_place);
+    std::optional<widgets::MousePointer> hourglass(std::in_place, widgets::PointerShape::Hourglass);
     const Status exported = import::exportCampaignSet(
         sources_.get(store::SourceId::RQU_LIBRE),
         {choice.rep_choisi, Text1[0]->text(), Text1[2]->text(), *district, clock_.today(), variables_.rep_travail});
