@@ -7,8 +7,8 @@
 #include "chartstate/graph/graph.h"
 #include "program/module_variables.h"
 #include "store/data_source.h"
-#include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -98,7 +98,7 @@ void AnalysesPane::List1_Click() {
 void AnalysesPane::runFlatSort() {
     Status status;
     {
-        widgets::Hourglass hourglass;
+        widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         const QList<int> criteria = selectedCriteria();
         if (!criteria.isEmpty()) {
             variables_.niveau_tri = chosenLevel();

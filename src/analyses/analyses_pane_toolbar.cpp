@@ -6,8 +6,8 @@
 #include "analyses/form7.h"
 #include "chartstate/graph/graph.h"
 #include "program/module_variables.h"
-#include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 #include "widgets/toolbar_buttons.h"
 
 #include <QClipboard>
@@ -69,7 +69,7 @@ void AnalysesPane::Toolbar2_ButtonClick(int index) {
 void AnalysesPane::exportWorkbook(store::MakeTableTarget::Format format) {
     Result<qint64> written = Status::failure(QString());
     const auto procedure = [&] {
-        widgets::Hourglass hourglass;
+        widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         written =
             exporte_tri_plat(RQU_LIBRE_, campaignNumber_(), variables_.niveau_tri, format, variables_.rep_travail);
     };

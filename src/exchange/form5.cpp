@@ -1,7 +1,6 @@
 #include "exchange/form5.h"
 
 #include "exchange/advanced_settings.h"
-#include "exchange/busy_pointer.h"
 #include "exchange/clear_connection_question.h"
 #include "exchange/lumar_ini.h"
 #include "exchange/server_export.h"
@@ -10,6 +9,7 @@
 #include "exchange/transfer_pictogram.h"
 #include "platform/common_helpers.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 #include "widgets/named.h"
 #include "widgets/school_year_box.h"
 #include "widgets/trimester_options.h"
@@ -195,7 +195,7 @@ void Form5::runExport() {
                  QStringLiteral("\nVoulez-vous continuer ?"))) {
         return;
     }
-    std::optional<BusyPointer> busy(std::in_place);
+    std::optional<widgets::MousePointer> busy(std::in_place, widgets::PointerShape::ArrowWithHourglass);
     QDir().mkpath(installation_.exchange_folder);
     Label5->setText(QStringLiteral("Recherche du site"));
     advanced_->ouvreConnexion(session_);
@@ -210,7 +210,7 @@ void Form5::runExport() {
         const bool overwrite = yes(QStringLiteral("Confirmation"),
                                    QStringLiteral("Le répertoire existe déjà. Voulez-vous écraser les données ?"));
         if (overwrite) {
-            busy.emplace();
+            busy.emplace(widgets::PointerShape::ArrowWithHourglass);
         }
         return overwrite;
     };
@@ -256,7 +256,7 @@ void Form5::abandonTransfer() {
 // The session has shown nothing yet: the dialog tells why and closes.
 void Form5::connectionFailed(const QString& message) {
     {
-        const ArrowPointer arrow;
+        const widgets::MousePointer arrow(widgets::PointerShape::Arrow);
         widgets::MsgBox(this, QStringLiteral("ATTENTION"), message, widgets::MsgIcon::Critical);
     }
     close();

@@ -1,7 +1,6 @@
 #include "exchange/form6.h"
 
 #include "exchange/advanced_settings.h"
-#include "exchange/busy_pointer.h"
 #include "exchange/clear_connection_question.h"
 #include "exchange/server_import.h"
 #include "exchange/server_layout.h"
@@ -9,6 +8,7 @@
 #include "platform/common_helpers.h"
 #include "widgets/import_report_list.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 #include "widgets/named.h"
 #include "widgets/school_year_box.h"
 #include "widgets/trimester_options.h"
@@ -225,7 +225,7 @@ void Form6::runProcedure(void (Form6::*procedure)()) {
 void Form6::activate() {
     flags_.phase_transfert = 1;
     pictogram_->start();
-    std::optional<BusyPointer> busy(std::in_place);
+    std::optional<widgets::MousePointer> busy(std::in_place, widgets::PointerShape::ArrowWithHourglass);
     advanced_->ouvreConnexion(session_);
     const ServerImportEnd listed = listeServeur(session_, flags_, national_);
     if (listed == ServerImportEnd::ImportMissing) {
@@ -282,7 +282,7 @@ void Form6::importeTous() {
         return;
     }
     abandon_dialogue_ = true;
-    std::optional<BusyPointer> busy(std::in_place);
+    std::optional<widgets::MousePointer> busy(std::in_place, widgets::PointerShape::ArrowWithHourglass);
     const ExchangeFolder exchange(installation_.exchange_folder);
     QDir().mkpath(exchange.root() + QStringLiteral("ResuKRP"));
     ProgressBar1->setValue(0);
@@ -306,7 +306,7 @@ void Form6::importeTous() {
     };
     steps.districtNotTaken = [this](const QString& message) {
         if (!Check1->isChecked()) {
-            const ArrowPointer arrow;
+            const widgets::MousePointer arrow(widgets::PointerShape::Arrow);
             tell(kAttention, message);
         }
     };
@@ -356,7 +356,7 @@ void Form6::importeUneCirconscription(const QString& district) {
         QDir().mkpath(exchange.resuKrpDistrict(district));
     }
     const QString destination = disk_ ? exchange.resuKrpYear(district, folder) : variables_.rep_importe;
-    std::optional<BusyPointer> busy(std::in_place);
+    std::optional<widgets::MousePointer> busy(std::in_place, widgets::PointerShape::ArrowWithHourglass);
     advanced_->ouvreConnexion(session_);
     const ServerImportOutcome outcome = importeCirconscription(
         session_, flags_, district, folder, destination, [this](const QString& text) { Text2->setPlainText(text); });
@@ -396,7 +396,7 @@ void Form6::importe_national() {
     }
     abandon_dialogue_ = true;
     QDir().mkpath(installation_.exchange_folder);
-    std::optional<BusyPointer> busy(std::in_place);
+    std::optional<widgets::MousePointer> busy(std::in_place, widgets::PointerShape::ArrowWithHourglass);
     const ServerImportOutcome outcome =
         importeNational(session_, flags_, year, installation_.exchange_folder, variables_.rep_importe,
                         [this](const QString& text) { Text2->setPlainText(text); });
@@ -418,7 +418,7 @@ void Form6::importe_national() {
 // import tables and closes.
 void Form6::connectionFailed(const QString& message) {
     {
-        const ArrowPointer arrow;
+        const widgets::MousePointer arrow(widgets::PointerShape::Arrow);
         tell(kAttention, message);
     }
     hooks_.open_dbf();

@@ -91,13 +91,13 @@ void Form9::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (std::exchange(firstShow_, false)) {
         // The pointer says at once that the dialog is connecting.
-        busy_.emplace();
+        busy_.emplace(widgets::PointerShape::ArrowWithHourglass);
         QTimer::singleShot(0, this, &Form9::activate);
     }
 }
 
 void Form9::activate() {
-    std::optional<BusyPointer>& busy = busy_;
+    std::optional<widgets::MousePointer>& busy = busy_;
     Text2->setPlainText(QStringLiteral("Connexion en cours..."));
     Label7->setText(QStringLiteral("Connexion en cours..."));
     Command4->setEnabled(false);
@@ -146,7 +146,7 @@ void Form9::activate() {
 void Form9::download() {
     Command4->setEnabled(false);
     flags_.phase_transfert = 3;
-    std::optional<BusyPointer> busy(std::in_place);
+    std::optional<widgets::MousePointer> busy(std::in_place, widgets::PointerShape::ArrowWithHourglass);
     UpdateSteps steps;
     steps.connected = [] {};
     steps.status = [this](const QString& line) { Text2->setPlainText(line); };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "exchange/busy_pointer.h"
 #include "exchange/ftp_flags.h"
 #include "exchange/ftp_session.h"
 #include "exchange/password_store.h"
 #include "exchange/program_version.h"
 #include "platform/installation_settings.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QDialog>
 
@@ -54,7 +54,7 @@ private:
     ProgramVersion running_;
     FtpSession Inet2;
     bool firstShow_ = true;
-    std::optional<BusyPointer> busy_;
+    std::optional<widgets::MousePointer> busy_;
 
     TransferPictogram* pictogram_ = nullptr;
     QLabel* Label3 = nullptr;

@@ -1,6 +1,6 @@
 #include "exchange/keychain_password_store.h"
 
-#include "exchange/busy_pointer.h"
+#include "widgets/mouse_pointer.h"
 
 #include <qt6keychain/keychain.h>
 
@@ -20,7 +20,7 @@ const QString kService = QStringLiteral("Kestrane");
 // keyring's call; false when the wait ended without an answer.
 template <typename JobType, typename Take>
 bool runToEnd(JobType* job, Take take) {
-    const BusyPointer busy;
+    const widgets::MousePointer busy(widgets::PointerShape::ArrowWithHourglass);
     bool finished = false;
     QEventLoop loop;
     QObject::connect(job, &QKeychain::Job::finished, &loop, [job, &take, &finished, &loop] {

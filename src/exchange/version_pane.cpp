@@ -6,10 +6,9 @@
 #include "exchange/server_layout.h"
 #include "exchange/version_file.h"
 #include "platform/nocase_files.h"
-#include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -137,7 +136,7 @@ void VersionPane::Cherche_version_internet(int typeTrait) {
 }
 
 void VersionPane::run(int typeTrait) {
-    std::optional<widgets::Hourglass> hourglass(std::in_place);
+    std::optional<widgets::MousePointer> hourglass(std::in_place, widgets::PointerShape::Hourglass);
     const Result<ServerAccount> account = readServerAccount(variables_.rep_travail, passwords_, installation_);
     if (!account) {
         hourglass.reset();
@@ -191,9 +190,8 @@ void VersionPane::showComputerVersion() {
 void VersionPane::connectionFailed(const QString& message) { showMessage(message); }
 
 void VersionPane::showMessage(const QString& text) {
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const widgets::MousePointer arrow(widgets::PointerShape::Arrow);
     widgets::MsgBox(window(), QStringLiteral("ATTENTION"), text, widgets::MsgIcon::Exclamation);
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace kestrane::exchange

@@ -5,8 +5,8 @@
 #include "reports/document_preview.h"
 #include "reports/report_names.h"
 #include "reports/results_report.h"
-#include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 #include "widgets/toolbar_buttons.h"
 
 #include <QAction>
@@ -42,7 +42,7 @@ const ToolbarButton kButtons[] = {
 Form8::Form8(const QString& rep_travail, const platform::Clock& clock, const ResultsReportContent& content,
              QSizeF paper, QWidget* parent)
     : Form8(rep_travail, paper, parent) {
-    const widgets::Hourglass hourglass;
+    const widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
     visu_rapport2(clock, content);
 }
 
@@ -56,7 +56,7 @@ Form8::Form8(const QString& rep_travail, QSizeF paper, QWidget* parent)
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Prévisualisation du Rapport"));
     setWindowState(Qt::WindowMaximized);
-    widgets::Hourglass hourglass;
+    widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
     buildToolbar();
     preview_ = new DocumentPreview(printer_.document(), this);
     preview_->setMinimumHeight(qRound(kMinimumPreviewTwips * logicalDpiY() / printing::kTwipsPerInch));
@@ -172,7 +172,7 @@ void Form8::printPages(int first, int last) {
     const bool range = printer.printRange() == QPrinter::PageRange;
     bool printed = false;
     {
-        widgets::Hourglass hourglass;
+        widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         printed = printing::renderPages(document, printer, range ? printer.fromPage() : 1,
                                         range ? printer.toPage() : preview_->pageCount());
     }
@@ -187,7 +187,7 @@ void Form8::writePdf() {
     const QString fileName = documentFileName(nom_document_, QStringLiteral(".pdf"));
     Status status;
     {
-        widgets::Hourglass hourglass;
+        widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         StatusBar1->showMessage(QStringLiteral("Création : ") + fileName);
         StatusBar1->repaint();
         status = printing::savePdf(printer_.document(), rep_travail_ + fileName, nom_document_);

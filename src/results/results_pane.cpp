@@ -9,9 +9,9 @@
 #include "results/results_host.h"
 #include "store/data_source.h"
 #include "store/reading_threads.h"
-#include "widgets/hourglass.h"
 #include "widgets/index_tab.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -234,7 +234,7 @@ void ResultsPane::onOptionClicked(int index) {
 void ResultsPane::showTrimester(int index) {
     Status status;
     {
-        widgets::Hourglass hourglass;
+        widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         trim_rapport_ = QString::number(index + 1);
         if (index < 3) {
             status = Edit_rapport(false, index + 1);

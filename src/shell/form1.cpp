@@ -13,10 +13,10 @@
 #include "store/import_files.h"
 #include "widgets/bound_label.h"
 #include "widgets/command_guard.h"
-#include "widgets/hourglass.h"
 #include "widgets/import_report_list.h"
 #include "widgets/index_tab.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,7 +63,7 @@ QString Form1::versionText() {
 }
 
 void Form1::startUp() {
-    widgets::Hourglass hourglass;
+    widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
     QDir().mkpath(settings_.exchange_folder);
     VideoSoftIndexTab1->setCurrentIndex(0);
     variables_.rep_travail = platform::withTrailingSlash(QDir::currentPath());
@@ -140,7 +140,7 @@ int Form1::execModal(QDialog& dialog) {
 }
 
 void Form1::activationRefresh() {
-    widgets::Hourglass hourglass;
+    widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
     const Status opened = sources_.open_bdd(variables_.rep_travail, [this] {
         if (Status linked = init_liaison(); !linked) {
             return linked;

@@ -12,8 +12,8 @@
 #include "results/results_pane.h"
 #include "store/recordset.h"
 #include "widgets/bound_label.h"
-#include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -145,7 +145,7 @@ void Form1::MajListOper() {
 }
 
 void Form1::campaignClicked(const QString& label) {
-    widgets::Hourglass hourglass;
+    widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
     resultsPane_->showFirstPage();
     maj_resu(label);
     MajListOper();
@@ -285,7 +285,7 @@ void Form1::supprime_campagne() {
     if (!database) {
         return;
     }
-    widgets::Hourglass hourglass;
+    widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
     store::DataSource& source = sources_.get(store::SourceId::CAMPAGNE);
     if (Status deleted = campaigns::deleteCampaignRows(*database, Text1[0]->text()); !deleted) {
         showStoreError(deleted);
@@ -324,7 +324,7 @@ void Form1::supprime_operation() {
                         widgets::MsgAnswer::No) != widgets::MsgAnswer::Yes) {
         return;
     }
-    widgets::Hourglass hourglass;
+    widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
     if (Status deleted = campaigns::deleteOperationRows(*database, platform::sup_blancs(operation.number)); !deleted) {
         showStoreError(deleted);
     }

@@ -5,8 +5,8 @@
 #include "chartstate/graph/graph.h"
 #include "reports/flat_sort_page.h"
 #include "reports/form8.h"
-#include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QLabel>
 
@@ -22,7 +22,7 @@ void Form1::imprime_tri_plat() {
     }
     reports::Form8 preview(variables_.rep_travail, QStringLiteral("TriAPlat"), reports::Form8::defaultPaper(), this);
     {
-        widgets::Hourglass hourglass;
+        widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         maj_vsprinter(preview, index, analysesPane_->supplementaryTitle(),
                       analysesPane_->tables().titres_graphe[static_cast<std::size_t>(index)], *analysesPane_->Graph1());
     }

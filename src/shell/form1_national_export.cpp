@@ -10,8 +10,8 @@
 #include "shell/national_pane.h"
 #include "store/import_files.h"
 #include "widgets/command_guard.h"
-#include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -42,7 +42,7 @@ void Form1::exporte_national() {
             },
             this);
         dialog.exec();
-        widgets::Hourglass hourglass;
+        widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         nationalPane_->exportReport()->setText(QStringLiteral("Fin export"));
     });
 }
@@ -55,7 +55,7 @@ bool Form1::prepareNationalResults() {
                         widgets::MsgIcon::Exclamation);
         return false;
     };
-    std::optional<widgets::Hourglass> hourglass(std::in_place);
+    std::optional<widgets::MousePointer> hourglass(std::in_place, widgets::PointerShape::Hourglass);
     const bool tableMade = !variables_.presence_national && !nationalFilePresent(variables_);
     if (!variables_.presence_national) {
         if (const Status attached = attachNationalTable(tableMade); !attached) {

@@ -9,8 +9,8 @@
 #include "results/results_pane.h"
 #include "shell/national_pane.h"
 #include "widgets/command_guard.h"
-#include "widgets/hourglass.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -45,7 +45,7 @@ void Form1::exporte_campagne_internet() {
 bool Form1::prepareDistrictResults() {
     QLabel* Label44 = campaignPane_->progressText();
     QProgressBar* ProgressBar3 = campaignPane_->progressBar();
-    std::optional<widgets::Hourglass> hourglass(std::in_place);
+    std::optional<widgets::MousePointer> hourglass(std::in_place, widgets::PointerShape::Hourglass);
     variables_.export_en_cours = true;
     nationalPane_->exportProgress()->setValue(0);
     ProgressBar3->setValue(0);

@@ -5,9 +5,9 @@
 #include "exchange/version_pane.h"
 #include "results/results_pane.h"
 #include "store/recordset.h"
-#include "widgets/hourglass.h"
 #include "widgets/index_tab.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QLineEdit>
 
@@ -34,7 +34,7 @@ void Form1::afterTabSwitch(int index) {
         analysesPane_->enterTab();
     }
     if (index == 3 && variables_.campagne_modifiee) {
-        widgets::Hourglass hourglass;
+        widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         resultsPane_->forgetCampaignTrimester();
         variables_.campagne_modifiee = false;
     }

@@ -2,8 +2,6 @@
 
 #include "widgets/message_box.h"
 
-#include <QApplication>
-
 namespace kestrane::widgets {
 
 void WindowDialogs::message(const QString& title, const QString& text) { MsgBox(window_, title, text); }
@@ -18,9 +16,9 @@ std::optional<QString> WindowDialogs::askText(const QString& title, const QStrin
 
 void WindowDialogs::setBusy(bool busy) {
     if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
+        busy_.emplace_back(PointerShape::Hourglass);
+    } else if (!busy_.empty()) {
+        busy_.pop_back();
     }
 }
 

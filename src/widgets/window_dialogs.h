@@ -1,13 +1,16 @@
 #pragma once
 
 #include "program/dialogs.h"
+#include "widgets/mouse_pointer.h"
+
+#include <deque>
 
 class QWidget;
 
 namespace kestrane::widgets {
 
 // The dialog calls as a window makes them: message and input boxes parented
-// to the window, the busy pointer as the application's override cursor.
+// to the window, the busy pointer as the hourglass over the whole application.
 class WindowDialogs : public program::Dialogs {
 public:
     explicit WindowDialogs(QWidget* window) : window_(window) {}
@@ -19,6 +22,8 @@ public:
 
 private:
     QWidget* window_;
+    // One hourglass per showing not yet taken back.
+    std::deque<MousePointer> busy_;
 };
 
 }  // namespace kestrane::widgets

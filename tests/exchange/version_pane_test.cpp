@@ -63,7 +63,9 @@ TEST(VersionPaneTest, AbandonStopsADownloadAndKeepsThePreviousPair) {
     answerer.start(20);
     QTimer::singleShot(1500, &pane, [&pane] { pane.abandonButton()->click(); });
     pane.Cherche_version_internet(1);
-    EXPECT_EQ(server.commands().filter(QRegularExpression("^RETR ")).size(), 1)
+    // The abandon comes during the first file (or before it when the machine
+    // is slow); the second is never asked for.
+    EXPECT_LE(server.commands().filter(QRegularExpression("^RETR ")).size(), 1)
         << "the download went on after the abandon: " << server.commands().join(", ").toStdString();
     EXPECT_EQ(readFile(natecol + "national.dbf"), "previous dbf");
     EXPECT_EQ(readFile(natecol + "national.dbt"), "previous dbt");
