@@ -9,18 +9,18 @@
 
 namespace kestrane::shell {
 
-import::ServerImportAnswer Form1::montre_form6(exchange::ServerImportMode mode,
-                                               std::function<void()> districtDownloaded){
+kestrane::import::ServerImportAnswer Form1::montre_form6(exchange::ServerImportMode mode,
+                                                         std::function<void()> districtDownloaded) {
     variables_.saute_activation = true;
-exchange::Form6Hooks hooks;
-hooks.trace = [this](const QString& line) { trace(line); };
-hooks.open_dbf = [this] { reopenImportTables(false); };
-hooks.nationalShown = [this] { resultsPane_->setNationalPresent(true); };
-hooks.districtDownloaded = std::move(districtDownloaded);
-exchange::Form6 dialog(mode, variables_, ftpFlags_, passwords_, settings_, clock_, std::move(hooks), this);
-dialog.exec();
-return {dialog.abandon_dialogue(), dialog.import_tous()};
-}  // namespace kestrane::shell
+    exchange::Form6Hooks hooks;
+    hooks.trace = [this](const QString& line) { trace(line); };
+    hooks.open_dbf = [this] { reopenImportTables(false); };
+    hooks.nationalShown = [this] { resultsPane_->setNationalPresent(true); };
+    hooks.districtDownloaded = std::move(districtDownloaded);
+    exchange::Form6 dialog(mode, variables_, ftpFlags_, passwords_, settings_, clock_, std::move(hooks), this);
+    dialog.exec();
+    return {dialog.abandon_dialogue(), dialog.import_tous()};
+}
 
 void Form1::importe_resultats_nationaux() {
     commandGuard_->run([this] {
