@@ -30,9 +30,9 @@ QString cannotCreate(const QString& path, const QString& detail) {
 // Puts a file of `bytes` in place of whatever bears the name `path`, a
 // symbolic link included, which is replaced rather than written through.
 Status replaceWith(const QString& path, const QByteArray& bytes) {
-    platform::FileReplacement file(path);
-    if (!file.start() || file.write(bytes) != bytes.size() || !file.commit()) {
-        return Status::failure(cannotCreate(path, file.errorString()));
+    QString reason;
+    if (!platform::replaceFileBytes(path, bytes, reason)) {
+        return Status::failure(cannotCreate(path, reason));
     }
     return Status::success();
 }

@@ -49,10 +49,10 @@ Result<LumarIni> LumarIni::read(const QString& path) {
 }
 
 Status LumarIni::write(const QString& path) const {
-    const Status written = platform::replaceFile(
-        path, [this](QIODevice& file) { return file.write(bytes_) == bytes_.size(); },
-        platform::FileReplacement::Access::OwnerOnly);
-    return written ? Status::success() : unwritable(path);
+    QString reason;
+    return platform::replaceFileBytes(path, bytes_, reason, platform::FileReplacement::Access::OwnerOnly)
+               ? Status::success()
+               : unwritable(path);
 }
 
 QString LumarIni::text(int record) const {

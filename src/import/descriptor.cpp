@@ -129,13 +129,13 @@ Status writeCampaignDescriptor(const QString& folder, const QString& label, cons
     const QString path = platform::withTrailingSlash(folder) + name;
     const QByteArray bytes =
         descriptorBytes({label, district, day.toString(QStringLiteral("dd/MM/yyyy")), rep_travail});
-    platform::FileReplacement file(path);
-    if (!file.start() || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!platform::replaceFileBytes(path, bytes, reason)) {
         return Status::failure(
             QStringLiteral(
                 "Le fichier %1 ne peut pas être écrit. Vérifiez qu'il reste de la place sur le disque et que "
                 "vous avez le droit d'écrire dans son dossier.\nDétail technique : %2")
-                .arg(path, file.errorString()));
+                .arg(path, reason));
     }
     if (!platform::removeOtherCaseVariants(folder, name)) {
         return Status::failure(QStringLiteral("L'ancien fichier %1 de %2 ne peut pas être supprimé").arg(name, folder));

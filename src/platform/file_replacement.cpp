@@ -227,4 +227,13 @@ Status replaceFile(const QString& path, const std::function<bool(QIODevice&)>& w
     return file.commit();
 }
 
+bool replaceFileBytes(const QString& path, const QByteArray& bytes, QString& reason, FileReplacement::Access access) {
+    FileReplacement file(path, access);
+    if (!file.start() || file.write(bytes) != bytes.size() || !file.commit()) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace kestrane::platform

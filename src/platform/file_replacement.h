@@ -73,4 +73,10 @@ private:
 Status replaceFile(const QString& path, const std::function<bool(QIODevice&)>& write,
                    FileReplacement::Access access = FileReplacement::Access::AsFormer);
 
+// Puts a file holding `bytes` in place of `path` through a FileReplacement,
+// for a caller that words its own message: false on failure, the system's
+// words (or the reason when it gave none) then in `reason`.
+bool replaceFileBytes(const QString& path, const QByteArray& bytes, QString& reason,
+                      FileReplacement::Access access = FileReplacement::Access::AsFormer);
+
 }  // namespace kestrane::platform
