@@ -6,6 +6,7 @@
 #include "platform/number_format.h"
 #include "results/result_record_fields.h"
 #include "results/results_host.h"
+#include "results/trimester_records.h"
 
 #include <QLocale>
 
@@ -13,16 +14,16 @@
 
 namespace kestrane::results {
 
-namespace {
-
-QString tableFile(ResultTable table) {
+QString resultTableFile(ResultTable table) {
     return table == ResultTable::KRP ? QStringLiteral("KRP.DBF") : QStringLiteral("NATIONAL.DBF");
 }
+
+namespace {
 
 QString notStored(ResultTable table, int trimsel) {
     return QStringLiteral("Les résultats du trimestre %1 n'ont pas été enregistrés dans le fichier %2.")
         .arg(trimsel)
-        .arg(tableFile(table));
+        .arg(resultTableFile(table));
 }
 
 Status failure(ResultTable table, int trimsel, const QString& cause) {
@@ -72,7 +73,7 @@ Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable ta
         const int field = file.fieldIndex(name);
         if (field < 0) {
             return failure(table, trimsel,
-                           QStringLiteral("Le champ %1 manque au fichier %2.").arg(name, tableFile(table)));
+                           QStringLiteral("Le champ %1 manque au fichier %2.").arg(name, resultTableFile(table)));
         }
         const dbase::DbfField& descriptor = file.fields().at(field);
         const bool memo = value.typeId() == QMetaType::QString;
@@ -80,7 +81,7 @@ Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable ta
         if (!typeFits) {
             return failure(
                 table, trimsel,
-                QStringLiteral("Le champ %1 du fichier %2 n'a pas le type attendu.").arg(name, tableFile(table)));
+                QStringLiteral("Le champ %1 du fichier %2 n'a pas le type attendu.").arg(name, resultTableFile(table)));
         }
         if (memo) {
             const QString text = value.toString();
@@ -88,7 +89,7 @@ Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable ta
                 return failure(table, trimsel,
                                QStringLiteral("Le commentaire %1 contient des caractères que le fichier %2 "
                                               "ne peut pas contenir.")
-                                   .arg(name, tableFile(table)));
+                                   .arg(name, resultTableFile(table)));
             }
             memos.append({field, value});
             continue;
@@ -99,7 +100,7 @@ Result<QList<Change>> checkedChanges(const dbase::DbfTable& file, ResultTable ta
             return failure(
                 table, trimsel,
                 QStringLiteral("La valeur %1 ne tient pas dans le champ %2 du fichier %3.")
-                    .arg(QLocale().toString(value.toDouble(), 'f', descriptor.decimals), name, tableFile(table)));
+                    .arg(QLocale().toString(value.toDouble(), 'f', descriptor.decimals), name, resultTableFile(table)));
         }
         numbers.append({field, stored});
     }
@@ -145,13 +146,14 @@ Status writeResultRecord(const QString& path, ResultTable table, int trimsel, co
     Result<dbase::DbfTable> file = dbase::DbfTable::open(path, dbase::DbfTable::Access::ReadWrite);
     if (!file) {
         return failure(table, trimsel,
-                       QStringLiteral("Le fichier %1 est absent, illisible ou endommagé.").arg(tableFile(table)));
+                       QStringLiteral("Le fichier %1 est absent, illisible ou endommagé.").arg(resultTableFile(table)));
     }
     const std::optional<qint64> row = liveRow(*file, trimsel);
     if (!row) {
-        return failure(
-            table, trimsel,
-            QStringLiteral("Le fichier %1 n'a pas de ligne pour le trimestre %2.").arg(tableFile(table)).arg(trimsel));
+        return failure(table, trimsel,
+                       QStringLiteral("Le fichier %1 n'a pas de ligne pour le trimestre %2.")
+                           .arg(resultTableFile(table))
+                           .arg(trimsel));
     }
     const Result<QList<Change>> changes = checkedChanges(*file, table, trimsel, values);
     if (!changes) {
@@ -159,7 +161,8 @@ Status writeResultRecord(const QString& path, ResultTable table, int trimsel, co
     }
     for (const Change& change : *changes) {
         if (!file->updateField(*row, change.field, change.value)) {
-            return failure(table, trimsel, QStringLiteral("L'écriture du fichier %1 a échoué.").arg(tableFile(table)));
+            return failure(table, trimsel,
+                           QStringLiteral("L'écriture du fichier %1 a échoué.").arg(resultTableFile(table)));
         }
     }
     return Status::success();
@@ -168,11 +171,7 @@ Status writeResultRecord(const QString& path, ResultTable table, int trimsel, co
 Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
                             const QStringList& comments) {
     const ResultTable table = host.export_en_cours() ? ResultTable::KRP : ResultTable::NATIONAL;
-    const QString path = platform::findNoCase(host.rep_importe(), tableFile(table));
-    const qint64 annee = schoolYearNumber(host.today());
-    return writeResultRecord(
-        path.isEmpty() ? host.rep_importe() + tableFile(table).toLower() : path, table, trimsel,
-        resultRecordValues(annee, record, table == ResultTable::NATIONAL ? comments : QStringList()));
+    return storeTrimesterRecord({QVariant(), table, host.rep_importe(), host.today(), comments}, trimsel, record);
 }
 
 }  // namespace kestrane::results

@@ -18,6 +18,8 @@ class ResultsHost;
 // own results, sent with its campaign) and NATIONAL (the national results,
 // with the three comments in its memo file).
 enum class ResultTable { KRP, NATIONAL };
+// Its file name as the program writes it: "KRP.DBF" or "NATIONAL.DBF".
+QString resultTableFile(ResultTable table);
 
 // The field values of one result record, by field name.
 using RecordValues = QList<std::pair<QString, QVariant>>;
