@@ -4,6 +4,7 @@
 #include "platform/nocase_files.h"
 #include "results/chart_drawing.h"
 #include "results/chart_figures.h"
+#include "results/computation_progress_bar.h"
 #include "results/national_figures.h"
 #include "results/result_cells.h"
 #include "results/results_host.h"
@@ -25,10 +26,6 @@ namespace kestrane::results {
 
 namespace {
 
-// Where a computation stopped by a level without pupils leaves the bars.
-constexpr int kStoppedProgress = 38;
-constexpr int kCappedProgress = 100;
-
 const QStringList kCommentFields = {QStringLiteral("COMM_GLOB"), QStringLiteral("COMM_VIT"),
                                     QStringLiteral("COMM_PERF")};
 
@@ -37,19 +34,6 @@ QString stoppedRecordMessage(int trimsel) {
                "Le calcul du trimestre %1 s'est arrêté : un niveau de la campagne n'a aucun élève. "
                "Les résultats de ce trimestre n'ont pas été enregistrés.")
         .arg(trimsel);
-}
-
-void raiseBar(QProgressBar* bar, bool capped) {
-    if (bar) {
-        const int next = bar->value() + 1;
-        bar->setValue(capped ? qMin(kCappedProgress, next) : next);
-    }
-}
-
-void setBar(QProgressBar* bar, int value) {
-    if (bar) {
-        bar->setValue(value);
-    }
 }
 
 }  // namespace
@@ -162,15 +146,8 @@ Status ResultsPane::Edit_rapport_nat(int trimsel) {
 void ResultsPane::progressStep(TrimesterComputation::Progress kind, bool traitnat) {
     QProgressBar* national = traitnat && host_.presence_national() ? ProgressBar2 : nullptr;
     QProgressBar* exporting = host_.export_en_cours() ? ProgressBar3 : nullptr;
-    if (kind == TrimesterComputation::Progress::Stopped) {
-        for (QProgressBar* bar : {ProgressBar1, national, exporting}) {
-            setBar(bar, kStoppedProgress);
-        }
-        return;
-    }
-    const bool capped = kind == TrimesterComputation::Progress::CappedStep;
     for (QProgressBar* bar : {ProgressBar1, national, exporting}) {
-        raiseBar(bar, capped);
+        advanceProgressBar(bar, kind);
     }
 }
 

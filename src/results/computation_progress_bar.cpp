@@ -1,0 +1,32 @@
+#include "results/computation_progress_bar.h"
+
+#include <QProgressBar>
+
+namespace kestrane::results {
+
+namespace {
+
+// Where a computation stopped by a level without pupils leaves the bars.
+constexpr int kStoppedProgress = 38;
+constexpr int kCappedProgress = 100;
+
+}  // namespace
+
+void advanceProgressBar(QProgressBar* bar, TrimesterComputation::Progress kind) {
+    if (!bar) {
+        return;
+    }
+    switch (kind) {
+    case TrimesterComputation::Progress::Stopped:
+        bar->setValue(kStoppedProgress);
+        return;
+    case TrimesterComputation::Progress::CappedStep:
+        bar->setValue(qMin(kCappedProgress, bar->value() + 1));
+        return;
+    case TrimesterComputation::Progress::Step:
+        bar->setValue(bar->value() + 1);
+        return;
+    }
+}
+
+}  // namespace kestrane::results
