@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace kestrane::store {
+namespace kestrane::spreadsheets {
 
 namespace {
 
@@ -316,4 +316,4 @@ QByteArray biff5WorkbookStream(const QString& sheetName, const ExcelTable& table
     return globals + sheet;
 }
 
-}  // namespace kestrane::store
+}  // namespace kestrane::spreadsheets

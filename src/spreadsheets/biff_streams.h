@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace kestrane::store {
+namespace kestrane::spreadsheets {
 
 // The bytes of an Excel 4.0 worksheet file (BIFF4): `table` as its cells, the
 // first row holding the column names. Numbers are number cells, dates are
@@ -19,4 +19,4 @@ QByteArray biff4Worksheet(const ExcelTable& table);
 // `sheetName` must be a valid sheet name (at most 31 characters).
 QByteArray biff5WorkbookStream(const QString& sheetName, const ExcelTable& table);
 
-}  // namespace kestrane::store
+}  // namespace kestrane::spreadsheets

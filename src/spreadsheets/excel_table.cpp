@@ -1,6 +1,6 @@
 #include "spreadsheets/excel_table.h"
 
-namespace kestrane::store {
+namespace kestrane::spreadsheets {
 
 namespace {
 
@@ -51,4 +51,4 @@ Status checkExcelLimits(const ExcelTable& table) {
     return Status::success();
 }
 
-}  // namespace kestrane::store
+}  // namespace kestrane::spreadsheets

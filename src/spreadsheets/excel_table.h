@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace kestrane::store {
+namespace kestrane::spreadsheets {
 
 // The columns and rows of one sheet, as an Excel export writes them: a first
 // row of column names, then one row per record. A value is a number, a QDate,
@@ -26,4 +26,4 @@ inline constexpr int kExcelMaxTextLength = 255;
 // holds. Nothing is ever cut to fit.
 Status checkExcelLimits(const ExcelTable& table);
 
-}  // namespace kestrane::store
+}  // namespace kestrane::spreadsheets

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace kestrane::store {
+namespace kestrane::spreadsheets {
 
 namespace {
 
@@ -54,4 +54,4 @@ Status writeExcelWorkbook(const QString& path, ExcelVersion version, const QStri
     return saveFile(path, *bytes);
 }
 
-}  // namespace kestrane::store
+}  // namespace kestrane::spreadsheets

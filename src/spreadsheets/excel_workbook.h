@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kestrane::store {
+namespace kestrane::spreadsheets {
 
 enum class ExcelVersion { Excel40, Excel50 };
 
@@ -17,4 +17,4 @@ enum class ExcelVersion { Excel40, Excel50 };
 // never written through.
 Status writeExcelWorkbook(const QString& path, ExcelVersion version, const QString& sheetName, const ExcelTable& table);
 
-}  // namespace kestrane::store
+}  // namespace kestrane::spreadsheets

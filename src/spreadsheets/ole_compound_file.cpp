@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-namespace kestrane::store {
+namespace kestrane::spreadsheets {
 
 namespace {
 
@@ -52,4 +52,4 @@ Result<QByteArray> compoundFileWithStream(const QString& streamName, const QByte
     return QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
 }
 
-}  // namespace kestrane::store
+}  // namespace kestrane::spreadsheets

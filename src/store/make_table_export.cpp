@@ -162,12 +162,12 @@ Result<qint64> exportExcel(Database& database, const QString& jetSql, const Para
     if (!statement) {
         return statement.status();
     }
-    ExcelTable table;
+    spreadsheets::ExcelTable table;
     table.columns = excelColumnNames(*statement);
     Status status;
     while (statement->step(&status)) {
-        if (table.rows.size() >= kExcelMaxRows) {
-            break;  // already too many: checkExcelLimits refuses the table
+        if (table.rows.size() >= spreadsheets::kExcelMaxRows) {
+            break;  // already too many: spreadsheets::checkExcelLimits refuses the table
         }
         QVariantList row;
         for (int i = 0; i < statement->columnCount(); ++i) {
@@ -178,9 +178,10 @@ Result<qint64> exportExcel(Database& database, const QString& jetSql, const Para
     if (!status) {
         return status;
     }
-    const ExcelVersion version =
-        target.format == MakeTableTarget::Format::Excel40 ? ExcelVersion::Excel40 : ExcelVersion::Excel50;
-    if (Status written = writeExcelWorkbook(target.location, version, target.name, table); !written) {
+    const spreadsheets::ExcelVersion version = target.format == MakeTableTarget::Format::Excel40
+                                                   ? spreadsheets::ExcelVersion::Excel40
+                                                   : spreadsheets::ExcelVersion::Excel50;
+    if (Status written = spreadsheets::writeExcelWorkbook(target.location, version, target.name, table); !written) {
         return written;
     }
     return static_cast<qint64>(table.rows.size());

@@ -30,10 +30,11 @@ struct MakeTableTarget {
 // case, when a name or width does not fit dBase, and when a value does not fit
 // its field (the partly written file is removed). Returns the rows written.
 //
-// Excel 4.0 / 5.0: writes the workbook `location` (see writeExcelWorkbook)
-// with the sheet `name`: a first row of column names, a name that several
-// columns share being qualified by its table (C_ELEVE.NO_CAMP), then the rows.
-// A result larger than a sheet fails before anything is written.
+// Excel 4.0 / 5.0: writes the workbook `location` (see
+// spreadsheets::writeExcelWorkbook) with the sheet `name`: a first row of
+// column names, a name that several columns share being qualified by its table
+// (C_ELEVE.NO_CAMP), then the rows. A result larger than a sheet fails before
+// anything is written.
 Result<qint64> exportMakeTable(Database& database, const QString& jetSql, const ParameterValues& values,
                                const MakeTableTarget& target);
 

@@ -19,7 +19,7 @@
 
 #include <functional>
 
-namespace kestrane::store {
+namespace kestrane::spreadsheets {
 namespace {
 
 // The first sheet of a workbook as xlrd reads it: its name, and each row as a
@@ -232,7 +232,7 @@ TEST_F(ExcelWorkbook, WhatBearsTheNameIsToldOrReplaced) {
     }
 }
 
-class ExcelMakeTable : public testing::StoreFixture {};
+class ExcelMakeTable : public store::testing::StoreFixture {};
 
 // The flat sort's export: every column of the pupils, classes and schools
 // joined, a name that the tables share being qualified by its table.
@@ -251,8 +251,9 @@ TEST_F(ExcelMakeTable, TheJoinedRowsOfALevelBecomeTheSheetTriPlat) {
         "(C_ELEVE.NO_CAMP = C_ECOLE.NO_CAMP)  WHERE ((C_ELEVE.NO_CAMP= NUM_CAMP) AND (C_CLASSE.NIVEAU= X_NIV))",
         "NUM_CAMP Long, X_NIV Text"));
     const QString workbook = folder() + "export5.xls";
-    auto written = exportMakeTable(*db_, "SELECT ALL * FROM RQU_LIBRE ;", {{"NUM_CAMP", 7}, {"X_NIV", QString("CM1")}},
-                                   {MakeTableTarget::Format::Excel50, workbook, "Tri_plat"});
+    auto written =
+        store::exportMakeTable(*db_, "SELECT ALL * FROM RQU_LIBRE ;", {{"NUM_CAMP", 7}, {"X_NIV", QString("CM1")}},
+                               {store::MakeTableTarget::Format::Excel50, workbook, "Tri_plat"});
     ASSERT_TRUE(written) << written.message().toStdString();
     EXPECT_EQ(*written, 2);
 
@@ -280,4 +281,4 @@ TEST_F(ExcelMakeTable, TheJoinedRowsOfALevelBecomeTheSheetTriPlat) {
 }
 
 }  // namespace
-}  // namespace kestrane::store
+}  // namespace kestrane::spreadsheets
