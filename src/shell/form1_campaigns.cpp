@@ -2,6 +2,7 @@
 // of the campaign toolbar and of the operation detail.
 #include "shell/form1.h"
 
+#include "campaigns/campaign_commands.h"
 #include "campaigns/campaign_label.h"
 #include "campaigns/campaign_pane.h"
 #include "campaigns/campaign_records.h"
@@ -10,6 +11,8 @@
 #include "campaigns/operations_panel.h"
 #include "platform/common_helpers.h"
 #include "results/results_pane.h"
+#include "shell/import_pane.h"
+#include "shell/main_window_user_port.h"
 #include "store/recordset.h"
 #include "widgets/bound_label.h"
 #include "widgets/message_box.h"
@@ -285,25 +288,10 @@ void Form1::supprime_campagne() {
     if (!database) {
         return;
     }
-    widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
-    store::DataSource& source = sources_.get(store::SourceId::CAMPAGNE);
-    if (Status deleted = campaigns::deleteCampaignRows(*database, Text1[0]->text()); !deleted) {
-        showStoreError(deleted);
-    }
-    const Status tablesRefreshed = sources_.refreshCampaignTables();
-    const Status campaignsRefreshed = source.refresh(sources_.engine());
-    if (const Status& refreshed = tablesRefreshed ? campaignsRefreshed : tablesRefreshed; !refreshed) {
-        showStoreError(refreshed);
-    }
-    for (store::SourceId id : {store::SourceId::VIEW_CAMP, store::SourceId::VIEW_RAPPORT}) {
-        store::Recordset* view = sources_.get(id).recordset();
-        if (Result<bool> requeried = view ? view->requery() : Result<bool>(false); !requeried) {
-            showStoreError(requeried.status());
-        }
-    }
+    MainWindowUserPort user(this, *importPane_->report());
+    const QString remaining = campaigns::supprime_campagne(*database, sources_, user, Text1[0]->text());
     majListView();
-    store::Recordset* rows = source.recordset();
-    maj_resu(rows && rows->hasCurrent() ? fieldText(*rows, QStringLiteral("LIBELLE")) : QString());
+    maj_resu(remaining);
     MajListOper();
     variables_.campagne_modifiee = true;
 }
@@ -324,13 +312,8 @@ void Form1::supprime_operation() {
                         widgets::MsgAnswer::No) != widgets::MsgAnswer::Yes) {
         return;
     }
-    widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
-    if (Status deleted = campaigns::deleteOperationRows(*database, platform::sup_blancs(operation.number)); !deleted) {
-        showStoreError(deleted);
-    }
-    if (Status refreshed = sources_.refreshCampaignTables(); !refreshed) {
-        showStoreError(refreshed);
-    }
+    MainWindowUserPort user(this, *importPane_->report());
+    campaigns::supprime_operation(*database, sources_, user, platform::sup_blancs(operation.number));
     MajListOper();
     variables_.campagne_modifiee = true;
 }

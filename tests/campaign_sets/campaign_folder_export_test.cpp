@@ -71,7 +71,7 @@ TEST_F(CampaignFolderExport, EndsAsTheUserAnswers) {
     };
     for (const ExportCase& c : cases) {
         SCOPED_TRACE(c.name);
-        user = testing::RecordingUser();
+        user = RecordingUser();
         user.answer = c.insertDiskette;
         user.texts = c.texts;
         const QString target = folder() + c.name;

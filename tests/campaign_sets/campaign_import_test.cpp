@@ -117,7 +117,7 @@ TEST_F(CampaignImportTest, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
     };
     for (const AbandonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        user = testing::RecordingUser();
+        user = RecordingUser();
         user.answer = c.answer;
         QFile::remove(setFolder() + "EXPCAMP.TXT");
         ASSERT_TRUE(writeFile(setFolder() + "notes.txt", ""));

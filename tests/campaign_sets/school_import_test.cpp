@@ -59,7 +59,7 @@ TEST_F(SchoolImportTest, RecordsTheSchoolOnceAndRefusesItAfter) {
     EXPECT_EQ(user.busyDepth, 0);
     EXPECT_TRUE(QDir(folder() + "Dezip").isEmpty());
 
-    user = testing::RecordingUser();
+    user = RecordingUser();
     const SchoolImportOutcome again = importArchive();
     EXPECT_TRUE(again.completed);
     EXPECT_TRUE(again.campaignChanged);
@@ -82,7 +82,7 @@ TEST_F(SchoolImportTest, AbandonedBeforeAnySchoolChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        user = testing::RecordingUser();
+        user = RecordingUser();
         const SchoolImportOutcome outcome = importArchive(c.chooserClosed, true);
         EXPECT_FALSE(outcome.completed);
         EXPECT_FALSE(outcome.campaignChanged);

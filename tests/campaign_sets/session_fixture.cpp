@@ -10,14 +10,6 @@
 
 namespace kestrane::import::testing {
 
-std::optional<QString> RecordingUser::askText(const QString& title, const QString& prompt) {
-    shown << u'?' + title + u'|' + prompt;
-    if (texts.isEmpty()) {
-        return std::nullopt;
-    }
-    return texts.takeFirst();
-}
-
 void SessionFixture::SetUp() {
     ASSERT_TRUE(work.isValid());
     const QDir delivered(QStringLiteral(KESTRANE_DELIVERED_DIR));

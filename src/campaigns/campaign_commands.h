@@ -1,0 +1,30 @@
+#pragma once
+
+#include "program/user_port.h"
+
+#include <QString>
+
+namespace kestrane::store {
+class Database;
+class DataSources;
+}  // namespace kestrane::store
+
+namespace kestrane::campaigns {
+
+// Deletes campaign `number` with every row of its schools (one transaction:
+// on failure nothing is deleted), then reads the campaign tables, CAMPAGNE
+// and OPERATION again and re-runs VIEW_CAMP and VIEW_RAPPORT, each tried
+// whatever the others gave. Runs under the busy pointer; every failure is
+// told through `user` under "ATTENTION". Returns the label of the campaign
+// CAMPAGNE is now on, which the window selects; empty when none remains.
+QString supprime_campagne(store::Database& database, store::DataSources& sources, program::UserPort& user,
+                          const QString& number);
+
+// Deletes import operation `number` with its rows (one transaction), then
+// reads the campaign tables and OPERATION again and re-runs VIEW_OPER. Runs
+// under the busy pointer; every failure is told through `user` under
+// "ATTENTION".
+void supprime_operation(store::Database& database, store::DataSources& sources, program::UserPort& user,
+                        const QString& number);
+
+}  // namespace kestrane::campaigns
