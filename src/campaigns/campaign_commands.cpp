@@ -1,5 +1,6 @@
 #include "campaigns/campaign_commands.h"
 
+#include "campaigns/campaign_label.h"
 #include "campaigns/campaign_records.h"
 #include "platform/common_helpers.h"
 #include "store/data_sources.h"
@@ -13,6 +14,27 @@ void tellFailure(program::UserPort& user, const Status& status) {
     if (!status) {
         user.failure(QStringLiteral("ATTENTION"), status.message());
     }
+}
+
+RenameOutcome refused(const QString& why) { return {RenameEnd::Refused, why}; }
+
+RenameOutcome failed(program::UserPort& user, const Status& status) {
+    tellFailure(user, status);
+    return {RenameEnd::Failed, {}};
+}
+
+Status storeLabel(store::Recordset& rows, const QString& label) {
+    Status saved = rows.edit();
+    if (saved) {
+        saved = rows.setField(QStringLiteral("LIBELLE"), label);
+    }
+    if (saved) {
+        saved = rows.update();
+    }
+    if (!saved) {
+        rows.cancelUpdate();
+    }
+    return saved;
 }
 
 QString currentLabel(store::DataSource& CAMPAGNE) {
@@ -47,6 +69,40 @@ void supprime_operation(store::Database& database, store::DataSources& sources, 
     const program::BusyPointer busy(user);
     tellFailure(user, deleteOperationRows(database, number));
     tellFailure(user, sources.refreshCampaignTables());
+}
+
+RenameOutcome renameCampaign(store::Database& database, store::DataSources& sources, program::UserPort& user,
+                             qint64 number, const QString& newText) {
+    switch (checkCampaignLabel(newText)) {
+    case LabelFault::Empty:
+        return refused(QStringLiteral("Vous devez saisir un libellé non vide"));
+    case LabelFault::ForbiddenCharacter:
+        return refused(forbiddenCharacterMessage());
+    case LabelFault::None:
+        break;
+    }
+    store::DataSource& CAMPAGNE = sources.get(store::SourceId::CAMPAGNE);
+    store::Recordset* rows = CAMPAGNE.recordset();
+    if (!rows) {
+        return failed(user, Status::failure(QStringLiteral("La campagne n° %1 est introuvable.").arg(number)));
+    }
+    const Result<bool> found = rows->findFirst(QStringLiteral("NO_CAMP = ?"), {number});
+    if (!found || !*found) {
+        return failed(user, found ? Status::failure(QStringLiteral("La campagne n° %1 est introuvable.").arg(number))
+                                  : found.status());
+    }
+    const Result<bool> taken = labelTaken(database, newText, number);
+    if (!taken) {
+        return failed(user, taken.status());
+    }
+    if (*taken) {
+        return refused(labelTakenMessage());
+    }
+    if (Status stored = storeLabel(*rows, newText); !stored) {
+        return failed(user, stored);
+    }
+    tellFailure(user, CAMPAGNE.refresh(sources.engine()));
+    return {};
 }
 
 }  // namespace kestrane::campaigns

@@ -27,4 +27,24 @@ QString supprime_campagne(store::Database& database, store::DataSources& sources
 void supprime_operation(store::Database& database, store::DataSources& sources, program::UserPort& user,
                         const QString& number);
 
+// How a renaming of a campaign ended.
+enum class RenameEnd {
+    Renamed,  // the row holds the new label: the window selects the campaign again under it
+    Refused,  // the label is not allowed: the window tells `refusal` and puts the old text back
+    Failed,   // the store failed; the user was told
+};
+
+struct RenameOutcome {
+    RenameEnd end = RenameEnd::Renamed;
+    QString refusal;
+};
+
+// Gives campaign `number` the label `newText`, exactly as typed, blanks
+// included: refused when it is empty without its blanks, holds a character
+// that cannot be in a label or is already another campaign's (compared
+// without regard to case). The row is found in CAMPAGNE, which is read again
+// afterwards. A store failure is told through `user` under "ATTENTION".
+RenameOutcome renameCampaign(store::Database& database, store::DataSources& sources, program::UserPort& user,
+                             qint64 number, const QString& newText);
+
 }  // namespace kestrane::campaigns

@@ -21,4 +21,6 @@ QString forbiddenCharacterMessage() {
     return QStringLiteral("Vous devez saisir un libellé sans les caractères suivants : / ' \\ | \" .");
 }
 
+QString labelTakenMessage() { return QStringLiteral("Une autre campagne porte déjà ce libellé."); }
+
 }  // namespace kestrane::campaigns

@@ -14,4 +14,7 @@ LabelFault checkCampaignLabel(const QString& label);
 // of the seven characters, as the users know it).
 QString forbiddenCharacterMessage();
 
+// The warning that refuses a label another campaign already bears.
+QString labelTakenMessage();
+
 }  // namespace kestrane::campaigns

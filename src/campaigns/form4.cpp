@@ -16,8 +16,6 @@ namespace kestrane::campaigns {
 using widgets::MsgBox;
 using widgets::MsgIcon;
 
-QString labelTakenMessage() { return QStringLiteral("Une autre campagne porte déjà ce libellé."); }
-
 Form4::Form4(Actions actions, QWidget* parent) : QDialog(parent), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Nouvelle Campagne"));

@@ -32,7 +32,4 @@ private:
     QLineEdit* Text1 = nullptr;
 };
 
-// The warning that refuses a label another campaign already bears.
-QString labelTakenMessage();
-
 }  // namespace kestrane::campaigns

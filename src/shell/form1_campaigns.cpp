@@ -156,58 +156,25 @@ void Form1::campaignClicked(const QString& label) {
 }
 
 void Form1::campaignLabelEdited(int row, const QString& newText) {
-    const auto refuse = [&](const QString& text) {
-        widgets::MsgBox(this, QStringLiteral("Attention"), text, widgets::MsgIcon::Exclamation);
-    };
-    switch (campaigns::checkCampaignLabel(newText)) {
-    case campaigns::LabelFault::Empty:
-        return refuse(QStringLiteral("Vous devez saisir un libellé non vide"));
-    case campaigns::LabelFault::ForbiddenCharacter:
-        return refuse(campaigns::forbiddenCharacterMessage());
-    case campaigns::LabelFault::None:
-        break;
-    }
-    const std::shared_ptr<store::Database> database = commandDatabase();
-    if (!database) {
-        return;
-    }
-    store::DataSource& source = sources_.get(store::SourceId::CAMPAGNE);
-    store::Recordset* rows = source.recordset();
     bool numbered = false;
     const qint64 number = platform::sup_blancs(campaignPane_->numberOfRow(row)).toLongLong(&numbered);
-    if (!rows || !numbered) {
+    const std::shared_ptr<store::Database> database = commandDatabase();
+    if (!database || !numbered || platform::sup_blancs(Text1[2]->text()).isEmpty()) {
         return;
     }
-    // The edited item's campaign, which a keyboard user may have reached
-    // without selecting it.
-    const Result<bool> found = rows->findFirst(QStringLiteral("NO_CAMP = ?"), {number});
-    if (!found || !*found) {
-        return showStoreError(found ? Status::failure(QStringLiteral("La campagne n° %1 est introuvable.").arg(number))
-                                    : found.status());
-    }
-    Result<bool> taken = campaigns::labelTaken(*database, newText, number);
-    if (!taken || *taken) {
-        return taken ? refuse(campaigns::labelTakenMessage()) : showStoreError(taken.status());
-    }
-    if (platform::sup_blancs(Text1[2]->text()).isEmpty()) {
+    MainWindowUserPort user(this, *importPane_->report());
+    const campaigns::RenameOutcome renamed = campaigns::renameCampaign(*database, sources_, user, number, newText);
+    switch (renamed.end) {
+    case campaigns::RenameEnd::Refused:
+        widgets::MsgBox(this, QStringLiteral("Attention"), renamed.refusal, widgets::MsgIcon::Exclamation);
+        return;
+    case campaigns::RenameEnd::Failed:
+        return;
+    case campaigns::RenameEnd::Renamed:
+        campaignPane_->setLabelOfRow(row, newText);
+        maj_resu(newText);
         return;
     }
-    Status saved = rows->edit();
-    if (saved) {
-        saved = rows->setField(QStringLiteral("LIBELLE"), newText);
-    }
-    if (saved) {
-        saved = rows->update();
-    }
-    if (!saved) {
-        rows->cancelUpdate();
-        return showStoreError(saved);
-    }
-    campaignPane_->setLabelOfRow(row, newText);
-    if (Status refreshed = source.refresh(sources_.engine()); !refreshed) {
-        showStoreError(refreshed);
-    }
-    maj_resu(newText);
 }
 
 void Form1::operationClicked(const QString& number) {

@@ -1,8 +1,10 @@
 #include "campaigns/campaign_commands.h"
 
 #include "campaigns/campaign_views.h"
+#include "store/database.h"
 #include "store/recordset.h"
 #include "store/store_fixture.h"
+#include "support/query_values.h"
 #include "support/recording_user.h"
 #include "support/succeeded.h"
 
@@ -35,6 +37,11 @@ protected:
         const Result<qint64> count = recordset ? recordset->recordCount() : Result<qint64>(-1);
         EXPECT_TRUE(succeeded(count));
         return count ? *count : -1;
+    }
+
+    QString labels() {
+        return joinedFirstColumn(database_->connection(),
+                                 QStringLiteral("SELECT LIBELLE FROM CAMPAGNE ORDER BY NO_CAMP"));
     }
 
     store::DataSources sources_;
@@ -80,6 +87,43 @@ TEST_F(CampaignCommandsTest, AFailedDeletionIsToldAndKeepsTheRows) {
     EXPECT_EQ(rows(SourceId::CAMPAGNE), 3);
     EXPECT_EQ(rows(SourceId::VIEW_OPER), 1);
     EXPECT_EQ(user_.busyDepth, 0);
+}
+
+// A label is stored exactly as typed once it is allowed; a refused one
+// leaves every label as it was and says why.
+TEST_F(CampaignCommandsTest, ARenamingStoresAnAllowedLabelAsTypedAndRefusesTheOthers) {
+    const struct {
+        const char* label;
+        RenameEnd end;
+        const char* refusal;
+    } cases[] = {
+        {"   ", RenameEnd::Refused, "Vous devez saisir un libellé non vide"},
+        {"CE2 2005/2006", RenameEnd::Refused,
+         "Vous devez saisir un libellé sans les caractères suivants : / ' \\ | \" ."},
+        {"camp 3", RenameEnd::Refused, "Une autre campagne porte déjà ce libellé."},
+        {"CAMP 2", RenameEnd::Renamed, ""},
+        {" Évaluation CE2 ", RenameEnd::Renamed, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString before = labels();
+        const RenameOutcome renamed = renameCampaign(*database_, sources_, user_, 2, QString::fromUtf8(c.label));
+        EXPECT_EQ(renamed.end, c.end);
+        EXPECT_EQ(renamed.refusal, QString::fromUtf8(c.refusal));
+        const QString after = labels();
+        EXPECT_EQ(after, c.end == RenameEnd::Renamed ? "Camp 1," + QString::fromUtf8(c.label) + ",Camp 3" : before);
+    }
+    store::Recordset* rows = sources_.get(SourceId::CAMPAGNE).recordset();
+    ASSERT_NE(rows, nullptr);
+    const Result<bool> found = rows->findFirst(QStringLiteral("LIBELLE = ?"), {QStringLiteral(" Évaluation CE2 ")});
+    ASSERT_TRUE(succeeded(found));
+    EXPECT_TRUE(*found) << "CAMPAGNE reads the new label, where the window selects it";
+    EXPECT_TRUE(user_.shown.isEmpty()) << user_.shown.join(u'\n').toStdString();
+}
+
+TEST_F(CampaignCommandsTest, RenamingACampaignThatIsGoneIsToldAsAFailure) {
+    EXPECT_EQ(renameCampaign(*database_, sources_, user_, 9, QStringLiteral("Nouvelle")).end, RenameEnd::Failed);
+    EXPECT_EQ(user_.shown, QStringList{QStringLiteral("!ATTENTION|La campagne n° 9 est introuvable.")});
 }
 
 }  // namespace
