@@ -47,6 +47,7 @@ class OperationsPanel;
 }  // namespace kestrane::campaigns
 
 namespace kestrane::exchange {
+struct NationalExportOutcome;
 class VersionPane;
 }  // namespace kestrane::exchange
 namespace kestrane::widgets {
@@ -178,18 +179,9 @@ private:
     bool prepareDistrictResults();
     // "Export national" of the national-team pane (form1_national_export.cpp).
     void exporte_national();
-    // The three national trimester records and their copy to the exchange
-    // folder; false, after telling the user, when one step fails.
-    bool prepareNationalResults();
-    // Attaches the national result table for the export, made first from its
-    // templates when `make`, and sets presence_national. The failure is not
-    // shown; a table made for it is taken away again.
-    Status attachNationalTable(bool make);
-    // Takes away the national table made for an export that stopped, so that
-    // no national result seems present, and opens the import tables again;
-    // what the user is to be told of what failed there, each on a line of its
-    // own, or empty.
-    QString withdrawNationalTable();
+    // The national export's command under the hourglass, its progress shown
+    // in the pane's report line and progress bar.
+    exchange::NationalExportOutcome prepareNationalResults();
     // The program update from the exchange server (form1_update.cpp).
     void mise_a_jour_programme();
     // The server import dialog and the national results (form1_server_import.cpp).

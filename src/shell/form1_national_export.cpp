@@ -4,34 +4,49 @@
 #include "shell/form1.h"
 
 #include "exchange/form5.h"
-#include "exchange/national_files.h"
-#include "platform/nocase_files.h"
+#include "exchange/national_export.h"
+#include "results/computation_progress_bar.h"
 #include "results/results_pane.h"
+#include "shell/import_pane.h"
+#include "shell/main_window_user_port.h"
 #include "shell/national_pane.h"
-#include "store/import_files.h"
 #include "widgets/command_guard.h"
 #include "widgets/message_box.h"
 #include "widgets/mouse_pointer.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
-
-#include <optional>
 
 namespace kestrane::shell {
 
 namespace {
 
-bool nationalFilePresent(const program::ModuleVariables& variables) {
-    return platform::existsNoCase(variables.rep_importe, QStringLiteral("NATIONAL.DBF"));
+// The campaign's comments as the results tab's boxes Text2, Text5 and Text6
+// show them.
+QStringList campaignComments(const results::ResultsPane& pane) {
+    QStringList comments;
+    for (const char* name : {"Text2", "Text5", "Text6"}) {
+        const auto* box = pane.findChild<QPlainTextEdit*>(QLatin1StringView(name));
+        comments << (box ? box->toPlainText() : QString());
+    }
+    return comments;
 }
 
 }  // namespace
 
 void Form1::exporte_national() {
     commandGuard_->run([this] {
-        if (!prepareNationalResults()) {
+        const exchange::NationalExportOutcome outcome = prepareNationalResults();
+        resultsPane_->setNationalPresent(outcome.nationalPresent);
+        resultsPane_->setNationalYear(outcome.nationalYear);
+        if (!outcome.prepared) {
+            nationalPane_->exportReport()->setText(QStringLiteral("Export des résultats nationaux abandonné."));
+            widgets::MsgBox(
+                this, QStringLiteral("ATTENTION"),
+                QStringLiteral("L'export national est abandonné, rien n'a été envoyé.\n") + outcome.prepared.message(),
+                widgets::MsgIcon::Exclamation);
             return;
         }
         variables_.saute_activation = true;
@@ -47,84 +62,21 @@ void Form1::exporte_national() {
     });
 }
 
-bool Form1::prepareNationalResults() {
-    const auto stop = [this](const QString& why) {
-        nationalPane_->exportReport()->setText(QStringLiteral("Export des résultats nationaux abandonné."));
-        widgets::MsgBox(this, QStringLiteral("ATTENTION"),
-                        QStringLiteral("L'export national est abandonné, rien n'a été envoyé.\n") + why,
-                        widgets::MsgIcon::Exclamation);
-        return false;
-    };
-    std::optional<widgets::MousePointer> hourglass(std::in_place, widgets::PointerShape::Hourglass);
-    const bool tableMade = !variables_.presence_national && !nationalFilePresent(variables_);
-    if (!variables_.presence_national) {
-        if (const Status attached = attachNationalTable(tableMade); !attached) {
-            hourglass.reset();
-            return stop(attached.message());
-        }
-    }
-    nationalPane_->exportProgress()->setValue(0);
-    QString progress = QStringLiteral("Export des résultats nationaux...");
-    Status computed;
-    for (int trimester = 1; trimester <= 3 && computed; ++trimester) {
-        progress += QStringLiteral("\nCalcul du Trimestre %1").arg(trimester);
-        nationalPane_->exportReport()->setText(progress);
+kestrane::exchange::NationalExportOutcome Form1::prepareNationalResults() {
+    const widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
+    import::WorkSession session = workSession();
+    MainWindowUserPort user(this, *importPane_->report());
+    exchange::NationalExportCalls calls;
+    calls.report = [this](const QString& lines) {
+        nationalPane_->exportReport()->setText(lines);
         QCoreApplication::processEvents();
-        computed = resultsPane_->Edit_rapport(true, trimester);
-    }
-    nationalPane_->exportProgress()->setValue(0);
-    // The results tab now shows trimester 3, whatever its option says.
-    variables_.campagne_modifiee = true;
-    if (!computed) {
-        QString why = computed.message();
-        if (tableMade) {
-            why += withdrawNationalTable();
-        }
-        hourglass.reset();
-        return stop(why);
-    }
-    resultsPane_->setNationalPresent(true);
-    close_dbf();
-    nationalPane_->exportReport()->setText(
-        progress + QStringLiteral("\nCopie du calcul sur le disque pour export vers Internet..."));
-    const Status copied = exchange::copie_fichiers_nationaux(variables_.rep_importe, settings_.exchange_folder);
-    QCoreApplication::processEvents();
-    const Status reopened = open_dbf();
-    hourglass.reset();
-    if (!copied) {
-        return stop(copied.message());
-    }
-    if (!reopened) {
-        return stop(reopened.message());
-    }
-    return true;
-}
-
-Status Form1::attachNationalTable(bool make) {
-    close_dbf();
-    if (make) {
-        if (Status made = store::createNationalTable(variables_.rep_travail); !made) {
-            // A failure to open them again is told there.
-            static_cast<void>(reopenImportTables(false));
-            return made;
-        }
-    }
-    variables_.presence_national = true;
-    Status attached = init_liaison();
-    if (attached) {
-        attached = open_dbf();
-    }
-    if (!attached && make) {
-        return Status::failure(attached.message() + withdrawNationalTable());
-    }
-    return attached;
-}
-
-QString Form1::withdrawNationalTable() {
-    QString year = resultsPane_->nationalYear();
-    const QString why = importTables_.withdrawNationalTable(year);
-    resultsPane_->setNationalYear(year);
-    return why;
+    };
+    calls.progress = [this](results::TrimesterComputation::Progress kind) {
+        results::advanceProgressBar(nationalPane_->exportProgress(), kind);
+    };
+    calls.resetProgress = [this] { nationalPane_->exportProgress()->setValue(0); };
+    return exchange::exporte_national(
+        session, user, {selectedCampaignNumber(), campaignComments(*resultsPane_), clock_.today()}, calls);
 }
 
 }  // namespace kestrane::shell
