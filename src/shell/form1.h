@@ -88,16 +88,6 @@ public:
     QString selectedCampaignNumber() const;
     QString selectedCampaignDate() const;
     QString selectedCampaignLabel() const;
-    // Appends a line to the import report and lets other events run.
-    void trace(const QString& chaine);
-    // Closes the data sources of the import tables so that their files can
-    // be replaced.
-    void close_dbf();
-    // Attaches and opens the import tables again, repairing them from their
-    // templates (with its message) when one fails; sets dbf_remplace.
-    Status open_dbf();
-    // Re-creates the attachments of the import tables.
-    Status init_liaison();
 
     QString selectedCampaign() const override { return selectedCampaignNumber(); }
     bool presence_national() const override { return variables_.presence_national; }
@@ -194,9 +184,17 @@ private:
     void mise_a_jour_programme();
     // The server import dialog and the national results (form1_server_import.cpp).
     void importe_resultats_nationaux();
-    // Opens the import tables again (after attaching them anew with
-    // `attach`); false, after telling the user, when they cannot be.
+    // Opens the import tables again through a work session (after attaching
+    // them anew with `attach`) and shows the national year they hold; false,
+    // after telling the user, when they cannot be.
     bool reopenImportTables(bool attach);
+    // The national export's own way to the import tables, kept until that
+    // command is given a work session: closes them so that their files can be
+    // replaced, opens them again (showing the national year), attaches them
+    // anew.
+    void close_dbf();
+    Status open_dbf();
+    Status init_liaison();
     // School import (form1_import.cpp).
     void importe_ecoles();
     void importSchools();
