@@ -97,8 +97,8 @@ public:
     QDate today() const override { return clock_.today(); }
 
     // Shows the server import dialog Form6, modal, in `mode`, and returns its
-    // answer; it sets annee_trimestre and, after a national download,
-    // presence_national. A caller that lets it
+    // answer, whose year folder it keeps as annee_trimestre; the dialog sets
+    // presence_national after a national download. A caller that lets it
     // replace the import files closes the import tables first.
     // `districtDownloaded`, when set, is called each time one district's set
     // has arrived in the import folder, the dialog still open.

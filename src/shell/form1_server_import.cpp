@@ -18,10 +18,19 @@ kestrane::import::ServerImportAnswer Form1::montre_form6(exchange::ServerImportM
     hooks.trace = [this](const QString& line) { importPane_->report()->trace(line); };
     hooks.open_dbf = [this] { reopenImportTables(false); };
     hooks.nationalShown = [this] { resultsPane_->setNationalPresent(true); };
-    hooks.districtDownloaded = std::move(districtDownloaded);
+    if (districtDownloaded) {
+        hooks.districtDownloaded = [this, handOver = std::move(districtDownloaded)](const QString& yearFolder) {
+            variables_.annee_trimestre = yearFolder;
+            handOver();
+        };
+    }
     exchange::Form6 dialog(mode, variables_, ftpFlags_, passwords_, settings_, clock_, std::move(hooks), this);
     dialog.exec();
-    return {dialog.abandon_dialogue(), dialog.import_tous()};
+    const import::ServerImportAnswer answer{dialog.abandon_dialogue(), dialog.import_tous(), dialog.annee_trimestre()};
+    if (!answer.annee_trimestre.isEmpty()) {
+        variables_.annee_trimestre = answer.annee_trimestre;
+    }
+    return answer;
 }
 
 void Form1::importe_resultats_nationaux() {
