@@ -93,7 +93,7 @@ void BM_IncorporateDistricts(benchmark::State& state) {
         import::WorkSession work = window.workSession();
         shell::MainWindowUserPort user(&window, *window.findChild<widgets::ImportReportList*>(QStringLiteral("List4")));
         state.ResumeTiming();
-        window.close_dbf();
+        work.close_dbf();
         const import::IncorporationOutcome outcome = import::incorpore_circonscriptions(work, user, calls);
         state.PauseTiming();
         if (outcome.merged != kDistricts || districtMs.size() != kDistricts) {

@@ -174,9 +174,12 @@ void AnalysesPane::Combo1_Click() {
 }
 
 void AnalysesPane::Graph1_DblClick() {
-    variables_.saute_activation = true;
     Form2 enlarged([this](QSize size) { return Graph1_->renderImage(size); }, this);
-    enlarged.exec();
+    if (modalRunner_) {
+        modalRunner_(enlarged);
+    } else {
+        enlarged.exec();
+    }
 }
 
 // Item 0 selected; it becomes the current item too while the list has none,

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -46,6 +47,8 @@ public:
     using Guard = std::function<void(const std::function<void()>& procedure)>;
     // The selected campaign's number as the main window's hidden field holds it.
     using CampaignNumber = std::function<QString()>;
+    // Runs a modal window of the pane and returns its result.
+    using ModalRunner = std::function<int(QDialog& dialog)>;
 
     // `variables` (niveau_tri, critere_courant) and `RQU_LIBRE` must outlive
     // the pane; the count queries run on RQU_LIBRE.
@@ -55,6 +58,9 @@ public:
 
     // The long procedures run through `guard` (directly without one).
     void setGuard(Guard guard) { guard_ = std::move(guard); }
+    // The pane's modal windows run through `runner`, so that the window
+    // hosting the pane knows of them (by themselves without one).
+    void setModalRunner(ModalRunner runner) { modalRunner_ = std::move(runner); }
 
     // The click handler of List1 (a change of selection or a click on an
     // item): the flat sort of the selected criteria at the chosen level,
@@ -110,6 +116,7 @@ private:
     program::ModuleVariables& variables_;
     CampaignNumber campaignNumber_;
     Guard guard_;
+    ModalRunner modalRunner_;
     const FlatSortTables tables_;
     store::DataSource& RQU_LIBRE_;
     results::DataSourceQueryRunner runner_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "campaigns/campaign_lists.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -11,13 +13,6 @@ class QTreeWidgetItem;
 namespace kestrane::campaigns {
 
 class WideColumn;
-
-// One line of the campaign list.
-struct CampaignItem {
-    QString number;
-    QString label;
-    QString date;
-};
 
 // The "&Sélection campagne" pane: the campaign list ListView1, whose labels
 // are edited in place, the campaign toolbar Toolbar1 and the fixed guidance.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "campaigns/campaign_lists.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -9,14 +11,6 @@ class QTreeWidget;
 namespace kestrane::campaigns {
 
 class WideColumn;
-
-// One line of the operation list.
-struct OperationItem {
-    QString number;
-    QString date;
-    QString pupils;
-    QString label;
-};
 
 // The operation list ListView2 of the "&Import données" tab with its frame
 // "Détail", which shows one operation and offers its deletion (Command5).

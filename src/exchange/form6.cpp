@@ -5,7 +5,6 @@
 #include "exchange/server_import.h"
 #include "exchange/server_layout.h"
 #include "exchange/transfer_pictogram.h"
-#include "platform/common_helpers.h"
 #include "widgets/import_report_list.h"
 #include "widgets/message_box.h"
 #include "widgets/mouse_pointer.h"
@@ -192,7 +191,7 @@ void Form6::setUpForMode() {
                                 : QStringLiteral("Liste des Circonscriptions"));
     Text2->setPlainText(national_ ? QStringLiteral("Récupération de la liste années disponibles")
                                   : QStringLiteral("Récupération de la liste des circonscriptions"));
-    variables_.annee_scolaire = years_->openOn(clock_.today(), variables_.decalage_annee);
+    years_->openOn(clock_.today(), variables_.decalage_annee);
     advanced_->charge();
 }
 
@@ -236,7 +235,6 @@ void Form6::activate() {
     if (listed != ServerImportEnd::Done) {
         return;
     }
-    variables_.annee_scolaire = platform::DonneAnneeScolaire(clock_.today(), variables_.decalage_annee);
     Command4->setText(national_ ? QStringLiteral("Importe l'année sélectionné")
                                 : QStringLiteral("Importe l'KRP sélectionné"));
     Text2->setPlainText(national_ ? QStringLiteral("Sélectionnez l'année du résultat national à importer ...")
@@ -254,10 +252,8 @@ void Form6::importMissing() {
 // The year folder of the chosen year and trimester, kept as the one of the
 // last download started.
 QString Form6::startYearFolder() {
-    variables_.annee_scolaire = years_->schoolYear();
-    variables_.annee_trimestre = yearFolderName(variables_.annee_scolaire, trimesters_->chosen());
-    flags_.rep_distant = variables_.annee_trimestre;
-    return variables_.annee_trimestre;
+    annee_trimestre_ = yearFolderName(years_->schoolYear(), trimesters_->chosen());
+    return annee_trimestre_;
 }
 
 // The start of both buttons: in national mode the national download runs
@@ -382,7 +378,7 @@ void Form6::importeUneCirconscription(const QString& district) {
     session_.ferme_connexion_ftp();
     flags_.phase_transfert = 4;
     if (outcome.end == ServerImportEnd::Done && !disk_ && hooks_.districtDownloaded) {
-        hooks_.districtDownloaded();
+        hooks_.districtDownloaded(folder);
     }
 }
 

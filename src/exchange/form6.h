@@ -36,9 +36,10 @@ struct Form6Hooks {
     std::function<void(const QString&)> trace;  // a line of the main window's import report
     std::function<void()> open_dbf;             // reopens the import tables after a connection error
     std::function<void()> nationalShown;        // the national trimester options become visible
-    // One district's set has arrived complete in the import folder and the
-    // connection is closed: the caller merges it while the dialog stays open.
-    std::function<void()> districtDownloaded;
+    // One district's set of the year folder given has arrived complete in
+    // the import folder and the connection is closed: the caller merges it
+    // while the dialog stays open.
+    std::function<void(const QString& annee_trimestre)> districtDownloaded;
 };
 
 // Form6: the server import dialog. In campaign-results mode it downloads the
@@ -46,9 +47,8 @@ struct Form6Hooks {
 // into the import folder (or, in disk mode, into the exchange tree ResuKRP)
 // or every district's into ResuKRP with a report; in national mode it
 // downloads a year's national result into the exchange
-// folder and the import folder. It answers abandon_dialogue and import_tous,
-// and sets the program's annee_trimestre, annee_scolaire and
-// presence_national.
+// folder and the import folder. It answers abandon_dialogue, import_tous and
+// annee_trimestre, and sets the program's presence_national.
 class Form6 : public QDialog {
     Q_OBJECT
 public:
@@ -61,6 +61,9 @@ public:
     bool abandon_dialogue() const { return abandon_dialogue_; }
     // The last download started was "Importe tous les KRP".
     bool import_tous() const { return import_tous_; }
+    // The year folder ("20052006_2") of the last campaign download started;
+    // empty when none was.
+    const QString& annee_trimestre() const { return annee_trimestre_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,6 +96,7 @@ private:
     bool disk_ = false;
     bool abandon_dialogue_ = true;
     bool import_tous_ = false;
+    QString annee_trimestre_;
     bool firstShow_ = true;
     bool running_ = false;
     bool listed_ = false;  // the server's list stands in List1

@@ -14,6 +14,7 @@ namespace kestrane::import {
 struct ServerImportAnswer {
     bool abandon_dialogue = true;  // no download completed
     bool import_tous = false;      // the last download was "Importe tous les KRP"
+    QString annee_trimestre{};     // the year folder of the last download started; empty when none was
 };
 
 // What the national team's district-result commands ask of their window,
@@ -21,7 +22,9 @@ struct ServerImportAnswer {
 struct DistrictResultsCalls {
     // Shows the server import dialog, modal, for district sets downloaded
     // into the exchange tree when `mode_disque`, else into the import folder;
-    // it returns its answer and leaves annee_trimestre. The function given,
+    // it returns its answer, whose year folder the window keeps as the
+    // program's annee_trimestre (as soon as a set arrives, for the function
+    // given). The function given,
     // when set, is called each time one district's set has arrived in the
     // import folder, while the dialog stays open.
     std::function<ServerImportAnswer(bool mode_disque, std::function<void()>)> showServerImport;

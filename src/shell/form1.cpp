@@ -141,12 +141,14 @@ int Form1::execModal(QDialog& dialog) {
 
 void Form1::activationRefresh() {
     widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
-    const Status opened = sources_.open_bdd(variables_.rep_travail, [this] {
-        if (Status linked = init_liaison(); !linked) {
+    import::WorkSession session = workSession();
+    const Status opened = sources_.open_bdd(variables_.rep_travail, [&session] {
+        if (Status linked = session.importTables.init_liaison(); !linked) {
             return linked;
         }
-        return open_dbf();
+        return session.open_dbf();
     });
+    resultsPane_->setNationalYear(session.nationalYear);
     if (!opened && !std::exchange(databaseFailureShown_, false)) {
         showStoreError(opened);
     }
@@ -214,8 +216,6 @@ kestrane::import::WorkSession Form1::workSession() {
 }
 
 void Form1::close_dbf() { sources_.close_dbf(variables_.presence_national); }
-
-void Form1::trace(const QString& chaine) { importPane_->report()->trace(chaine); }
 
 QString Form1::selectedCampaignNumber() const { return Text1[0]->text(); }
 

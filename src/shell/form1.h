@@ -89,16 +89,6 @@ public:
     QString selectedCampaignNumber() const;
     QString selectedCampaignDate() const;
     QString selectedCampaignLabel() const;
-    // Appends a line to the import report and lets other events run.
-    void trace(const QString& chaine);
-    // Closes the data sources of the import tables so that their files can
-    // be replaced.
-    void close_dbf();
-    // Attaches and opens the import tables again, repairing them from their
-    // templates (with its message) when one fails; sets dbf_remplace.
-    Status open_dbf();
-    // Re-creates the attachments of the import tables.
-    Status init_liaison();
 
     QString selectedCampaign() const override { return selectedCampaignNumber(); }
     bool presence_national() const override { return variables_.presence_national; }
@@ -108,8 +98,8 @@ public:
     QDate today() const override { return clock_.today(); }
 
     // Shows the server import dialog Form6, modal, in `mode`, and returns its
-    // answer; it sets annee_trimestre and, after a national download,
-    // presence_national. A caller that lets it
+    // answer, whose year folder it keeps as annee_trimestre; the dialog sets
+    // presence_national after a national download. A caller that lets it
     // replace the import files closes the import tables first.
     // `districtDownloaded`, when set, is called each time one district's set
     // has arrived in the import folder, the dialog still open.
@@ -186,9 +176,17 @@ private:
     void mise_a_jour_programme();
     // The server import dialog and the national results (form1_server_import.cpp).
     void importe_resultats_nationaux();
-    // Opens the import tables again (after attaching them anew with
-    // `attach`); false, after telling the user, when they cannot be.
+    // Opens the import tables again through a work session (after attaching
+    // them anew with `attach`) and shows the national year they hold; false,
+    // after telling the user, when they cannot be.
     bool reopenImportTables(bool attach);
+    // The national export's own way to the import tables, kept until that
+    // command is given a work session: closes them so that their files can be
+    // replaced, opens them again (showing the national year), attaches them
+    // anew.
+    void close_dbf();
+    Status open_dbf();
+    Status init_liaison();
     // School import (form1_import.cpp).
     void importe_ecoles();
     void importSchools();

@@ -4,6 +4,7 @@
 
 #include "campaigns/campaign_commands.h"
 #include "campaigns/campaign_label.h"
+#include "campaigns/campaign_lists.h"
 #include "campaigns/campaign_pane.h"
 #include "campaigns/campaign_records.h"
 #include "campaigns/campaign_views.h"
@@ -83,28 +84,17 @@ void Form1::maj_resu(const QString& no_camp) {
 }
 
 void Form1::majListView() {
-    store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
-    QList<campaigns::CampaignItem> items;
-    QString currentNumber;
-    if (campaigns && campaigns->hasCurrent()) {
-        const Result<QVariant> current = campaigns->field(QStringLiteral("NO_CAMP"));
-        if (!current) {
-            return showStoreError(current.status());
-        }
-        currentNumber = platform::displayText(*current);
-        for (bool more = campaigns->moveFirst().ok(); more && campaigns->hasCurrent();
-             more = campaigns->moveNext().ok()) {
-            items.append({fieldText(*campaigns, QStringLiteral("NO_CAMP")),
-                          fieldText(*campaigns, QStringLiteral("LIBELLE")),
-                          fieldText(*campaigns, QStringLiteral("DATE"))});
-        }
-        if (Result<bool> back = campaigns->findFirst(QStringLiteral("NO_CAMP = ?"), {*current}); !back) {
-            showStoreError(back.status());
-        }
+    const Result<campaigns::CampaignRows> rows =
+        campaigns::readCampaignRows(sources_.get(store::SourceId::CAMPAGNE).recordset());
+    if (!rows) {
+        return showStoreError(rows.status());
     }
-    campaignPane_->setCampaigns(items);
-    if (!currentNumber.isEmpty()) {
-        campaignPane_->selectCampaign(currentNumber);
+    if (!rows->returned) {
+        showStoreError(rows->returned);
+    }
+    campaignPane_->setCampaigns(rows->items);
+    if (!rows->currentNumber.isEmpty()) {
+        campaignPane_->selectCampaign(rows->currentNumber);
     }
 }
 
@@ -118,33 +108,23 @@ bool Form1::campaignTableEmpty() {
 }
 
 void Form1::MajListOper() {
+    operationsPanel_->clearOperations();
     if (campaignTableEmpty()) {
-        operationsPanel_->clearOperations();
         StatusBar1Panel2->clear();
         return;
     }
-    operationsPanel_->clearOperations();
     StatusBar1Panel2->setText(QStringLiteral("Nombre d'élèves : 0"));
-    store::Recordset* operations = sources_.get(store::SourceId::VIEW_OPER).recordset();
-    if (!operations || !operations->requery().ok() || !operations->hasCurrent()) {
+    const campaigns::OperationRows rows =
+        campaigns::readOperationRows(sources_.get(store::SourceId::VIEW_OPER).recordset());
+    if (rows.items.isEmpty()) {
         return;
     }
-    QList<campaigns::OperationItem> items;
-    float total = 0;
-    for (bool more = true; more && operations->hasCurrent(); more = operations->moveNext().ok()) {
-        items.append({fieldText(*operations, QStringLiteral("NO_OPER")), fieldText(*operations, QStringLiteral("DATE")),
-                      fieldText(*operations, QStringLiteral("NB_ELEVE")),
-                      fieldText(*operations, QStringLiteral("LIBELLE"))});
-        if (const Result<QVariant> pupils = operations->field(QStringLiteral("NB_ELEVE")); pupils) {
-            total += pupils->toFloat();
-        }
+    operationsPanel_->setOperations(rows.items);
+    StatusBar1Panel2->setText(QStringLiteral("Nombre d'élèves : ") + platform::displayText(rows.pupils));
+    if (!rows.returned) {
+        return showStoreError(rows.returned);
     }
-    operationsPanel_->setOperations(items);
-    StatusBar1Panel2->setText(QStringLiteral("Nombre d'élèves : ") + platform::displayText(double(total)));
-    if (Result<bool> first = operations->moveFirst(); !first) {
-        return showStoreError(first.status());
-    }
-    operationsPanel_->selectOperation(fieldText(*operations, QStringLiteral("NO_OPER")));
+    operationsPanel_->selectOperation(rows.items.first().number);
 }
 
 void Form1::campaignClicked(const QString& label) {

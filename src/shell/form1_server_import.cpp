@@ -4,7 +4,9 @@
 
 #include "exchange/form6.h"
 #include "results/results_pane.h"
+#include "shell/import_pane.h"
 #include "widgets/command_guard.h"
+#include "widgets/import_report_list.h"
 #include "widgets/message_box.h"
 
 namespace kestrane::shell {
@@ -13,13 +15,22 @@ kestrane::import::ServerImportAnswer Form1::montre_form6(exchange::ServerImportM
                                                          std::function<void()> districtDownloaded) {
     variables_.saute_activation = true;
     exchange::Form6Hooks hooks;
-    hooks.trace = [this](const QString& line) { trace(line); };
+    hooks.trace = [this](const QString& line) { importPane_->report()->trace(line); };
     hooks.open_dbf = [this] { reopenImportTables(false); };
     hooks.nationalShown = [this] { resultsPane_->setNationalPresent(true); };
-    hooks.districtDownloaded = std::move(districtDownloaded);
+    if (districtDownloaded) {
+        hooks.districtDownloaded = [this, handOver = std::move(districtDownloaded)](const QString& yearFolder) {
+            variables_.annee_trimestre = yearFolder;
+            handOver();
+        };
+    }
     exchange::Form6 dialog(mode, variables_, ftpFlags_, passwords_, settings_, clock_, std::move(hooks), this);
     dialog.exec();
-    return {dialog.abandon_dialogue(), dialog.import_tous()};
+    const import::ServerImportAnswer answer{dialog.abandon_dialogue(), dialog.import_tous(), dialog.annee_trimestre()};
+    if (!answer.annee_trimestre.isEmpty()) {
+        variables_.annee_trimestre = answer.annee_trimestre;
+    }
+    return answer;
 }
 
 void Form1::importe_resultats_nationaux() {
@@ -31,7 +42,7 @@ void Form1::importe_resultats_nationaux() {
                             widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) != widgets::MsgAnswer::Yes) {
             return;
         }
-        close_dbf();
+        workSession().close_dbf();
         if (montre_form6({.mode_national = true}, {}).abandon_dialogue) {
             widgets::MsgBox(this, QStringLiteral("Message"), QStringLiteral("L'importation a été abadonnée !"));
             reopenImportTables(false);
@@ -46,9 +57,11 @@ void Form1::importe_resultats_nationaux() {
 }
 
 bool Form1::reopenImportTables(bool attach) {
-    Status reopened = attach ? init_liaison() : Status::success();
+    import::WorkSession session = workSession();
+    Status reopened = attach ? session.importTables.init_liaison() : Status::success();
     if (reopened) {
-        reopened = open_dbf();
+        reopened = session.open_dbf();
+        resultsPane_->setNationalYear(session.nationalYear);
     }
     if (!reopened) {
         showStoreError(reopened);

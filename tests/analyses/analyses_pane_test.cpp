@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QRadioButton>
 
 namespace kestrane::analyses {
@@ -60,6 +61,20 @@ TEST_F(AnalysesPaneTest, ChoosingAStyleDrawsTheGraph) {
     Combo1()->setCurrentIndex(4);
     EXPECT_EQ(pane_.Graph1()->GraphStyle(), 4);
     EXPECT_EQ(pane_.Graph1()->DrawMode(), graph::Graph::kDraw);
+}
+
+// The enlarged graph is a modal window of the main window: it runs through
+// the runner the pane is given, and the pane leaves the main window's state
+// alone.
+TEST_F(AnalysesPaneTest, TheEnlargedGraphRunsThroughTheHostsRunner) {
+    QStringList shown;
+    pane_.setModalRunner([&shown](QDialog& dialog) {
+        shown << dialog.objectName() << dialog.windowTitle();
+        return 0;
+    });
+    emit pane_.Graph1()->DblClick();
+    EXPECT_EQ(shown, (QStringList{"Form2", "Visualisation agrandie du graphique"}));
+    EXPECT_FALSE(variables_.saute_activation);
 }
 
 TEST_F(AnalysesPaneTest, TheToolbarButtonsShowTheirTips) {

@@ -33,7 +33,7 @@ protected:
         }
         if (name == "Form6") {
             return std::make_unique<Form6>(ServerImportMode{}, variables_, flags_, passwords_, installation_, clock_,
-                                           Form6Hooks{[](const QString&) {}, [] {}, [] {}, [] {}});
+                                           Form6Hooks{[](const QString&) {}, [] {}, [] {}, [](const QString&) {}});
         }
         return std::make_unique<Form9>(variables_.rep_travail, flags_, passwords_, installation_,
                                        ProgramVersion(1, 0, 0));

@@ -78,7 +78,8 @@ protected:
     }
 
     std::unique_ptr<Form6> open(ServerImportMode mode = {}) {
-        Form6Hooks hooks{[this](const QString& line) { traces_ << line; }, [] {}, [] {}, [this] { ++handedOver_; }};
+        Form6Hooks hooks{[this](const QString& line) { traces_ << line; }, [] {}, [] {},
+                         [this](const QString& yearFolder) { handedOver_ << yearFolder; }};
         auto dialog = std::make_unique<Form6>(mode, variables_, flags_, passwords_, installation_, clock_, hooks);
         dialog->show();
         auto* Command4 = dialog->findChild<QPushButton*>("Command4");
@@ -90,7 +91,7 @@ protected:
     QTimer answerer_;
     QStringList messages_;
     QStringList traces_;
-    int handedOver_ = 0;  // district sets handed over to be merged
+    QStringList handedOver_;  // the year folders of the district sets handed over to be merged
 };
 
 TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
@@ -115,7 +116,8 @@ TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
     EXPECT_EQ(messages_, QStringList({"La procédure d'importation s'est déroulée avec succès !"}));
     EXPECT_FALSE(dialog->abandon_dialogue());
     EXPECT_TRUE(dialog->import_tous());
-    EXPECT_EQ(variables_.annee_trimestre, kYear);
+    EXPECT_EQ(dialog->annee_trimestre(), kYear);
+    EXPECT_TRUE(variables_.annee_trimestre.isEmpty()) << "the caller keeps the year folder";
     EXPECT_EQ(traces_, QStringList({"Fin de la procédure !"}));
     QStringList lines;
     for (int row = 1; row < List2->count(); ++row) {
@@ -135,7 +137,7 @@ TEST_F(Form6Test, EveryDistrictToDiskWithItsReportAndOneDistrictAfterAnother) {
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_FALSE(dialog->abandon_dialogue());
     EXPECT_FALSE(dialog->import_tous());
-    EXPECT_EQ(handedOver_, 0) << "a set in the exchange tree is not merged";
+    EXPECT_TRUE(handedOver_.isEmpty()) << "a set in the exchange tree is not merged";
     ASSERT_TRUE(select(List1, "unpublished"));
     dialog->findChild<QPushButton*>("Command4")->click();
     EXPECT_EQ(messages_, QStringList({"Il n'y à pas de donnée pour le trimestre de l'année que vous avez "
@@ -171,12 +173,32 @@ TEST_F(Form6Test, AFolderThatCannotReceiveTheSetIsToldInFrenchWithTheSystemsWord
     EXPECT_TRUE(QFileInfo(destination).isFile());
 }
 
+// A district's set downloaded into the import folder is handed over with its
+// year folder while the dialog stays open; the dialog answers that year folder
+// and leaves the program's state to its caller.
+TEST_F(Form6Test, OneDistrictIntoTheImportFolderIsHandedOverWithItsYearFolder) {
+    publish(server_->root(), "published");
+    const std::unique_ptr<Form6> dialog = open();
+    ASSERT_TRUE(select(dialog->findChild<QListWidget*>("List1"), "published"));
+    dialog->findChild<QRadioButton*>("Option1_1")->click();
+    dialog->findChild<QPushButton*>("Command4")->click();
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(handedOver_, QStringList{kYear});
+    EXPECT_FALSE(dialog->abandon_dialogue());
+    EXPECT_FALSE(dialog->import_tous());
+    EXPECT_EQ(dialog->annee_trimestre(), kYear);
+    EXPECT_TRUE(variables_.annee_trimestre.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(variables_.rep_importe + "krp.dbf"));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(Form6Test, ClosingWithoutADownloadLeavesTheImportAbandoned) {
     ASSERT_TRUE(QDir().mkpath(server_->root() + "/importe/circ1"));
     const std::unique_ptr<Form6> dialog = open();
     EXPECT_EQ(dialog->windowTitle(), "Import depuis Internet dans campagne en cours");
     dialog->close();
     EXPECT_TRUE(dialog->abandon_dialogue());
+    EXPECT_TRUE(dialog->annee_trimestre().isEmpty());
     EXPECT_FALSE(flags_.connexion_ftp);
 }
 

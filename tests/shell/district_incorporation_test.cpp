@@ -86,7 +86,7 @@ protected:
         window = std::make_unique<shell::Form1>(settings, clock);
         window->show();
         QApplication::processEvents();
-        scripted = std::make_unique<ScriptedWindow>(*window);
+        scripted = std::make_unique<ScriptedWindow>(*window->findChild<widgets::ImportReportList*>("List4"));
         calls.chooseYearAndTrimester = [this] {
             ++asked;
             return std::optional(answer);
@@ -146,8 +146,8 @@ protected:
     bool importTablesOpen() { return window->dataSources().get(store::SourceId::ELEVE).recordset() != nullptr; }
 
     IncorporationOutcome incorporate() {
-        window->close_dbf();
         WorkSession session = window->workSession();
+        session.close_dbf();
         return incorpore_circonscriptions(session, *scripted, calls);
     }
 
@@ -338,10 +338,10 @@ TEST_F(DistrictIncorporation, ALongDistrictFromTheDescriptorIsCutInTheLabelAndRe
     const QString label = "Campagne : 11 (" + district.left(kMaxDistrictLengthInLabel) + ", 20052006_2)";
     for (const bool again : {false, true}) {
         SCOPED_TRACE(again ? "again, replacing the first" : "first");
-        window->close_dbf();
+        WorkSession session = window->workSession();
+        session.close_dbf();
         ASSERT_TRUE(succeeded(tools::writeDistrictSet(work.filePath("importe"), options)));
         scripted->messages.clear();
-        WorkSession session = window->workSession();
         const Result<DistrictSetEnd> end =
             mergeDownloadedSet(session, *scripted, window->selectedCampaignNumber(), QString(), kYear, clock.today());
         ASSERT_TRUE(end) << end.message().toStdString();
