@@ -193,15 +193,6 @@ bool Form1::campaignCommentSavedOrGivenUp() {
                            widgets::MsgAnswer::No) == widgets::MsgAnswer::Yes;
 }
 
-Status Form1::init_liaison() { return importTables_.init_liaison(); }
-
-Status Form1::open_dbf() {
-    QString year = resultsPane_->nationalYear();
-    const Status opened = importTables_.open_dbf(year);
-    resultsPane_->setNationalYear(year);
-    return opened;
-}
-
 QString Form1::currentCampaignLabel() {
     store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
     if (!campaigns || !campaigns->hasCurrent()) {
@@ -214,8 +205,6 @@ QString Form1::currentCampaignLabel() {
 kestrane::import::WorkSession Form1::workSession() {
     return {variables_, sources_, importTables_, settings_, resultsPane_->nationalYear()};
 }
-
-void Form1::close_dbf() { sources_.close_dbf(variables_.presence_national); }
 
 QString Form1::selectedCampaignNumber() const { return Text1[0]->text(); }
 

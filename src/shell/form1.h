@@ -180,13 +180,6 @@ private:
     // them anew with `attach`) and shows the national year they hold; false,
     // after telling the user, when they cannot be.
     bool reopenImportTables(bool attach);
-    // The national export's own way to the import tables, kept until that
-    // command is given a work session: closes them so that their files can be
-    // replaced, opens them again (showing the national year), attaches them
-    // anew.
-    void close_dbf();
-    Status open_dbf();
-    Status init_liaison();
     // School import (form1_import.cpp).
     void importe_ecoles();
     void importSchools();
