@@ -211,9 +211,8 @@ void Form1::nouvelle_campagne() {
         const Status added = number ? campaigns::addCampaign(source, *number, clock_.today(), label) : number.status();
         return added ? QString() : added.message();
     };
-    variables_.saute_activation = true;
     campaigns::Form4 dialog(actions, this);
-    dialog.exec();
+    execModal(dialog);
     store::Recordset* rows = source.recordset();
     maj_resu(rows && rows->hasCurrent() ? fieldText(*rows, QStringLiteral("LIBELLE")) : QString());
     majListView();

@@ -49,14 +49,13 @@ void Form1::exporte_national() {
                 widgets::MsgIcon::Exclamation);
             return;
         }
-        variables_.saute_activation = true;
         exchange::Form5 dialog(
             variables_, true, ftpFlags_, passwords_, settings_, clock_.today(),
             [](const QString&, const QString&) {
                 return Status::failure(QStringLiteral("Un export national n'envoie que les fichiers nationaux."));
             },
             this);
-        dialog.exec();
+        execModal(dialog);
         widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         nationalPane_->exportReport()->setText(QStringLiteral("Fin export"));
     });

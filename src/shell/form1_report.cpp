@@ -13,16 +13,14 @@
 namespace kestrane::shell {
 
 void Form1::showReport() {
-    variables_.saute_activation = true;
     const reports::ResultsReportContent content = shownReportContent(*resultsPane_, StatusBar1Panel1->text());
     reports::Form8 preview(variables_.rep_travail, clock_, content, reports::Form8::defaultPaper(), this);
-    preview.exec();
+    execModal(preview);
 }
 
 void Form1::showChartEnlarged(chartstate::DIAG* chart) {
-    variables_.saute_activation = true;
     analyses::Form2 enlarged([chart](QSize size) { return chart->enlargedImage(size); }, this);
-    enlarged.exec();
+    execModal(enlarged);
 }
 
 }  // namespace kestrane::shell

@@ -13,7 +13,6 @@ namespace kestrane::shell {
 
 kestrane::import::ServerImportAnswer Form1::montre_form6(exchange::ServerImportMode mode,
                                                          std::function<void()> districtDownloaded) {
-    variables_.saute_activation = true;
     exchange::Form6Hooks hooks;
     hooks.trace = [this](const QString& line) { importPane_->report()->trace(line); };
     hooks.open_dbf = [this] { reopenImportTables(false); };
@@ -25,7 +24,7 @@ kestrane::import::ServerImportAnswer Form1::montre_form6(exchange::ServerImportM
         };
     }
     exchange::Form6 dialog(mode, variables_, ftpFlags_, passwords_, settings_, clock_, std::move(hooks), this);
-    dialog.exec();
+    execModal(dialog);
     const import::ServerImportAnswer answer{dialog.abandon_dialogue(), dialog.import_tous(), dialog.annee_trimestre()};
     if (!answer.annee_trimestre.isEmpty()) {
         variables_.annee_trimestre = answer.annee_trimestre;

@@ -16,10 +16,9 @@ void Form1::mise_a_jour_programme() {
                             widgets::MsgIcon::Question, widgets::MsgButtons::YesNo) != widgets::MsgAnswer::Yes) {
             return;
         }
-        variables_.saute_activation = true;
         exchange::Form9 dialog(variables_.rep_travail, ftpFlags_, passwords_, settings_,
                                exchange::ProgramVersion(kVersionMajor, kVersionMinor, kVersionPatch), this);
-        dialog.exec();
+        execModal(dialog);
         widgets::MsgBox(this, QStringLiteral("Message"),
                         dialog.abandon_dialogue() ? QStringLiteral("L'importation de la mise à jour a été abadonnée !")
                                                   : QStringLiteral("L'importation s'est déroulée avec succès !"));
