@@ -174,8 +174,6 @@ private:
     void importCompleteCampaign();
     // Export of the selected campaign to the exchange server (form1_server_export.cpp).
     void exporte_campagne_internet();
-    // The three trimester records of KRP; false, after telling the user, when one stops.
-    bool prepareDistrictResults();
     // "Export national" of the national-team pane (form1_national_export.cpp).
     void exporte_national();
     // The three national trimester records and their copy to the exchange
