@@ -100,11 +100,8 @@ public:
     Status init_liaison();
 
     QString selectedCampaign() const override { return selectedCampaignNumber(); }
-    bool presence_national() const override { return variables_.presence_national; }
-    bool export_en_cours() const override { return variables_.export_en_cours; }
     QString rep_travail() const override { return variables_.rep_travail; }
     QString rep_importe() const override { return variables_.rep_importe; }
-    QDate today() const override { return clock_.today(); }
 
     // Shows the server import dialog Form6, modal, in `mode`, and returns its
     // answer; it sets annee_trimestre and, after a national download,
