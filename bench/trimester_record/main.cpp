@@ -49,7 +49,7 @@ QString preparedFolder() {
 }
 
 // The three trimesters of campaign 1, each stored in national.dbf when
-// `record` is set, as the national run of Edit_rapport does.
+// `record` is set, as the national export does.
 void threeTrimesters(benchmark::State& state, bool record) {
     const QString folder = preparedFolder();
     store::Engine engine;

@@ -15,7 +15,6 @@ struct ModuleVariables {
     bool campagne_modifiee = false;  // the selected campaign or its data changed since "&Rapports" was entered
     bool dbf_remplace = false;       // the last open_dbf replaced the import files by their templates
     bool version_verifiee = false;   // the Internet version check already ran in this run
-    bool export_en_cours = false;    // the district results are being prepared for the exchange server
 
     // The last flat sort.
     QString niveau_tri;       // its level, "CE2", "CM1" or "CM2"; empty until a criterion was sorted

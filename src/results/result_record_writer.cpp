@@ -5,8 +5,6 @@
 #include "platform/nocase_files.h"
 #include "platform/number_format.h"
 #include "results/result_record_fields.h"
-#include "results/results_host.h"
-#include "results/trimester_records.h"
 
 #include <QLocale>
 
@@ -166,12 +164,6 @@ Status writeResultRecord(const QString& path, ResultTable table, int trimsel, co
         }
     }
     return Status::success();
-}
-
-Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
-                            const QStringList& comments) {
-    const ResultTable table = host.export_en_cours() ? ResultTable::KRP : ResultTable::NATIONAL;
-    return storeTrimesterRecord({QVariant(), table, host.rep_importe(), host.today(), comments}, trimsel, record);
 }
 
 }  // namespace kestrane::results

@@ -12,8 +12,6 @@
 
 namespace kestrane::results {
 
-class ResultsHost;
-
 // The two tables that hold a trimester's result record: KRP (the district's
 // own results, sent with its campaign) and NATIONAL (the national results,
 // with the three comments in its memo file).
@@ -44,12 +42,5 @@ RecordValues resultRecordValues(qint64 annee, const TrimesterRecord& record, con
 // a message for the user, when the file cannot be read or written, has no
 // such row, or refuses a value.
 Status writeResultRecord(const QString& path, ResultTable table, int trimsel, const RecordValues& values);
-
-// Stores a complete computation of trimester `trimsel` of the results tab:
-// into krp.dbf of the import folder while an export is being prepared, else
-// into national.dbf with the campaign's three comments; ANNEE from the
-// host's date.
-Status storeTrimesterRecord(const ResultsHost& host, int trimsel, const TrimesterRecord& record,
-                            const QStringList& comments);
 
 }  // namespace kestrane::results

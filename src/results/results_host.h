@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 
 namespace kestrane::results {
@@ -14,18 +13,12 @@ public:
     // The selected campaign's number as its hidden field Text1(0) holds it;
     // empty when no campaign is selected.
     virtual QString selectedCampaign() const = 0;
-    // The national result file is attached (module flag presence_national).
-    virtual bool presence_national() const = 0;
-    // An export to the exchange server is being prepared (export_en_cours).
-    virtual bool export_en_cours() const = 0;
     // The work folder rep_travail, with its trailing '/': the chart templates
     // are read there.
     virtual QString rep_travail() const = 0;
-    // The import folder rep_importe, with its trailing '/': the result
-    // tables krp.dbf and national.dbf are there.
+    // The import folder rep_importe, with its trailing '/': the national
+    // trimesters are read from its national.dbf.
     virtual QString rep_importe() const = 0;
-    // Today's date by the program's clock.
-    virtual QDate today() const = 0;
 };
 
 }  // namespace kestrane::results

@@ -29,13 +29,6 @@ namespace {
 const QStringList kCommentFields = {QStringLiteral("COMM_GLOB"), QStringLiteral("COMM_VIT"),
                                     QStringLiteral("COMM_PERF")};
 
-QString stoppedRecordMessage(int trimsel) {
-    return QStringLiteral(
-               "Le calcul du trimestre %1 s'est arrêté : un niveau de la campagne n'a aucun élève. "
-               "Les résultats de ce trimestre n'ont pas été enregistrés.")
-        .arg(trimsel);
-}
-
 }  // namespace
 
 ResultsPane::ResultsPane(ResultsHost& host, store::DataSource& RQU_LIBRE, store::DataSource& CAMPAGNE, QWidget* parent)
@@ -66,11 +59,6 @@ void ResultsPane::bindComments() {
     }
 }
 
-void ResultsPane::setOuterProgressBars(QProgressBar* nationalBar, QProgressBar* exportBar) {
-    ProgressBar2 = nationalBar;
-    ProgressBar3 = exportBar;
-}
-
 void ResultsPane::setNationalPresent(bool present) {
     Label39->setVisible(present);
     for (int index = 3; index < 6; ++index) {
@@ -99,35 +87,29 @@ std::array<QString, 3> ResultsPane::shownComments() const {
     return {Text2->toPlainText(), Text5->toPlainText(), Text6->toPlainText()};
 }
 
+QStringList ResultsPane::campaignComments() const {
+    return {Text2->toPlainText(), Text5->toPlainText(), Text6->toPlainText()};
+}
+
 void ResultsPane::setNationalYear(const QString& year) {
     nationalYear_ = year;
     Label41->setText(year);
 }
 
-Status ResultsPane::Edit_rapport(bool traitnat, int trimsel) {
+Status ResultsPane::Edit_rapport(int trimsel) {
     ProgressBar1->setValue(0);
-    const bool recordMode = (traitnat && host_.presence_national()) || host_.export_en_cours();
     const auto results =
         computation_.compute(host_.selectedCampaign(), trimsel,
-                             [this, traitnat](TrimesterComputation::Progress kind) { progressStep(kind, traitnat); });
+                             [this](TrimesterComputation::Progress kind) { advanceProgressBar(ProgressBar1, kind); });
     if (!results) {
         showResults(clearedResults());
         ProgressBar1->setValue(0);
         return results.status();
     }
     showResults(*results);
-    if (!results->complete) {
-        // A caller of record mode sends the record next: it must know that
-        // this trimester's row was not written.
-        return recordMode ? Status::failure(stoppedRecordMessage(trimsel)) : Status::success();
+    if (results->complete) {
+        ProgressBar1->setValue(0);
     }
-    if (recordMode) {
-        if (Status status = writeRecord(traitnat, trimsel, results->record); !status) {
-            ProgressBar1->setValue(0);
-            return status;
-        }
-    }
-    ProgressBar1->setValue(0);
     return Status::success();
 }
 
@@ -141,22 +123,6 @@ Status ResultsPane::Edit_rapport_nat(int trimsel) {
     }
     showResults(record ? nationalResults(*record, trimsel) : clearedResults());
     return record.status();
-}
-
-void ResultsPane::progressStep(TrimesterComputation::Progress kind, bool traitnat) {
-    QProgressBar* national = traitnat && host_.presence_national() ? ProgressBar2 : nullptr;
-    QProgressBar* exporting = host_.export_en_cours() ? ProgressBar3 : nullptr;
-    for (QProgressBar* bar : {ProgressBar1, national, exporting}) {
-        advanceProgressBar(bar, kind);
-    }
-}
-
-Status ResultsPane::writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record) {
-    if (!recordWriter_) {
-        return Status::failure(
-            QStringLiteral("Les résultats du trimestre %1 n'ont pas pu être enregistrés.").arg(trimsel));
-    }
-    return recordWriter_(traitnat, trimsel, record, {Text2->toPlainText(), Text5->toPlainText(), Text6->toPlainText()});
 }
 
 void ResultsPane::showResults(const TrimesterResults& results) {
@@ -214,7 +180,7 @@ void ResultsPane::showTrimester(int index) {
         widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
         trim_rapport_ = QString::number(index + 1);
         if (index < 3) {
-            status = Edit_rapport(false, index + 1);
+            status = Edit_rapport(index + 1);
         } else {
             status = Edit_rapport_nat(index - 2);
         }

@@ -8,10 +8,10 @@
 #include "results/trimester_results.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,11 +42,6 @@ class ResultsHost;
 class ResultsPane : public QWidget {
     Q_OBJECT
 public:
-    // Stores a complete computation's record: the trimester, its values and
-    // the campaign comments as the tab shows them (Text2, Text5, Text6).
-    using RecordWriter =
-        std::function<Status(bool traitnat, int trimsel, const TrimesterRecord& record, const QStringList& comments)>;
-
     // `host` and the data sources must outlive the pane. The result queries
     // run on RQU_LIBRE; the campaign comment boxes Text2, Text5 and Text6 are
     // bound to COMM_GLOB, COMM_VIT and COMM_PERF of CAMPAGNE's current row
@@ -56,13 +51,10 @@ public:
     ~ResultsPane() override;
 
     // Computes trimester trimsel (1 to 3) of the selected campaign and shows
-    // it. In record mode ((traitnat and presence_national) or export_en_cours)
-    // a complete computation is handed to the record writer; without one,
-    // record mode fails. A level without pupils ends the computation early:
-    // the charts and grids it did not reach are cleared and nothing is
-    // recorded: in record mode that is a failure, so that no caller sends a
-    // row that was not written. On failure every chart and grid is cleared.
-    [[nodiscard]] Status Edit_rapport(bool traitnat, int trimsel);
+    // it; nothing is written. A level without pupils ends the computation
+    // early: the charts and grids it did not reach are cleared, and that is
+    // no failure. On failure every chart and grid is cleared.
+    [[nodiscard]] Status Edit_rapport(int trimsel);
 
     // Shows national trimester trimsel (1 to 3), read afresh from
     // national.dbf of the import folder: the charts keep their look and get
@@ -72,11 +64,6 @@ public:
     // empty national comments, and is a failure that says why.
     Status Edit_rapport_nat(int trimsel);
 
-    // The place of the trimester record's writer (KRP or NATIONAL rows).
-    void setRecordWriter(RecordWriter writer) { recordWriter_ = std::move(writer); }
-    // The progress bars of a national run (ProgressBar2) and of an export run
-    // (ProgressBar3), raised with ProgressBar1; either may be null.
-    void setOuterProgressBars(QProgressBar* ProgressBar2, QProgressBar* ProgressBar3);
     // "Rapport" can be enabled once something answers reportRequested (the
     // report preview); until then it stays disabled.
     void setReportAvailable(bool available) { reportAvailable_ = available; }
@@ -103,6 +90,9 @@ public:
     // their boxes hold them: Text2, Text5, Text6 for a campaign trimester,
     // Text7, Text8, Text9 for a national one.
     std::array<QString, 3> shownComments() const;
+    // The selected campaign's global, speed and performance comments as
+    // Text2, Text5 and Text6 hold them, whichever trimester is shown.
+    QStringList campaignComments() const;
 
     // The national school year, "2005-2006", as Label41 shows it; empty when
     // the national results give none.
@@ -137,8 +127,6 @@ private:
     void showTrimester(int index);
     void showResults(const TrimesterResults& results);
     void tellTemplateFailure(const Status& loaded, const QString& templateFile);
-    void progressStep(TrimesterComputation::Progress kind, bool traitnat);
-    Status writeRecord(bool traitnat, int trimsel, const TrimesterRecord& record);
 
     ResultsHost& host_;
     ResultQueryTexts texts_;
@@ -146,7 +134,6 @@ private:
     TrimesterComputation computation_;
     store::DataSource& CAMPAGNE_;
     std::vector<std::unique_ptr<BoundTextBox>> comments_;
-    RecordWriter recordWriter_;
     bool vue_nationale_ = false;
     QString trim_rapport_;
     TrimesterResults shown_;
@@ -170,8 +157,6 @@ private:
     QPlainTextEdit* Text8 = nullptr;
     QPlainTextEdit* Text9 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QProgressBar* ProgressBar2 = nullptr;
-    QProgressBar* ProgressBar3 = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* VideoSoftElastic11 = nullptr;
     bool reportAvailable_ = false;

@@ -91,11 +91,8 @@ public:
     QString selectedCampaignLabel() const;
 
     QString selectedCampaign() const override { return selectedCampaignNumber(); }
-    bool presence_national() const override { return variables_.presence_national; }
-    bool export_en_cours() const override { return variables_.export_en_cours; }
     QString rep_travail() const override { return variables_.rep_travail; }
     QString rep_importe() const override { return variables_.rep_importe; }
-    QDate today() const override { return clock_.today(); }
 
     // Shows the server import dialog Form6, modal, in `mode`, and returns its
     // answer, whose year folder it keeps as annee_trimestre; the dialog sets
@@ -165,8 +162,6 @@ private:
     void importCompleteCampaign();
     // Export of the selected campaign to the exchange server (form1_server_export.cpp).
     void exporte_campagne_internet();
-    // The three trimester records of KRP; false, after telling the user, when one stops.
-    bool prepareDistrictResults();
     // "Export national" of the national-team pane (form1_national_export.cpp).
     void exporte_national();
     // The national export's command under the hourglass, its progress shown

@@ -51,7 +51,6 @@ void Form1::buildWindow() {
         VideoSoftIndexTab1->addPane(panes[index]);
     }
     VideoSoftIndexTab1->setCaption(kMainTabs);
-    resultsPane_->setOuterProgressBars(nationalPane_->exportProgress(), campaignPane_->progressBar());
     layout->addWidget(VideoSoftIndexTab1);
 
     for (int index = 0; index < 3; ++index) {
@@ -87,10 +86,6 @@ QWidget* Form1::buildAnalysesPane() {
 QWidget* Form1::buildResultsPane() {
     resultsPane_ = new results::ResultsPane(*this, sources_.get(store::SourceId::RQU_LIBRE),
                                             sources_.get(store::SourceId::CAMPAGNE));
-    resultsPane_->setRecordWriter(
-        [this](bool, int trimsel, const results::TrimesterRecord& record, const QStringList& comments) {
-            return results::storeTrimesterRecord(*this, trimsel, record, comments);
-        });
     resultsPane_->setReportAvailable(true);
     connect(resultsPane_, &results::ResultsPane::reportRequested, this, &Form1::showReport);
     connect(resultsPane_, &results::ResultsPane::chartClicked, this, &Form1::showChartEnlarged);

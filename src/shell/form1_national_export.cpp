@@ -16,25 +16,9 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 
 namespace kestrane::shell {
-
-namespace {
-
-// The campaign's comments as the results tab's boxes Text2, Text5 and Text6
-// show them.
-QStringList campaignComments(const results::ResultsPane& pane) {
-    QStringList comments;
-    for (const char* name : {"Text2", "Text5", "Text6"}) {
-        const auto* box = pane.findChild<QPlainTextEdit*>(QLatin1StringView(name));
-        comments << (box ? box->toPlainText() : QString());
-    }
-    return comments;
-}
-
-}  // namespace
 
 void Form1::exporte_national() {
     commandGuard_->run([this] {
@@ -75,7 +59,7 @@ kestrane::exchange::NationalExportOutcome Form1::prepareNationalResults() {
     };
     calls.resetProgress = [this] { nationalPane_->exportProgress()->setValue(0); };
     return exchange::exporte_national(
-        session, user, {selectedCampaignNumber(), campaignComments(*resultsPane_), clock_.today()}, calls);
+        session, user, {selectedCampaignNumber(), resultsPane_->campaignComments(), clock_.today()}, calls);
 }
 
 }  // namespace kestrane::shell

@@ -1,12 +1,9 @@
 #include "results/results_pane.h"
 #include "chartstate/diag/diag.h"
-#include "dbase/dbf_table.h"
 #include "pupil_rows.h"
-#include "results/result_record_writer.h"
 #include "results/results_host.h"
 #include "store/data_source.h"
 #include "store/recordset.h"
-#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +26,11 @@ namespace {
 class TestHost : public ResultsHost {
 public:
     QString selectedCampaign() const override { return campaign; }
-    bool presence_national() const override { return national; }
-    bool export_en_cours() const override { return exporting; }
     QString rep_travail() const override { return QStringLiteral(KESTRANE_DELIVERED_DIR "/"); }
     QString rep_importe() const override { return importFolder; }
-    QDate today() const override { return QDate(2005, 10, 12); }
 
     QString campaign = QStringLiteral("7");
     QString importFolder;
-    bool national = false;
-    bool exporting = false;
 };
 
 class ResultsPaneTest : public ::testing::Test {
@@ -163,6 +155,7 @@ TEST_F(ResultsPaneTest, AStoppedComputationClearsWhatItDidNotReach) {
     EXPECT_EQ(chart("DIAG2_3")->model().SLegendStrings(), "");
     EXPECT_EQ(label("Label32_0"), "_");
     EXPECT_EQ(label("Label35_8"), "_");
+    EXPECT_TRUE(pane_->Edit_rapport(2));  // a stop is no failure
 }
 
 TEST_F(ResultsPaneTest, AFailureClearsTheTabAndLeavesTheReportDisabled) {
@@ -267,84 +260,6 @@ TEST_F(ResultsPaneTest, ADamagedNationalFileLeavesAnEmptyDisplay) {
     EXPECT_EQ(label("Label35_8"), "_");
     EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(ResultsPaneTest, RecordModeHandsTheCompleteRecordToTheWriter) {
-    QProgressBar bar2;
-    QProgressBar bar3;
-    bar2.setRange(0, 117);
-    bar3.setRange(0, 100);
-    bar2.setValue(0);
-    bar3.setValue(0);
-    pane_->setOuterProgressBars(&bar2, &bar3);
-    host_.exporting = true;
-    EXPECT_FALSE(pane_->Edit_rapport(true, 1));  // no writer installed
-
-    QList<int> written;
-    TrimesterRecord record;
-    pane_->setRecordWriter([&](bool, int trimsel, const TrimesterRecord& values, const QStringList& comments) {
-        written << trimsel;
-        record = values;
-        EXPECT_EQ(comments.size(), 3);
-        return Status::success();
-    });
-    bar3.setValue(0);
-    ASSERT_TRUE(pane_->Edit_rapport(true, 1));
-    EXPECT_EQ(written, QList<int>{1});
-    EXPECT_DOUBLE_EQ(record.speedShares[0], 75.0);
-    EXPECT_EQ(record.weakCounts[2][1], 6);
-    EXPECT_EQ(bar3.value(), 39);
-    EXPECT_EQ(bar2.value(), 0);
-
-    host_.exporting = false;
-    host_.national = true;
-    host_.campaign = QStringLiteral("5");
-    const Status stopped = pane_->Edit_rapport(true, 2);
-    EXPECT_EQ(stopped.message(),
-              "Le calcul du trimestre 2 s'est arrêté : un niveau de la campagne n'a aucun élève. "
-              "Les résultats de ce trimestre n'ont pas été enregistrés.");
-    EXPECT_EQ(written, QList<int>{1});  // a stopped computation records nothing
-    EXPECT_EQ(bar2.value(), 38);
-    EXPECT_TRUE(pane_->Edit_rapport(false, 2));  // without record mode, a stop is no failure
-}
-
-// The table a run writes: KRP for an export (never NATIONAL, even when it is
-// present), NATIONAL for a national run, nothing without presence_national.
-TEST_F(ResultsPaneTest, EachRunWritesItsOwnTable) {
-    const QString folder = dir_.path() + QStringLiteral("/importe/");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    host_.importFolder = folder;
-    pane_->setRecordWriter([this](bool, int trimsel, const TrimesterRecord& record, const QStringList& comments) {
-        return storeTrimesterRecord(host_, trimsel, record, comments);
-    });
-    ASSERT_TRUE(testing::newResultTable(folder + "KRP.DBF", false));
-    ASSERT_TRUE(testing::newResultTable(folder + "national.dbf", true));
-    auto bytes = [&folder](const QString& name) { return readFile(folder + name); };
-    const QByteArray krp = bytes(QStringLiteral("KRP.DBF"));
-    const QByteArray national = bytes(QStringLiteral("national.dbf"));
-    const QByteArray nationalMemo = bytes(QStringLiteral("national.dbt"));
-
-    host_.national = false;
-    ASSERT_TRUE(pane_->Edit_rapport(true, 1));  // a national run without the national file
-    EXPECT_EQ(bytes(QStringLiteral("KRP.DBF")), krp);
-    EXPECT_EQ(bytes(QStringLiteral("national.dbf")), national);
-
-    host_.national = true;
-    host_.exporting = true;
-    ASSERT_TRUE(pane_->Edit_rapport(true, 2));
-    EXPECT_NE(bytes(QStringLiteral("KRP.DBF")), krp);
-    EXPECT_EQ(bytes(QStringLiteral("national.dbf")), national);
-    EXPECT_EQ(bytes(QStringLiteral("national.dbt")), nationalMemo);
-
-    host_.exporting = false;
-    control<QPlainTextEdit>("Text2")->setPlainText(QStringLiteral("Année réussie"));
-    ASSERT_TRUE(pane_->Edit_rapport(true, 1));
-    auto written = dbase::DbfTable::open(folder + "national.dbf", dbase::DbfTable::Access::ReadOnly);
-    ASSERT_TRUE(written);
-    const dbase::DbfRecord row = *written->readRecord(0);
-    EXPECT_EQ(row.values[0].toLongLong(), 20052006);
-    EXPECT_EQ(row.values[written->fieldIndex("COMM_GLOB")].toString(), "Année réussie");
-    EXPECT_EQ(row.values[written->fieldIndex("CE2_0FB")].toLongLong(), 10);
 }
 
 TEST_F(ResultsPaneTest, CommentBoxesEditTheCampaignRow) {
