@@ -45,10 +45,9 @@ void Form1::exporte_campagne_internet() {
                             widgets::MsgIcon::Exclamation);
             return;
         }
-        variables_.saute_activation = true;
         exchange::Form5 dialog(variables_, false, ftpFlags_, passwords_, settings_, clock_.today(), outcome.buildSet,
                                this);
-        dialog.exec();
+        execModal(dialog);
     });
 }
 
