@@ -10,7 +10,6 @@ struct ModuleVariables {
     QString rep_travail;             // work folder, trailing '/'
     QString rep_importe;             // rep_travail + "importe/"
     bool presence_national = false;  // the import folder holds NATIONAL.DBF
-    bool saute_activation = false;   // the next activation only clears this flag
     int decalage_annee = 0;          // 1 when the current month is after August
     bool campagne_modifiee = false;  // the selected campaign or its data changed since "&Rapports" was entered
     bool dbf_remplace = false;       // the last open_dbf replaced the import files by their templates

@@ -127,15 +127,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form1::activation() {
-    if (variables_.saute_activation) {
-        variables_.saute_activation = false;
+    if (saute_activation) {
+        saute_activation = false;
         return;
     }
     activationRefresh();
 }
 
 int Form1::execModal(QDialog& dialog) {
-    variables_.saute_activation = true;
+    saute_activation = true;
     return dialog.exec();
 }
 

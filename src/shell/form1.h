@@ -207,6 +207,9 @@ private:
     import::ImportTables importTables_;
     std::vector<std::unique_ptr<widgets::BoundLabel>> boundLabels_;
     bool activatedOnce_ = false;
+    // A modal window of the program was shown: its closing activates the
+    // window without refreshing it.
+    bool saute_activation = false;
     // The start-up already told that the database cannot be opened.
     bool databaseFailureShown_ = false;
     import::DescriptorTables descriptorTables_;

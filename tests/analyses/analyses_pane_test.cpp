@@ -64,8 +64,8 @@ TEST_F(AnalysesPaneTest, ChoosingAStyleDrawsTheGraph) {
 }
 
 // The enlarged graph is a modal window of the main window: it runs through
-// the runner the pane is given, and the pane leaves the main window's state
-// alone.
+// the runner the pane is given, which skips the main window's next
+// activation.
 TEST_F(AnalysesPaneTest, TheEnlargedGraphRunsThroughTheHostsRunner) {
     QStringList shown;
     pane_.setModalRunner([&shown](QDialog& dialog) {
@@ -74,7 +74,6 @@ TEST_F(AnalysesPaneTest, TheEnlargedGraphRunsThroughTheHostsRunner) {
     });
     emit pane_.Graph1()->DblClick();
     EXPECT_EQ(shown, (QStringList{"Form2", "Visualisation agrandie du graphique"}));
-    EXPECT_FALSE(variables_.saute_activation);
 }
 
 TEST_F(AnalysesPaneTest, TheToolbarButtonsShowTheirTips) {
