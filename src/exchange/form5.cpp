@@ -60,8 +60,8 @@ Form5::Form5(program::ModuleVariables& variables, bool mode_national, FtpFlags& 
     Command1->setEnabled(!national_);
     Frame1->setEnabled(!national_);
     loadSettings();
-    variables_.annee_scolaire = years_->openOn(today_, variables_.decalage_annee,
-                                               [this](const QString& year) { variables_.annee_scolaire = year; });
+    annee_scolaire_ =
+        years_->openOn(today_, variables_.decalage_annee, [this](const QString& year) { annee_scolaire_ = year; });
 }
 
 Form5::~Form5() = default;
@@ -215,8 +215,7 @@ void Form5::runExport() {
         return overwrite;
     };
     steps.prepare = [&](const QString& folder) { return prepare_(folder, identifier); };
-    const QString yearFolder =
-        national_ ? variables_.annee_scolaire : yearFolderName(variables_.annee_scolaire, trimester);
+    const QString yearFolder = national_ ? annee_scolaire_ : yearFolderName(annee_scolaire_, trimester);
     const ServerExportOutcome outcome =
         envoie_export(session_, flags_, identifier, yearFolder, national_, installation_.exchange_folder, steps);
     busy.reset();

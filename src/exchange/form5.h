@@ -68,6 +68,8 @@ private:
     PrepareExport prepare_;
     FtpSession session_;
     bool national_ = false;
+    // The school year the year box shows, "20052006".
+    QString annee_scolaire_;
     bool firstShow_ = true;
 
     QLineEdit* Text1 = nullptr;

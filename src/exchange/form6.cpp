@@ -404,8 +404,7 @@ void Form6::importe_national() {
         tell(kAttention, outcome.failure.message());
     } else {
         abandon_dialogue_ = false;
-        variables_.presence_national = true;
-        hooks_.nationalShown();
+        hooks_.nationalDownloaded();
     }
     close();
 }

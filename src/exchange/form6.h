@@ -35,7 +35,7 @@ class TransferPictogram;
 struct Form6Hooks {
     std::function<void(const QString&)> trace;  // a line of the main window's import report
     std::function<void()> open_dbf;             // reopens the import tables after a connection error
-    std::function<void()> nationalShown;        // the national trimester options become visible
+    std::function<void()> nationalDownloaded;   // the national files now stand in the import folder
     // One district's set of the year folder given has arrived complete in
     // the import folder and the connection is closed: the caller merges it
     // while the dialog stays open.
@@ -48,7 +48,7 @@ struct Form6Hooks {
 // or every district's into ResuKRP with a report; in national mode it
 // downloads a year's national result into the exchange
 // folder and the import folder. It answers abandon_dialogue, import_tous and
-// annee_trimestre, and sets the program's presence_national.
+// annee_trimestre, and tells its hooks of what it downloaded.
 class Form6 : public QDialog {
     Q_OBJECT
 public:

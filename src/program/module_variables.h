@@ -19,9 +19,9 @@ struct ModuleVariables {
     QString niveau_tri;       // its level, "CE2", "CM1" or "CM2"; empty until a criterion was sorted
     int critere_courant = 0;  // List1's current item plus one after it; 0 when the list had none
 
-    // The school year and trimester of the district results to merge.
-    QString annee_scolaire;   // eight digits, the first year then the next ("20052006")
-    QString annee_trimestre;  // annee_scolaire then "_1", "_2" or "_3"; empty until answered
+    // The year folder of the district results to merge: the school year's
+    // eight digits ("20052006") then "_1", "_2" or "_3"; empty until answered.
+    QString annee_trimestre;
 };
 
 }  // namespace kestrane::program

@@ -16,7 +16,10 @@ kestrane::import::ServerImportAnswer Form1::montre_form6(exchange::ServerImportM
     exchange::Form6Hooks hooks;
     hooks.trace = [this](const QString& line) { importPane_->report()->trace(line); };
     hooks.open_dbf = [this] { reopenImportTables(false); };
-    hooks.nationalShown = [this] { resultsPane_->setNationalPresent(true); };
+    hooks.nationalDownloaded = [this] {
+        variables_.presence_national = true;
+        resultsPane_->setNationalPresent(true);
+    };
     if (districtDownloaded) {
         hooks.districtDownloaded = [this, handOver = std::move(districtDownloaded)](const QString& yearFolder) {
             variables_.annee_trimestre = yearFolder;
