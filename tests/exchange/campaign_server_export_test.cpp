@@ -86,16 +86,6 @@ protected:
 
     QString received(const QString& name) const { return server_.root() + "/importe/circ12/20052006_2/" + name; }
 
-    QStringList stored() const {
-        QStringList names;
-        for (const QString& line : server_.commands()) {
-            if (line.startsWith("STOR ")) {
-                names << line.mid(5);
-            }
-        }
-        return names;
-    }
-
     testing::TestFtpServer server_{caseInsensitive()};
     FtpFlags flags_;
     QTemporaryDir exchange_;
@@ -150,8 +140,8 @@ TEST_F(CampaignServerExport, SendsTheThreeTrimesterRecordsWithTheCampaign) {
     Result<dbase::DbfTable> pupils = dbase::DbfTable::open(received("eleve.dbf"), dbase::DbfTable::Access::ReadOnly);
     ASSERT_TRUE(succeeded(pupils));
     EXPECT_EQ(pupils->recordCount(), 3);
-    EXPECT_EQ(stored(), (QStringList{"classe.dbf", "ecole.dbf", "eleve.dbf", "item.dbf", "krp.dbf", "valitem.dbf",
-                                     "expcamp.txt"}));
+    EXPECT_EQ(server_.storedFiles(), (QStringList{"classe.dbf", "ecole.dbf", "eleve.dbf", "item.dbf", "krp.dbf",
+                                                  "valitem.dbf", "expcamp.txt"}));
     const QList<QByteArray> descriptor = readFile(received("expcamp.txt")).split('\n');
     ASSERT_GE(descriptor.size(), 3);
     EXPECT_EQ(descriptor.at(2), "1\tcirc12\t20/11/2005\t" + folder().toUtf8() + '\r');

@@ -114,16 +114,6 @@ protected:
         return envoie_export(session, flags_, "circ12", "20052006_1", false, exchange_.path(), steps).end;
     }
 
-    QStringList stored() const {
-        QStringList names;
-        for (const QString& line : server_.commands()) {
-            if (line.startsWith("STOR ")) {
-                names << line.mid(5);
-            }
-        }
-        return names;
-    }
-
     TestFtpServer server_{caseInsensitive()};
     FtpServerAccess access_;
     FtpFlags flags_;
@@ -142,7 +132,7 @@ TEST_F(ServerExportTest, FirstExportMakesTheTreeAndSendsTheSetWithItsDescriptorL
     }
     EXPECT_EQ(QDir(year).entryList(QDir::Files).size(), kSetFiles.size())
         << "NATIONAL.DBF left in the exchange folder was sent";
-    const QStringList sent = stored();
+    const QStringList sent = server_.storedFiles();
     ASSERT_EQ(sent.size(), kSetFiles.size());
     EXPECT_EQ(sent.last(), "expcamp.txt");
     const QStringList made = server_.commands().filter("MKD ");
@@ -161,11 +151,11 @@ TEST_F(ServerExportTest, ExistingYearFolderIsOverwrittenOnlyAfterYes) {
     ASSERT_EQ(run("20052006_1", true).end, ServerExportEnd::Sent);
     const QString descriptor = server_.root() + "/importe/circ12/20052006_1/expcamp.txt";
     ASSERT_TRUE(writeFile(descriptor, "earlier"));
-    const int storedBefore = stored().size();
+    const int storedBefore = server_.storedFiles().size();
 
     EXPECT_EQ(run("20052006_1", false).end, ServerExportEnd::Declined);
     EXPECT_EQ(overwriteQuestions_, 1);
-    EXPECT_EQ(stored().size(), storedBefore);
+    EXPECT_EQ(server_.storedFiles().size(), storedBefore);
     EXPECT_EQ(readFile(descriptor), "earlier");
 
     EXPECT_EQ(run("20052006_1", true).end, ServerExportEnd::Sent);
@@ -195,7 +185,7 @@ TEST_F(ServerExportTest, FailedPreparationSendsNothing) {
     const ServerExportOutcome outcome = run("20052006_3", true, Status::failure("La table ne peut pas être écrite."));
     EXPECT_EQ(outcome.end, ServerExportEnd::PreparationFailed);
     EXPECT_EQ(outcome.preparation.message(), "La table ne peut pas être écrite.");
-    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(server_.storedFiles().isEmpty());
 }
 
 TEST_F(ServerExportTest, RefusedUploadStopsBeforeTheDescriptor) {

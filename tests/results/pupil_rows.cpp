@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -146,6 +147,17 @@ Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int p
         }
     }
     return transaction.commit();
+}
+
+QList<Pupil> threeGeneratedCampaigns() {
+    QList<Pupil> pupils = generatedPupils(3, 150, {0, 1, 2}, 7);
+    for (Pupil& p : pupils) {
+        std::fill(p.eval.begin() + 6, p.eval.end(), QVariant());
+        std::fill(p.vit.begin() + 6, p.vit.end(), QVariant());
+    }
+    pupils << generatedPupils(4, 80, {0, 1, 2}, 11);
+    pupils << generatedPupils(5, 60, {0, 2}, 13);
+    return pupils;
 }
 
 QList<Pupil> edgeCasePupils(int campaign) {

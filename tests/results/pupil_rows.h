@@ -35,6 +35,11 @@ QList<Pupil> generatedPupils(int campaign, int count, const QList<int>& levels, 
 Status insertPupils(store::Database& database, const QList<Pupil>& pupils, int pupilsPerSchool = 60,
                     int firstSchool = 1);
 
+// Campaigns 3 to 5 of generated pupils: campaign 3 with 150 pupils of every
+// level whose trimester 3 is not filled in yet, campaign 4 with 80 of every
+// level, campaign 5 with 60 in CE2 and CM2 only.
+QList<Pupil> threeGeneratedCampaigns();
+
 // Trimester 1 edge cases: CE2 with 10 slow and 30 acceptable narrative
 // readers, nobody with exactly two weak results and categories 7 and -1;
 // CM1 where every pupil missed a test; CM2 where every pupil has exactly one

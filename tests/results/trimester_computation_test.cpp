@@ -18,13 +18,7 @@ class TrimesterComputationTest : public testing::PupilDatabaseTest {
 protected:
     void SetUp() override {
         PupilDatabaseTest::SetUp();
-        QList<testing::Pupil> pupils = testing::generatedPupils(3, 150, {0, 1, 2}, 7);
-        for (testing::Pupil& p : pupils) {  // trimester 3 of campaign 3 is not filled in yet
-            std::fill(p.eval.begin() + 6, p.eval.end(), QVariant());
-            std::fill(p.vit.begin() + 6, p.vit.end(), QVariant());
-        }
-        pupils << testing::generatedPupils(4, 80, {0, 1, 2}, 11);
-        pupils << testing::generatedPupils(5, 60, {0, 2}, 13);
+        QList<testing::Pupil> pupils = testing::threeGeneratedCampaigns();
         pupils << testing::edgeCasePupils(7);
         addPupils(pupils);
     }

@@ -109,6 +109,16 @@ QStringList TestFtpServer::commands() const {
     return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+QStringList TestFtpServer::storedFiles() const {
+    QStringList names;
+    for (const QString& line : commands()) {
+        if (line.startsWith(QStringLiteral("STOR "))) {
+            names << line.mid(5);
+        }
+    }
+    return names;
+}
+
 bool TestFtpServer::waitForLine(const QString& line) const {
     const QDeadlineTimer deadline(30000);
     while (!commands().contains(line)) {

@@ -54,6 +54,8 @@ public:
     // "<idle timeout>" where an idle connection was closed with a 421 answer,
     // and "<quit answered>" where a stalled QUIT was answered at last.
     QStringList commands() const;
+    // The names of the files stored (STOR), in order.
+    QStringList storedFiles() const;
     // Waits until commands() holds `line` ("<idle timeout>" once the server
     // has closed an idle connection); false after 30 seconds without it.
     bool waitForLine(const QString& line) const;
