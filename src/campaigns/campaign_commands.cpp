@@ -1,6 +1,7 @@
 #include "campaigns/campaign_commands.h"
 
 #include "campaigns/campaign_label.h"
+#include "campaigns/campaign_lists.h"
 #include "campaigns/campaign_records.h"
 #include "platform/common_helpers.h"
 #include "store/data_sources.h"
@@ -37,15 +38,6 @@ Status storeLabel(store::Recordset& rows, const QString& label) {
     return saved;
 }
 
-QString currentLabel(store::DataSource& CAMPAGNE) {
-    store::Recordset* rows = CAMPAGNE.recordset();
-    if (!rows || !rows->hasCurrent()) {
-        return {};
-    }
-    const Result<QVariant> label = rows->field(QStringLiteral("LIBELLE"));
-    return label ? platform::displayText(*label) : QString();
-}
-
 }  // namespace
 
 QString supprime_campagne(store::Database& database, store::DataSources& sources, program::UserPort& user,
@@ -61,7 +53,7 @@ QString supprime_campagne(store::Database& database, store::DataSources& sources
         const Result<bool> requeried = view ? view->requery() : Result<bool>(false);
         tellFailure(user, requeried.status());
     }
-    return currentLabel(CAMPAGNE);
+    return currentCampaignLabel(CAMPAGNE.recordset());
 }
 
 void supprime_operation(store::Database& database, store::DataSources& sources, program::UserPort& user,

@@ -5,14 +5,14 @@
 
 namespace kestrane::campaigns {
 
-namespace {
-
 QString fieldText(const store::Recordset& rows, const QString& field) {
     const Result<QVariant> value = rows.field(field);
     return value ? platform::displayText(*value) : QString();
 }
 
-}  // namespace
+QString currentCampaignLabel(const store::Recordset* CAMPAGNE) {
+    return CAMPAGNE && CAMPAGNE->hasCurrent() ? fieldText(*CAMPAGNE, QStringLiteral("LIBELLE")) : QString();
+}
 
 Result<CampaignRows> readCampaignRows(store::Recordset* CAMPAGNE) {
     CampaignRows rows;

@@ -11,6 +11,14 @@ class Recordset;
 
 namespace kestrane::campaigns {
 
+// The value of `field` on the current row of `rows` as the lists show it;
+// empty when it cannot be read.
+QString fieldText(const store::Recordset& rows, const QString& field);
+
+// The label of the campaign CAMPAGNE is on; empty when it is on none or is
+// not open.
+QString currentCampaignLabel(const store::Recordset* CAMPAGNE);
+
 // One line of the campaign list.
 struct CampaignItem {
     QString number;

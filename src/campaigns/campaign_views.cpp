@@ -1,5 +1,7 @@
 #include "campaigns/campaign_views.h"
 
+#include "campaigns/campaign_lists.h"
+
 #include "platform/common_helpers.h"
 #include "store/query_helpers.h"
 #include "store/recordset.h"
@@ -7,11 +9,6 @@
 namespace kestrane::campaigns {
 
 namespace {
-
-QString fieldText(store::Recordset& rows, const QString& field) {
-    Result<QVariant> value = rows.field(field);
-    return value ? platform::displayText(*value) : QString();
-}
 
 // A level at which the selected campaign has pupils: that of the first
 // pupil of VIEW_RAPPORT, or "CE2" when the campaign has none.

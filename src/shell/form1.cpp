@@ -1,6 +1,7 @@
 #include "shell/form1.h"
 
 #include "analyses/analyses_pane.h"
+#include "campaigns/campaign_lists.h"
 #include "campaigns/campaign_pane.h"
 #include "import/national_marker.h"
 #include "platform/common_helpers.h"
@@ -152,7 +153,7 @@ void Form1::activationRefresh() {
     if (!opened && !std::exchange(databaseFailureShown_, false)) {
         showStoreError(opened);
     }
-    maj_resu(currentCampaignLabel());
+    maj_resu(campaigns::currentCampaignLabel(sources_.get(store::SourceId::CAMPAGNE).recordset()));
     analysesPane_->activationRefresh();
     majListView();
     campaignPane_->setLabelEditing(true);
@@ -191,15 +192,6 @@ bool Form1::campaignCommentSavedOrGivenUp() {
                                .arg(saved.message()),
                            widgets::MsgIcon::Exclamation, widgets::MsgButtons::YesNo,
                            widgets::MsgAnswer::No) == widgets::MsgAnswer::Yes;
-}
-
-QString Form1::currentCampaignLabel() {
-    store::Recordset* campaigns = sources_.get(store::SourceId::CAMPAGNE).recordset();
-    if (!campaigns || !campaigns->hasCurrent()) {
-        return QString();
-    }
-    const Result<QVariant> label = campaigns->field(QStringLiteral("LIBELLE"));
-    return label ? label->toString() : QString();
 }
 
 kestrane::import::WorkSession Form1::workSession() {

@@ -150,8 +150,6 @@ private:
     // while it is not open.
     std::shared_ptr<store::Database> commandDatabase();
     void setSelection(const QString& number, const QString& date, const QString& label);
-    // The label of the campaign row the campaign list is on; empty when none.
-    QString currentCampaignLabel();
 
     // Campaign export and import of a complete campaign (form1_export.cpp).
     void connectCampaignTransfers();

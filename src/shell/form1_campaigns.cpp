@@ -28,11 +28,6 @@ namespace {
 
 const QString kNoCampaign = QStringLiteral("Vous devez avoir au moins une campagne pour réaliser cette opération !");
 
-QString fieldText(store::Recordset& rows, const QString& field) {
-    Result<QVariant> value = rows.field(field);
-    return value ? platform::displayText(*value) : QString();
-}
-
 }  // namespace
 
 void Form1::connectCampaignViews() {
@@ -74,8 +69,9 @@ void Form1::maj_resu(const QString& no_camp) {
     if (!found || !*found) {
         return found ? void() : showStoreError(found.status());
     }
-    setSelection(fieldText(*campaigns, QStringLiteral("NO_CAMP")), fieldText(*campaigns, QStringLiteral("DATE")),
-                 fieldText(*campaigns, QStringLiteral("LIBELLE")));
+    setSelection(campaigns::fieldText(*campaigns, QStringLiteral("NO_CAMP")),
+                 campaigns::fieldText(*campaigns, QStringLiteral("DATE")),
+                 campaigns::fieldText(*campaigns, QStringLiteral("LIBELLE")));
     const QString number = platform::sup_blancs(Text1[0]->text());
     const Status filtered = campaigns::filterCampaignViews(sources_, number);
     if (!filtered) {
@@ -213,8 +209,7 @@ void Form1::nouvelle_campagne() {
     };
     campaigns::Form4 dialog(actions, this);
     execModal(dialog);
-    store::Recordset* rows = source.recordset();
-    maj_resu(rows && rows->hasCurrent() ? fieldText(*rows, QStringLiteral("LIBELLE")) : QString());
+    maj_resu(campaigns::currentCampaignLabel(source.recordset()));
     majListView();
     MajListOper();
     variables_.campagne_modifiee = true;

@@ -1,6 +1,7 @@
 // The school import, started by "Importer données Ecole".
 #include "shell/form1.h"
 
+#include "campaigns/campaign_lists.h"
 #include "import/form3.h"
 #include "import/school_import.h"
 #include "results/results_pane.h"
@@ -38,7 +39,7 @@ void Form1::importSchools() {
         session, user, descriptorTables_, archive, {selectedCampaignNumber(), clock_.today()}, calls);
     resultsPane_->setNationalYear(session.nationalYear);
     if (imported.campaignChanged) {
-        maj_resu(currentCampaignLabel());
+        maj_resu(campaigns::currentCampaignLabel(sources_.get(store::SourceId::CAMPAGNE).recordset()));
         MajListOper();
     }
 }
