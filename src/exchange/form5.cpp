@@ -217,7 +217,7 @@ void Form5::runExport() {
     steps.prepare = [&](const QString& folder) { return prepare_(folder, identifier); };
     const QString yearFolder = national_ ? annee_scolaire_ : yearFolderName(annee_scolaire_, trimester);
     const ServerExportOutcome outcome =
-        envoie_export(session_, flags_, identifier, yearFolder, national_, installation_.exchange_folder, steps);
+        envoie_export(session_, identifier, yearFolder, national_, installation_.exchange_folder, steps);
     busy.reset();
     switch (outcome.end) {
     case ServerExportEnd::Sent:

@@ -226,7 +226,7 @@ void Form6::activate() {
     pictogram_->start();
     std::optional<widgets::MousePointer> busy(std::in_place, widgets::PointerShape::ArrowWithHourglass);
     advanced_->ouvreConnexion(session_);
-    const ServerImportEnd listed = listeServeur(session_, flags_, national_);
+    const ServerImportEnd listed = listeServeur(session_, national_);
     if (listed == ServerImportEnd::ImportMissing) {
         busy.reset();
         importMissing();

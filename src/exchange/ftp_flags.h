@@ -13,7 +13,6 @@ struct FtpFlags {
     bool commande_en_cours = false;  // a transfer command (MKDIR, PUT, GET) awaits its end
     bool decoupe_liste = false;      // the next listing text is split into folder names
     bool echec_ftp = false;          // the connection ended in error, abandon or closing: waits stop
-    QString rep_distant;             // the server folder the running procedure works on
     QString rep_reception;           // the local folder, trailing '/', that GET writes into
     int phase_transfert = 0;         // step 1, 2 or 3 of the transfer pictogram; else idle
 };

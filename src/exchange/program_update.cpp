@@ -45,7 +45,6 @@ bool isWholeZipArchive(const QString& path) {
 UpdateCheckOutcome chercheVersionOfferte(FtpSession& session, FtpFlags& flags, const QString& localFolder,
                                          const UpdateSteps& steps) {
     const QString& folder = kUpdateFolderName;
-    flags.rep_distant = folder;
     if (!session.commande_liste(QStringLiteral("DIR ") + folder, false)) {
         return {UpdateEnd::Stopped, std::nullopt, {}};
     }
@@ -75,7 +74,6 @@ UpdateCheckOutcome chercheVersionOfferte(FtpSession& session, FtpFlags& flags, c
 UpdateCheckOutcome recupereMiseAJour(FtpSession& session, FtpFlags& flags, const QString& localFolder,
                                      const UpdateSteps& steps) {
     flags.rep_reception = localFolder;
-    flags.rep_distant = kUpdateFolderName;
     if (!session.commande_liste(QStringLiteral("CD \\") + kUpdateFolderName, false)) {
         return {UpdateEnd::Stopped, std::nullopt, {}};
     }

@@ -19,9 +19,8 @@ const QString kVersionFile = QStringLiteral("version.txt");
 const QString kNotShown = QStringLiteral("...");
 
 // Lists, checks and enters each folder of ZIV / fichiers / National.
-NationalFileEnd walkToNationalFolder(FtpSession& session, FtpFlags& flags) {
+NationalFileEnd walkToNationalFolder(FtpSession& session) {
     for (const QString& name : schoolNationalFolder()) {
-        flags.rep_distant = name;
         if (!session.commande_liste(QStringLiteral("DIR ") + name, false)) {
             return NationalFileEnd::Stopped;
         }
@@ -107,7 +106,7 @@ NationalFileOutcome fetchNationalPair(FtpSession& session, FtpFlags& flags, cons
 NationalFileOutcome chercheFichierNational(FtpSession& session, FtpFlags& flags, NationalFileJob job,
                                            const QString& natecol, const QString& workFolder,
                                            const std::function<void(const QString&)>& status) {
-    if (const NationalFileEnd walked = walkToNationalFolder(session, flags); walked != NationalFileEnd::Done) {
+    if (const NationalFileEnd walked = walkToNationalFolder(session); walked != NationalFileEnd::Done) {
         return {walked, {}, {}};
     }
     if (!QDir().mkpath(natecol)) {

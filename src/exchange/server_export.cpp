@@ -22,9 +22,7 @@ bool isAsciiAlphanumeric(QChar c) {
 // "CD" into `name` of the current server folder, made first when the
 // listing does not show it; with `withProgress` the progress text says which
 // folder is looked for or made.
-bool enterOrMake(FtpSession& session, FtpFlags& flags, const QString& name, const ServerExportSteps& steps,
-                 bool withProgress) {
-    flags.rep_distant = name;
+bool enterOrMake(FtpSession& session, const QString& name, const ServerExportSteps& steps, bool withProgress) {
     const QString suffix = name + QStringLiteral(" (Traitement long)");
     if (withProgress) {
         steps.progress(QStringLiteral("Recherche du répertoire : ") + suffix);
@@ -110,15 +108,12 @@ bool identifierNeedsPrompt(const QString& identifier) {
     return identifier == u"Indéfini" || checkIdentifier(identifier) != IdentifierCheck::Accepted;
 }
 
-ServerExportOutcome envoie_export(FtpSession& session, FtpFlags& flags, const QString& identifier,
-                                  const QString& yearFolder, bool national, const QString& exchangeFolder,
-                                  const ServerExportSteps& steps) {
+ServerExportOutcome envoie_export(FtpSession& session, const QString& identifier, const QString& yearFolder,
+                                  bool national, const QString& exchangeFolder, const ServerExportSteps& steps) {
     const ServerExportOutcome stopped{ServerExportEnd::Stopped, {}};
-    if (!enterOrMake(session, flags, kImportFolderName, steps, false) ||
-        !enterOrMake(session, flags, identifier, steps, true)) {
+    if (!enterOrMake(session, kImportFolderName, steps, false) || !enterOrMake(session, identifier, steps, true)) {
         return stopped;
     }
-    flags.rep_distant = yearFolder;
     const QString suffix = yearFolder + QStringLiteral(" (Traitement long)");
     steps.progress(QStringLiteral("Recherche du répertoire : ") + suffix);
     if (!session.commande_liste(QStringLiteral("DIR ") + yearFolder, false)) {

@@ -57,8 +57,7 @@ struct ServerExportOutcome {
 // before the first table goes); files left in the exchange folder by other
 // procedures are never sent. Ends with a listing and the closing of the
 // connection.
-ServerExportOutcome envoie_export(FtpSession& session, FtpFlags& flags, const QString& identifier,
-                                  const QString& yearFolder, bool national, const QString& exchangeFolder,
-                                  const ServerExportSteps& steps);
+ServerExportOutcome envoie_export(FtpSession& session, const QString& identifier, const QString& yearFolder,
+                                  bool national, const QString& exchangeFolder, const ServerExportSteps& steps);
 
 }  // namespace kestrane::exchange

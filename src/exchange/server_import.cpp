@@ -21,8 +21,7 @@ const QString kDescriptor = QStringLiteral("expcamp.txt");
 constexpr qint64 kTrimesterRows = 3;
 
 // "DIR name", then "CD name" when the listing shows the folder `name`.
-ServerImportEnd enter(FtpSession& session, FtpFlags& flags, const QString& name) {
-    flags.rep_distant = name;
+ServerImportEnd enter(FtpSession& session, const QString& name) {
     if (!session.commande_liste(QStringLiteral("DIR ") + name, false)) {
         return ServerImportEnd::Stopped;
     }
@@ -139,9 +138,9 @@ Status copyTogether(const QString& source, const QStringList& names, const QStri
 
 }  // namespace
 
-ServerImportEnd listeServeur(FtpSession& session, FtpFlags& flags, bool national) {
+ServerImportEnd listeServeur(FtpSession& session, bool national) {
     for (const QString& name : national ? nationalFolder() : importFolder()) {
-        if (const ServerImportEnd entered = enter(session, flags, name); entered != ServerImportEnd::Done) {
+        if (const ServerImportEnd entered = enter(session, name); entered != ServerImportEnd::Done) {
             return entered;
         }
     }
@@ -151,15 +150,13 @@ ServerImportEnd listeServeur(FtpSession& session, FtpFlags& flags, bool national
 ServerImportOutcome importeCirconscription(FtpSession& session, FtpFlags& flags, const QString& district,
                                            const QString& yearFolder, const QString& destination,
                                            const StatusText& status) {
-    if (const ServerImportEnd entered = enter(session, flags, kImportFolderName); entered != ServerImportEnd::Done) {
+    if (const ServerImportEnd entered = enter(session, kImportFolderName); entered != ServerImportEnd::Done) {
         return {entered, {}};
     }
-    flags.rep_distant = district;
     if (!session.commande_liste(QStringLiteral("CD ") + district, false) ||
         !session.commande_liste(QStringLiteral("DIR "), false)) {
         return {ServerImportEnd::Stopped, {}};
     }
-    flags.rep_distant = yearFolder;
     if (!session.repertoire_present(yearFolder)) {
         return {ServerImportEnd::NotPublished, {}};
     }
@@ -184,7 +181,6 @@ namespace {
 int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QString& district, const QString& yearFolder,
                               const ExchangeFolder& exchange, const AllDistrictsSteps& steps,
                               AllDistrictsOutcome& outcome) {
-    flags.rep_distant = district;
     QDir().mkpath(exchange.resuKrpDistrict(district));
     const FtpSession::Entree entered = session.entre_dossier(district);
     if (entered == FtpSession::Entree::Refuse) {
@@ -205,7 +201,6 @@ int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QStrin
                                                              QStringLiteral(" n'est pas publié !")));
         return 1;
     }
-    flags.rep_distant = yearFolder;
     const FtpSession::Entree enteredYear = session.entre_dossier(yearFolder);
     if (enteredYear == FtpSession::Entree::Refuse) {
         outcome.notTaken.append(district);
@@ -256,7 +251,7 @@ AllDistrictsOutcome importeTousKrp(FtpSession& session, FtpFlags& flags, const Q
                                    const QString& yearFolder, const ExchangeFolder& exchange,
                                    const AllDistrictsSteps& steps) {
     AllDistrictsOutcome outcome;
-    if (const ServerImportEnd entered = enter(session, flags, kImportFolderName); entered != ServerImportEnd::Done) {
+    if (const ServerImportEnd entered = enter(session, kImportFolderName); entered != ServerImportEnd::Done) {
         return {entered, {}};
     }
     for (const QString& listed : districts) {
@@ -282,7 +277,6 @@ AllDistrictsOutcome importeTousKrp(FtpSession& session, FtpFlags& flags, const Q
 ServerImportOutcome importeNational(FtpSession& session, FtpFlags& flags, const QString& year,
                                     const QString& exchangeFolder, const QString& importFolder,
                                     const StatusText& status) {
-    flags.rep_distant = year;
     if (!session.commande_liste(QStringLiteral("CD ") + year, false) ||
         !session.commande_liste(QStringLiteral("DIR *.*"), false)) {
         return {ServerImportEnd::Stopped, {}};

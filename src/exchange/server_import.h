@@ -33,7 +33,7 @@ using StatusText = std::function<void(const QString&)>;
 // the folders there, which stand in the session's noms_repertoires()
 // ("NATIONAL" in any case and names unfit for a path left out). The
 // connection stays open in that folder. Done, ImportMissing or Stopped.
-ServerImportEnd listeServeur(FtpSession& session, FtpFlags& flags, bool national);
+ServerImportEnd listeServeur(FtpSession& session, bool national);
 
 // One district's set of `yearFolder`, on a session whose connection is
 // opened at the root, into `destination`: the seven files are fetched into a

@@ -79,8 +79,8 @@ protected:
         steps.progress = [](const QString&) {};
         steps.confirmOverwrite = [] { return true; };
         steps.prepare = [&buildSet](const QString& folder) { return buildSet(folder, QStringLiteral("circ12")); };
-        return envoie_export(ftp, flags_, QStringLiteral("circ12"), QStringLiteral("20052006_2"), false,
-                             exchange_.path(), steps)
+        return envoie_export(ftp, QStringLiteral("circ12"), QStringLiteral("20052006_2"), false, exchange_.path(),
+                             steps)
             .end;
     }
 

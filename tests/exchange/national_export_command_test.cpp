@@ -101,7 +101,7 @@ TEST_F(NationalExportCommand, MakesTheNationalTableAndItsPairIsSent) {
     ServerExportSteps exportSteps;
     exportSteps.progress = [](const QString&) {};
     exportSteps.confirmOverwrite = [] { return true; };
-    ASSERT_EQ(envoie_export(ftp, flags, "National", "20052006", true, exchange.path(), exportSteps).end,
+    ASSERT_EQ(envoie_export(ftp, "National", "20052006", true, exchange.path(), exportSteps).end,
               ServerExportEnd::Sent);
 
     const QString sent = server.root() + "/importe/National/20052006/";

@@ -93,7 +93,7 @@ protected:
             }
             return preparation;
         };
-        return envoie_export(session, flags_, "circ12", yearFolder, false, exchange_.path(), steps);
+        return envoie_export(session, "circ12", yearFolder, false, exchange_.path(), steps);
     }
 
     // Sends a set of two files to the year folder 20052006_1 of `server`,
@@ -111,7 +111,7 @@ protected:
                        ? Status::success()
                        : Status::failure("w");
         };
-        return envoie_export(session, flags_, "circ12", "20052006_1", false, exchange_.path(), steps).end;
+        return envoie_export(session, "circ12", "20052006_1", false, exchange_.path(), steps).end;
     }
 
     TestFtpServer server_{caseInsensitive()};

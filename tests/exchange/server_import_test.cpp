@@ -124,10 +124,10 @@ TEST_F(ServerImportTest, ListsTheDistrictsOrTheNationalYears) {
     }
     ASSERT_TRUE(writeFile(server("importe/notes.txt"), "x"));
     open();
-    ASSERT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::Done);
+    ASSERT_EQ(listeServeur(*session_, false), ServerImportEnd::Done);
     EXPECT_EQ(sorted(session_->noms_repertoires()), QStringList({"Circ2", "circ1"}));
     open();
-    ASSERT_EQ(listeServeur(*session_, flags_, true), ServerImportEnd::Done);
+    ASSERT_EQ(listeServeur(*session_, true), ServerImportEnd::Done);
     EXPECT_EQ(sorted(session_->noms_repertoires()), QStringList({"20042005", "20052006"}));
     EXPECT_TRUE(errors_.isEmpty());
 }
@@ -136,10 +136,10 @@ TEST_F(ServerImportTest, WithoutImporteTheServerHasNothingToList) {
     start();
     ASSERT_TRUE(QDir().mkpath(server("IMPORTE/circ1")));
     open();
-    EXPECT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::ImportMissing);
+    EXPECT_EQ(listeServeur(*session_, false), ServerImportEnd::ImportMissing);
     ASSERT_TRUE(QDir().rename(server("IMPORTE"), server("importe")));
     open();
-    EXPECT_EQ(listeServeur(*session_, flags_, true), ServerImportEnd::ImportMissing) << "no National folder";
+    EXPECT_EQ(listeServeur(*session_, true), ServerImportEnd::ImportMissing) << "no National folder";
 }
 
 TEST_F(ServerImportTest, OneDistrictSetReplacesThePreviousFilesTogether) {
@@ -215,7 +215,7 @@ TEST_F(ServerImportTest, EveryDistrictGetsItsReportLineAndOnlyCompleteSetsAreKep
                           readFile(server("importe/last/" + kYear + "/ecole.dbf"))));
     ASSERT_TRUE(QFile::remove(server("importe/last/" + kYear + "/ecole.dbf")));
     open();
-    ASSERT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::Done);
+    ASSERT_EQ(listeServeur(*session_, false), ServerImportEnd::Done);
     const QStringList districts = sorted(session_->noms_repertoires());
     ASSERT_EQ(districts, QStringList({"defective", "last", "noitem", "published", "unpublished"}));
 
@@ -284,7 +284,7 @@ TEST_F(ServerImportTest, ASetSentAgainAndCutOffIsNotTakenAsPublished) {
         return Status::success();
     };
     const QTemporaryDir exchangeFolder;
-    ASSERT_EQ(envoie_export(sending, flags_, "circ12", kYear, false, exchangeFolder.path(), steps).end,
+    ASSERT_EQ(envoie_export(sending, "circ12", kYear, false, exchangeFolder.path(), steps).end,
               ServerExportEnd::Stopped);
     ASSERT_TRUE(server_->commands().contains("<aborted>"));
     EXPECT_EQ(exportErrors.size(), 1);
@@ -321,7 +321,7 @@ TEST_F(ServerImportTest, ADistrictFolderTheServerWillNotEnterLeavesTheOthersGoin
     ASSERT_TRUE(QDir().mkpath(outside + "/" + kYear));
     ASSERT_TRUE(QFile::link(outside, server("importe/locked")));
     open();
-    ASSERT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::Done);
+    ASSERT_EQ(listeServeur(*session_, false), ServerImportEnd::Done);
     const QStringList districts = sorted(session_->noms_repertoires());
     ASSERT_EQ(districts, QStringList({"first", "last", "locked"}));
 
@@ -397,7 +397,7 @@ TEST_F(ServerImportTest, HostileNamesOfAListingNeverBecomePaths) {
     start(with([](TestFtpServerOptions& o) { o.hostileListing = true; }));
     publish("circ1");
     open();
-    ASSERT_EQ(listeServeur(*session_, flags_, false), ServerImportEnd::Done);
+    ASSERT_EQ(listeServeur(*session_, false), ServerImportEnd::Done);
     EXPECT_EQ(session_->noms_repertoires(), QStringList({"circ1"}));
 
     const ExchangeFolder exchange(local("_expvey"));
@@ -440,7 +440,7 @@ protected:
     }
     ServerImportOutcome importYear() {
         open();
-        if (listeServeur(*session_, flags_, true) != ServerImportEnd::Done) {
+        if (listeServeur(*session_, true) != ServerImportEnd::Done) {
             return {ServerImportEnd::Stopped, {}};
         }
         return importeNational(*session_, flags_, "20052006", local("_expvey"), local("importe"), status_);
@@ -467,7 +467,7 @@ TEST_F(NationalImportTest, TheYearIsFetchedAfterTheServerClosedTheIdleConnection
     start(with([](TestFtpServerOptions& o) { o.idleTimeoutSeconds = 1; }));
     publishNational(kFixtures + "hand/");
     open();
-    ASSERT_EQ(listeServeur(*session_, flags_, true), ServerImportEnd::Done);
+    ASSERT_EQ(listeServeur(*session_, true), ServerImportEnd::Done);
     ASSERT_TRUE(server_->waitForLine("<idle timeout>"));
     const ServerImportOutcome outcome =
         importeNational(*session_, flags_, "20052006", local("_expvey"), local("importe"), status_);
