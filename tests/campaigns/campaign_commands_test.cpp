@@ -1,9 +1,9 @@
 #include "campaigns/campaign_commands.h"
 
+#include "campaign_sources_fixture.h"
 #include "campaigns/campaign_views.h"
 #include "store/database.h"
 #include "store/recordset.h"
-#include "store/store_fixture.h"
 #include "support/query_values.h"
 #include "support/recording_user.h"
 #include "support/succeeded.h"
@@ -17,26 +17,18 @@ using store::SourceId;
 
 // Three campaigns of one operation each, open through the data sources as
 // the main window opens them, the views on the second campaign.
-class CampaignCommandsTest : public store::testing::StoreFixture {
+class CampaignCommandsTest : public testing::CampaignSourcesFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
         addCampaign(1, 1, QStringLiteral("CM1"), 2);
         addCampaign(2, 2, QStringLiteral("CE2"), 3);
         addCampaign(3, 3, QStringLiteral("CE2"), 1);
-        db_.reset();  // the data sources open their own shared connection
-        ASSERT_TRUE(succeeded(sources_.open_bdd(dir_.path(), [] { return Status::success(); })));
+        openSources();
         ASSERT_TRUE(succeeded(filterCampaignViews(sources_, QStringLiteral("2"))));
         const Result<std::shared_ptr<store::Database>> database = sources_.get(SourceId::CAMPAGNE).database();
         ASSERT_TRUE(succeeded(database));
         database_ = *database;
-    }
-
-    qint64 rows(SourceId id) {
-        store::Recordset* recordset = sources_.get(id).recordset();
-        const Result<qint64> count = recordset ? recordset->recordCount() : Result<qint64>(-1);
-        EXPECT_TRUE(succeeded(count));
-        return count ? *count : -1;
     }
 
     QString labels() {
@@ -44,7 +36,6 @@ protected:
                                  QStringLiteral("SELECT LIBELLE FROM CAMPAGNE ORDER BY NO_CAMP"));
     }
 
-    store::DataSources sources_;
     std::shared_ptr<store::Database> database_;
     RecordingUser user_;
 };
@@ -53,22 +44,22 @@ protected:
 // campaign to select next: the first one left, none after the last.
 TEST_F(CampaignCommandsTest, ADeletedCampaignLeavesEveryListAndTheFirstRemainingIsSelected) {
     EXPECT_EQ(supprime_campagne(*database_, sources_, user_, QStringLiteral("2")), "Camp 1");
-    EXPECT_EQ(rows(SourceId::CAMPAGNE), 2);
-    EXPECT_EQ(rows(SourceId::C_ELEVE), 3);
-    EXPECT_EQ(rows(SourceId::VIEW_CAMP), 0);
-    EXPECT_EQ(rows(SourceId::VIEW_RAPPORT), 0);
+    EXPECT_EQ(rowCount(SourceId::CAMPAGNE), 2);
+    EXPECT_EQ(rowCount(SourceId::C_ELEVE), 3);
+    EXPECT_EQ(rowCount(SourceId::VIEW_CAMP), 0);
+    EXPECT_EQ(rowCount(SourceId::VIEW_RAPPORT), 0);
     EXPECT_EQ(supprime_campagne(*database_, sources_, user_, QStringLiteral("1")), "Camp 3");
     EXPECT_EQ(supprime_campagne(*database_, sources_, user_, QStringLiteral("3")), QString());
-    EXPECT_EQ(rows(SourceId::CAMPAGNE), 0);
+    EXPECT_EQ(rowCount(SourceId::CAMPAGNE), 0);
     EXPECT_TRUE(user_.shown.isEmpty()) << user_.shown.join(u'\n').toStdString();
     EXPECT_EQ(user_.busyDepth, 0);
 }
 
 TEST_F(CampaignCommandsTest, ADeletedOperationLeavesTheOperationList) {
     supprime_operation(*database_, sources_, user_, QStringLiteral("2"));
-    EXPECT_EQ(rows(SourceId::VIEW_OPER), 0);
-    EXPECT_EQ(rows(SourceId::C_ELEVE), 3);
-    EXPECT_EQ(rows(SourceId::CAMPAGNE), 3) << "the campaign stays";
+    EXPECT_EQ(rowCount(SourceId::VIEW_OPER), 0);
+    EXPECT_EQ(rowCount(SourceId::C_ELEVE), 3);
+    EXPECT_EQ(rowCount(SourceId::CAMPAGNE), 3) << "the campaign stays";
     EXPECT_TRUE(user_.shown.isEmpty()) << user_.shown.join(u'\n').toStdString();
     EXPECT_EQ(user_.busyDepth, 0);
 }
@@ -84,8 +75,8 @@ TEST_F(CampaignCommandsTest, AFailedDeletionIsToldAndKeepsTheRows) {
     for (const QString& shown : user_.shown) {
         EXPECT_TRUE(shown.startsWith(QStringLiteral("!ATTENTION|"))) << shown.toStdString();
     }
-    EXPECT_EQ(rows(SourceId::CAMPAGNE), 3);
-    EXPECT_EQ(rows(SourceId::VIEW_OPER), 1);
+    EXPECT_EQ(rowCount(SourceId::CAMPAGNE), 3);
+    EXPECT_EQ(rowCount(SourceId::VIEW_OPER), 1);
     EXPECT_EQ(user_.busyDepth, 0);
 }
 

@@ -1,9 +1,9 @@
 #include "campaigns/campaign_lists.h"
 
+#include "campaign_sources_fixture.h"
 #include "campaigns/campaign_views.h"
 #include "store/data_sources.h"
 #include "store/recordset.h"
-#include "store/store_fixture.h"
 #include "support/succeeded.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using store::SourceId;
 // Campaign 1 with operations 1 (2 pupils) and 4 (3 pupils), campaign 2
 // without any operation, campaign 3 with operation 3 (no pupil), through the
 // data sources the main window holds.
-class CampaignListsTest : public store::testing::StoreFixture {
+class CampaignListsTest : public testing::CampaignSourcesFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
@@ -26,8 +26,7 @@ protected:
                            "'2005-10-03', 3, 'Ecole : y');"
                            "INSERT INTO CAMPAGNE (NO_CAMP, LIBELLE, DATE) VALUES (2, 'Vide', '2005-11-01');"));
         addCampaign(3, 3, QStringLiteral("CM1"), 0);
-        db_.reset();  // the data sources open their own shared connection
-        ASSERT_TRUE(succeeded(sources_.open_bdd(dir_.path(), [] { return Status::success(); })));
+        openSources();
     }
 
     store::Recordset& rows(SourceId id) { return *sources_.get(id).recordset(); }
@@ -36,8 +35,6 @@ protected:
         const Result<QVariant> value = rows(id).field(field);
         return value ? value->toString() : QStringLiteral("<unreadable>");
     }
-
-    store::DataSources sources_;
 };
 
 TEST_F(CampaignListsTest, CampaignsAreReadInOrderAndTheTableStaysOnItsRow) {

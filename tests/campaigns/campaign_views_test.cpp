@@ -1,7 +1,7 @@
 #include "campaigns/campaign_views.h"
 
+#include "campaign_sources_fixture.h"
 #include "store/recordset.h"
-#include "store/store_fixture.h"
 #include "support/succeeded.h"
 
 #include <gtest/gtest.h>
@@ -11,29 +11,15 @@ namespace {
 
 using store::SourceId;
 
-class CampaignViewsTest : public store::testing::StoreFixture {
+class CampaignViewsTest : public testing::CampaignSourcesFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
         addCampaign(1, 1, QStringLiteral("CM1"), 2);
         addCampaign(2, 2, QStringLiteral("CE1"), 0);
         addCampaign(3, 3, QStringLiteral("CE2"), 3);
-        db_.reset();  // the data sources open their own shared connection
-        ASSERT_TRUE(succeeded(sources_.open_bdd(dir_.path(), [] { return Status::success(); })));
+        openSources();
     }
-
-    qint64 rows(SourceId id) {
-        store::Recordset* recordset = sources_.get(id).recordset();
-        if (!recordset) {
-            ADD_FAILURE() << "no recordset";
-            return -1;
-        }
-        const Result<qint64> count = recordset->recordCount();
-        EXPECT_TRUE(succeeded(count));
-        return count ? *count : -1;
-    }
-
-    store::DataSources sources_;
 };
 
 // Each view shows the selected campaign alone; VIEW_CAMP holds the pupils of
@@ -49,9 +35,9 @@ TEST_F(CampaignViewsTest, ViewsHoldTheSelectedCampaignAtALevelWithPupils) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(succeeded(filterCampaignViews(sources_, QString::fromLatin1(c.number))));
-        EXPECT_EQ(rows(SourceId::VIEW_OPER), c.operations);
-        EXPECT_EQ(rows(SourceId::VIEW_RAPPORT), c.pupils);
-        EXPECT_EQ(rows(SourceId::VIEW_CAMP), c.pupils);
+        EXPECT_EQ(rowCount(SourceId::VIEW_OPER), c.operations);
+        EXPECT_EQ(rowCount(SourceId::VIEW_RAPPORT), c.pupils);
+        EXPECT_EQ(rowCount(SourceId::VIEW_CAMP), c.pupils);
     }
 }
 
