@@ -288,13 +288,14 @@ TEST_F(ArchiveExtraction, ArchiveThatUnpacksBeyondWhatItDeclaresIsStoppedAtTheLi
 TEST_F(ArchiveExtraction, AFileWrittenPastTheLimitInOneWriteIsCutThere) {
     const QString program = work_.filePath("unzip");
     const QString written = program + ".written";
-    ASSERT_TRUE(writeFile(program, "#!/bin/sh\n"
-                                   "if [ \"$1\" = -Zt ]; then\n"
-                                   "  echo '1 file, 100 bytes uncompressed, 100 bytes compressed:  0.0%'\n"
-                                   "  exit 0\n"
-                                   "fi\n"
-                                   "dd if=/dev/zero of=\"$0\".written bs=1000000 count=1 2>/dev/null\n"
-                                   "exit 0\n"));
+    ASSERT_TRUE(writeFile(program,
+                          "#!/bin/sh\n"
+                          "if [ \"$1\" = -Zt ]; then\n"
+                          "  echo '1 file, 100 bytes uncompressed, 100 bytes compressed:  0.0%'\n"
+                          "  exit 0\n"
+                          "fi\n"
+                          "dd if=/dev/zero of=\"$0\".written bs=1000000 count=1 2>/dev/null\n"
+                          "exit 0\n"));
     ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     tools::ZipWriter zip;
     zip.addFile("ECOLE.i07", kDescriptor);
