@@ -1,10 +1,13 @@
 #include "import/campaign_import.h"
 
 #include "import/campaign_merge.h"
+#include "import/campaign_set_identity.h"
 #include "import/descriptor.h"
 #include "import/work_session.h"
+#include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
 #include "program/user_port.h"
+#include "store/data_sources.h"
 #include "store/export_set_layout.h"
 
 #include <QFileInfo>
@@ -32,6 +35,8 @@ public:
 
 private:
     bool readAndConfirm(const QString& source);
+    bool acceptEarlierImports(const QString& campaignNumber);
+    QString setName() const;
     CampaignImportOutcome replaceAndMerge(const QString& campaignNumber, const QString& source, const QDate& today);
     CampaignImportOutcome fail(const QString& name, const QString& why);
     void reopenImportTables();
@@ -40,11 +45,12 @@ private:
     program::UserPort& user_;
     const std::function<Status()>& copie_fichiers_dbf_;
     DescriptorTables descriptors_;
+    QList<qint64> replaced_;  // the campaign's earlier imports of the set, which it replaces
     std::optional<program::BusyPointer> busy_;
 };
 
 CampaignImportOutcome CampaignImport::run(const QString& campaignNumber, const QString& source, const QDate& today) {
-    if (!readAndConfirm(source)) {
+    if (!readAndConfirm(source) || !acceptEarlierImports(campaignNumber)) {
         return abandon();
     }
     busy_.emplace(user_);
@@ -72,6 +78,50 @@ bool CampaignImport::readAndConfirm(const QString& source) {
                               QStringLiteral("Circonscription : ") + descriptors_.desc_coll[1] +
                               QStringLiteral("\nCampagne : ") + descriptors_.desc_nom[1] +
                               QStringLiteral("\nDate export : ") + descriptors_.desc_date[1]);
+}
+
+QString CampaignImport::setName() const { return campaignSetName(descriptors_.desc_nom[1], descriptors_.desc_coll[1]); }
+
+// When the campaign already holds imports of this set (told by their
+// operation labels), the user chooses: Yes, the merge replaces them; No,
+// nothing is imported.
+bool CampaignImport::acceptEarlierImports(const QString& campaignNumber) {
+    bool numbered = false;
+    const qint64 campaign = platform::sup_blancs(campaignNumber).toLongLong(&numbered);
+    if (!numbered) {
+        return true;
+    }
+    const Result<std::shared_ptr<store::Database>> database =
+        session_.sources.get(store::SourceId::CAMPAGNE).database();
+    Result<QList<qint64>> earlier =
+        database ? operationsMerging(**database, campaign, setName()) : Result<QList<qint64>>(database.status());
+    if (!earlier) {
+        user_.trace(earlier.status().message());
+        user_.message(kTitle, QStringLiteral("Les importations précédentes de la campagne en cours n'ont pas pu être "
+                                             "lues : rien n'est importé."));
+        return false;
+    }
+    if (earlier->isEmpty()) {
+        return true;
+    }
+    const QString label = platform::sup_blancs(descriptors_.desc_nom[1]);
+    const QString district = platform::sup_blancs(descriptors_.desc_coll[1]);
+    const QString campaignText =
+        QStringLiteral("La campagne ") + label +
+        (district.isEmpty() ? QString() : QStringLiteral(" de la circonscription ") + district);
+    if (!user_.question(QStringLiteral("Campagne déjà importée"),
+                        campaignText + QStringLiteral(" a déjà été importée dans la campagne en cours (") +
+                            operationNumbersText(*earlier) +
+                            QStringLiteral(").\nVoulez-vous remplacer l'importation précédente ?\n"
+                                           "Si vous répondez Non, cette campagne ne sera pas importée une seconde "
+                                           "fois."))) {
+        user_.trace(QStringLiteral("Campagne ") + label +
+                    QStringLiteral(" non importée : déjà importée dans la campagne (") +
+                    operationNumbersText(*earlier) + u')');
+        return false;
+    }
+    replaced_ = *earlier;
+    return true;
 }
 
 CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& campaignNumber, const QString& source,
@@ -105,9 +155,17 @@ CampaignImportOutcome CampaignImport::replaceAndMerge(const QString& campaignNum
     }
     user_.trace(QStringLiteral("Mise à jour de la Bdd"));
     if (Status merged =
-            fusionne_campagne(session_.sources, session_.variables, campaignNumber, descriptors_.desc_nom[1], today);
+            fusionne_campagne(session_.sources, session_.variables, campaignNumber, setName(), today, replaced_);
         !merged) {
-        return fail(QString(), merged.message());
+        return fail(QString(), replaced_.isEmpty()
+                                   ? merged.message()
+                                   : merged.message() + QStringLiteral(" ; l'importation précédente (") +
+                                         operationNumbersText(replaced_) + QStringLiteral(") est conservée"));
+    }
+    if (!replaced_.isEmpty()) {
+        user_.trace(QStringLiteral("Campagne ") + platform::sup_blancs(descriptors_.desc_nom[1]) +
+                    QStringLiteral(" : l'importation précédente (") + operationNumbersText(replaced_) +
+                    QStringLiteral(") a été remplacée"));
     }
     user_.trace(QStringLiteral("Fin de la procédure !"));
     busy_.reset();

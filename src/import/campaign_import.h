@@ -24,7 +24,10 @@ enum class CampaignImportOutcome { Merged, Abandoned, Failed };
 // (`choice`; abandoned when it was), into the campaign `campaignNumber`: reads and shows the
 // descriptor expcamp.txt for confirmation, replaces the import folder's dBase
 // files by the folder's (never NATIONAL), reopens the import tables and
-// merges them (fusionne_campagne). Every step is written to the import report
+// merges them (fusionne_campagne) under campaignSetName. When the campaign
+// already holds imports of the same set, the user is asked whether the merge
+// replaces them (in its own transaction) or nothing is imported. Every step
+// is written to the import report
 // and the messages, the question and the busy pointer go through `user`.
 // `copie_fichiers_dbf` restores missing import files from their templates
 // before the tables are reopened after an abandon. Every way out leaves the

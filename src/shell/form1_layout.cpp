@@ -69,6 +69,8 @@ QWidget* Form1::buildImportPane() {
     operationsPanel_ = importPane_->operations();
     connect(importPane_, &ImportPane::printReportClicked, this,
             [this] { importPane_->report()->printOnDefaultPrinter(clock_.today()); });
+    connect(importPane_, &ImportPane::printReportToFileClicked, this,
+            [this] { importPane_->report()->printToPdfFile(variables_.rep_travail, clock_.today()); });
     importPane_->schoolImportButton()->setEnabled(true);
     connect(importPane_->schoolImportButton(), &QPushButton::clicked, this, &Form1::importe_ecoles);
     return importPane_;

@@ -33,6 +33,9 @@ ImportPane::ImportPane(QWidget* parent) : QWidget(parent) {
     List4 = new widgets::ImportReportList(this);
     auto* print = namedButton(QStringLiteral("Command2"), QStringLiteral("Imprime le compte-rendu"), this);
     connect(print, &QPushButton::clicked, this, &ImportPane::printReportClicked);
+    auto* printToFile =
+        namedButton(QStringLiteral("Command7"), QStringLiteral("Créer un fichier Acrobat Reader (.pdf)"), this);
+    connect(printToFile, &QPushButton::clicked, this, &ImportPane::printReportToFileClicked);
 
     auto* commands = new QVBoxLayout;
     commands->addWidget(VideoSoftElastic4_1);
@@ -45,6 +48,7 @@ ImportPane::ImportPane(QWidget* parent) : QWidget(parent) {
     auto* reportHeader = new QHBoxLayout;
     reportHeader->addWidget(title, 1);
     reportHeader->addWidget(print);
+    reportHeader->addWidget(printToFile);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 3);

@@ -28,6 +28,7 @@ public:
 
 signals:
     void printReportClicked();
+    void printReportToFileClicked();
 
 private:
     campaigns::OperationsPanel* operations_ = nullptr;

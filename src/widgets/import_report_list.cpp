@@ -1,10 +1,14 @@
 #include "widgets/import_report_list.h"
 
+#include "platform/file_replacement.h"
 #include "widgets/message_box.h"
+#include "widgets/mouse_pointer.h"
 
 #include <QAbstractItemDelegate>
 #include <QCoreApplication>
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -12,15 +16,17 @@ namespace kestrane::widgets {
 
 namespace {
 
+constexpr int kPdfResolution = 600;
+
 // Writes lines down the page, opening a new page when the next line no longer fits.
 class LinePrinter {
 public:
-    LinePrinter(QPrinter& printer, QPainter& painter)
+    LinePrinter(QPagedPaintDevice& printer, QPainter& painter)
         : printer_(printer),
           painter_(painter),
           height_(painter.fontMetrics().lineSpacing()),
           ascent_(painter.fontMetrics().ascent()),
-          pageHeight_(printer.pageLayout().paintRectPixels(printer.resolution()).height()) {}
+          pageHeight_(printer.pageLayout().paintRectPixels(printer.logicalDpiY()).height()) {}
 
     void line(const QString& text) {
         if (y_ > 0 && y_ + height_ > pageHeight_) {
@@ -32,7 +38,7 @@ public:
     }
 
 private:
-    QPrinter& printer_;
+    QPagedPaintDevice& printer_;
     QPainter& painter_;
     int height_;
     int ascent_;
@@ -44,6 +50,10 @@ private:
 
 QString reportTitle(const QDate& today) {
     return QStringLiteral("COMPTE-RENDU D'IMPORTATION DU :  ") + today.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString pdfFileName(const QDate& today) {
+    return QStringLiteral("CompteRendu_") + today.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".pdf");
 }
 
 ImportReportList::ImportReportList(QWidget* parent) : QListWidget(parent) {
@@ -74,7 +84,7 @@ QStringList ImportReportList::lines() const {
     return result;
 }
 
-bool ImportReportList::print(QPrinter& printer, const QDate& today) {
+bool ImportReportList::print(QPagedPaintDevice& printer, const QDate& today) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         return false;
@@ -95,7 +105,8 @@ void ImportReportList::printOnDefaultPrinter(const QDate& today) {
     if (info.isNull()) {
         MsgBox(window(), QStringLiteral("Message"),
                QStringLiteral("Aucune imprimante n'est installée : le compte-rendu ne peut pas "
-                              "être imprimé."),
+                              "être imprimé.\nLe bouton « Créer un fichier Acrobat Reader (.pdf) » "
+                              "l'imprime dans un fichier."),
                MsgIcon::Exclamation);
         return;
     }
@@ -106,6 +117,37 @@ void ImportReportList::printOnDefaultPrinter(const QDate& today) {
 void ImportReportList::printOn(QPrinter& printer, const QDate& today) {
     if (!print(printer, today)) {
         MsgBox(window(), QStringLiteral("Message"), QStringLiteral("L'impression du compte-rendu a échoué."),
+               MsgIcon::Exclamation);
+    }
+}
+
+Status ImportReportList::savePdf(const QString& path, const QDate& today) {
+    return platform::replaceFile(path, [this, &today](QIODevice& file) {
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfResolution);
+        // The sheet and margins a printer usually gives.
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                                         QPageLayout::Millimeter));
+        writer.setTitle(reportTitle(today));
+        writer.setCreator(QStringLiteral("Kestrane"));
+        return print(writer, today);
+    });
+}
+
+void ImportReportList::printToPdfFile(const QString& folder, const QDate& today) {
+    const QString fileName = pdfFileName(today);
+    Status saved;
+    {
+        MousePointer hourglass(PointerShape::Hourglass);
+        saved = savePdf(folder + fileName, today);
+    }
+    if (saved) {
+        MsgBox(window(), QStringLiteral("Message"),
+               QStringLiteral("La création du fichier a réussi : ") + fileName +
+                   QStringLiteral("\nIl se trouve dans le répertoire : ") + folder);
+    } else {
+        MsgBox(window(), QStringLiteral("Attention"),
+               QStringLiteral("La création du fichier a échoué : ") + fileName + u'\n' + saved.message(),
                MsgIcon::Exclamation);
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/status.h"
+
 #include <QDate>
 #include <QListWidget>
 #include <QStringList>
 
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace kestrane::widgets {
@@ -25,8 +28,17 @@ public:
 
     // Prints the title with `today`, a dash line, an empty line, then every
     // line, one per printed line, starting a new page when one is full. The
-    // last line is selected afterwards. False when the printer cannot start.
-    bool print(QPrinter& printer, const QDate& today);
+    // last line is selected afterwards. False when the printer (or the
+    // document) cannot start.
+    bool print(QPagedPaintDevice& printer, const QDate& today);
+
+    // Prints the report as print() does into the PDF file `path`, which is
+    // replaced only once the new file is whole.
+    [[nodiscard]] Status savePdf(const QString& path, const QDate& today);
+
+    // Prints the report of `today` into the PDF file pdfFileName(today) of
+    // `folder`, and tells the user where it is, or why it could not be written.
+    void printToPdfFile(const QString& folder, const QDate& today);
 
     // Prints on the default printer; a missing or failing printer is told to
     // the user in a message, never fatal.
@@ -39,5 +51,9 @@ public:
 
 // The title line of the printed report.
 QString reportTitle(const QDate& today);
+
+// The name of the PDF file of the report printed on `today`
+// ("CompteRendu_05-12-2005.pdf").
+QString pdfFileName(const QDate& today);
 
 }  // namespace kestrane::widgets

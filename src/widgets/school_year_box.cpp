@@ -27,11 +27,13 @@ SchoolYearBox::SchoolYearBox(QWidget* frame, QBoxLayout* layout) : QObject(frame
 }
 
 QString SchoolYearBox::openOn(const QDate& today, int& decalage_annee, std::function<void(const QString&)> chosen) {
-    const QString schoolYear = platform::DonneAnneeScolaire(today, decalage_annee);
+    // DonneAnneeScolaire is called for the decalage_annee it sets; its school
+    // year may lie outside the box's years, so the one returned is the one shown.
+    static_cast<void>(platform::DonneAnneeScolaire(today, decalage_annee));
     year_->setValue(today.year() + decalage_annee - 1);
     showYear(year_->value());
     chosen_ = std::move(chosen);
-    return schoolYear;
+    return schoolYear();
 }
 
 QString SchoolYearBox::schoolYear() const { return schoolYear_->text(); }

@@ -22,8 +22,9 @@ public:
     SchoolYearBox(QWidget* frame, QBoxLayout* layout);
 
     // Shows the school year of `today`, sets decalage_annee for it and
-    // returns it; from then on each school year chosen is passed to
-    // `chosen`, when given.
+    // returns the school year shown, which is the box's first or last one
+    // when `today` falls outside its years; from then on each school year
+    // chosen is passed to `chosen`, when given.
     QString openOn(const QDate& today, int& decalage_annee, std::function<void(const QString&)> chosen = {});
 
     // The school year shown.

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace kestrane::import {
 namespace {
 
@@ -56,7 +58,7 @@ TEST_F(CampaignImportTest, MergesTheSetIntoTheCampaign) {
 
     EXPECT_EQ(importSet([] { return Status::failure(QStringLiteral("no restoration expected")); }),
               CampaignImportOutcome::Merged);
-    EXPECT_EQ(query("SELECT LIBELLE || '/' || NB_ELEVE FROM OPERATION WHERE NO_CAMP = 1"), "Campagne : Nord/1");
+    EXPECT_EQ(query("SELECT LIBELLE || '/' || NB_ELEVE FROM OPERATION WHERE NO_CAMP = 1"), "Campagne : Nord (Évry)/1");
     // A campaign without schools numbers the merged ones from 1 + 1.
     EXPECT_EQ(query("SELECT NO_CAMP || '/' || NO_ECOLE FROM C_ECOLE"), "1/2");
     EXPECT_TRUE(variables.campagne_modifiee);
@@ -140,6 +142,154 @@ TEST_F(CampaignImportTest, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
         EXPECT_EQ(user.busyDepth, 0);
         EXPECT_EQ(restored, c.replaced ? 1 : 0);
         EXPECT_EQ(erasedBeforeRestored, c.replaced);
+        EXPECT_TRUE(importTablesOpen());
+    }
+}
+
+// A user whose answers to the questions are given in turn.
+class AnsweringUser : public RecordingUser {
+public:
+    bool question(const QString& title, const QString& text) override {
+        shown << title + u'|' + text;
+        return !answers.isEmpty() && answers.takeFirst();
+    }
+    QList<bool> answers;
+};
+
+// The set of a campaign already imported into the campaign, told by its
+// operation's label (campaign and district), is imported again only in place
+// of the earlier import and only when the user agrees; replacing happens with
+// the merge, so a merge that fails keeps the earlier import. Each case goes
+// on from the state the previous one left.
+TEST_F(CampaignImportTest, ASetImportedAgainReplacesTheEarlierImportOnlyWhenTheUserAgrees) {
+    ASSERT_TRUE(writeFile(setFolder() + "notes.txt", ""));
+    const auto writeSet = [this](const char* district, int pupils) {
+        ASSERT_TRUE(writeFile(setFolder() + "expcamp.txt", descriptorBytes({"Nord", district, "20/11/2005", "/t/"})));
+        const QVariantMap base{{"NO_CAMP", 7}, {"NO_OPER", 3}};
+        QList<QVariantMap> eleve;
+        for (int pupil = 1; pupil <= pupils; ++pupil) {
+            QVariantMap row = base;
+            row.insert({{"NOECOLE", 1}, {"NOCLASSE", 1}, {"NOELEVE", pupil}, {"NOM", "Nom"}});
+            eleve.append(row);
+        }
+        const QList<std::pair<const char*, QVariantMap>> others = {
+            {"ecole", {{"NO_ECOLE", 1}, {"NOM_ECOLE", "Ecole 1"}}},
+            {"classe", {{"NO_ECOLE", 1}, {"NOCLASSE", 1}, {"NIVEAU", "CE2"}}},
+            {"item", {{"NOECOLE", 1}, {"NOCLASSE", 1}, {"NOELEVE", 1}, {"TRIM", 1}}},
+            {"valitem", {{"NOECOLE", 1}, {"TRIM", 1}}},
+        };
+        ASSERT_TRUE(testing::SetFixture::writeSetTable(setFolder(), "eleve", eleve));
+        for (const auto& [table, row] : others) {
+            QVariantMap full = base;
+            full.insert(row);
+            ASSERT_TRUE(testing::SetFixture::writeSetTable(setFolder(), table, {full}));
+        }
+    };
+    const QString confirm = QStringLiteral(
+        "Confirmez|Voulez-vous importer la campagne :\nCirconscription : Évry\nCampagne : Nord\nDate export : "
+        "20/11/2005");
+    const auto alreadyImported = [](const char* operations) {
+        return QStringLiteral(
+                   "Campagne déjà importée|La campagne Nord de la circonscription Évry a déjà été importée "
+                   "dans la campagne en cours (%1).\nVoulez-vous remplacer l'importation précédente ?\n"
+                   "Si vous répondez Non, cette campagne ne sera pas importée une seconde fois.")
+            .arg(QString::fromUtf8(operations));
+    };
+    const QString success = "Message|La procédure d'importation s'est déroulée avec succès !";
+    const QString abandoned = "Message|La procédure est abandonnées";
+    const struct {
+        const char* name;
+        const char* district;
+        int pupils;
+        QList<bool> answers;
+        const char* failingTable;  // a campaign table that refuses new rows, or none
+        CampaignImportOutcome outcome;
+        QStringList shown;
+        const char* lineEnd;     // how a line of the report ends
+        const char* operations;  // NO_OPER, NB_ELEVE and LIBELLE of the campaign's operations
+        const char* pupilsByOperation;
+    } cases[] = {
+        {"first import",
+         "Évry",
+         3,
+         {true},
+         nullptr,
+         CampaignImportOutcome::Merged,
+         {confirm, success},
+         "Fin de la procédure !",
+         "1 3 Campagne : Nord (Évry)",
+         "1:3"},
+        {"again, answered No",
+         "Évry",
+         3,
+         {true, false},
+         nullptr,
+         CampaignImportOutcome::Abandoned,
+         {confirm, alreadyImported("opération N° 1"), abandoned},
+         "Campagne Nord non importée : déjà importée dans la campagne (opération N° 1)",
+         "1 3 Campagne : Nord (Évry)",
+         "1:3"},
+        {"again, answered Yes, the merge failing",
+         "Évry",
+         4,
+         {true, true},
+         "C_ELEVE",
+         CampaignImportOutcome::Failed,
+         {confirm, alreadyImported("opération N° 1"), "Message|Le fichier :  de la disquette est défectueux !",
+          "Message|La procédure est abandonnées !"},
+         " ; l'importation précédente (opération N° 1) est conservée",
+         "1 3 Campagne : Nord (Évry)",
+         "1:3"},
+        {"again, answered Yes",
+         "Évry",
+         4,
+         {true, true},
+         nullptr,
+         CampaignImportOutcome::Merged,
+         {confirm, alreadyImported("opération N° 1"), success},
+         "Campagne Nord : l'importation précédente (opération N° 1) a été remplacée",
+         "1 4 Campagne : Nord (Évry)",
+         "1:4"},
+        {"the campaign of the same name from another district",
+         "Corbeil",
+         2,
+         {true},
+         nullptr,
+         CampaignImportOutcome::Merged,
+         {"Confirmez|Voulez-vous importer la campagne :\nCirconscription : Corbeil\nCampagne : Nord\nDate export : "
+          "20/11/2005",
+          success},
+         "Fin de la procédure !",
+         "1 4 Campagne : Nord (Évry),2 2 Campagne : Nord (Corbeil)",
+         "1:4,2:2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSet(c.district, c.pupils);
+        if (c.failingTable) {
+            query(
+                QStringLiteral("CREATE TRIGGER refuse_rows BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refus'); END")
+                    .arg(QLatin1String(c.failingTable)));
+        }
+        AnsweringUser answering;
+        answering.answers = c.answers;
+        const FolderChoice choice{QString(), setFolder(), QString(), false};
+
+        EXPECT_EQ(importCampaignFolder(session, answering, choice, QStringLiteral("1"), QDate(2005, 12, 1),
+                                       [this] { return store::copie_fichiers_dbf(variables.rep_travail); }),
+                  c.outcome);
+        query(QStringLiteral("DROP TRIGGER IF EXISTS refuse_rows"));
+
+        EXPECT_EQ(answering.shown, c.shown);
+        EXPECT_TRUE(std::any_of(answering.lines.begin(), answering.lines.end(), [&c](const QString& line) {
+            return line.endsWith(QString::fromUtf8(c.lineEnd));
+        })) << answering.lines.join(u'\n').toStdString();
+        EXPECT_EQ(query("SELECT NO_OPER || ' ' || NB_ELEVE || ' ' || LIBELLE FROM OPERATION WHERE NO_CAMP = 1 "
+                        "ORDER BY NO_OPER"),
+                  QString::fromUtf8(c.operations));
+        EXPECT_EQ(query("SELECT NO_OPER || ':' || COUNT(*) FROM C_ELEVE GROUP BY NO_OPER ORDER BY NO_OPER"),
+                  QString::fromUtf8(c.pupilsByOperation));
+        EXPECT_EQ(answering.busyDepth, 0);
         EXPECT_TRUE(importTablesOpen());
     }
 }

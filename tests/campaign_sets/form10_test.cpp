@@ -29,7 +29,10 @@ TEST(Form10, OpensOnTheSchoolYearOfToday) {
     } cases[] = {{QDate(2005, 5, 10), 2004, "20042005", 0},
                  {QDate(2005, 10, 3), 2005, "20052006", 1},
                  {QDate(2005, 8, 31), 2004, "20042005", 0},
-                 {QDate(2005, 9, 1), 2005, "20052006", 1}};
+                 {QDate(2005, 9, 1), 2005, "20052006", 1},
+                 // A clock outside the box's years: the dialog keeps the year it can show.
+                 {QDate(1980, 3, 1), 1998, "19981999", 0},
+                 {QDate(3001, 10, 1), 3000, "30003001", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
         int decalage_annee = -1;

@@ -129,6 +129,9 @@ TEST_F(DbfDamagedTest, MemoFileCheckNamesTheMemoFileAndItsFault) {
         {"memo block past its end",
          [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + 13, 10, "         5"); },
          "à l'enregistrement 1, champ COMM, le bloc mémo 5 est au-delà de la fin"},
+        {"memo block of the last record past its end",
+         [](QByteArray& dbf, QByteArray&) { dbf.replace(kHeaderLength + kRecordLength + 13, 10, "         5"); },
+         "à l'enregistrement 2, champ COMM, le bloc mémo 5 est au-delà de la fin"},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);

@@ -280,6 +280,35 @@ TEST_F(ArchiveExtraction, ArchiveThatUnpacksBeyondWhatItDeclaresIsStoppedAtTheLi
     EXPECT_LT(largest, 2 * options.maxExtractedBytes) << "what unzip wrote stayed near the limit";
 }
 
+// The archive program can write no file past the limit, even in one write
+// that a look at the folder between two writes would miss. The stand-in
+// program declares a small archive, then writes a file far larger in one go;
+// it writes it beside the folder, so that the watch over the folder does not
+// stop the program before the file's size is read.
+TEST_F(ArchiveExtraction, AFileWrittenPastTheLimitInOneWriteIsCutThere) {
+    const QString program = work_.filePath("unzip");
+    const QString written = program + ".written";
+    ASSERT_TRUE(writeFile(program,
+                          "#!/bin/sh\n"
+                          "if [ \"$1\" = -Zt ]; then\n"
+                          "  echo '1 file, 100 bytes uncompressed, 100 bytes compressed:  0.0%'\n"
+                          "  exit 0\n"
+                          "fi\n"
+                          "dd if=/dev/zero of=\"$0\".written bs=1000000 count=1 2>/dev/null\n"
+                          "exit 0\n"));
+    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    tools::ZipWriter zip;
+    zip.addFile("ECOLE.i07", kDescriptor);
+    UnzipOptions options;
+    options.program = program;
+    options.maxExtractedBytes = 1000;
+
+    const ExtractionResult result = extractArchive(archivePath(zip), dezip_, options);
+
+    EXPECT_TRUE(result.files.ok()) << result.files.message().toStdString();
+    EXPECT_EQ(QFileInfo(written).size(), options.maxExtractedBytes + 1);
+}
+
 TEST_F(ArchiveExtraction, ClearFolderRemovesFilesLinksAndFolders) {
     QDir().mkpath(dezip_ + "/sub");
     ASSERT_TRUE(writeFile(dezip_ + "/old.dbf", "x"));

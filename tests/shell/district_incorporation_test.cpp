@@ -291,7 +291,9 @@ TEST_F(DistrictIncorporation, RefusesHostileSetsBeforeMergingAndCutsALongName) {
          "la valeur de LIBELLE de la ligne 1 de valitem.dbf contient un caractère de contrôle (code 27)"},
         {"EVREUX", [](const QString& f) { alterFirstRecord(f, "eleve.dbf", "NOCLASSE", -1); },
          "l'élève de la ligne 1 de eleve.dbf est dans la classe -1 de l'école 1, que classe.dbf ne contient pas"},
-        {"FOIX", [](const QString& f) { renameSetDescriptor(f, QByteArray(400, 'L')); }, ""},
+        {"FECAMP", [](const QString& f) { renameSetDescriptor(f, QByteArray(1000, 'x')); },
+         "le champ exp_nom de son descripteur expcamp.txt compte 1000 caractères, plus que les 999 admis"},
+        {"FOIX", [](const QString& f) { renameSetDescriptor(f, QByteArray(999, 'L')); }, ""},
     };
     int campaign = 11;
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -99,8 +100,47 @@ TEST(ImportReportList, PrintingTellsAFailingOrMissingPrinter) {
     messages.clear();
     report.printOnDefaultPrinter(today);
     EXPECT_EQ(messages,
-              QStringList{"Message|Aucune imprimante n'est installée : le compte-rendu ne peut pas être imprimé."});
+              QStringList{"Message|Aucune imprimante n'est installée : le compte-rendu ne peut pas être imprimé.\n"
+                          "Le bouton « Créer un fichier Acrobat Reader (.pdf) » l'imprime dans un fichier."});
     EXPECT_EQ(report.lines(), QStringList{"Fin de la procédure !"});
+}
+
+// Without a printer, the report is printed into a PDF file as on paper, in
+// the folder given, under the name of the day; a file that cannot be written
+// is told, and the report stays as it was.
+TEST(ImportReportList, PrintsIntoAPdfFileOfTheDay) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    QStringList messages;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->windowTitle() + u'|' + box->text();
+            box->buttons().first()->click();
+        }
+    });
+    answerer.start(20);
+    ImportReportList report;
+    report.trace("Lecture de la disquette");
+    report.trace("Abandon de la procédure !!!");
+    const QDate today(2005, 12, 5);
+
+    report.printToPdfFile(folder, today);
+    EXPECT_EQ(messages, QStringList{"Message|La création du fichier a réussi : CompteRendu_05-12-2005.pdf\n"
+                                    "Il se trouve dans le répertoire : " +
+                                    folder});
+    QFile written(folder + "CompteRendu_05-12-2005.pdf");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testing::pdfText(written.readAll()).toStdString(),
+              testing::pdfText(printToPdf(report, dir.filePath("printed.pdf"))).toStdString());
+
+    messages.clear();
+    ASSERT_TRUE(QDir(folder).mkdir("CompteRendu_06-12-2005.pdf"));
+    report.printToPdfFile(folder, today.addDays(1));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Attention|La création du fichier a échoué : CompteRendu_06-12-2005.pdf\n"))
+        << messages[0].toStdString();
+    EXPECT_EQ(report.lines(), (QStringList{"Lecture de la disquette", "Abandon de la procédure !!!"}));
 }
 
 }  // namespace
