@@ -29,7 +29,7 @@ void computeTrimester(benchmark::State& state, const QString& name, int campaign
     const int campaign = campaigns == 1 ? 1 : 2;
     for (auto _ : state) {
         auto figures = computation.compute(campaign, 2);
-        if (!figures || !figures->complete) {
+        if (!figures || !figures->levelsWithoutPupils.isEmpty()) {
             state.SkipWithError("the computation failed");
             return;
         }

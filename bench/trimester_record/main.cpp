@@ -64,7 +64,7 @@ void threeTrimesters(benchmark::State& state, bool record) {
     for (auto _ : state) {
         for (int trimsel = 1; trimsel <= 3; ++trimsel) {
             const auto figures = computation.compute(1, trimsel);
-            if (!figures || !figures->complete) {
+            if (!figures || !figures->levelsWithoutPupils.isEmpty()) {
                 state.SkipWithError("the computation failed");
                 return;
             }

@@ -49,6 +49,8 @@ public:
     using CampaignNumber = std::function<QString()>;
     // Runs a modal window of the pane and returns its result.
     using ModalRunner = std::function<int(QDialog& dialog)>;
+    // Shows a modeless window of the pane, brought forward when already shown.
+    using ModelessRunner = std::function<void(QWidget& window)>;
 
     // `variables` (niveau_tri, critere_courant) and `RQU_LIBRE` must outlive
     // the pane; the count queries run on RQU_LIBRE.
@@ -61,6 +63,7 @@ public:
     // The pane's modal windows run through `runner`, so that the window
     // hosting the pane knows of them (by themselves without one).
     void setModalRunner(ModalRunner runner) { modalRunner_ = std::move(runner); }
+    void setModelessRunner(ModelessRunner runner) { modelessRunner_ = std::move(runner); }
 
     // The click handler of List1 (a change of selection or a click on an
     // item): the flat sort of the selected criteria at the chosen level,
@@ -117,6 +120,7 @@ private:
     CampaignNumber campaignNumber_;
     Guard guard_;
     ModalRunner modalRunner_;
+    ModelessRunner modelessRunner_;
     const FlatSortTables tables_;
     store::DataSource& RQU_LIBRE_;
     results::DataSourceQueryRunner runner_;

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
 
 namespace kestrane::analyses {
@@ -91,11 +92,20 @@ void AnalysesPane::exportWorkbook(store::MakeTableTarget::Format format) {
                         QStringLiteral("exporte/"));
 }
 
-// One help window at a time, brought forward when it is already open.
+// One help window at a time, brought forward when it is already open; it
+// opens beside the window that holds the pane.
 void AnalysesPane::showHelp() {
     if (!Form7_) {
         Form7_ = new Form7;
         Form7_->setAttribute(Qt::WA_DeleteOnClose);
+        const QScreen* shown = window()->screen();
+        if (shown) {
+            Form7_->move(Form7::placeBeside(window()->frameGeometry(), Form7_->size(), shown->availableGeometry()));
+        }
+    }
+    if (modelessRunner_) {
+        modelessRunner_(*Form7_);
+        return;
     }
     Form7_->show();
     Form7_->raise();

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrane::analyses {
 
 namespace {
@@ -49,6 +51,19 @@ Form7::Form7(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
+}
+
+QPoint Form7::placeBeside(const QRect& owner, QSize size, const QRect& screen) {
+    int x = owner.right() + 1;
+    if (x + size.width() > screen.right() + 1) {
+        x = owner.left() - size.width();
+        if (x < screen.left()) {
+            x = owner.right() + 1 - size.width();
+        }
+    }
+    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    const int y = std::clamp(owner.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    return {x, y};
 }
 
 // The window is closed by its title bar's button, so the text that sent the

@@ -13,6 +13,12 @@ public:
 
     // The help texts, in the order they are shown.
     static QStringList helpTexts();
+
+    // Where a help window of `size` opens beside the window framed by `owner`:
+    // at its right, else at its left, else over its right edge, the same
+    // height as its top; always wholly within `screen`, the screen's
+    // available area.
+    static QPoint placeBeside(const QRect& owner, QSize size, const QRect& screen);
 };
 
 }  // namespace kestrane::analyses

@@ -14,6 +14,16 @@ QString currentCampaignLabel(const store::Recordset* CAMPAGNE) {
     return CAMPAGNE && CAMPAGNE->hasCurrent() ? fieldText(*CAMPAGNE, QStringLiteral("LIBELLE")) : QString();
 }
 
+QString campaignLabel(store::Recordset* CAMPAGNE, const QString& number) {
+    bool numbered = false;
+    const qint64 wanted = platform::sup_blancs(number).toLongLong(&numbered);
+    if (!CAMPAGNE || !numbered) {
+        return {};
+    }
+    const Result<bool> found = CAMPAGNE->findFirst(QStringLiteral("NO_CAMP = ?"), {wanted});
+    return found && *found ? currentCampaignLabel(CAMPAGNE) : QString();
+}
+
 Result<CampaignRows> readCampaignRows(store::Recordset* CAMPAGNE) {
     CampaignRows rows;
     if (!CAMPAGNE || !CAMPAGNE->hasCurrent()) {

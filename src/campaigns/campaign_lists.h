@@ -19,6 +19,11 @@ QString fieldText(const store::Recordset& rows, const QString& field);
 // not open.
 QString currentCampaignLabel(const store::Recordset* CAMPAGNE);
 
+// The label of campaign `number` (a NO_CAMP as the campaign fields show it),
+// CAMPAGNE left on its row; empty, CAMPAGNE on any row, when it holds no such
+// campaign or is not open.
+QString campaignLabel(store::Recordset* CAMPAGNE, const QString& number);
+
 // One line of the campaign list.
 struct CampaignItem {
     QString number;

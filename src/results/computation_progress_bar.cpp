@@ -6,8 +6,6 @@ namespace kestrane::results {
 
 namespace {
 
-// Where a computation stopped by a level without pupils leaves the bars.
-constexpr int kStoppedProgress = 38;
 constexpr int kCappedProgress = 100;
 
 }  // namespace
@@ -17,9 +15,6 @@ void advanceProgressBar(QProgressBar* bar, TrimesterComputation::Progress kind) 
         return;
     }
     switch (kind) {
-    case TrimesterComputation::Progress::Stopped:
-        bar->setValue(kStoppedProgress);
-        return;
     case TrimesterComputation::Progress::CappedStep:
         bar->setValue(qMin(kCappedProgress, bar->value() + 1));
         return;

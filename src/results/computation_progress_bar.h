@@ -7,8 +7,8 @@ class QProgressBar;
 namespace kestrane::results {
 
 // Moves `bar` by one step of a trimester computation: one further for a
-// step, one further but never past 100 for a capped step, to 38 when a level
-// without pupils stopped the computation. A null bar is left alone.
+// step, one further but never past 100 for a capped step. A null bar is left
+// alone.
 void advanceProgressBar(QProgressBar* bar, TrimesterComputation::Progress kind);
 
 }  // namespace kestrane::results

@@ -93,7 +93,6 @@ TrimesterResults nationalResults(const NationalRecord& record, int trimsel, cons
     }
     speedCells(record, results, locale);
     weakCells(record, results, locale);
-    results.complete = true;
     return results;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QLocale>
 #include <QString>
 
@@ -18,5 +19,10 @@ QString categoryShareText(qint64 count, qint64 total, const QLocale& locale = QL
 // A grid percentage cell: count / total × 100 with one decimal ("#0.0")
 // followed by " %"; the empty cell "_" when total is not above 0.
 QString percentCellText(qint64 count, qint64 total, const QLocale& locale = QLocale());
+
+// The note of the results tab that names its levels without pupils (0 CE2,
+// 1 CM1, 2 CM2, in order), "Aucun élève de CM1 dans cette campagne.";
+// empty when there is none.
+QString levelsWithoutPupilsNote(const QList<int>& levels);
 
 }  // namespace kestrane::results

@@ -75,6 +75,14 @@ void ResultsPane::forgetCampaignTrimester() {
 
 void ResultsPane::showFirstPage() { VideoSoftIndexTab3->setCurrentIndex(0); }
 
+void ResultsPane::followSelectedCampaign() {
+    if (shownCampaign_.isEmpty() || shownCampaign_ == host_.selectedCampaign()) {
+        return;
+    }
+    showResults(clearedResults());
+    forgetCampaignTrimester();
+}
+
 bool ResultsPane::campaignTrimesterSelected() const {
     return std::any_of(Option6.begin(), Option6.begin() + 3,
                        [](const QRadioButton* option) { return option->isChecked(); });
@@ -101,15 +109,12 @@ Status ResultsPane::Edit_rapport(int trimsel) {
     const auto results =
         computation_.compute(host_.selectedCampaign(), trimsel,
                              [this](TrimesterComputation::Progress kind) { advanceProgressBar(ProgressBar1, kind); });
+    ProgressBar1->setValue(0);
     if (!results) {
         showResults(clearedResults());
-        ProgressBar1->setValue(0);
         return results.status();
     }
-    showResults(*results);
-    if (results->complete) {
-        ProgressBar1->setValue(0);
-    }
+    showResults(*results, host_.selectedCampaign());
     return Status::success();
 }
 
@@ -125,8 +130,10 @@ Status ResultsPane::Edit_rapport_nat(int trimsel) {
     return record.status();
 }
 
-void ResultsPane::showResults(const TrimesterResults& results) {
+void ResultsPane::showResults(const TrimesterResults& results, const QString& campaign) {
     shown_ = results;
+    shownCampaign_ = campaign;
+    LevelNote->setText(levelsWithoutPupilsNote(results.levelsWithoutPupils));
     const QString folder = host_.rep_travail();
     for (int l = 0; l < kLevelCount; ++l) {
         tellTemplateFailure(drawChart(*DIAG1(l), results.meansCharts.at(static_cast<std::size_t>(l)), folder),

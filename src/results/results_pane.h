@@ -51,9 +51,9 @@ public:
     ~ResultsPane() override;
 
     // Computes trimester trimsel (1 to 3) of the selected campaign and shows
-    // it; nothing is written. A level without pupils ends the computation
-    // early: the charts and grids it did not reach are cleared, and that is
-    // no failure. On failure every chart and grid is cleared.
+    // it; nothing is written. A level without pupils shows empty charts and
+    // "_" cells, and a note under the trimester options names it; that is no
+    // failure. On failure every chart and grid is cleared.
     [[nodiscard]] Status Edit_rapport(int trimsel);
 
     // Shows national trimester trimsel (1 to 3), read afresh from
@@ -75,6 +75,10 @@ public:
     void forgetCampaignTrimester();
     // Puts the inner tab set back on its first page.
     void showFirstPage();
+    // The selected campaign changed: the figures of another campaign are
+    // cleared from the charts and grids, its trimester option with them,
+    // and "Rapport" is disabled. A national trimester shown stays.
+    void followSelectedCampaign();
 
     // The tab shows a national trimester.
     bool vue_nationale() const { return vue_nationale_; }
@@ -125,7 +129,9 @@ private:
     void onOptionClicked(int index);
     void onCommand3Clicked();
     void showTrimester(int index);
-    void showResults(const TrimesterResults& results);
+    // `campaign`: the number of the campaign whose figures these are; empty
+    // for a national trimester or a cleared display.
+    void showResults(const TrimesterResults& results, const QString& campaign = {});
     void tellTemplateFailure(const Status& loaded, const QString& templateFile);
 
     ResultsHost& host_;
@@ -137,6 +143,7 @@ private:
     bool vue_nationale_ = false;
     QString trim_rapport_;
     TrimesterResults shown_;
+    QString shownCampaign_;
     QString nationalYear_;
     QSet<QString> templatesTold_;
 
@@ -149,6 +156,8 @@ private:
     QLabel* Label39 = nullptr;
     QLabel* Label40 = nullptr;
     QLabel* Label41 = nullptr;
+    // Names the levels of the shown campaign trimester that have no pupils.
+    QLabel* LevelNote = nullptr;
     QLabel* Image17 = nullptr;
     QPlainTextEdit* Text2 = nullptr;
     QPlainTextEdit* Text5 = nullptr;

@@ -206,6 +206,11 @@ QWidget* ResultsPane::buildChoiceColumn() {
     connect(VideoSoftElastic11, &QPushButton::clicked, this, &ResultsPane::nationalImportRequested);
     layout->addWidget(VideoSoftElastic11);
     layout->addStretch(1);
+    LevelNote = namedLabel(QStringLiteral("LevelNote"), QString(), column);
+    LevelNote->setWordWrap(true);
+    // As wide as the column, however long its text: it wraps.
+    LevelNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(LevelNote);
     ProgressBar1 = new QProgressBar(column);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, kProgressMaximum);

@@ -51,13 +51,8 @@ Status TrimesterComputation::sections(Run& run) const {
     if (Status status = meansSection(run); !status) {
         return status;
     }
-    const Result<bool> reachedEnd = distributionSection(run);
-    if (!reachedEnd) {
-        return reachedEnd.status();
-    }
-    if (!*reachedEnd) {
-        run.step(Progress::Stopped);
-        return Status::success();
+    if (Status status = distributionSection(run); !status) {
+        return status;
     }
     if (Status status = speedSection(run); !status) {
         return status;
@@ -65,7 +60,10 @@ Status TrimesterComputation::sections(Run& run) const {
     if (Status status = weakSection(run); !status) {
         return status;
     }
-    run.results.complete = true;
+    // A level without pupils has no means to show, not means of 0.
+    for (int l : run.results.levelsWithoutPupils) {
+        run.results.meansCharts.at(at(l)) = clearedChart(kMeansTemplate, kTestCount);
+    }
     return Status::success();
 }
 
@@ -91,21 +89,28 @@ Status TrimesterComputation::meansSection(Run& run) const {
     return Status::success();
 }
 
-Result<bool> TrimesterComputation::distributionSection(Run& run) const {
+// The three distributions of a level count the same pupils: the first one
+// without a row tells that the level has none, and its charts stay empty.
+Status TrimesterComputation::distributionSection(Run& run) const {
     for (int v = 0; v < kDistributionChartCount; ++v) {
         const auto rows = query(run, distributionQuery(texts_, run.prefix, v));
         if (!rows) {
             return rows.status();
         }
+        const int l = v / kTestCount;
         if (rows->rows.isEmpty()) {
-            return false;
+            if (!run.results.levelsWithoutPupils.contains(l)) {
+                run.results.levelsWithoutPupils.append(l);
+            }
+        } else {
+            const CategoryCounts counts = categoryWalk(*rows);
+            run.results.record.shares.at(at(v)) = categoryShares(counts);
+            run.results.distributionCharts.at(at(v)) =
+                distributionChartFigures(v % kTestCount, counts, run.label, locale_);
         }
-        const CategoryCounts counts = categoryWalk(*rows);
-        run.results.record.shares.at(at(v)) = categoryShares(counts);
-        run.results.distributionCharts.at(at(v)) = distributionChartFigures(v % kTestCount, counts, run.label, locale_);
         run.step(Progress::Step);
     }
-    return true;
+    return Status::success();
 }
 
 Status TrimesterComputation::speedSection(Run& run) const {
@@ -141,6 +146,9 @@ Status TrimesterComputation::weakSection(Run& run) const {
         const auto rows = query(run, weakQuery(texts_, run.prefix, l));
         if (!rows) {
             return rows.status();
+        }
+        if (run.results.levelsWithoutPupils.contains(l)) {
+            continue;
         }
         const WeakCounts weak = weakWalk(*rows);
         const int b = 10 * l;

@@ -19,7 +19,6 @@ public:
     enum class Progress {
         Step,        // one step done (means chart, distribution chart, speed total)
         CappedStep,  // one step done, the bar held at 100 at most (speed cell)
-        Stopped,     // a level without pupils stopped the computation
     };
     using ProgressFn = std::function<void(Progress)>;
 
@@ -28,10 +27,10 @@ public:
 
     // Computes trimester `trimsel` (1 to 3) of the campaign `campaign` (its
     // number, as the campaign field gives it), reporting each of the 39
-    // steps to `progress`. A level without pupils ends the computation at
-    // its first distribution chart: the result is then not complete and what
-    // was not reached is cleared. Failure when a query fails or trimsel is
-    // outside 1 to 3.
+    // steps to `progress`. Every level is computed: a level without pupils
+    // (its distributions have no row) is named in the result, with empty
+    // charts and "_" cells. Failure when a query fails or trimsel is outside
+    // 1 to 3.
     Result<TrimesterResults> compute(const QVariant& campaign, int trimsel, const ProgressFn& progress = {}) const;
 
 private:
@@ -39,7 +38,7 @@ private:
 
     Status sections(Run& run) const;
     Status meansSection(Run& run) const;
-    Result<bool> distributionSection(Run& run) const;
+    Status distributionSection(Run& run) const;
     Status speedSection(Run& run) const;
     Status weakSection(Run& run) const;
     Result<QueryRows> query(const Run& run, const ResultQuery& query) const;

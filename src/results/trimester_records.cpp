@@ -40,7 +40,7 @@ Status storeTrimesterRecords(store::DataSource& RQU_LIBRE, const TrimesterRecord
         if (!results) {
             return results.status();
         }
-        if (!results->complete) {
+        if (!results->levelsWithoutPupils.isEmpty()) {
             return Status::failure(stoppedRecordMessage(trimsel));
         }
         if (Status stored = storeTrimesterRecord(work, trimsel, results->record); !stored) {

@@ -60,10 +60,10 @@ struct TrimesterResults {
     std::array<ChartFigures, kDistributionChartCount> distributionCharts;  // DIAG2(3l + t)
     std::array<QString, kSpeedCellCount> speedCells;                       // Label32(i)
     std::array<QString, kWeakCellCount> weakCells;                         // Label35(i)
-    // False when a level without pupils stopped the computation: the charts
-    // and cells it did not reach are cleared, and the record must not be
-    // stored.
-    bool complete = false;
+    // The levels (0 CE2, 1 CM1, 2 CM2) without any pupil, in order: their
+    // charts are empty and their cells "_", and the record of a trimester
+    // that has one must not be stored.
+    QList<int> levelsWithoutPupils;
     TrimesterRecord record;
 
     friend bool operator==(const TrimesterResults&, const TrimesterResults&) = default;

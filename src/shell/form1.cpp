@@ -12,6 +12,7 @@
 #include "shell/version.h"
 #include "store/compaction.h"
 #include "store/import_files.h"
+#include "store/recordset.h"
 #include "widgets/bound_label.h"
 #include "widgets/command_guard.h"
 #include "widgets/import_report_list.h"
@@ -30,6 +31,14 @@
 #include <utility>
 
 namespace kestrane::shell {
+
+namespace {
+
+// Set on a window shown by showModeless: its closing leaves the main window
+// as it is.
+constexpr char kClosesQuietly[] = "kestraneClosesQuietly";
+
+}  // namespace
 
 Form1::Form1(const platform::InstallationSettings& settings, platform::Clock& clock, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -117,7 +126,7 @@ bool Form1::isOwnWindow(QWidget* widget) const {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (isOwnWindow(widget)) {
+        if (isOwnWindow(widget) && !widget->property(kClosesQuietly).toBool()) {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal == widget || modal == this) {
                 activation();
@@ -140,8 +149,16 @@ int Form1::execModal(QDialog& dialog) {
     return dialog.exec();
 }
 
+void Form1::showModeless(QWidget& window) {
+    window.setProperty(kClosesQuietly, true);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 void Form1::activationRefresh() {
     widgets::MousePointer hourglass(widgets::PointerShape::Hourglass);
+    const QString selected = selectedCampaignNumber();
     import::WorkSession session = workSession();
     const Status opened = sources_.open_bdd(variables_.rep_travail, [&session] {
         if (Status linked = session.importTables.init_liaison(); !linked) {
@@ -153,7 +170,15 @@ void Form1::activationRefresh() {
     if (!opened && !std::exchange(databaseFailureShown_, false)) {
         showStoreError(opened);
     }
-    maj_resu(campaigns::currentCampaignLabel(sources_.get(store::SourceId::CAMPAGNE).recordset()));
+    // The database opened anew is on its first campaign: the campaign
+    // selected stays so while it exists.
+    store::Recordset* campaignRows = sources_.get(store::SourceId::CAMPAGNE).recordset();
+    const QString first = campaigns::currentCampaignLabel(campaignRows);
+    const QString kept = campaigns::campaignLabel(campaignRows, selected);
+    maj_resu(kept.isEmpty() ? first : kept);
+    if (selectedCampaignNumber() != selected) {
+        variables_.campagne_modifiee = true;
+    }
     analysesPane_->activationRefresh();
     majListView();
     campaignPane_->setLabelEditing(true);

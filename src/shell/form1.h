@@ -121,8 +121,12 @@ private:
     void testNationalMarker();
     void activation();
     void activationRefresh();
-    // Runs `dialog` modal; its closing does not refresh the window.
+    // The one way the main window opens its own windows: `dialog` modal,
+    // returning its result, or `window` modeless, brought forward when it is
+    // already shown. Their closing does not refresh the main window, so the
+    // selected campaign and what the tabs show stay as they were.
     int execModal(QDialog& dialog);
+    void showModeless(QWidget& window);
     bool isOwnWindow(QWidget* widget) const;
     // Saves the campaign comments before shutdown; when they cannot be saved,
     // asks whether to close all the same. False: the window stays open.

@@ -56,6 +56,7 @@ void Form1::setSelection(const QString& number, const QString& date, const QStri
         StatusBar1Panel1->setText(label);
         StatusBar1Panel1->setToolTip(QStringLiteral("N° %1,  du %2").arg(number, date));
     }
+    resultsPane_->followSelectedCampaign();
 }
 
 void Form1::maj_resu(const QString& no_camp) {

@@ -81,6 +81,7 @@ QWidget* Form1::buildAnalysesPane() {
                                                [this] { return selectedCampaignNumber(); });
     analysesPane_->setGuard([this](const std::function<void()>& procedure) { commandGuard_->run(procedure); });
     analysesPane_->setModalRunner([this](QDialog& dialog) { return execModal(dialog); });
+    analysesPane_->setModelessRunner([this](QWidget& window) { showModeless(window); });
     connect(analysesPane_, &analyses::AnalysesPane::printPageRequested, this, &Form1::imprime_tri_plat);
     return analysesPane_;
 }

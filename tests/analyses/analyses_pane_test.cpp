@@ -1,4 +1,5 @@
 #include "analyses/analyses_pane.h"
+#include "analyses/form7.h"
 #include "chartstate/graph/graph.h"
 #include "program/module_variables.h"
 #include "store/data_source.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace kestrane::analyses {
 namespace {
@@ -74,6 +76,25 @@ TEST_F(AnalysesPaneTest, TheEnlargedGraphRunsThroughTheHostsRunner) {
     });
     emit pane_.Graph1()->DblClick();
     EXPECT_EQ(shown, (QStringList{"Form2", "Visualisation agrandie du graphique"}));
+}
+
+// The help window is shown through the host's runner too, so that its
+// closing leaves the main window as it is; it opens beside the window that
+// holds the pane.
+TEST_F(AnalysesPaneTest, TheHelpWindowRunsThroughTheHostsRunnerBesideTheWindow) {
+    QList<QWidget*> shown;
+    pane_.setModelessRunner([&shown](QWidget& window) { shown << &window; });
+    pane_.move(10, 20);
+    pane_.show();
+    pane_.Toolbar2_ButtonClick(9);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->objectName(), QStringLiteral("Form7"));
+    const QRect screen = pane_.screen()->availableGeometry();
+    EXPECT_EQ(shown.first()->pos(), Form7::placeBeside(pane_.frameGeometry(), shown.first()->size(), screen));
+    EXPECT_TRUE(screen.contains(shown.first()->geometry()));
+    pane_.Toolbar2_ButtonClick(9);
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.last(), shown.first()) << "one help window";
 }
 
 TEST_F(AnalysesPaneTest, TheToolbarButtonsShowTheirTips) {

@@ -59,5 +59,19 @@ TEST(ResultCellsTest, PercentCells) {
     EXPECT_EQ(percentCellText(1, 16, kEnglish), "6.3 %");
 }
 
+TEST(ResultCellsTest, NoteOfTheLevelsWithoutPupils) {
+    const struct {
+        QList<int> levels;
+        const char* expected;
+    } cases[] = {{{}, ""},
+                 {{1}, "Aucun élève de CM1 dans cette campagne."},
+                 {{0, 1}, "Aucun élève de CE2 ni de CM1 dans cette campagne."},
+                 {{0, 1, 2}, "Aucun élève de CE2, de CM1 ni de CM2 dans cette campagne."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(levelsWithoutPupilsNote(c.levels), QString::fromUtf8(c.expected));
+    }
+}
+
 }  // namespace
 }  // namespace kestrane::results

@@ -71,7 +71,7 @@ protected:
         DataSourceQueryRunner runner(RQU_LIBRE_);
         const ResultQueryTexts texts;
         const auto results = TrimesterComputation(runner, texts).compute(campaign, trimester);
-        EXPECT_TRUE(results && results->complete);
+        EXPECT_TRUE(results && results->levelsWithoutPupils.isEmpty());
         return results ? results->record : TrimesterRecord{};
     }
 };

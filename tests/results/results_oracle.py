@@ -81,7 +81,7 @@ def compute(pupils, trim):
     label = "trim %d" % trim
     t = trim - 1
     out = {"means": [], "distributions": [cleared(5)] * 9, "speed": ["_"] * 18, "weak": ["_"] * 30,
-           "complete": False, "recordMeans": [], "recordShares": [None] * 9, "recordSpeed": [0.0] * 9,
+           "levelsWithoutPupils": [], "recordMeans": [], "recordShares": [None] * 9, "recordSpeed": [0.0] * 9,
            "recordWeak": [[0, 0, 0, 0] for _ in LEVELS]}
     by_level = [[p for p in pupils if p["level"] == level] for level in LEVELS]
     for l, level in enumerate(LEVELS):
@@ -95,7 +95,7 @@ def compute(pupils, trim):
     for v in range(9):
         l, test = divmod(v, 3)
         if not by_level[l]:
-            return out
+            continue
         counts = [0] * 5
         for p in by_level[l]:
             r = p["eval"][t][test]
@@ -115,6 +115,8 @@ def compute(pupils, trim):
         out["speed"][i] = percent_cell(count, len(classes))
         out["recordSpeed"][3 * l + test] = float(Fraction(count, len(classes)) * 100) if classes else 0.0
     for l in range(3):
+        if not by_level[l]:
+            continue
         per_class = [0] * 5
         for p in by_level[l]:
             per_class[weak_class(p["eval"][t])] += 1
@@ -125,7 +127,10 @@ def compute(pupils, trim):
                 out["weak"][10 * l + 2 * r + 1] = percent_cell(per_class[r + 1], total)
             out["recordWeak"][l][r] = per_class[r + 1]
         out["weak"][10 * l + 8] = str(total)
-    out["complete"] = True
+    # A level without pupils has empty charts, its means chart included.
+    out["levelsWithoutPupils"] = [l for l in range(3) if not by_level[l]]
+    for l in out["levelsWithoutPupils"]:
+        out["means"][l] = cleared(3)
     return out
 
 

@@ -1,6 +1,7 @@
 #include "results/results_pane.h"
 #include "chartstate/diag/diag.h"
 #include "pupil_rows.h"
+#include "results/chart_figures.h"
 #include "results/results_host.h"
 #include "store/data_source.h"
 #include "store/recordset.h"
@@ -144,18 +145,51 @@ TEST_F(ResultsPaneTest, ReportStaysDisabledWithoutAReportWindow) {
     EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
 }
 
-TEST_F(ResultsPaneTest, AStoppedComputationClearsWhatItDidNotReach) {
+// Campaign 5 has no CM1 pupil: its other levels are shown, CM1 is empty and
+// named, and nothing of the campaign shown before stays.
+TEST_F(ResultsPaneTest, ALevelWithoutPupilsIsShownEmptyAndNamed) {
     control<QRadioButton>("Option6_0")->click();
+    EXPECT_EQ(label("LevelNote"), "");
     host_.campaign = QStringLiteral("5");
-    control<QRadioButton>("Option6_2")->click();
-    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 38);
-    EXPECT_EQ(chart("DIAG1_1")->model().TitleString(0), "CM1 trim 3");
-    EXPECT_EQ(chart("DIAG2_2")->model().TitleString(0), "CE2 Ari trim 3");
+    control<QRadioButton>("Option6_0")->click();
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 0);
+    EXPECT_EQ(label("LevelNote"), "Aucun élève de CM1 dans cette campagne.");
+    EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_EQ(chart("DIAG1_0")->model().TitleString(0), "CE2 trim 1");
+    EXPECT_EQ(chart("DIAG1_1")->model().TitleString(0), "");
+    EXPECT_EQ(chart("DIAG1_1")->model().SLegendStrings(), "");
     EXPECT_EQ(chart("DIAG2_3")->model().TitleString(0), "");
-    EXPECT_EQ(chart("DIAG2_3")->model().SLegendStrings(), "");
+    EXPECT_EQ(chart("DIAG2_8")->model().TitleString(0), "CM2 Ari trim 1");
+    for (const char* cell : {"Label32_6", "Label32_11", "Label35_10", "Label35_18"}) {
+        EXPECT_EQ(label(cell), "_") << cell;
+    }
+    EXPECT_NE(label("Label35_8"), "_");
+    EXPECT_NE(label("Label35_28"), "_");
+    expectGridsShowShownResults();
+    EXPECT_TRUE(pane_->Edit_rapport(2));  // a level without pupils is no failure
+
+    host_.campaign = QStringLiteral("7");
+    control<QRadioButton>("Option6_0")->click();
+    EXPECT_EQ(label("LevelNote"), "");
+}
+
+// Another campaign selected: the figures of the one shown go, its trimester
+// and "Rapport" with them; with none shown, the tab stays as it is.
+TEST_F(ResultsPaneTest, FollowsTheSelectedCampaign) {
+    pane_->followSelectedCampaign();
+    EXPECT_EQ(label("Label32_0"), "88,88");
+    control<QRadioButton>("Option6_0")->click();
+    pane_->followSelectedCampaign();
+    EXPECT_EQ(label("Label32_0"), "25,0 %");
+    host_.campaign = QStringLiteral("5");
+    pane_->followSelectedCampaign();
     EXPECT_EQ(label("Label32_0"), "_");
     EXPECT_EQ(label("Label35_8"), "_");
-    EXPECT_TRUE(pane_->Edit_rapport(2));  // a stop is no failure
+    EXPECT_EQ(chart("DIAG1_0")->model().TitleString(0), "");
+    EXPECT_EQ(chart("DIAG2_8")->model().SLegendStrings(), "");
+    EXPECT_FALSE(control<QRadioButton>("Option6_0")->isChecked());
+    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_EQ(pane_->shownResults(), clearedResults());
 }
 
 TEST_F(ResultsPaneTest, AFailureClearsTheTabAndLeavesTheReportDisabled) {

@@ -76,7 +76,11 @@ TEST_F(TrimesterComputationTest, EveryFigureMatchesAnIndependentCalculation) {
         ASSERT_TRUE(results) << results.message().toStdString();
         const QJsonObject expected = oracle(c.campaign, c.trimester);
         ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(results->complete, expected["complete"].toBool());
+        QList<int> withoutPupils;
+        for (const QJsonValue level : expected["levelsWithoutPupils"].toArray()) {
+            withoutPupils << level.toInt();
+        }
+        EXPECT_EQ(results->levelsWithoutPupils, withoutPupils);
         for (int l = 0; l < 3; ++l) {
             expectChart(results->meansCharts[l], expected["means"][l].toObject(), QString("DIAG1_%1").arg(l));
         }
@@ -90,7 +94,7 @@ TEST_F(TrimesterComputationTest, EveryFigureMatchesAnIndependentCalculation) {
         for (int i = 0; i < 30; ++i) {
             EXPECT_EQ(results->weakCells[i], expected["weak"][i].toString()) << "Label35_" << i;
         }
-        if (results->complete) {
+        if (results->levelsWithoutPupils.isEmpty()) {
             expectRecord(results->record, expected);
         }
     }
@@ -121,18 +125,30 @@ TEST_F(TrimesterComputationTest, EdgeCasesWorkedOutByHand) {
     EXPECT_EQ(results->meansCharts[1].legend, "1,5\r2,3\r0,0");
 }
 
-TEST_F(TrimesterComputationTest, LevelWithoutPupilsStopsAndClearsWhatItDidNotReach) {
+// Campaign 5 has no CM1 pupil: CE2 and CM2 are computed whole, CM1 is named
+// and shows empty charts and "_" cells, whatever the speed classes of the
+// other levels.
+TEST_F(TrimesterComputationTest, LevelWithoutPupilsIsNamedAndTheOthersComputed) {
     QList<int> steps;
     const auto results = compute(5, 2, &steps);
     ASSERT_TRUE(results);
-    EXPECT_FALSE(results->complete);
-    EXPECT_EQ(results->meansCharts[1].legend, "0,0\r0,0\r0,0");
-    EXPECT_EQ(results->distributionCharts[2].title, "CE2 Ari trim 2");
-    for (int v = 3; v < 9; ++v) {
+    EXPECT_EQ(results->levelsWithoutPupils, QList<int>{1});
+    EXPECT_EQ(results->meansCharts[1], clearedChart(kMeansTemplate, kTestCount));
+    EXPECT_EQ(results->meansCharts[2].title, "CM2 trim 2");
+    for (int v = 3; v < 6; ++v) {
         EXPECT_EQ(results->distributionCharts[v], clearedChart(kDistributionTemplate, kCategoryGroups)) << v;
     }
-    const QList<int> expected = {0, 0, 0, 0, 0, 0, 2};
-    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(results->distributionCharts[2].title, "CE2 Ari trim 2");
+    EXPECT_EQ(results->distributionCharts[8].title, "CM2 Ari trim 2");
+    for (int i = 6; i < 12; ++i) {
+        EXPECT_EQ(results->speedCells[i], "_") << "Label32_" << i;
+    }
+    for (int i = 10; i < 20; ++i) {
+        EXPECT_EQ(results->weakCells[i], "_") << "Label35_" << i;
+    }
+    EXPECT_NE(results->weakCells[8], "_");
+    EXPECT_NE(results->weakCells[28], "_");
+    EXPECT_EQ(steps.size(), 39);
 }
 
 TEST_F(TrimesterComputationTest, StepsOfAWholeCall) {

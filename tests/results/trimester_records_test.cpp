@@ -94,7 +94,6 @@ TEST_F(TrimesterRecordsTest, WritesTheThreeRowsIntoTheTableNamedAlone) {
 
         EXPECT_EQ(started_, (QList<int>{1, 2, 3}));
         EXPECT_EQ(steps_.size(), 3 * 39);
-        EXPECT_FALSE(steps_.contains(Progress::Stopped));
         const QList<dbase::DbfRecord> rows = tableRows(importFolder_ + c.written);
         ASSERT_EQ(rows.size(), 3);
         for (int trimester = 1; trimester <= 3; ++trimester) {
@@ -114,7 +113,8 @@ TEST_F(TrimesterRecordsTest, WritesTheThreeRowsIntoTheTableNamedAlone) {
 
 // The run stops at the first trimester that cannot be computed or written,
 // with a message for the user: the trimesters before it are written, that
-// one and those after are not. A level without pupils stops it at once.
+// one and those after are not. A level without pupils stops it at the first
+// trimester, computed whole.
 TEST_F(TrimesterRecordsTest, StopsAtTheFirstTrimesterNotWrittenAndWritesNothingOfIt) {
     const struct {
         int campaign;
@@ -141,13 +141,7 @@ TEST_F(TrimesterRecordsTest, StopsAtTheFirstTrimesterNotWrittenAndWritesNothingO
         EXPECT_EQ(stopped.message(), c.message);
         ASSERT_FALSE(started_.isEmpty());
         EXPECT_EQ(started_.last(), c.stoppedAt);
-        const bool levelWithoutPupils = c.campaign == 5;
-        EXPECT_EQ(steps_.count(Progress::Stopped), levelWithoutPupils ? 1 : 0);
-        if (levelWithoutPupils) {
-            EXPECT_EQ(steps_.last(), Progress::Stopped);
-        } else {
-            EXPECT_EQ(steps_.size(), 3 * 39);
-        }
+        EXPECT_EQ(steps_.size(), c.stoppedAt * 39);
         const QList<dbase::DbfRecord> after = tableRows(importFolder_ + "KRP.DBF");
         ASSERT_EQ(after.size(), c.rows);
         for (int trimester = 1; trimester <= c.rows; ++trimester) {
