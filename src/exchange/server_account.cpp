@@ -61,8 +61,9 @@ QString settingName(int record) {
 }
 
 QString accountRefusal(const ServerAccount& account) {
-    const std::pair<int, const QString*> values[] = {
-        {LumarIni::kSite, &account.site}, {LumarIni::kCodeAcces, &account.login}, {LumarIni::kMotDePasse, &account.motDePasse}};
+    const std::pair<int, const QString*> values[] = {{LumarIni::kSite, &account.site},
+                                                     {LumarIni::kCodeAcces, &account.login},
+                                                     {LumarIni::kMotDePasse, &account.motDePasse}};
     for (const auto& [record, value] : values) {
         if (holdsControlCharacter(*value)) {
             return capitalised(settingName(record)) + QStringLiteral(" des paramètres Internet ") + kControlCharacter +
