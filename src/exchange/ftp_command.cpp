@@ -2,6 +2,8 @@
 
 #include "exchange/server_layout.h"
 
+#include <algorithm>
+
 namespace kestrane::exchange {
 
 namespace {
@@ -50,6 +52,10 @@ FtpCommand FtpCommand::parse(const QString& text) {
         return first < 0 ? FtpCommand() : make(Kind::Get, rest.left(first), rest.mid(first + 1));
     }
     return {};
+}
+
+bool holdsControlCharacter(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.category() == QChar::Other_Control; });
 }
 
 }  // namespace kestrane::exchange

@@ -27,4 +27,9 @@ struct FtpCommand {
     static FtpCommand parse(const QString& text);
 };
 
+// True when `text` holds a control character (CR, LF, NUL, tab, DEL or one of
+// the C1 characters), which would end the FTP command line it goes in and
+// start another.
+bool holdsControlCharacter(const QString& text);
+
 }  // namespace kestrane::exchange

@@ -2,6 +2,7 @@
 
 #include "exchange/ftp_listing.h"
 #include "exchange/ftp_worker.h"
+#include "exchange/server_account.h"
 #include "exchange/server_encryption.h"
 #include "exchange/server_layout.h"
 
@@ -29,9 +30,9 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The window's message for a connection refused for want of encryption,
+// The window's message for a connection refused before anything was sent,
 // which gives the reason even where the window's message gives no cause.
-QString encryptionRefusalMessage(FtpWindow window, int code, const QString& reason) {
+QString refusalMessage(FtpWindow window, int code, const QString& reason) {
     const QString message = messageErreurFtp(window, code, reason);
     return message.contains(reason) ? message : message + u'\n' + reason;
 }
@@ -74,8 +75,11 @@ void FtpSession::ouvre_connexion_ftp(const QString& site, const QString& login, 
     access_.password = motDePasse;
     access_.tls = installationTls_;
     tlsRemembered_ = false;
-    QMetaObject::invokeMethod(
-        worker_, [worker = worker_, access = access_] { worker->open(access); }, Qt::QueuedConnection);
+    accountRefusal_ = accountRefusal({site, login, motDePasse});
+    if (accountRefusal_.isEmpty()) {
+        QMetaObject::invokeMethod(
+            worker_, [worker = worker_, access = access_] { worker->open(access); }, Qt::QueuedConnection);
+    }
     folder_.clear();
     flags_.connexion_ftp = true;
     flags_.echec_ftp = false;
@@ -150,6 +154,10 @@ bool FtpSession::fermeture() {
 }
 
 void FtpSession::send(const FtpCommand& command) {
+    if (!accountRefusal_.isEmpty()) {
+        errorState(kFtpCommandRefused, accountRefusal_, refusalMessage(window_, kFtpCommandRefused, accountRefusal_));
+        return;
+    }
     const quint64 sequence = ++sequence_;
     QMetaObject::invokeMethod(
         worker_,
@@ -204,7 +212,7 @@ void FtpSession::encryptionRefused(const FtpCommand& command) {
     const ServerEncryptionMemory memory(access_.host, access_.port);
     if (memory.offeredTls()) {
         const QString reason = encryptionWithdrawn(server);
-        errorState(CURLE_USE_SSL_FAILED, reason, encryptionRefusalMessage(window_, CURLE_USE_SSL_FAILED, reason));
+        errorState(CURLE_USE_SSL_FAILED, reason, refusalMessage(window_, CURLE_USE_SSL_FAILED, reason));
         return;
     }
     std::optional<bool> allowed = memory.clearAllowed();
@@ -219,7 +227,7 @@ void FtpSession::encryptionRefused(const FtpCommand& command) {
     }
     if (!allowed.value_or(false)) {
         const QString reason = clearConnectionDeclined(server);
-        errorState(CURLE_USE_SSL_FAILED, reason, encryptionRefusalMessage(window_, CURLE_USE_SSL_FAILED, reason));
+        errorState(CURLE_USE_SSL_FAILED, reason, refusalMessage(window_, CURLE_USE_SSL_FAILED, reason));
         return;
     }
     // Nothing of the command reached the server: it goes again on a new

@@ -48,7 +48,10 @@ public:
 
     // Ends what the connection was doing and sets the server and account of
     // the next commands, starting at the root where the login lands. Nothing
-    // is sent: the connection opens with the first command.
+    // is sent: the connection opens with the first command. An account
+    // holding a control character, which would reach the server as commands
+    // of its own, opens no connection: each command then ends in error with
+    // a message naming the setting.
     void ouvre_connexion_ftp(const QString& site, const QString& login, const QString& motDePasse);
 
     // Sends a listing command (DIR, CD, CDUP) and waits for its text, which
@@ -129,6 +132,7 @@ private:
     const platform::FtpTls installationTls_;
     ClearConnectionQuestion clearQuestion_;
     bool tlsRemembered_ = false;  // this connection's TLS is in the user's settings
+    QString accountRefusal_;      // why the account of ouvre_connexion_ftp may not be sent
     QThread thread_;
     FtpWorker* worker_ = nullptr;
     std::shared_ptr<std::atomic<quint64>> cancelledUpTo_;

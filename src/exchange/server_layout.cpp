@@ -49,12 +49,22 @@ QStringList schoolNationalFolder() { return {QStringLiteral("ZIV"), QStringLiter
 bool sameServerName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool isSafeListedName(const QString& name) {
-    if (name.isEmpty() || name == u"." || name.contains(QStringLiteral("..")) || name.size() > kMaxListedNameLength) {
+    if (name.isEmpty() || name == u"." || name.contains(QStringLiteral("..")) || name.size() > kMaxListedNameLength ||
+        name.startsWith(u'-')) {
         return false;
     }
     for (const QChar ch : name) {
-        if (ch == u'/' || ch == u'\\' || ch == u':' || ch.category() == QChar::Other_Control) {
+        if (ch == u'/' || ch == u'\\' || ch == u':' || ch == u'*' || ch == u'?') {
             return false;
+        }
+        switch (ch.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
         }
     }
     return true;

@@ -43,8 +43,11 @@ QStringList schoolNationalFolder();
 bool sameServerName(const QString& a, const QString& b);
 
 // True when a name that a server listing gave may become part of a local path
-// or of a command: not empty, not ".", at most 64 characters, and without
-// "/", "\", ":", "..", or a control character.
+// or of a command, and be shown: not empty, not ".", at most 64 characters,
+// not starting with "-" (an option to a command), and without "/", "\", ":",
+// "..", the wildcards "*" and "?", a control character, an invisible
+// formatting character (the bidirectional controls that turn a text around,
+// zero-width characters) or a line or paragraph separator.
 bool isSafeListedName(const QString& name);
 
 // The local exchange folder and the folders the exchange writes into, each

@@ -1,5 +1,8 @@
 #include "exchange/settings_boxes.h"
 
+#include "exchange/ftp_command.h"
+#include "exchange/server_account.h"
+
 #include <QLineEdit>
 
 namespace kestrane::exchange {
@@ -18,6 +21,11 @@ QStringList litParametres(const SettingsFile& settings, const SettingsBoxes& box
 }
 
 QStringList ecritParametres(SettingsFile& settings, const SettingsBoxes& boxes) {
+    for (const auto& [record, box] : boxes) {
+        if (holdsControlCharacter(box->text())) {
+            return {settingRefusedAtSave(record)};
+        }
+    }
     QStringList failures;
     for (const auto& [record, box] : boxes) {
         if (const Status written = settings.ecrit_enreg_ini(record, box->text());

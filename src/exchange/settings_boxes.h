@@ -19,7 +19,9 @@ using SettingsBoxes = QList<std::pair<int, QLineEdit*>>;
 QStringList litParametres(const SettingsFile& settings, const SettingsBoxes& boxes);
 
 // Writes each box's text as its record ("Sauver les modifications"). The
-// failures' messages, but for those already told in this run.
+// failures' messages, but for those already told in this run. A box holding
+// a control character, which would reach the server as a command of its
+// own, is refused with a message naming it, and nothing is written.
 QStringList ecritParametres(SettingsFile& settings, const SettingsBoxes& boxes);
 
 }  // namespace kestrane::exchange

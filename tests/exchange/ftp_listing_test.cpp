@@ -23,6 +23,10 @@ TEST(FtpListing, SplitIntoFolderNames) {
         {"empty text", "", false, {}},
         {"a file line is no part of the next name", "notes.txt\r\ncirc1/\r\n", false, {"circ1"}},
         {"hostile names left out", "../x/\r\na\\b/\r\nC:/\r\n/\r\nok/\r\n", false, {"x", "ok"}},
+        {"names that turn the display around, wildcards and options left out",
+         QString("2005") + QChar(0x202E) + "6002/\r\nline" + QChar(0x2028) + "break/\r\n*/\r\n?/\r\n-rf/\r\nok/\r\n",
+         false,
+         {"ok"}},
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -257,6 +257,8 @@ TEST_F(FtpSessionTest, HostileNamesNeverReachTheServerOrTheDisk) {
                                  "GET x " + flags_.rep_reception + "sub/x",
                                  "GET a\\b " + flags_.rep_reception + "x",
                                  "MKDIR C:",
+                                 "MKDIR a\r\nDELE x",
+                                 "MKDIR -rf",
                                  "PUT /etc/hostname ../hostname"};
     for (const QString& command : refused) {
         SCOPED_TRACE(command.toStdString());
@@ -264,13 +266,61 @@ TEST_F(FtpSessionTest, HostileNamesNeverReachTheServerOrTheDisk) {
         EXPECT_FALSE(session_->commande_transfert(command));
         EXPECT_EQ(session_->responseCode(), kFtpCommandRefused);
     }
-    for (const QString& command : {QString("CD ../x"), QString("CD \\C:"), QString("DIR a/b")}) {
+    for (const QString& command : {QString("CD ../x"), QString("CD \\C:"), QString("DIR a/b"), QString("DIR *"),
+                                   QString("CD ?"), QString("CD 2005") + QChar(0x202E) + "2006"}) {
         SCOPED_TRACE(command.toStdString());
         session_->ouvre_connexion_ftp("127.0.0.1", "circo", "secret");
         EXPECT_FALSE(session_->commande_liste(command, false));
     }
     EXPECT_TRUE(server_->commands().isEmpty()) << "nothing was sent";
     EXPECT_FALSE(QFile::exists(outside));
+}
+
+// A server address, login or password holding a control character would
+// reach the server as commands of their own (the password's after the login,
+// with the account's rights). Such an account opens no connection: every
+// window says which setting is at fault, and the server hears nothing.
+TEST_F(FtpSessionTest, AccountWithAControlCharacterOpensNoConnection) {
+    start();
+    struct Case {
+        const char* site;
+        QString login;
+        QString password;
+        FtpWindow window;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "circo\r\nMKD INJECTED\r\nUSER circo", "secret", FtpWindow::Form9, "Le code d'accès"},
+        {"127.0.0.1", "circo", "secret\r\nMKD PWINJ", FtpWindow::Form6, "Le mot de passe"},
+        {"127.0.0.1\r\nMKD SITEINJ", "circo", "secret", FtpWindow::Form1, "L'adresse du site"},
+        {"127.0.0.1", QString("circo") + QChar(0) + "MKD NULINJ", "secret", FtpWindow::Form5, "Le code d'accès"},
+        {"127.0.0.1", "circo", "secret\nMKD LFINJ", FtpWindow::Form9, "Le mot de passe"},
+        {"127.0.0.1", "circo", "sec\tret", FtpWindow::Form5, "Le mot de passe"},
+        {"127.0.0.1", "circo", QString("secret") + QChar(0x85), FtpWindow::Form5, "Le mot de passe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        FtpServerAccess access;
+        access.port = server_->port();
+        access.tls = platform::FtpTls::None;
+        FtpSession session(c.window, flags_, access);
+        QStringList errors;
+        QObject::connect(&session, &FtpSession::erreur, [&](const QString& message) { errors << message; });
+        session.ouvre_connexion_ftp(c.site, c.login, c.password);
+        EXPECT_FALSE(session.commande_liste("DIR", false));
+        EXPECT_TRUE(flags_.echec_ftp);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(messageErreurFtp(c.window, kFtpCommandRefused, session.responseInfo())))
+            << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().endsWith(
+            QString::fromUtf8(c.setting) +
+            " des paramètres Internet contient un caractère de contrôle (retour à la ligne, tabulation…) : la "
+            "connexion est refusée, rien n'a été envoyé au serveur."))
+            << errors.first().toStdString();
+        EXPECT_FALSE(session.commande_transfert("MKDIR importe"));
+    }
+    EXPECT_EQ(server_->commands(), QStringList()) << "nothing reached the server";
+    EXPECT_FALSE(QDir(server_->root()).exists("importe"));
 }
 
 TEST_F(FtpSessionTest, SilentServerEndsInTheErrorStateAfterTheRequestLimit) {

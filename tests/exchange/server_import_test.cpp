@@ -403,7 +403,9 @@ TEST_F(ServerImportTest, HostileNamesOfAListingNeverBecomePaths) {
     const ExchangeFolder exchange(local("_expvey"));
     AllDistrictsSteps callbacks{status_, [](const QString&) {}, [](const QString&) {}, [] {}};
     open();
-    const QStringList hostile = {"..", "../x", "/etc", "a/b", "a\\b", "C:", QString(65, u'x'), "circ1"};
+    const QString turnedAround = QString("2005") + QChar(0x202E) + "6002";
+    const QStringList hostile = {"..", "../x", "/etc",       "a/b",  "a\\b", "C:", QString(65, u'x'),
+                                 "*",  "-rf",  turnedAround, "circ1"};
     EXPECT_EQ(importeTousKrp(*session_, flags_, hostile, kYear, exchange, callbacks).end, ServerImportEnd::Done);
     EXPECT_EQ(QDir(exchange.root() + "ResuKRP").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"circ1"}));

@@ -31,17 +31,22 @@ TEST(ServerLayout, SchoolYearAndNames) {
 }
 
 TEST(ServerLayout, OnlySafeListedNamesBecomePaths) {
-    for (const char* good : {"20052006_1", "ecole.dbf", "Mon ecole", "a.b"}) {
+    for (const char* good : {"20052006_1", "ecole.dbf", "Mon ecole", "a.b", "Saint-Lô", "a-", "É"}) {
         SCOPED_TRACE(good);
-        EXPECT_TRUE(isSafeListedName(good));
+        EXPECT_TRUE(isSafeListedName(QString::fromUtf8(good)));
     }
-    for (const char* bad : {"", ".", "..", "../x", "/etc", "a/b", "a\\b", "C:", "x..y", "a\nb"}) {
+    for (const char* bad :
+         {"", ".", "..", "../x", "/etc", "a/b", "a\\b", "C:", "x..y", "a\nb", "*", "?", "a*b", "a?", "-rf", "-"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(isSafeListedName(bad));
     }
-    for (const char16_t control : {u'\0', u'\t', u'\x7f', u'\x85', u'\x9f'}) {
-        SCOPED_TRACE(int(control));
-        EXPECT_FALSE(isSafeListedName(QString("a") + QChar(control) + "b"));
+    // Control characters; the bidirectional controls and the zero-width
+    // characters, which turn a shown name around or hide part of it; line and
+    // paragraph separators.
+    for (const char16_t unfit : {u'\0', u'\t', u'\x7f', u'\x85', u'\x9f', u'\u202e', u'\u202a', u'\u2066', u'\u2069',
+                                 u'\u200f', u'\u061c', u'\u200b', u'\ufeff', u'\u2028', u'\u2029'}) {
+        SCOPED_TRACE(int(unfit));
+        EXPECT_FALSE(isSafeListedName(QString("a") + QChar(unfit) + "b"));
     }
     EXPECT_TRUE(isSafeListedName(QString(64, u'x')));
     EXPECT_FALSE(isSafeListedName(QString(65, u'x')));

@@ -1,13 +1,18 @@
 // Feeds arbitrary bytes, as the exchange server could send them, to every
 // reader of what comes from it: the two forms of a plain listing (Unix and
 // DOS) and the machine listing, version.txt, a district set's expcamp.txt and
-// the settings file Lumar.ini. Whatever a reader accepts and passes on must
-// be fit for its use: a name that becomes part of a path or of a command is
-// safe as one, a text shown or stored holds no control character and no more
-// than its place holds. Any other outcome aborts.
+// the settings file Lumar.ini; and, as a procedure or the settings could
+// write them, to the FTP command texts and the account a connection opens
+// with. Whatever a reader accepts and passes on must be fit for its use: a
+// name that becomes part of a path or of a command is safe as one and shows
+// as it is, a text shown or stored holds no control character and no more
+// than its place holds, and nothing sent to the server can end its command
+// line. Any other outcome aborts.
+#include "exchange/ftp_command.h"
 #include "exchange/ftp_listing.h"
 #include "exchange/lumar_ini.h"
 #include "exchange/program_version.h"
+#include "exchange/server_account.h"
 #include "exchange/server_export.h"
 #include "exchange/server_layout.h"
 #include "exchange/version_file.h"
@@ -27,7 +32,9 @@
 
 namespace {
 
+using kestrane::exchange::accountRefusal;
 using kestrane::exchange::decoupe_liste;
+using kestrane::exchange::FtpCommand;
 using kestrane::exchange::FtpEntry;
 using kestrane::exchange::identifierNeedsPrompt;
 using kestrane::exchange::isSafeListedName;
@@ -37,6 +44,7 @@ using kestrane::exchange::parseMachineListing;
 using kestrane::exchange::parsePlainListing;
 using kestrane::exchange::ProgramVersion;
 using kestrane::exchange::readVersionLine;
+using kestrane::exchange::ServerAccount;
 using kestrane::import::DescriptorTables;
 
 [[noreturn]] void fault(const char* what, const QString& text) {
@@ -54,6 +62,35 @@ bool holdsControl(const QString& text, QStringView allowed = {}) {
     return false;
 }
 
+// Whether a name taken from the server would not show as it is, or would
+// read as a wildcard or an option: a control or invisible formatting
+// character (the bidirectional controls among them), a line or paragraph
+// separator, "*", "?", or a leading "-".
+bool unfitToShow(const QString& name) {
+    if (name.startsWith(u'-') || name.contains(u'*') || name.contains(u'?')) {
+        return true;
+    }
+    for (const QChar ch : name) {
+        switch (ch.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// A name safe as a path or as a command argument that also shows as it is.
+void checkListedName(const char* what, const QString& name) {
+    if (!isSafeListedName(name) || unfitToShow(name)) {
+        fault(what, name);
+    }
+}
+
 // Every entry shown in a listing text is a safe name, alone on its line;
 // every folder name taken from that text is a safe name.
 void checkListing(const QList<FtpEntry>& entries) {
@@ -63,9 +100,7 @@ void checkListing(const QList<FtpEntry>& entries) {
         if (line.isEmpty()) {
             continue;
         }
-        if (!isSafeListedName(entry.name)) {
-            fault("unsafe name shown in a listing", entry.name);
-        }
+        checkListedName("unsafe name shown in a listing", entry.name);
         if (line != entry.name + (entry.folder ? QStringLiteral("/\r\n") : QStringLiteral("\r\n"))) {
             fault("listing line other than its name", line);
         }
@@ -76,9 +111,7 @@ void checkListing(const QList<FtpEntry>& entries) {
     }
     for (const bool leaveOutNational : {false, true}) {
         for (const QString& name : decoupe_liste(whole, leaveOutNational)) {
-            if (!isSafeListedName(name)) {
-                fault("unsafe folder name from a listing", name);
-            }
+            checkListedName("unsafe folder name from a listing", name);
         }
     }
 }
@@ -89,8 +122,48 @@ void checkListings(const QByteArray& bytes) {
     checkListing(parseMachineListing(text));
     // Folder names are split from any text, not only from listings.
     for (const QString& name : decoupe_liste(text, false)) {
-        if (!isSafeListedName(name)) {
-            fault("unsafe folder name from a text", name);
+        checkListedName("unsafe folder name from a text", name);
+    }
+}
+
+// A command text the command layer accepts gives the server only safe names:
+// the entry looked for, entered, made, sent, fetched or deleted. Read as
+// UTF-8 and byte by byte, so that every control character is tried.
+void checkCommands(const QByteArray& bytes) {
+    for (const QString& text : {QString::fromUtf8(bytes), QString::fromLatin1(bytes)}) {
+        const FtpCommand command = FtpCommand::parse(text);
+        switch (command.kind) {
+        case FtpCommand::Kind::Invalid:
+        case FtpCommand::Kind::Cdup:
+        case FtpCommand::Kind::Quit:
+            if (!command.remoteName.isEmpty() || !command.localPath.isEmpty()) {
+                fault("command without arguments given some", text);
+            }
+            break;
+        case FtpCommand::Kind::Dir:
+            if (!command.remoteName.isEmpty()) {
+                checkListedName("unsafe name in a listing command", command.remoteName);
+            }
+            break;
+        default:
+            checkListedName("unsafe name in a command", command.remoteName);
+            break;
+        }
+    }
+}
+
+// An account the command layer lets open a connection (the address, the
+// login and the password, taken here as three lines of the bytes) holds no
+// control character, which would end its USER or PASS line and start
+// another command.
+void checkAccount(const QByteArray& bytes) {
+    for (const QString& text : {QString::fromUtf8(bytes), QString::fromLatin1(bytes)}) {
+        const QString site = text.section(u'\n', 0, 0);
+        const QString login = text.section(u'\n', 1, 1);
+        const QString password = text.section(u'\n', 2);
+        if (accountRefusal({site, login, password}).isEmpty() &&
+            (holdsControl(site) || holdsControl(login) || holdsControl(password))) {
+            fault("account with a control character let through", text);
         }
     }
 }
@@ -159,6 +232,12 @@ void checkSettingsFile(const QTemporaryDir& dir, const QByteArray& bytes) {
     if (!identifierNeedsPrompt(identifier) && !isSafeListedName(identifier.trimmed())) {
         fault("unsafe district identifier taken", identifier);
     }
+    const ServerAccount account{file->text(LumarIni::kSite), file->text(LumarIni::kCodeAcces),
+                                file->text(LumarIni::kMotDePasse)};
+    if (accountRefusal(account).isEmpty() &&
+        (holdsControl(account.site) || holdsControl(account.login) || holdsControl(account.motDePasse))) {
+        fault("account of the settings file with a control character let through", account.login);
+    }
 }
 
 }  // namespace
@@ -170,5 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkVersionFile(dir, bytes);
     checkDistrictDescriptor(dir, bytes);
     checkSettingsFile(dir, bytes);
+    checkCommands(bytes);
+    checkAccount(bytes);
     return 0;
 }

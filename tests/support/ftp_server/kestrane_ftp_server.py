@@ -86,11 +86,13 @@ class CaseInsensitiveFS(NameOrderFS):
         return current
 
 
-HOSTILE_NAMES = ["..", "../x", "/etc", "a/b", "a\\b", "C:", "x" * 65, "tab\tname", "bell\x07", "del\x7f", "nel\x85"]
+HOSTILE_NAMES = ["..", "../x", "/etc", "a/b", "a\\b", "C:", "x" * 65, "tab\tname", "bell\x07", "del\x7f", "nel\x85",
+                 "*", "?", "-rf", "2005\u202e6002", "\u2066isolate", "line\u2028break", "paragraph\u2029break"]
 
 
 def make_hostile_fs(base):
-    """Every machine listing also names folders that would reach outside or hold control characters."""
+    """Every machine listing also names folders that would reach outside, hold control characters, turn the
+    display around, or read as wildcards or options."""
 
     class HostileFS(base):
         def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):

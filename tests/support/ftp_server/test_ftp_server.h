@@ -23,7 +23,8 @@ struct TestFtpServerOptions {
     int stallQuitSeconds = 0;      // QUIT answered only after this long, unless the client has closed meanwhile
     int idleTimeoutSeconds = 0;    // a control connection idle this long answered 421 and closed
     bool hostileListing = false;   // listings also name folders "..", "../x", "/etc", "a/b", "a\\b", "C:", 65 x,
-                                   // and names with a tab, a bell, DEL or NEL
+                                   // names with a tab, a bell, DEL or NEL, names that turn a text around
+                                   // or break its line, and "*", "?", "-rf"
     Tls tls = Tls::None;           // with a self-signed certificate made at start (caFile())
 };
 
