@@ -3,6 +3,7 @@
 #include "platform/nocase_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace kestrane::platform {
@@ -44,6 +45,15 @@ WorkFolderLock::Attempt WorkFolderLock::tryLock() {
     if (lock_.error() != QLockFile::LockFailedError) {
         return refusal();
     }
+    const QString path = folder_ + fileName();
+    if (const QFileInfo entry(path); !entry.isFile() || entry.isSymLink()) {
+        // A folder, a link or a device bears the lock's name: it is not read.
+        return {Outcome::Refused,
+                QStringLiteral("Kestrane ne peut pas prendre le dossier de travail %1\n"
+                               "Ce dossier contient un élément nommé %2 qui n'est pas un fichier de verrou de "
+                               "Kestrane. Retirez-le, puis relancez Kestrane.")
+                    .arg(folder_, fileName())};
+    }
     qint64 pid = 0;
     QString host;
     QString program;
@@ -55,7 +65,7 @@ WorkFolderLock::Attempt WorkFolderLock::tryLock() {
         }
         return refusal();
     }
-    if (writtenElsewhere(folder_ + fileName(), host)) {
+    if (writtenElsewhere(path, host)) {
         return {Outcome::HeldByAnotherMachine,
                 QStringLiteral("Le dossier de travail %1 est marqué comme ouvert par Kestrane sur un autre "
                                "ordinateur, « %2 ».\n"

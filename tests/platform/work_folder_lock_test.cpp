@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -100,6 +101,17 @@ TEST(WorkFolderLock, TheLockOfAnotherMachineIsTakenOnlyWhenTheUserSaysSo) {
         EXPECT_TRUE(succeeded(lock.takeOver()));
         EXPECT_EQ(WorkFolderLock(dir.path()).tryLock().outcome, WorkFolderLock::Outcome::Refused);
     }
+}
+
+TEST(WorkFolderLock, WhatBearsTheLocksNameWithoutBeingAFileIsNeitherReadNorRemoved) {
+    QTemporaryDir dir;
+    const QString lockPath = dir.path() + u'/' + WorkFolderLock::fileName();
+    ASSERT_TRUE(QDir().mkpath(lockPath + QStringLiteral("/inside")));
+    WorkFolderLock lock(dir.path());
+    const WorkFolderLock::Attempt locked = lock.tryLock();
+    EXPECT_EQ(locked.outcome, WorkFolderLock::Outcome::Refused);
+    EXPECT_TRUE(locked.message.contains(u"n'est pas un fichier de verrou")) << locked.message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(lockPath + QStringLiteral("/inside")));
 }
 
 TEST(WorkFolderLock, AFolderThatCannotBeWrittenIsSaidSo) {
