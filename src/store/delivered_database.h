@@ -18,9 +18,10 @@ QString workDatabasePath(const QString& workFolder);
 // only when complete; an existing file is never replaced (failure).
 Status createDatabase(const QString& path);
 
-// Makes sure the work folder holds a usable BDD.MDB: creates it when there is
-// none; otherwise checks that it is the store's SQLite database. A foreign file
-// is refused with a message naming it and left untouched.
+// Makes sure the work folder holds a usable BDD.MDB, found in any case:
+// creates it when there is none; otherwise checks that it is the store's
+// SQLite database. A foreign file is refused with a message naming it and
+// left untouched.
 Status ensureWorkDatabase(const QString& workFolder);
 
 }  // namespace kestrane::store
