@@ -3,6 +3,7 @@
 #include "dbase/table_pair_check.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
+#include "store/delivered_database.h"
 #include "store/export_set_layout.h"
 #include "store/import_files.h"
 #include "store/recordset.h"
@@ -20,7 +21,7 @@ namespace {
 const QString kInformation = QStringLiteral("Information");
 
 QString databasePath(const program::ModuleVariables& variables) {
-    return variables.rep_travail + QStringLiteral("BDD.MDB");
+    return store::workDatabasePath(variables.rep_travail);
 }
 
 // "20052006" → "2005-2006"; empty unless NATIONAL holds three rows and a year.

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -16,22 +18,54 @@ namespace kestrane::store {
 
 namespace {
 
-constexpr const char* kCompactedName = "BDD2.MDB";
-constexpr const char* kBackupName = "BDD.BAK";
-// The previous database between the moment the compacted copy takes its
-// place and the moment it becomes the backup.
-constexpr const char* kPreviousName = "BDD.OLD";
+// The files the compaction keeps beside a database, named after it: for
+// BDD.MDB, the compacted copy BDD2.MDB, the previous database BDD.OLD between
+// the moment the copy takes its place and the moment it becomes the backup
+// BDD.BAK.
+struct CompanionNames {
+    explicit CompanionNames(const QFileInfo& database)
+        : compacted(database.completeBaseName() + u'2' +
+                    (database.suffix().isEmpty() ? QString() : u'.' + database.suffix())),
+          backup(database.completeBaseName() + QStringLiteral(".BAK")),
+          previous(database.completeBaseName() + QStringLiteral(".OLD")) {}
 
+    QString compacted;
+    QString backup;
+    QString previous;
+};
+
+// The file that holds the database `database`: the file its symbolic link
+// leads to, else itself.
+QString databaseFile(const QString& database) {
+    const QFileInfo entry(database);
+    return entry.isSymLink() && entry.exists() ? entry.canonicalFilePath() : database;
+}
+
+// The work folder's database and its companions, each found in any case. A
+// database that is a symbolic link is compacted where its file lies, so that
+// the link goes on reaching it: its companions are beside that file, named
+// after it.
 struct WorkFiles {
     explicit WorkFiles(const QString& workFolder)
         : folder(platform::withTrailingSlash(workFolder)),
-          database(folder + QLatin1String(kDatabaseFileName)),
-          compacted(folder + QLatin1String(kCompactedName)),
-          backup(folder + QLatin1String(kBackupName)),
-          previous(folder + QLatin1String(kPreviousName)) {}
+          database(workDatabasePath(workFolder)),
+          file(databaseFile(database)),
+          home(platform::withTrailingSlash(QFileInfo(file).path())),
+          names(QFileInfo(file == database ? QString::fromLatin1(kDatabaseFileName) : file)),
+          compacted(inHome(names.compacted)),
+          backup(inHome(names.backup)),
+          previous(inHome(names.previous)) {}
+
+    QString inHome(const QString& name) const {
+        const QString found = platform::findNoCase(home, name);
+        return found.isEmpty() ? home + name : found;
+    }
 
     QString folder;
-    QString database;
+    QString database;  // as the work folder names it
+    QString file;      // the database's own file
+    QString home;      // the folder of `file`
+    CompanionNames names;
     QString compacted;
     QString backup;
     QString previous;
@@ -143,18 +177,21 @@ QString joined(const QString& first, const QString& second) {
     return first + QStringLiteral("\n\n") + second;
 }
 
+// How to get back the database of the previous start, for a damaged one.
+QString backupAdvice(const WorkFiles& files) {
+    return QFileInfo(files.backup).isFile()
+               ? QStringLiteral(
+                     "La sauvegarde %1 garde l'état de la base au démarrage précédent : pour la retrouver, "
+                     "fermez Kestrane et remplacez %2 par une copie de %1.")
+                     .arg(files.backup, files.file)
+               : QStringLiteral("Le dossier ne contient pas de sauvegarde %1.").arg(files.backup);
+}
+
 QString damagedNotice(const WorkFiles& files) {
-    const QString backup =
-        QFileInfo(files.backup).isFile()
-            ? QStringLiteral(
-                  "La sauvegarde %1 garde l'état de la base au démarrage précédent : pour la retrouver, "
-                  "fermez Kestrane et remplacez %2 par une copie de %1.")
-                  .arg(files.backup, files.database)
-            : QStringLiteral("Le dossier ne contient pas de sauvegarde %1.").arg(files.backup);
     return QStringLiteral(
                "La base de données %1 est endommagée : elle n'a pas été compactée. Kestrane l'ouvre "
                "quand même, mais des données peuvent y manquer ou être fausses. %2")
-        .arg(files.database, backup);
+        .arg(files.database, backupAdvice(files));
 }
 
 }  // namespace
@@ -162,6 +199,13 @@ QString damagedNotice(const WorkFiles& files) {
 DatabaseStartup startWorkDatabase(const QString& workFolder) {
     const WorkFiles files(workFolder);
     QString notice;
+    if (const QFileInfo entry(files.database); entry.isSymLink() && !entry.exists()) {
+        return {Status::failure(QStringLiteral("La base de données %1 est un lien vers %2, qui est introuvable. "
+                                               "Kestrane n'a rien créé ni remplacé : rendez ce fichier accessible "
+                                               "(disque branché, dossier partagé ouvert), puis relancez Kestrane.")
+                                    .arg(files.database, entry.symLinkTarget())),
+                QString()};
+    }
     if (!QFileInfo::exists(files.database)) {
         Result<QString> restored = restoreMissingDatabase(files);
         if (!restored) {
@@ -178,6 +222,9 @@ DatabaseStartup startWorkDatabase(const QString& workFolder) {
     }
     const Checked checked = checkDatabase(files.database);
     if (checked.soundness == Soundness::Unusable) {
+        if (isDamagedSqliteFile(files.file)) {
+            return {Status::failure(checked.status.message() + u' ' + backupAdvice(files)), notice};
+        }
         return {checked.status, notice};
     }
     if (checked.soundness == Soundness::Damaged) {
@@ -191,46 +238,45 @@ DatabaseStartup startWorkDatabase(const QString& workFolder) {
 
 Status compact_bdd(const QString& workFolder) {
     const WorkFiles files(workFolder);
-    if (!platform::removeNoCase(files.folder, QLatin1String(kCompactedName)) ||
-        !platform::removeNoCase(files.folder, QLatin1String(kPreviousName))) {
+    if (!platform::removeNoCase(files.home, files.names.compacted) ||
+        !platform::removeNoCase(files.home, files.names.previous)) {
         return Status::failure(QStringLiteral("La base de données n'a pas été compactée : Kestrane n'a pas pu "
                                               "supprimer la copie %1 d'un compactage précédent.")
                                    .arg(files.compacted));
     }
-    const auto failed = [&files](const QString& why) {
+    // `detail`, SQLite's own words, goes on a line of its own at the end.
+    const auto failed = [&files](const QString& why, const QString& detail = QString()) {
         QFile::remove(files.compacted);
         QFile::remove(files.previous);
-        return Status::failure(QStringLiteral("La base de données %1 n'a pas été compactée : %2 Elle reste "
+        return Status::failure(QStringLiteral("La base de données %1 n'a pas été compactée : %2 La base reste "
                                               "utilisable telle quelle.")
-                                   .arg(files.database, why));
+                                   .arg(files.database, why) +
+                               (detail.isEmpty() ? QString() : QStringLiteral("\nDétail technique : ") + detail));
     };
     {
         Result<std::shared_ptr<Database>> opened = Database::open(files.database);
         if (!opened) {
             return opened.status();
         }
-        Result<Statement> vacuum = (*opened)->connection().prepare(QStringLiteral("VACUUM INTO ?1"));
-        if (!vacuum) {
-            return failed(vacuum.message());
-        }
-        if (Status bound = vacuum->bind(1, files.compacted); !bound) {
-            return failed(bound.message());
-        }
-        if (Status copied = vacuum->run(); !copied) {
-            return failed(
-                QStringLiteral("sa copie n'a pas pu être écrite (place libre du disque ?).\n%1").arg(copied.message()));
+        Connection& connection = (*opened)->connection();
+        Result<Statement> vacuum = connection.prepare(QStringLiteral("VACUUM INTO ?1"));
+        if (!vacuum || !vacuum->bind(1, files.compacted) || !vacuum->run()) {
+            return failed(QStringLiteral("sa copie compactée %1 n'a pas pu être écrite. Vérifiez la place libre du "
+                                         "disque et les droits sur le dossier %2.")
+                              .arg(files.compacted, files.home),
+                          QString::fromUtf8(sqlite3_errmsg(connection.handle())));
         }
     }
     const Status rebuilt = rebuildCopyIndexes(files.compacted);
     if (!isSound(files.compacted)) {
         return failed(QStringLiteral("sa copie compactée n'a pas passé le contrôle d'intégrité."));
     }
-    if (!keepUnderSecondName(files.database, files.previous)) {
+    if (!keepUnderSecondName(files.file, files.previous)) {
         return failed(
             QStringLiteral("Kestrane n'a pas pu garder la base précédente sous le nom %1.").arg(files.previous));
     }
-    if (!replaceFile(files.compacted, files.database)) {
-        return failed(QStringLiteral("Kestrane n'a pas pu renommer %1 en %2.").arg(files.compacted, files.database));
+    if (!replaceFile(files.compacted, files.file)) {
+        return failed(QStringLiteral("Kestrane n'a pas pu renommer %1 en %2.").arg(files.compacted, files.file));
     }
     QStringList told;
     if (!replaceFile(files.previous, files.backup)) {

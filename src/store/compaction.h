@@ -18,11 +18,15 @@ struct DatabaseStartup {
 };
 
 // Readies `workFolder`/BDD.MDB at start-up; no connection to it may be open.
+// BDD.MDB, BDD2.MDB and BDD.BAK are found in any case.
+// 0. A BDD.MDB that is a symbolic link to a missing file is reported; nothing
+//    is created or restored in its place.
 // 1. A missing BDD.MDB is restored from a complete BDD2.MDB (left by an
 //    interrupted compaction), else from BDD.BAK; a new database is created
 //    only when none of the three files is there.
 // 2. A read-only BDD.MDB is reported and left alone; one that fails its
-//    integrity check is reported, naming the backup, and not compacted.
+//    integrity check, or too damaged to be opened, is reported, naming the
+//    backup, and not compacted.
 // 3. Otherwise the database is compacted (compact_bdd).
 DatabaseStartup startWorkDatabase(const QString& workFolder);
 
@@ -33,6 +37,9 @@ DatabaseStartup startWorkDatabase(const QString& workFolder);
 // missing meanwhile: an interruption leaves either file in place. Leftovers
 // of an earlier compaction are removed first. On failure BDD.MDB and BDD.BAK
 // are left as they were.
+// A BDD.MDB that is a symbolic link is compacted where its file lies and the
+// link is left as it is: the copy and the backup are made beside that file,
+// named after it (for a link to circo.mdb: circo2.mdb and circo.BAK).
 // The copy of a database made by an earlier Kestrane is brought to the form
 // that the stock sqlite3 tool can check (rebuildIndexesOnStockCollations), so
 // that BDD.BAK keeps the earlier file. When that fails, the copy keeps the

@@ -2,8 +2,6 @@
 
 #include "store/delivered_database.h"
 
-#include "platform/nocase_files.h"
-
 namespace kestrane::store {
 
 namespace {
@@ -56,7 +54,7 @@ DataSource& DataSources::get(SourceId id) { return *sources_[std::size_t(id)]; }
 
 Status DataSources::open_bdd(const QString& workFolder, const std::function<Status()>& openImportTables) {
     bdd_ouverte_ = false;
-    const QString path = platform::withTrailingSlash(workFolder) + QLatin1String(kDatabaseFileName);
+    const QString path = workDatabasePath(workFolder);
     for (SourceId id : kOpenOrder) {
         get(id).setDatabaseName(path);
         get(id).setEnabled(true);

@@ -80,12 +80,12 @@ public:
     // True once open_bdd has finished; false while it runs and after close_bdd.
     bool bdd_ouverte() const { return bdd_ouverte_; }
 
-    // Binds the 14 database-side data sources to `workFolder`/BDD.MDB,
-    // switches them on and opens them in the program's order, then runs
-    // `openImportTables` (the attachment of the import tables and the opening
-    // of their data sources, supplied by the import-table code), and sets
-    // bdd_ouverte. The first failure ends it and is returned; bdd_ouverte then
-    // stays false.
+    // Binds the 14 database-side data sources to `workFolder`/BDD.MDB (found
+    // in any case), switches them on and opens them in the program's order,
+    // then runs `openImportTables` (the attachment of the import tables and
+    // the opening of their data sources, supplied by the import-table code),
+    // and sets bdd_ouverte. The first failure ends it and is returned;
+    // bdd_ouverte then stays false.
     Status open_bdd(const QString& workFolder, const std::function<Status()>& openImportTables);
 
     // After a change of a campaign's rows: reads the five campaign tables and

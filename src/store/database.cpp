@@ -50,6 +50,11 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path) {
     }
     std::shared_ptr<Database> database(new Database(path, std::move(*connection)));
     if (!database->tableExists(QString::fromLatin1(kStoredQueryTable))) {
+        if (isDamagedSqliteFile(path)) {
+            return Status::failure(QStringLiteral("La base de données %1 est endommagée : Kestrane ne peut pas la "
+                                                  "lire. Elle n'a pas été modifiée.")
+                                       .arg(path));
+        }
         return Status::failure(QStringLiteral("Le fichier %1 est une base SQLite qui n'est pas celle de Kestrane. "
                                               "Il n'a pas été modifié.")
                                    .arg(path));

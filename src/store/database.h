@@ -34,9 +34,9 @@ struct CompiledQuery {
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Opens the store database at `path`. A file that is missing, not an
-    // SQLite database (an Access file for instance) or an SQLite database
-    // without the store's tables is refused with a message naming it, and left
-    // untouched.
+    // SQLite database (an Access file for instance), an SQLite database
+    // without the store's tables or one too damaged to list its tables is
+    // refused with a message naming it, and left untouched.
     static Result<std::shared_ptr<Database>> open(const QString& path);
 
     const QString& path() const { return path_; }

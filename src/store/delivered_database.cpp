@@ -29,6 +29,12 @@ Status buildInto(const QString& path) {
 
 }  // namespace
 
+QString workDatabasePath(const QString& workFolder) {
+    const QString folder = platform::withTrailingSlash(workFolder);
+    const QString found = platform::findNoCase(folder, QLatin1String(kDatabaseFileName));
+    return found.isEmpty() ? folder + QLatin1String(kDatabaseFileName) : found;
+}
+
 Status createDatabase(const QString& path) {
     if (QFileInfo::exists(path)) {
         return Status::failure(QStringLiteral("Le fichier %1 existe déjà.").arg(path));
@@ -47,7 +53,7 @@ Status createDatabase(const QString& path) {
 }
 
 Status ensureWorkDatabase(const QString& workFolder) {
-    const QString path = platform::withTrailingSlash(workFolder) + QLatin1String(kDatabaseFileName);
+    const QString path = workDatabasePath(workFolder);
     if (!QFileInfo::exists(path)) {
         return createDatabase(path);
     }

@@ -294,6 +294,18 @@ bool isSqliteFile(const QString& path) {
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+bool isDamagedSqliteFile(const QString& path) {
+    if (!isSqliteFile(path)) {
+        return false;
+    }
+    Result<Connection> connection = Connection::openReadOnly(path);
+    if (!connection) {
+        return true;
+    }
+    Result<Statement> tables = connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return !tables || !tables->step(nullptr);
+}
+
 QString quoteIdentifier(const QString& name) {
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));

@@ -117,6 +117,10 @@ private:
 // empty or foreign file (an Access database for instance) gives false.
 bool isSqliteFile(const QString& path);
 
+// True when the file has the SQLite header but its list of tables cannot be
+// read: a database cut short or overwritten. It is only read.
+bool isDamagedSqliteFile(const QString& path);
+
 // `name` quoted as an SQL identifier ("a""b").
 QString quoteIdentifier(const QString& name);
 

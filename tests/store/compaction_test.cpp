@@ -3,10 +3,13 @@
 #include "store/delivered_database.h"
 #include "store/query_def.h"
 
+#include "support/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -22,8 +25,9 @@ protected:
     QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files, QDir::Name); }
 
     // Stores a query named `marker` so that each file's generation can be told.
-    void mark(const char* marker) {
-        auto database = Database::open(path("BDD.MDB"));
+    void mark(const char* marker) { mark("BDD.MDB", marker); }
+    void mark(const char* file, const char* marker) {
+        auto database = Database::open(path(file));
         ASSERT_TRUE(database);
         ASSERT_TRUE((*database)->createQueryDef(marker, "SELECT 1"));
     }
@@ -203,6 +207,129 @@ TEST_F(Compaction, DamagedDatabaseIsNotCompacted) {
     EXPECT_EQ(files(), QStringList({"BDD.MDB"}));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
+}
+
+TEST_F(Compaction, StartFindsTheDatabaseAndItsBackupInAnyCase) {
+    const struct {
+        const char* database;
+        const char* backup;  // null: no backup
+    } cases[] = {{"bdd.mdb", nullptr}, {"Bdd.Mdb", "BDD.BAK"}, {"BDD.MDB", "bdd.bak"}, {"bDD.mDB", "Bdd.Bak"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database);
+        for (const QString& file : files()) {
+            ASSERT_TRUE(QFile::remove(path(file.toLatin1().constData())));
+        }
+        ASSERT_TRUE(ensureWorkDatabase(dir_.path()));
+        mark("RUN_1");
+        ASSERT_TRUE(compact_bdd(dir_.path()));
+        mark("RUN_2");
+        const auto respell = [this](const char* name, const char* spelling) {
+            ASSERT_TRUE(QLatin1String(name) == QLatin1String(spelling) || QFile::rename(path(name), path(spelling)));
+        };
+        if (c.backup) {
+            respell("BDD.BAK", c.backup);
+        } else {
+            ASSERT_TRUE(QFile::remove(path("BDD.BAK")));
+        }
+        respell("BDD.MDB", c.database);
+
+        const DatabaseStartup started = startWorkDatabase(dir_.path());
+        ASSERT_TRUE(started.usable) << started.usable.message().toStdString();
+        EXPECT_TRUE(started.notice.isEmpty()) << started.notice.toStdString();
+        const char* backup = c.backup ? c.backup : "BDD.BAK";
+        QStringList expected{backup, c.database};
+        expected.sort();
+        EXPECT_EQ(files(), expected);
+        EXPECT_TRUE(holds(c.database, "RUN_2")) << "the latest database was set aside";
+        EXPECT_TRUE(holds(backup, "RUN_2")) << "the backup is not the end of the previous run";
+    }
+}
+
+TEST_F(Compaction, ALeftoverCopyInAnotherCaseIsRestored) {
+    mark("RUN_1");
+    ASSERT_TRUE(QFile::rename(path("BDD.MDB"), path("bdd2.mdb")));
+    const DatabaseStartup started = startWorkDatabase(dir_.path());
+    ASSERT_TRUE(started.usable) << started.usable.message().toStdString();
+    EXPECT_TRUE(started.notice.contains(path("bdd2.mdb"))) << started.notice.toStdString();
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+    EXPECT_TRUE(holds("BDD.MDB", "RUN_1"));
+}
+
+// BDD.MDB a symbolic link to circo.mdb of another folder.
+class LinkedCompaction : public Compaction {
+protected:
+    void SetUp() override {
+        Compaction::SetUp();
+        ASSERT_TRUE(QDir().mkpath(path("work")));
+        ASSERT_TRUE(QDir().mkpath(path("shared")));
+        ASSERT_TRUE(QFile::rename(path("BDD.MDB"), path("shared/circo.mdb")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../shared/circo.mdb"), work("BDD.MDB")));
+    }
+
+    QString work(const char* name) const { return path("work") + u'/' + QLatin1String(name); }
+    QStringList entries(const char* folder) const {
+        return QDir(path(folder)).entryList(QDir::Files | QDir::System, QDir::Name);
+    }
+};
+
+TEST_F(LinkedCompaction, TheLinkedFileIsCompactedWhereItLies) {
+    mark("shared/circo.mdb", "RUN_1");
+    ASSERT_TRUE(compact_bdd(path("work")));
+    mark("shared/circo.mdb", "RUN_2");
+    const DatabaseStartup started = startWorkDatabase(path("work"));
+    ASSERT_TRUE(started.usable) << started.usable.message().toStdString();
+    EXPECT_TRUE(started.notice.isEmpty()) << started.notice.toStdString();
+
+    EXPECT_EQ(entries("work"), QStringList({"BDD.MDB"}));
+    EXPECT_EQ(QFileInfo(work("BDD.MDB")).symLinkTarget(), path("shared/circo.mdb")) << "the link was replaced";
+    EXPECT_EQ(entries("shared"), QStringList({"circo.BAK", "circo.mdb"}));
+    EXPECT_TRUE(holds("shared/circo.mdb", "RUN_2"));
+    EXPECT_TRUE(holds("shared/circo.BAK", "RUN_2"));
+
+    // What the program writes through the link reaches the linked file.
+    mark("work/BDD.MDB", "RUN_3");
+    EXPECT_TRUE(holds("shared/circo.mdb", "RUN_3"));
+}
+
+TEST_F(LinkedCompaction, ALinkToAMissingFileIsReportedAndNothingIsCreated) {
+    ASSERT_TRUE(QFile::copy(path("shared/circo.mdb"), work("BDD.BAK")));
+    ASSERT_TRUE(QFile::remove(path("shared/circo.mdb")));
+    const DatabaseStartup started = startWorkDatabase(path("work"));
+    EXPECT_FALSE(started.usable);
+    EXPECT_TRUE(started.usable.message().contains(path("shared/circo.mdb"))) << started.usable.message().toStdString();
+    EXPECT_EQ(entries("work"), QStringList({"BDD.BAK", "BDD.MDB"}));
+    EXPECT_TRUE(QFileInfo(work("BDD.MDB")).isSymLink());
+    EXPECT_TRUE(entries("shared").isEmpty());
+}
+
+TEST_F(Compaction, ADatabaseCutShortIsToldDamagedNamingTheBackup) {
+    mark("RUN_1");
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    ASSERT_TRUE(QFile::resize(path("BDD.MDB"), 4096));
+    const DatabaseStartup started = startWorkDatabase(dir_.path());
+    EXPECT_FALSE(started.usable);
+    const QString message = started.usable.message();
+    EXPECT_TRUE(message.contains(u"endommagée")) << message.toStdString();
+    EXPECT_TRUE(message.contains(path("BDD.BAK"))) << message.toStdString();
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+    EXPECT_EQ(QFileInfo(path("BDD.MDB")).size(), 4096);
+}
+
+TEST_F(Compaction, ACopyThatCannotBeWrittenIsNamedAndTheDetailSetApart) {
+    const QString failure = [this] {
+        FileSizeLimit fullDisk(8192);
+        EXPECT_TRUE(fullDisk.active());
+        return compact_bdd(dir_.path()).message();
+    }();
+    EXPECT_TRUE(failure.startsWith(
+        QStringLiteral("La base de données %1 n'a pas été compactée : sa copie compactée %2 n'a pas pu être écrite.")
+            .arg(path("BDD.MDB"), path("BDD2.MDB"))))
+        << failure.toStdString();
+    const qsizetype detail = failure.indexOf(u"\nDétail technique : ");
+    ASSERT_GT(detail, 0) << failure.toStdString();
+    EXPECT_TRUE(failure.left(detail).endsWith(u"La base reste utilisable telle quelle.")) << failure.toStdString();
+    EXPECT_EQ(failure.count(u"Détail technique"), 1) << failure.toStdString();
+    EXPECT_EQ(files(), QStringList({"BDD.MDB"}));
 }
 
 }  // namespace
