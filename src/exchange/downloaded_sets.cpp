@@ -22,4 +22,11 @@ QString downloadedSetFolder(const ExchangeFolder& exchange, const QString& distr
     return exchange.resuKrpYear(district, yearFolder);
 }
 
+void removeEmptySetFolders(const ExchangeFolder& exchange, const QString& district, const QString& yearFolder) {
+    for (const QString& folder : {exchange.resuKrpYear(district, yearFolder), exchange.resuKrpDistrict(district)}) {
+        // Only an empty folder can be removed this way.
+        static_cast<void>(QDir().rmdir(folder));
+    }
+}
+
 }  // namespace kestrane::exchange

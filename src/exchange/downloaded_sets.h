@@ -17,4 +17,9 @@ QStringList resuKrpDistricts(const ExchangeFolder& exchange);
 // unfit for a path.
 QString downloadedSetFolder(const ExchangeFolder& exchange, const QString& district, const QString& yearFolder);
 
+// Removes the folder of `district`'s set of `yearFolder`, then the district's
+// folder, from the exchange tree, each only when it is empty: a download
+// that kept nothing of a district leaves no folder of it behind.
+void removeEmptySetFolders(const ExchangeFolder& exchange, const QString& district, const QString& yearFolder);
+
 }  // namespace kestrane::exchange

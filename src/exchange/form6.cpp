@@ -2,6 +2,7 @@
 
 #include "exchange/advanced_settings.h"
 #include "exchange/clear_connection_question.h"
+#include "exchange/downloaded_sets.h"
 #include "exchange/server_import.h"
 #include "exchange/server_layout.h"
 #include "exchange/transfer_pictogram.h"
@@ -348,15 +349,15 @@ void Form6::importeUneCirconscription(const QString& district) {
     abandon_dialogue_ = true;
     const QString folder = startYearFolder();
     const ExchangeFolder exchange(installation_.exchange_folder);
-    if (disk_) {
-        QDir().mkpath(exchange.resuKrpDistrict(district));
-    }
     const QString destination = disk_ ? exchange.resuKrpYear(district, folder) : variables_.rep_importe;
     std::optional<widgets::MousePointer> busy(std::in_place, widgets::PointerShape::ArrowWithHourglass);
     advanced_->ouvreConnexion(session_);
     const ServerImportOutcome outcome = importeCirconscription(
         session_, flags_, district, folder, destination, [this](const QString& text) { Text2->setPlainText(text); });
     busy.reset();
+    if (disk_ && outcome.end != ServerImportEnd::Done) {
+        removeEmptySetFolders(exchange, district, folder);
+    }
     switch (outcome.end) {
     case ServerImportEnd::ImportMissing:
         importMissing();

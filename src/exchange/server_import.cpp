@@ -2,9 +2,11 @@
 
 #include "dbase/dbf_table.h"
 #include "dbase/table_pair_check.h"
+#include "exchange/downloaded_sets.h"
 #include "exchange/working_folder_failure.h"
 #include "platform/file_set_replacement.h"
 #include "platform/nocase_files.h"
+#include "platform/reception_folders.h"
 #include "store/export_set_layout.h"
 
 #include <QDir>
@@ -33,10 +35,12 @@ ServerImportEnd enter(FtpSession& session, const QString& name) {
 }
 
 // A folder made inside `destination` for the files of one download, removed
-// with everything left in it.
+// with everything left in it; one that an earlier download stopped part-way
+// left there goes first.
 QTemporaryDir receptionFolder(const QString& destination) {
     QDir().mkpath(destination);
-    return QTemporaryDir(platform::withTrailingSlash(destination) + QStringLiteral(".reception-XXXXXX"));
+    platform::removeLeftoverReceptionFolders(destination);
+    return QTemporaryDir(platform::withTrailingSlash(destination) + QLatin1String(platform::kReceptionFolderTemplate));
 }
 
 Status receptionFailure(const QString& destination, const QTemporaryDir& folder) {
@@ -181,7 +185,6 @@ namespace {
 int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QString& district, const QString& yearFolder,
                               const ExchangeFolder& exchange, const AllDistrictsSteps& steps,
                               AllDistrictsOutcome& outcome) {
-    QDir().mkpath(exchange.resuKrpDistrict(district));
     const FtpSession::Entree entered = session.entre_dossier(district);
     if (entered == FtpSession::Entree::Refuse) {
         outcome.notTaken.append(district);
@@ -215,7 +218,6 @@ int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QStrin
         return -1;
     }
     const QString destination = exchange.resuKrpYear(district, yearFolder);
-    QDir().mkpath(destination);
     for (const QString& name : store::kDistrictSetFiles) {
         if (!fichier_present(session.texte_liste(), name)) {
             steps.reportLine(QStringLiteral("   : ") + district + QStringLiteral("-->") + name.toUpper() +
@@ -229,6 +231,9 @@ int importeUneCirconscription(FtpSession& session, FtpFlags& flags, const QStrin
         return QStringLiteral("Pour l'KRP : ") + district + QStringLiteral(", Récupération du fichier : ") + name;
     };
     const ServerImportOutcome fetched = fetchDistrictSet(session, flags, destination, statusText, steps.status);
+    if (fetched.end != ServerImportEnd::Done) {
+        removeEmptySetFolders(exchange, district, yearFolder);
+    }
     switch (fetched.end) {
     case ServerImportEnd::Stopped:
         return -1;

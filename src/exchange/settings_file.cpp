@@ -23,7 +23,12 @@ QString SettingsFile::pathIn(const QString& workFolder) {
     return found.isEmpty() ? platform::withTrailingSlash(workFolder) + kFileName : found;
 }
 
-bool SettingsFile::exists(const QString& workFolder) { return platform::existsNoCase(workFolder, kFileName); }
+bool SettingsFile::exists(const QString& workFolder) {
+    // A link to nothing holds no settings: the file is missing, and the save
+    // that creates it puts a real file in the link's place.
+    const QString found = platform::findNoCase(workFolder, kFileName);
+    return !found.isEmpty() && QFileInfo::exists(found);
+}
 
 QString SettingsFile::passwordKey() const {
     const QFileInfo info(path_);

@@ -21,6 +21,8 @@ public:
 
     // Path of the settings file of `workFolder`, in whatever case it exists.
     static QString pathIn(const QString& workFolder);
+    // Whether the settings file is there; a symbolic link bearing its name
+    // that leads to no file counts as missing.
     static bool exists(const QString& workFolder);
 
     // The text of record `record` (1 to 4, see LumarIni). Record 4 gives the

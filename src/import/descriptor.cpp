@@ -63,9 +63,19 @@ Status readDescriptor(DescriptorTables& tables, const QString& path, int indice,
                 "lire.\nDétail technique : %2")
                 .arg(path, file.errorString()));
     }
+    // A file beyond the bytes read is no descriptor: what is missing from it
+    // is then told as its size.
+    const auto tooLarge = [&path, size = file.size()] {
+        return Status::failure(QStringLiteral("Le descripteur %1 est trop grand (%2 octets) : un descripteur tient en "
+                                              "quelques centaines d'octets")
+                                   .arg(path)
+                                   .arg(size));
+    };
+    const bool cut = file.size() > kMaxDescriptorBytes;
     const std::optional<QByteArray> raw = thirdLine(file.read(kMaxDescriptorBytes));
     if (!raw) {
-        return Status::failure(QStringLiteral("Le descripteur %1 a moins de trois lignes").arg(path));
+        return cut ? tooLarge()
+                   : Status::failure(QStringLiteral("Le descripteur %1 a moins de trois lignes").arg(path));
     }
     QString line = platform::fromWindows1252(*raw);
     if (quotes == QuoteRule::ToApostrophe) {
@@ -75,6 +85,9 @@ Status readDescriptor(DescriptorTables& tables, const QString& path, int indice,
     const qsizetype p2 = p1 < 0 ? -1 : line.indexOf(u'\t', p1 + 1);
     const qsizetype p3 = p2 < 0 ? -1 : line.indexOf(u'\t', p2 + 1);
     if (p3 < 0) {
+        if (cut) {
+            return tooLarge();
+        }
         return Status::failure(QStringLiteral("La troisième ligne du descripteur %1 a moins de trois "
                                               "tabulations")
                                    .arg(path));

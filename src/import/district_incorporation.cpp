@@ -6,6 +6,7 @@
 #include "import/work_session.h"
 #include "platform/common_helpers.h"
 #include "platform/nocase_files.h"
+#include "platform/reception_folders.h"
 #include "program/user_port.h"
 #include "store/data_sources.h"
 #include "store/export_set_layout.h"
@@ -55,6 +56,7 @@ public:
 private:
     void askYearAndTrimester();
     void incorporate(const DistrictSetFolder& set);
+    void notPublished(const DistrictSetFolder& set);
     Status copyIntoImportFolder(const SetFiles& files);
 
     WorkSession& session_;
@@ -69,13 +71,19 @@ IncorporationOutcome Incorporation::run() {
     askYearAndTrimester();
     const program::BusyPointer busy(user_);
     yearFolder_ = platform::sup_blancs(session_.variables.annee_trimestre);
+    platform::removeLeftoverReceptionFolders(session_.variables.rep_importe);
     const QList<DistrictSetFolder> sets = calls_.districtSets(yearFolder_);
-    if (!sets.isEmpty()) {
+    if (sets.isEmpty()) {
+        user_.trace(QStringLiteral("Aucune circonscription n'a de résultats téléchargés"));
+    } else {
         calls_.progressMaximum(static_cast<int>(sets.size()));
     }
     for (int i = 0; i < sets.size(); ++i) {
         calls_.progress(i + 1);
         incorporate(sets[i]);
+    }
+    if (outcome_.merged == 0) {
+        user_.trace(QStringLiteral("Aucune circonscription n'a été incorporée"));
     }
     calls_.progress(0);
     outcome_.reopened = session_.open_dbf();
@@ -92,8 +100,12 @@ void Incorporation::askYearAndTrimester() {
 }
 
 void Incorporation::incorporate(const DistrictSetFolder& set) {
+    if (!set.folder.isEmpty()) {
+        platform::removeLeftoverReceptionFolders(set.folder);
+    }
     const SetFiles files = setFiles(set.folder);
     if (!files.published) {
+        notPublished(set);
         return;
     }
     Status merged;
@@ -111,10 +123,25 @@ void Incorporation::incorporate(const DistrictSetFolder& set) {
     }
     if (merged) {
         ++outcome_.merged;
+        user_.trace(QStringLiteral("Circonscription ") + set.district + QStringLiteral(" incorporée"));
     } else {
         user_.trace(notMergedLine(set.district, merged.message()));
         outcome_.notMerged.append(set.district);
     }
+}
+
+// A district without a set of the year folder: it has not published that
+// trimester, or its download ended before any file was kept, which leaves
+// its year folder empty.
+void Incorporation::notPublished(const DistrictSetFolder& set) {
+    if (set.folder.isEmpty() || !QFileInfo(set.folder).isDir()) {
+        user_.trace(notMergedLine(set.district, QStringLiteral("aucun résultat téléchargé pour ") + yearFolder_));
+        return;
+    }
+    user_.trace(notMergedLine(set.district, QStringLiteral("le dossier ") + set.folder +
+                                                QStringLiteral(" ne contient aucun fichier, son téléchargement "
+                                                               "n'a pas abouti")));
+    outcome_.notMerged.append(set.district);
 }
 
 Status Incorporation::copyIntoImportFolder(const SetFiles& files) {

@@ -45,7 +45,7 @@ struct IncorporationCalls {
 struct IncorporationOutcome {
     int merged = 0;         // districts merged into the campaign, replacements included; when any
                             // was, the window shows the campaign and its operations again
-    QStringList notMerged;  // districts whose set was incomplete or could not be merged
+    QStringList notMerged;  // districts whose set folder was empty, whose set was incomplete or could not be merged
     Status reopened;        // the import tables' final opening
 };
 
@@ -92,12 +92,16 @@ Result<DistrictSetEnd> mergeDownloadedSet(WorkSession& session, program::UserPor
 // (asked for with the year and trimester dialog while it is empty) found in
 // the exchange tree. Each set is copied into the import folder (its seven
 // files only) and merged as one operation, or in place of the campaign's
-// earlier incorporation of it as mergeDownloadedSet asks. A district without
-// a set for that year, or left out by the user's answer, is passed over; a
-// set that lacks one of the seven files, or whose merge fails, gets a line in
-// the import report and the next district goes on. Expects the import tables
-// closed and leaves them open. The messages, the questions, the busy pointer
-// and the import report go through `user`.
+// earlier incorporation of it as mergeDownloadedSet asks. Every district gets
+// a line in the import report: merged, or not and why, and the next district
+// goes on. One without a set folder for that year, or left out by the user's
+// answer, is passed over; one whose set folder holds no file (a download that
+// kept nothing), whose set lacks one of the seven files, or whose merge
+// fails, is not merged. A report line says when no district was merged. What
+// a download stopped part-way left in the import folder and the set folders
+// goes first. Expects the import tables closed and leaves them open. The
+// messages, the questions, the busy pointer and the import report go through
+// `user`.
 IncorporationOutcome incorpore_circonscriptions(WorkSession& session, program::UserPort& user,
                                                 const IncorporationCalls& calls);
 

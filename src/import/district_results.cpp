@@ -21,17 +21,28 @@ void tellReopenFailure(const Status& reopened, program::Dialogs& dialogs) {
     }
 }
 
-// The success message follows only an incorporation that left nothing out.
+const QString kNothingIncorporated =
+    QStringLiteral("Aucune circonscription n'a été incorporée dans la campagne en cours.");
+const QString kSeeReport = QStringLiteral("Le compte rendu de l'import en donne la raison.");
+
+// The success message follows only an incorporation that merged a set and
+// left nothing out.
 void tellIncorporationEnd(const IncorporationOutcome& outcome, program::Dialogs& dialogs) {
-    if (!outcome.notMerged.isEmpty()) {
+    if (outcome.merged == 0) {
+        dialogs.message(kAttention, kNothingIncorporated +
+                                        (outcome.notMerged.isEmpty()
+                                             ? QString()
+                                             : QStringLiteral("\nCes circonscriptions n'ont pas pu l'être : ") +
+                                                   outcome.notMerged.join(QStringLiteral(", "))) +
+                                        u'\n' + kSeeReport);
+    } else if (!outcome.notMerged.isEmpty()) {
         dialogs.message(kAttention,
                         QStringLiteral("L'importation est terminée, mais ces circonscriptions n'ont pas été "
                                        "incorporées :\n") +
-                            outcome.notMerged.join(QStringLiteral(", ")) +
-                            QStringLiteral("\nLe compte rendu de l'import en donne la raison."));
+                            outcome.notMerged.join(QStringLiteral(", ")) + u'\n' + kSeeReport);
     }
     tellReopenFailure(outcome.reopened, dialogs);
-    if (outcome.notMerged.isEmpty() && outcome.reopened) {
+    if (outcome.merged > 0 && outcome.notMerged.isEmpty() && outcome.reopened) {
         dialogs.message(kMessage, kSuccess);
     }
 }
@@ -72,9 +83,13 @@ bool mergeOneDistrict(WorkSession& session, program::UserPort& user, const Distr
         user.trace(merged.message());
     }
     user.trace(kEnd);
+    if (merged && *end == DistrictSetEnd::Skipped) {
+        user.message(kMessage, kNothingIncorporated + u'\n' + kSeeReport);
+        return false;
+    }
     if (merged) {
         user.message(kMessage, kSuccess);
-        return *end == DistrictSetEnd::Merged;
+        return true;
     }
     user.message(kAttention,
                  QStringLiteral("Les résultats téléchargés n'ont pas pu être incorporés dans la campagne :\n") +

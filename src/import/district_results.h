@@ -39,9 +39,10 @@ struct DistrictResultsOutcome {
 
 // "Incorpore dans campagne": closes the import tables and incorporates the
 // downloaded sets of the exchange tree (incorpore_circonscriptions), then
-// ends with the success message only when every set found was merged (or
-// left out by the user's answer, as already incorporated) and the tables
-// reopened; otherwise a warning names the districts that failed.
+// ends with the success message only when a set was merged, every other set
+// found was merged or left out by the user's answer (as already
+// incorporated), and the tables reopened; otherwise a warning says that
+// nothing was incorporated, or names the districts that failed.
 DistrictResultsOutcome incorpore_dans_campagne(WorkSession& session, program::UserPort& user,
                                                const DistrictResultsCalls& calls);
 

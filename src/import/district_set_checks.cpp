@@ -4,6 +4,7 @@
 #include "dbase/dbf_table.h"
 #include "platform/nocase_files.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <optional>
@@ -26,6 +27,28 @@ std::optional<QChar> controlCharacter(const QString& text) {
 
 QString codeOf(QChar ch) { return QStringLiteral("code %1").arg(ch.unicode()); }
 
+// Field 1 of a published set's descriptor is its district's campaign number,
+// which names the operation of the merge: written as a whole number, it must
+// be one that a campaign can bear (a positive number the campaign table holds).
+Status checkCampaignNumber(const QString& field) {
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!wholeNumber.match(field).hasMatch()) {
+        return Status::success();
+    }
+    bool fits = false;
+    const qlonglong number = field.toLongLong(&fits);
+    if (!fits) {
+        return Status::failure(
+            QStringLiteral("le numéro de campagne %1 de son descripteur expcamp.txt est trop grand").arg(field));
+    }
+    if (number < 1) {
+        return Status::failure(QStringLiteral("le numéro de campagne %1 de son descripteur expcamp.txt n'est pas "
+                                              "valable : un numéro de campagne est un nombre entier positif")
+                                   .arg(field));
+    }
+    return Status::success();
+}
+
 }  // namespace
 
 Status checkDistrictDescriptor(const DescriptorTables& tables) {
@@ -45,7 +68,7 @@ Status checkDistrictDescriptor(const DescriptorTables& tables) {
                     .arg(QLatin1String(name), codeOf(*control)));
         }
     }
-    return Status::success();
+    return checkCampaignNumber(tables.desc_nom[1]);
 }
 
 namespace {

@@ -13,7 +13,9 @@ inline constexpr int kMaxDescriptorFieldLength = 999;
 
 // The descriptor part of checkDistrictSet: the fields of entry 1 of
 // `tables` are no longer than kMaxDescriptorFieldLength and hold no control
-// character.
+// character, and the set's name, when written as a whole number (the
+// district's campaign number), is a positive number that fits a campaign
+// number.
 Status checkDistrictDescriptor(const DescriptorTables& tables);
 
 // Checks a downloaded district set before anything of it is merged: the

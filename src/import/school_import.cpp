@@ -122,6 +122,17 @@ int SchoolImport::readArchive(const FolderChoice& archive) {
     for (const QString& error : scan.errors) {
         user_.trace(error);
     }
+    // A school whose descriptor cannot be read is not offered: the user is
+    // told which and why, and an archive with none left is given up.
+    if (!scan.errors.isEmpty()) {
+        say((scan.count == 0 ? QStringLiteral("Aucune école de l'archive ne peut être importée :\n")
+                             : QStringLiteral("Ces écoles de l'archive ne sont pas proposées :\n")) +
+            scan.errors.join(u'\n'));
+    }
+    if (scan.count == 0) {
+        abandonImport();
+        return -1;
+    }
     const std::optional<SchoolChoice> chosen = calls_.chooseSchools(tables_, scan.count);
     if (!chosen) {
         abandonImport();

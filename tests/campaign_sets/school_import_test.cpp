@@ -1,12 +1,14 @@
 #include "import/school_import.h"
 
 #include "school_sets/school_archive.h"
+#include "school_sets/zip_writer.h"
 
 #include "session_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kestrane::import {
@@ -27,7 +29,8 @@ protected:
     // Imports the archive, every school listed chosen unless `chooseNone`.
     SchoolImportOutcome importArchive(bool chooserClosed = false, bool chooseNone = false) {
         SchoolImportCalls calls;
-        calls.chooseSchools = [chooseNone](const DescriptorTables&, int count) -> std::optional<SchoolChoice> {
+        calls.chooseSchools = [this, chooseNone](const DescriptorTables&, int count) -> std::optional<SchoolChoice> {
+            listed << count;
             if (chooseNone) {
                 return std::nullopt;
             }
@@ -45,6 +48,7 @@ protected:
 
     QString archive;
     DescriptorTables tables;
+    QList<int> listed;  // the number of schools of each selection shown
 };
 
 // A school is recorded as one operation of the campaign; imported again, it
@@ -90,6 +94,50 @@ TEST_F(SchoolImportTest, AbandonedBeforeAnySchoolChangesNothing) {
         EXPECT_EQ(user.shown, QStringList{"Message|La procédure est abandonnées !"});
         EXPECT_EQ(query("SELECT COUNT(*) FROM OPERATION"), "0");
         EXPECT_FALSE(variables.campagne_modifiee);
+    }
+}
+
+// A school whose descriptor cannot be read (here one of 2 MB, whose third
+// line lies far beyond what a descriptor holds) is not offered, and the user
+// is told which and why; an archive with no readable descriptor is given up
+// without an empty selection.
+TEST_F(SchoolImportTest, ADescriptorThatCannotBeReadIsToldBeforeTheSelection) {
+    const QByteArray huge = QByteArray(2 * 1024 * 1024, 'x') + "\r\n\t\t\t\r\nEcole\tCollège\t01/01/2005\tC:\\\r\n";
+    const QByteArray readable = descriptorBytes({"Ecole Lisible", "Collège", "01/01/2005", "C:\\"});
+    const struct {
+        const char* name;
+        bool withReadable;
+        QString message;
+        QList<int> listed;
+    } cases[] = {
+        {"alone", false, "Message|Aucune école de l'archive ne peut être importée :\n", {}},
+        {"beside a readable one", true, "Message|Ces écoles de l'archive ne sont pas proposées :\n", {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tools::ZipWriter zip;
+        zip.addFile("ECOLE.i01", huge);
+        if (c.withReadable) {
+            zip.addFile("ECOLE.i02", readable);
+        }
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(zip.finish());
+        file.close();
+        user = RecordingUser();
+        listed.clear();
+
+        const SchoolImportOutcome outcome = importArchive(false, true);
+
+        EXPECT_FALSE(outcome.completed);
+        EXPECT_EQ(listed, c.listed);
+        ASSERT_EQ(user.shown.size(), 2) << user.shown.join('\n').toStdString();
+        EXPECT_TRUE(user.shown[0].startsWith(c.message)) << user.shown[0].toStdString();
+        EXPECT_TRUE(user.shown[0].endsWith("ECOLE.i01 est trop grand (" + QString::number(huge.size()) +
+                                           " octets) : un descripteur tient en quelques centaines d'octets"))
+            << user.shown[0].toStdString();
+        EXPECT_EQ(user.shown[1], "Message|La procédure est abandonnées !");
+        EXPECT_EQ(query("SELECT COUNT(*) FROM OPERATION"), "0");
     }
 }
 

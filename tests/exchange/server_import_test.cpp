@@ -148,6 +148,9 @@ TEST_F(ServerImportTest, OneDistrictSetReplacesThePreviousFilesTogether) {
     const QString destination = local("importe/");
     previousSet(destination);
     ASSERT_TRUE(writeFile(destination + "ECOLE.DBF", "an upper-case variant"));
+    // A download stopped part-way, the program killed, left its reception
+    // folder behind.
+    ASSERT_TRUE(writeFile(destination + ".reception-Ab12Cd/ecole.dbf", "part of a table"));
     open();
     const ServerImportOutcome outcome = importeCirconscription(*session_, flags_, "circ1", kYear, destination, status_);
     ASSERT_EQ(outcome.end, ServerImportEnd::Done) << outcome.failure.message().toStdString();
@@ -220,6 +223,9 @@ TEST_F(ServerImportTest, EveryDistrictGetsItsReportLineAndOnlyCompleteSetsAreKep
     ASSERT_EQ(districts, QStringList({"defective", "last", "noitem", "published", "unpublished"}));
 
     const ExchangeFolder exchange(local("_expvey"));
+    // An earlier download of "published", stopped part-way, left its
+    // reception folder behind.
+    ASSERT_TRUE(writeFile(exchange.root() + "ResuKRP/published/" + kYear + "/.reception-Ab12Cd/ecole.dbf", "part"));
     QStringList lines;
     QStringList messages;
     int steps = 0;
@@ -237,12 +243,10 @@ TEST_F(ServerImportTest, EveryDistrictGetsItsReportLineAndOnlyCompleteSetsAreKep
     EXPECT_EQ(messages, QStringList({"Circonscription : noitem\nle fichier : ITEM.DBF n'est pas publié !",
                                      "Circonscription : unpublished\nL'année 20052006 ou le trimestre 2 n'est "
                                      "pas publié !"}));
+    // The districts of which nothing was kept leave no folder behind.
     const QString set = "/" + kYear + "/";
-    QStringList expected = {"ResuKRP/defective",  "ResuKRP/defective" + set.chopped(1),
-                            "ResuKRP/last",       "ResuKRP/last" + set.chopped(1),
-                            "ResuKRP/noitem",     "ResuKRP/noitem" + set.chopped(1),
-                            "ResuKRP/published",  "ResuKRP/published" + set.chopped(1),
-                            "ResuKRP/unpublished"};
+    QStringList expected = {"ResuKRP/last", "ResuKRP/last" + set.chopped(1), "ResuKRP/published",
+                            "ResuKRP/published" + set.chopped(1)};
     for (const QString& name : store::kDistrictSetFiles) {
         expected << "ResuKRP/last" + set + name << "ResuKRP/published" + set + name;
     }
@@ -299,7 +303,7 @@ TEST_F(ServerImportTest, ASetSentAgainAndCutOffIsNotTakenAsPublished) {
     open();
     EXPECT_EQ(importeTousKrp(*session_, flags_, {"circ12"}, kYear, exchange, callbacks).end, ServerImportEnd::Done);
     EXPECT_EQ(lines, QStringList({"   : circ12-->EXPCAMP.TXT absent"}));
-    EXPECT_EQ(tree(exchange.resuKrpDistrict("circ12")), QStringList({kYear})) << "nothing of the mixed set kept";
+    EXPECT_FALSE(QFileInfo::exists(exchange.resuKrpDistrict("circ12"))) << "nothing of the mixed set kept";
 
     const QString destination = local("importe/");
     previousSet(destination);

@@ -36,7 +36,7 @@ public:
     void message(const QString& title, const QString& text) override { messages << title + '|' + text; }
     bool question(const QString& title, const QString& text) override {
         messages << title + '|' + text;
-        return yes;
+        return yes && !noTo.contains(title);
     }
     std::optional<QString> askText(const QString& title, const QString& prompt) override {
         ADD_FAILURE() << "the incorporation asks for no text: " << (title + '|' + prompt).toStdString();
@@ -47,6 +47,7 @@ public:
     QStringList messages;
     int busyDepth = 0;
     bool yes = true;
+    QStringList noTo;  // the titles of the questions answered No
 };
 
 // The question asked before a district's earlier incorporation is replaced.
@@ -165,8 +166,8 @@ protected:
 
 // Three districts merged one after the other, each as one operation whose
 // schools follow the campaign's last number; a district that only published
-// another trimester is passed over without a word, and a stray national file
-// in a set folder never reaches the import folder.
+// another trimester is passed over, the report saying so, and a stray
+// national file in a set folder never reaches the import folder.
 TEST_F(DistrictIncorporation, MergesEveryDistrictOfTheYearFolderWithSchoolNumbersFollowingEachOther) {
     writeSet("ANGERS", 11, 40);
     writeSet("BREST", 12, 70);
@@ -203,7 +204,11 @@ TEST_F(DistrictIncorporation, MergesEveryDistrictOfTheYearFolderWithSchoolNumber
     }
     EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE WHERE NO_CAMP = 3"), "135");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE WHERE NO_CAMP = 0 OR NO_OPER NOT IN (5, 6, 7)"), "0");
-    EXPECT_EQ(report(), (QStringList{"Mise à jour de la Bdd", "Mise à jour de la Bdd", "Mise à jour de la Bdd"}));
+    EXPECT_EQ(report(), (QStringList{"Mise à jour de la Bdd", "Circonscription ANGERS incorporée",
+                                     "Mise à jour de la Bdd", "Circonscription BREST incorporée",
+                                     "Mise à jour de la Bdd", "Circonscription CAEN incorporée",
+                                     "Circonscription DIJON non incorporée : aucun résultat téléchargé pour "
+                                     "20052006_2"}));
     EXPECT_FALSE(QFile::exists(work.filePath("importe/NATIONAL.DBF")));
     EXPECT_TRUE(importTablesOpen());
     EXPECT_TRUE(window->variables().campagne_modifiee);
@@ -228,12 +233,13 @@ TEST_F(DistrictIncorporation, ReportsAnIncompleteOrFailingDistrictAndGoesOn) {
     EXPECT_EQ(outcome.notMerged, (QStringList{"ANGERS", "BREST"}));
     EXPECT_TRUE(outcome.reopened.ok());
     const QStringList lines = report();
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0],
               "Circonscription ANGERS non incorporée : le fichier ITEM.DBF est absent de " + setFolder("ANGERS") + '/');
     EXPECT_TRUE(lines[1].startsWith("Circonscription BREST non incorporée : Le descripteur "))
         << lines[1].toStdString();
-    EXPECT_EQ(lines.mid(2), (QStringList{"Mise à jour de la Bdd", "Mise à jour de la Bdd"}));
+    EXPECT_EQ(lines.mid(2), (QStringList{"Mise à jour de la Bdd", "Circonscription CAEN incorporée",
+                                         "Mise à jour de la Bdd", "Circonscription DIJON incorporée"}));
     EXPECT_EQ(sql("SELECT LIBELLE FROM OPERATION WHERE NO_CAMP = 3 ORDER BY NO_OPER"),
               "Ecole : Zola,Campagne : 13 (CAEN, 20052006_2),Campagne : 14 (DIJON, 20052006_2)");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM C_ELEVE"), "40");
@@ -294,6 +300,14 @@ TEST_F(DistrictIncorporation, RefusesHostileSetsBeforeMergingAndCutsALongName) {
         {"FECAMP", [](const QString& f) { renameSetDescriptor(f, QByteArray(1000, 'x')); },
          "le champ exp_nom de son descripteur expcamp.txt compte 1000 caractères, plus que les 999 admis"},
         {"FOIX", [](const QString& f) { renameSetDescriptor(f, QByteArray(999, 'L')); }, ""},
+        {"GAP", [](const QString& f) { renameSetDescriptor(f, "-12"); },
+         "le numéro de campagne -12 de son descripteur expcamp.txt n'est pas valable : un numéro de campagne est un "
+         "nombre entier positif"},
+        {"HYERES", [](const QString& f) { renameSetDescriptor(f, "0"); },
+         "le numéro de campagne 0 de son descripteur expcamp.txt n'est pas valable : un numéro de campagne est un "
+         "nombre entier positif"},
+        {"ISSOIRE", [](const QString& f) { renameSetDescriptor(f, "12345678901234567890"); },
+         "le numéro de campagne 12345678901234567890 de son descripteur expcamp.txt est trop grand"},
     };
     int campaign = 11;
     for (const auto& c : cases) {
@@ -312,11 +326,12 @@ TEST_F(DistrictIncorporation, RefusesHostileSetsBeforeMergingAndCutsALongName) {
                          "Circonscription %1 non incorporée : Les résultats de la circonscription %1 pour "
                          "20052006_2 sont refusés : %2.")
                          .arg(c.district, QString::fromUtf8(c.why));
+        } else {
+            lines << "Mise à jour de la Bdd" << QStringLiteral("Circonscription %1 incorporée").arg(c.district);
         }
     }
     EXPECT_EQ(outcome.notMerged, refused);
     EXPECT_EQ(outcome.merged, 1);
-    lines << "Mise à jour de la Bdd";
     EXPECT_EQ(report(), lines);
     const QString label = "Campagne : " + QString(255 - 30, 'L') + " (FOIX, 20052006_2)";
     ASSERT_EQ(label.size(), 255);
@@ -400,8 +415,9 @@ TEST_F(DistrictIncorporation, ASecondIncorporationReplacesOrSkipsTheEarlierOne) 
          "8:20,9:30,10:10",
          {"Mise à jour de la Bdd",
           "Circonscription ANGERS : l'incorporation précédente (opérations N° 5, 6) a été remplacée",
-          "Mise à jour de la Bdd", "Mise à jour de la Bdd",
-          "Circonscription CAEN : l'incorporation précédente (opération N° 7) a été remplacée"},
+          "Circonscription ANGERS incorporée", "Mise à jour de la Bdd", "Circonscription BREST incorporée",
+          "Mise à jour de la Bdd", "Circonscription CAEN : l'incorporation précédente (opération N° 7) a été remplacée",
+          "Circonscription CAEN incorporée"},
          {}},
         {"No skips",
          false,
@@ -410,7 +426,7 @@ TEST_F(DistrictIncorporation, ASecondIncorporationReplacesOrSkipsTheEarlierOne) 
          "7 Campagne : 13 (CAEN, 20052006_2),8 Campagne : 12 (BREST, 20052006_2)",
          "5:20,6:20,7:10,8:30",
          {"Circonscription ANGERS non incorporée : déjà incorporée dans la campagne (opérations N° 5, 6)",
-          "Mise à jour de la Bdd",
+          "Mise à jour de la Bdd", "Circonscription BREST incorporée",
           "Circonscription CAEN non incorporée : déjà incorporée dans la campagne (opération N° 7)"},
          {}},
         {"a failing replacement",
@@ -422,7 +438,7 @@ TEST_F(DistrictIncorporation, ASecondIncorporationReplacesOrSkipsTheEarlierOne) 
          {"Mise à jour de la Bdd",
           "Circonscription ANGERS non incorporée : " + refused +
               " ; l'incorporation précédente (opérations N° 5, 6) est conservée",
-          "Mise à jour de la Bdd", "Mise à jour de la Bdd",
+          "Mise à jour de la Bdd", "Circonscription BREST incorporée", "Mise à jour de la Bdd",
           "Circonscription CAEN non incorporée : " + refused +
               " ; l'incorporation précédente (opération N° 7) est conservée"},
          {"ANGERS", "CAEN"}},
@@ -475,6 +491,165 @@ TEST_F(DistrictIncorporation, ASecondIncorporationReplacesOrSkipsTheEarlierOne) 
     }
 }
 
+// An earlier incorporation is told by its label without regard to case: a
+// district folder whose name has changed case since, or a label in
+// capitals, is the same set; another district or year folder is not.
+TEST_F(DistrictIncorporation, AnEarlierIncorporationIsRecognisedWithoutRegardToCase) {
+    const struct {
+        const char* folder;
+        const char* label;
+        bool recognised;
+    } cases[] = {
+        {"ANGERS", "Campagne : 11 (ANGERS, 20052006_2)", true},
+        {"angers", "Campagne : 11 (ANGERS, 20052006_2)", true},
+        {"ANGERS", "CAMPAGNE : 11 (Angers, 20052006_2)", true},
+        {"ANGERS", "Campagne : 11 (NANGERS, 20052006_2)", false},
+        {"ANGERS", "Campagne : 11 (ANGERS, 20052006_3)", false},
+    };
+    scripted->yes = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " after " + c.label);
+        writeSet(c.folder, 11, 20);
+        execute(QStringLiteral("INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES "
+                               "(3, 5, '2006-03-01', 20, '%1');")
+                    .arg(c.label));
+        scripted->messages.clear();
+
+        const IncorporationOutcome outcome = incorporate();
+
+        EXPECT_EQ(scripted->messages,
+                  c.recognised ? QStringList{replaceQuestion(c.folder, "opération N° 5")} : QStringList());
+        EXPECT_EQ(outcome.merged, c.recognised ? 0 : 1);
+        execute(
+            "DELETE FROM C_ECOLE WHERE NO_OPER > 4; DELETE FROM C_CLASSE; DELETE FROM C_ELEVE; DELETE FROM C_ITEM; "
+            "DELETE FROM C_VALITEM; DELETE FROM OPERATION WHERE NO_OPER > 4;");
+        ASSERT_TRUE(QDir(work.filePath("_expvey")).removeRecursively());
+    }
+}
+
+// Puts in `folder` a reception folder as a download stopped part-way, the
+// program killed, leaves it: hidden, holding the files received so far.
+void leaveReceptionFolder(const QString& folder) {
+    ASSERT_TRUE(QDir(folder).mkpath(".reception-Xy12Zw"));
+    QFile part(folder + "/.reception-Xy12Zw/ecole.dbf");
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("début d'une table");
+}
+
+// "Incorpore dans campagne" names in the import report every district it
+// takes and every one it leaves out with why; a set folder that is empty, or
+// holds nothing but what a download stopped part-way left, is not taken, and
+// what such a download left is removed. No success is announced when no
+// district was merged.
+TEST_F(DistrictIncorporation, TellsEachDistrictAndNeverASuccessWithoutAMerge) {
+    const QString nothing = "ATTENTION|Aucune circonscription n'a été incorporée dans la campagne en cours.\n";
+    const QString why = "Le compte rendu de l'import en donne la raison.";
+    const auto empty = [this](const QString& district) {
+        return "Circonscription " + district + " non incorporée : le dossier " + setFolder(district) +
+               "/ ne contient aucun fichier, son téléchargement n'a pas abouti";
+    };
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        QStringList messages;
+        QStringList lines;
+        bool changed;
+    } cases[] = {
+        {"no exchange tree",
+         [] {},
+         {nothing + why},
+         {"Aucune circonscription n'a de résultats téléchargés", "Aucune circonscription n'a été incorporée"},
+         false},
+        {"an empty folder, a stopped download and another trimester",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(setFolder("ANGERS")));
+             leaveReceptionFolder(setFolder("BREST"));
+             writeSet("CAEN", 13, 20, "20042005_1");
+         },
+         {nothing + "Ces circonscriptions n'ont pas pu l'être : ANGERS, BREST\n" + why},
+         {empty("ANGERS"), empty("BREST"),
+          "Circonscription CAEN non incorporée : aucun résultat téléchargé pour 20052006_2",
+          "Aucune circonscription n'a été incorporée"},
+         false},
+        {"a stopped download beside a set",
+         [&] {
+             leaveReceptionFolder(setFolder("BREST"));
+             writeSet("DIJON", 14, 20);
+         },
+         {"ATTENTION|L'importation est terminée, mais ces circonscriptions n'ont pas été incorporées :\nBREST\n" + why},
+         {empty("BREST"), "Mise à jour de la Bdd", "Circonscription DIJON incorporée"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        leaveReceptionFolder(work.filePath("importe"));
+        scripted->messages.clear();
+        const qsizetype reported = report().size();
+        DistrictResultsCalls results;
+        results.incorporation = calls;
+        WorkSession session = window->workSession();
+
+        const DistrictResultsOutcome outcome = incorpore_dans_campagne(session, *scripted, results);
+
+        EXPECT_EQ(scripted->messages, c.messages);
+        EXPECT_EQ(report().mid(reported), c.lines + QStringList{"Fin de la procédure !"});
+        EXPECT_EQ(outcome.campaignChanged, c.changed);
+        EXPECT_FALSE(QFileInfo::exists(setFolder("BREST") + "/.reception-Xy12Zw"));
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("importe/.reception-Xy12Zw")));
+        EXPECT_TRUE(importTablesOpen());
+        QDir(work.filePath("_expvey")).removeRecursively();
+    }
+    EXPECT_EQ(sql("SELECT LIBELLE FROM OPERATION WHERE NO_OPER > 4"), "Campagne : 14 (DIJON, 20052006_2)");
+}
+
+// "Importe tous les KRP" shows the campaign again when a district was merged,
+// whatever becomes of the districts after it: refused, or left out as
+// incorporated before.
+TEST_F(DistrictIncorporation, EveryDistrictDownloadMarksTheCampaignChangedWhenOneWasMerged) {
+    const QString incorporatedBefore =
+        "INSERT INTO OPERATION (NO_CAMP, NO_OPER, DATE, NB_ELEVE, LIBELLE) VALUES "
+        "(3, 5, '2006-03-01', 20, 'Campagne : %1 (%2, 20052006_2)');";
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        bool changed;
+        const char* operations;  // the campaign's operations afterwards
+    } cases[] = {
+        {"the second refused", [this] { ASSERT_TRUE(QFile::remove(setFolder("BREST") + "/krp.dbf")); }, true,
+         "Campagne : 11 (ANGERS, 20052006_2)"},
+        {"the second incorporated before and kept", [&] { execute(incorporatedBefore.arg("12", "BREST")); }, true,
+         "Campagne : 12 (BREST, 20052006_2),Campagne : 11 (ANGERS, 20052006_2)"},
+        {"the first incorporated before and kept, the second refused",
+         [&] {
+             execute(incorporatedBefore.arg("11", "ANGERS"));
+             ASSERT_TRUE(QFile::remove(setFolder("BREST") + "/krp.dbf"));
+         },
+         false, "Campagne : 11 (ANGERS, 20052006_2)"},
+    };
+    scripted->noTo = QStringList{"Circonscription déjà incorporée"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSet("ANGERS", 11, 20);
+        writeSet("BREST", 12, 20);
+        c.prepare();
+        DistrictResultsCalls results;
+        results.showServerImport = [this](bool, const std::function<void()>&) {
+            window->variables().annee_trimestre = kYear;
+            return ServerImportAnswer{.abandon_dialogue = false, .import_tous = true};
+        };
+        results.incorporation = calls;
+        WorkSession session = window->workSession();
+
+        EXPECT_EQ(importe_krp_dans_campagne(session, *scripted, results).campaignChanged, c.changed);
+        EXPECT_EQ(sql("SELECT LIBELLE FROM OPERATION WHERE NO_OPER > 4 ORDER BY NO_OPER"), c.operations);
+        execute(
+            "DELETE FROM C_ECOLE WHERE NO_OPER > 4; DELETE FROM C_CLASSE; DELETE FROM C_ELEVE; DELETE FROM C_ITEM; "
+            "DELETE FROM C_VALITEM; DELETE FROM OPERATION WHERE NO_OPER > 4;");
+        ASSERT_TRUE(QDir(work.filePath("_expvey")).removeRecursively());
+    }
+}
+
 // Without an exchange tree nothing is merged and the tables are open again.
 TEST_F(DistrictIncorporation, WithoutExchangeTreeMergesNothing) {
     const IncorporationOutcome outcome = incorporate();
@@ -489,13 +664,15 @@ TEST_F(DistrictIncorporation, WithoutExchangeTreeMergesNothing) {
 // abandoned, one district's set downloaded into the import folder, every
 // district downloaded into the exchange tree with one that fails to merge,
 // and the first district's set downloaded again, which replaces its first
-// incorporation once the user agrees.
+// incorporation once the user agrees and, when the user does not, merges
+// nothing and announces no success.
 TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
     struct Case {
         const char* name;
         std::function<ServerImportAnswer(program::ModuleVariables&)> dialog;
         QStringList messages;
         QString operations;
+        bool keepEarlier = false;  // No to the question before an earlier incorporation is replaced
     };
     const QString question =
         "Importation|Vous allez IMPORTER des données venant d'INTERNET dans la campagne en cours.\nVous devez être "
@@ -535,10 +712,18 @@ TEST_F(DistrictIncorporation, DownloadIntoTheCampaignEndsWithItsMessages) {
          {question, replaceQuestion("ANGERS", "opération N° 5", "3"),
           "Message|La procédure d'importation s'est déroulée avec succès !"},
          "4,6 Campagne : 11 (ANGERS, 20052006_2),7 Campagne : 11 (ANGERS, 20052006_3)"},
+        {"one district again, kept",
+         angersAlone,
+         {question, replaceQuestion("ANGERS", "opération N° 7", "3"),
+          "Message|Aucune circonscription n'a été incorporée dans la campagne en cours.\nLe compte rendu de "
+          "l'import en donne la raison."},
+         "4,6 Campagne : 11 (ANGERS, 20052006_2),7 Campagne : 11 (ANGERS, 20052006_3)",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scripted->messages.clear();
+        scripted->noTo = c.keepEarlier ? QStringList{"Circonscription déjà incorporée"} : QStringList();
         DistrictResultsCalls results;
         // As the dialog does, a district downloaded alone is handed over at
         // once, the dialog still open; the tables are closed again after it.
