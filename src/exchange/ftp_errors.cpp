@@ -65,7 +65,9 @@ QString messageErreurFtp(FtpWindow window, int code, const QString& info) {
     case FtpWindow::Form9:
         break;
     }
-    return QStringLiteral("Impossible d'exécuter la mise à jour du Kestrane.\n") + abandon;
+    const QString update = QStringLiteral("Impossible d'exécuter la mise à jour du Kestrane.\n");
+    // A file the disk refused is no problem with internet: the text names the disk.
+    return update + (code == CURLE_WRITE_ERROR ? info : abandon);
 }
 
 QString ligneErreurMiseAJour(int code, const QString& info) {
