@@ -50,8 +50,8 @@ size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 struct DownloadSink {
     platform::FileReplacement* file;
-    qint64 limit;          // the size the server announced, else the access's cap
-    bool announced;        // whether `limit` is the size the server announced
+    qint64 limit;    // the size the server announced, else the access's cap
+    bool announced;  // whether `limit` is the size the server announced
     qint64 written = 0;
     bool tooLarge = false;
 };
@@ -76,11 +76,11 @@ FtpOutcome notTheAnnouncedSize() {
 
 // The failure of a received file that the disk refused, with the system's words.
 FtpOutcome notWritten(const QString& systemWords) {
-    return FtpOutcome::failure(
-        CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR) +
-                               QStringLiteral(" Vérifiez qu'il reste de la place sur le disque et que vous avez le "
-                                              "droit d'y écrire.\nDétail technique : ") +
-                               systemWords);
+    return FtpOutcome::failure(CURLE_WRITE_ERROR,
+                               ftpErrorText(CURLE_WRITE_ERROR) +
+                                   QStringLiteral(" Vérifiez qu'il reste de la place sur le disque et que vous avez le "
+                                                  "droit d'y écrire.\nDétail technique : ") +
+                                   systemWords);
 }
 
 size_t readFromFile(char* data, size_t size, size_t count, void* source) {

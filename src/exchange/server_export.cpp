@@ -166,8 +166,8 @@ ServerExportOutcome envoie_export(FtpSession& session, const QString& identifier
     }
     if (national) {
         // Districts take the national pair by its table.
-        if (!sendTogether(session, exchangeFolder,
-                          {QString::fromUtf16(kNationalDbt), QString::fromUtf16(kNationalDbf)}, steps)) {
+        if (!sendTogether(session, exchangeFolder, {QString::fromUtf16(kNationalDbt), QString::fromUtf16(kNationalDbf)},
+                          steps)) {
             return stopped;
         }
     } else {

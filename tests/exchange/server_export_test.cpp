@@ -225,9 +225,9 @@ TEST_F(ServerExportTest, AnExportCutOffPartWayLeavesTheEarlierSetWhole) {
             }
             return Status::success();
         };
-        const ServerExportEnd end = envoie_export(session, c.national ? "National" : "circ12", yearFolder,
-                                                  c.national, exchange.path(), steps)
-                                        .end;
+        const ServerExportEnd end =
+            envoie_export(session, c.national ? "National" : "circ12", yearFolder, c.national, exchange.path(), steps)
+                .end;
 
         EXPECT_EQ(end, c.sent ? ServerExportEnd::Sent : ServerExportEnd::Stopped);
         for (const QString& name : names) {
