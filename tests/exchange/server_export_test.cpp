@@ -236,6 +236,9 @@ TEST_F(ServerExportTest, AnExportCutOffPartWayLeavesTheEarlierSetWhole) {
         if (c.sent) {
             EXPECT_EQ(QDir(year).entryList(QDir::Files).size(), names.size()) << "a file sent kept another name";
         }
+        if (c.noRenameOver) {
+            EXPECT_GT(server.commands().filter("RNTO ").size(), names.size()) << "no renaming was refused";
+        }
     }
 }
 
