@@ -50,6 +50,16 @@ QString refusedFolderText(const QString& folder) {
     return QStringLiteral("Le serveur refuse l'accès au répertoire %1.").arg(folder);
 }
 
+namespace {
+
+// Failures of the received file itself, not of the connection: its size is
+// not the one announced or allowed, or the disk refused it.
+bool isReceivedFileFailure(int code) {
+    return code == CURLE_WRITE_ERROR || code == CURLE_PARTIAL_FILE || code == CURLE_FILESIZE_EXCEEDED;
+}
+
+}  // namespace
+
 QString messageErreurFtp(FtpWindow window, int code, const QString& info) {
     const QString abandon = QStringLiteral("Un problème avec internet est survenu, la procédure est abandonnée !!!");
     const QString cause = QString::number(code) + u':' + info;
@@ -66,8 +76,8 @@ QString messageErreurFtp(FtpWindow window, int code, const QString& info) {
         break;
     }
     const QString update = QStringLiteral("Impossible d'exécuter la mise à jour du Kestrane.\n");
-    // A file the disk refused is no problem with internet: the text names the disk.
-    return update + (code == CURLE_WRITE_ERROR ? info : abandon);
+    // A received file refused is no problem with internet: the text says why.
+    return update + (isReceivedFileFailure(code) ? info : abandon);
 }
 
 QString ligneErreurMiseAJour(int code, const QString& info) {

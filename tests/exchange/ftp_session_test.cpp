@@ -483,7 +483,7 @@ TEST_F(FtpSessionTest, DownloadLargerThanTheCapIsRefused) {
 
 // A server that announces a size and sends on, endlessly for all the session
 // knows, is read no further than that size; a size beyond the cap is refused
-// before anything is read.
+// before anything is read. The update dialog says why.
 TEST_F(FtpSessionTest, DownloadStopsAtTheSizeTheServerAnnounced) {
     const struct {
         const char* what;
@@ -497,11 +497,13 @@ TEST_F(FtpSessionTest, DownloadStopsAtTheSizeTheServerAnnounced) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        errors_.clear();
         start(with([&](TestFtpServerOptions& o) { o.announcedSize = c.announcedSize; }), FtpWindow::Form9,
               platform::FtpTls::None, 20, [](FtpServerAccess& access) { access.maxDownloadBytes = 200000; });
         ASSERT_TRUE(writeFile(serverPath("MAJ.ZIP"), randomBytes(300000)));
         EXPECT_FALSE(session_->commande_transfert("GET MAJ.ZIP " + flags_.rep_reception + "MAJ.ZIP"));
         EXPECT_EQ(session_->responseInfo(), c.info);
+        EXPECT_EQ(errors_.value(0), "Impossible d'exécuter la mise à jour du Kestrane.\n" + QString(c.info));
         EXPECT_EQ(server_->commands().contains("RETR MAJ.ZIP"), c.read);
         EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
