@@ -223,6 +223,7 @@ void Form5::runExport() {
     case ServerExportEnd::Sent:
         Command4->setEnabled(false);
         flags_.phase_transfert = 0;
+        Label5->setText(QStringLiteral("L'exportation s'est déroulée avec succès !"));
         widgets::MsgBox(this, QStringLiteral("ATTENTION"),
                         QStringLiteral("L'exportation s'est déroulée avec succès !"));
         accept();

@@ -13,7 +13,7 @@ FtpCommand make(FtpCommand::Kind kind, const QString& remoteName, const QString&
         ((kind == FtpCommand::Kind::Put || kind == FtpCommand::Kind::Get) && localPath.isEmpty())) {
         return {};
     }
-    return {kind, remoteName, localPath};
+    return {kind, remoteName, localPath, {}};
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ FtpCommand FtpCommand::parse(const QString& text) {
     const QString rest = blank < 0 ? QString() : text.mid(blank + 1);
     if (keyword == u"DIR") {
         if (rest.isEmpty() || rest == u"*.*") {
-            return {Kind::Dir, {}, {}};
+            return {Kind::Dir, {}, {}, {}};
         }
         return make(Kind::Dir, rest);
     }
@@ -32,16 +32,27 @@ FtpCommand FtpCommand::parse(const QString& text) {
         return rest.startsWith(u'\\') ? make(Kind::CdFromRoot, rest.mid(1)) : make(Kind::Cd, rest);
     }
     if (keyword == u"CDUP" && rest.isEmpty()) {
-        return {Kind::Cdup, {}, {}};
+        return {Kind::Cdup, {}, {}, {}};
     }
     if (keyword == u"QUIT" && rest.isEmpty()) {
-        return {Kind::Quit, {}, {}};
+        return {Kind::Quit, {}, {}, {}};
     }
     if (keyword == u"MKDIR") {
         return make(Kind::Mkdir, rest);
     }
     if (keyword == u"DELETE") {
         return make(Kind::Delete, rest);
+    }
+    if (keyword == u"RENAME") {
+        const QStringList names = rest.split(u' ');
+        if (names.size() != 2 || !isSafeListedName(names[1])) {
+            return {};
+        }
+        FtpCommand command = make(Kind::Rename, names[0]);
+        if (command.kind == Kind::Rename) {
+            command.newName = names[1];
+        }
+        return command;
     }
     if (keyword == u"PUT") {
         const qsizetype last = rest.lastIndexOf(u' ');

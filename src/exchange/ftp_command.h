@@ -7,13 +7,14 @@ namespace kestrane::exchange {
 // One command text of the exchange procedures, as they write it: "DIR",
 // "DIR *.*", "DIR name", "CD name", "CD \name", "CDUP", "MKDIR name",
 // "PUT localpath remotename", "GET remotename localpath", "DELETE remotename",
-// "QUIT".
+// "RENAME remotename newname", "QUIT".
 struct FtpCommand {
-    enum class Kind { Invalid, Dir, Cd, CdFromRoot, Cdup, Mkdir, Put, Get, Delete, Quit };
+    enum class Kind { Invalid, Dir, Cd, CdFromRoot, Cdup, Mkdir, Put, Get, Delete, Rename, Quit };
 
     Kind kind = Kind::Invalid;
     QString remoteName;  // the entry looked for (Dir, empty for the whole folder), entered, made, moved or deleted
     QString localPath;   // Put and Get
+    QString newName;     // Rename: the name the file takes
 
     // True for the commands that wait for a listing text (DIR, CD, CDUP).
     bool isListing() const {

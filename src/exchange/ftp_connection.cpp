@@ -11,6 +11,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
 namespace kestrane::exchange {
 
 namespace {
@@ -48,7 +50,8 @@ size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 struct DownloadSink {
     platform::FileReplacement* file;
-    qint64 limit;
+    qint64 limit;    // the size the server announced, else the access's cap
+    bool announced;  // whether `limit` is the size the server announced
     qint64 written = 0;
     bool tooLarge = false;
 };
@@ -62,6 +65,22 @@ size_t writeToFile(char* data, size_t size, size_t count, void* target) {
     }
     sink->written += length;
     return sink->file->write(data, length) == length ? size * count : 0;
+}
+
+// The failure of a file whose size is not the one the server gives for it.
+FtpOutcome notTheAnnouncedSize() {
+    return FtpOutcome::failure(
+        CURLE_PARTIAL_FILE,
+        QStringLiteral("Le fichier reçu n'a pas la taille annoncée par le serveur : il n'a pas été conservé."));
+}
+
+// The failure of a received file that the disk refused, with the system's words.
+FtpOutcome notWritten(const QString& systemWords) {
+    return FtpOutcome::failure(CURLE_WRITE_ERROR,
+                               ftpErrorText(CURLE_WRITE_ERROR) +
+                                   QStringLiteral(" Vérifiez qu'il reste de la place sur le disque et que vous avez le "
+                                                  "droit d'y écrire.\nDétail technique : ") +
+                                   systemWords);
 }
 
 size_t readFromFile(char* data, size_t size, size_t count, void* source) {
@@ -92,7 +111,7 @@ long sslMode(platform::FtpTls tls) { return tls == platform::FtpTls::None ? CURL
 struct FtpConnection::Request {
     QByteArray url;
     bool listing = false;
-    QByteArray postCommand;  // sent once the folder is entered, instead of a transfer
+    QList<QByteArray> postCommands;  // sent once the folder is entered, instead of a transfer
     QFile* upload = nullptr;
     DownloadSink* download = nullptr;
     ListingSink received;
@@ -237,15 +256,17 @@ FtpOutcome FtpConnection::performOnce(Request& request) {
     } else if (request.download) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, request.download);
-        // Read to the server's end of transfer, never stopping at the size
-        // it announced: the download compares the two afterwards.
+        // The sink, not libcurl, stops at the size the server announced:
+        // libcurl would take a shorter file as whole.
         curl_easy_setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.download->limit));
     } else {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
-        if (!request.postCommand.isEmpty()) {
-            postCommands = curl_slist_append(nullptr, request.postCommand.constData());
+        for (const QByteArray& text : request.postCommands) {
+            postCommands = curl_slist_append(postCommands, text.constData());
+        }
+        if (postCommands) {
             curl_easy_setopt(curl, CURLOPT_POSTQUOTE, postCommands);
         }
     }
@@ -256,7 +277,9 @@ FtpOutcome FtpConnection::performOnce(Request& request) {
         return {};
     }
     if (request.download && request.download->tooLarge) {
-        return FtpOutcome::failure(CURLE_FILESIZE_EXCEEDED, ftpErrorText(CURLE_FILESIZE_EXCEEDED));
+        return request.download->announced
+                   ? notTheAnnouncedSize()
+                   : FtpOutcome::failure(CURLE_FILESIZE_EXCEEDED, ftpErrorText(CURLE_FILESIZE_EXCEEDED));
     }
     if (request.received.tooLong) {
         return FtpOutcome::failure(CURLE_FILESIZE_EXCEEDED,
@@ -336,9 +359,13 @@ FtpOutcome FtpConnection::enter(const QStringList& folder, const QString& name) 
     return outcome;
 }
 
+FtpOutcome FtpConnection::command(const QStringList& folder, const QList<QByteArray>& commands) {
+    Request request{url(folder), false, commands, nullptr, nullptr, {}};
+    return perform(request);
+}
+
 FtpOutcome FtpConnection::makeFolder(const QStringList& folder, const QString& name) {
-    Request request{url(folder), false, "MKD " + name.toUtf8(), nullptr, nullptr, {}};
-    FtpOutcome outcome = perform(request);
+    FtpOutcome outcome = command(folder, {"MKD " + name.toUtf8()});
     outcome.name = name;
     return outcome;
 }
@@ -355,6 +382,18 @@ FtpOutcome FtpConnection::upload(const QStringList& folder, const QString& name,
     Request request{url(folder, found.name), false, {}, &file, nullptr, {}};
     FtpOutcome outcome = perform(request);
     outcome.name = found.name;
+    if (!outcome.ok) {
+        return outcome;
+    }
+    // A transfer the server cut short may still be answered as complete.
+    qint64 stored = -1;
+    if (const FtpOutcome sized = announcedSize(folder, found.name, stored); !sized.ok) {
+        return sized;
+    }
+    if (stored >= 0 && stored != file.size()) {
+        return FtpOutcome::failure(CURLE_UPLOAD_FAILED,
+                                   QStringLiteral("Le fichier %1 n'est pas arrivé entier sur le serveur.").arg(name));
+    }
     return outcome;
 }
 
@@ -363,10 +402,31 @@ FtpOutcome FtpConnection::remove(const QStringList& folder, const QString& name)
     if (!found.ok) {
         return found;
     }
-    Request request{url(folder), false, "DELE " + found.name.toUtf8(), nullptr, nullptr, {}};
-    FtpOutcome outcome = perform(request);
+    FtpOutcome outcome = command(folder, {"DELE " + found.name.toUtf8()});
     if (!outcome.ok && outcome.code == CURLE_QUOTE_ERROR) {
         outcome.info = QStringLiteral("Le serveur refuse la suppression du fichier.");
+    }
+    outcome.name = found.name;
+    return outcome;
+}
+
+FtpOutcome FtpConnection::rename(const QStringList& folder, const QString& from, const QString& to) {
+    const FtpOutcome found = resolve(folder, to, false);
+    if (!found.ok) {
+        return found;
+    }
+    const bool replacing = std::any_of(found.entries.cbegin(), found.entries.cend(), [&](const FtpEntry& entry) {
+        return !entry.folder && entry.name == found.name;
+    });
+    const QList<QByteArray> renaming = {"RNFR " + from.toUtf8(), "RNTO " + found.name.toUtf8()};
+    FtpOutcome outcome = command(folder, renaming);
+    if (!outcome.ok && outcome.code == CURLE_QUOTE_ERROR && replacing) {
+        // Some servers rename only to a free name.
+        const FtpOutcome removed = command(folder, {"DELE " + found.name.toUtf8()});
+        outcome = removed.ok ? command(folder, renaming) : removed;
+    }
+    if (!outcome.ok && outcome.code == CURLE_QUOTE_ERROR) {
+        outcome.info = QStringLiteral("Le serveur refuse de renommer le fichier %1 en %2.").arg(from, to);
     }
     outcome.name = found.name;
     return outcome;
@@ -406,24 +466,29 @@ FtpOutcome FtpConnection::fetch(const QStringList& folder, const QString& name, 
     if (!sized.ok) {
         return sized;
     }
+    if (size > access_.maxDownloadBytes) {
+        return FtpOutcome::failure(CURLE_FILESIZE_EXCEEDED, ftpErrorText(CURLE_FILESIZE_EXCEEDED));
+    }
     // Until its commit, the file is a temporary one beside `localPath`, which
     // it leaves as it was and which goes with it when anything fails.
     platform::FileReplacement file(localPath);
     if (!file.start()) {
-        return FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
+        return notWritten(file.errorString());
     }
-    DownloadSink sink{&file, access_.maxDownloadBytes};
+    DownloadSink sink{&file, size >= 0 ? size : access_.maxDownloadBytes, size >= 0};
     Request request{url(folder, name), false, {}, nullptr, &sink, {}};
     const FtpOutcome outcome = perform(request);
     if (!outcome.ok) {
+        if (outcome.code == CURLE_WRITE_ERROR && !sink.tooLarge) {
+            // The sink stops only when too large or when the disk refused a write.
+            return notWritten(file.errorString());
+        }
         return outcome;
     }
     if (size >= 0 && sink.written != size) {
-        return FtpOutcome::failure(
-            CURLE_PARTIAL_FILE,
-            QStringLiteral("Le fichier reçu n'a pas la taille annoncée par le serveur : il n'a pas été conservé."));
+        return notTheAnnouncedSize();
     }
-    return file.commit() ? outcome : FtpOutcome::failure(CURLE_WRITE_ERROR, ftpErrorText(CURLE_WRITE_ERROR));
+    return file.commit() ? outcome : notWritten(file.errorString());
 }
 
 }  // namespace kestrane::exchange

@@ -61,16 +61,22 @@ public:
     FtpOutcome enter(const QStringList& folder, const QString& name);
     FtpOutcome makeFolder(const QStringList& folder, const QString& name);
     // Sends the regular file `localPath` as `name` into `folder`; an entry
-    // that differs from `name` only by case is replaced.
+    // that differs from `name` only by case is replaced. The upload fails
+    // when the server then gives the file another size than the local one.
     FtpOutcome upload(const QStringList& folder, const QString& name, const QString& localPath);
     // Fetches `name` of `folder` into `localPath`, written under a temporary
-    // name and renamed once complete: read to the server's end of transfer
-    // and refused when it differs from the size the server announced. On
-    // failure `localPath` is left as it was.
+    // name and renamed once complete. The transfer stops at the size the
+    // server announced (at maxDownloadBytes when it announced none) and the
+    // file is refused when it is not that size. A file the disk refuses is
+    // told with the system's words. On failure `localPath` is left as it was.
     FtpOutcome download(const QStringList& folder, const QString& name, const QString& localPath);
     // Deletes the file `name` of `folder`, found in whatever case the
     // server lists it.
     FtpOutcome remove(const QStringList& folder, const QString& name);
+    // Gives the file `from` of `folder` the name `to`, replacing the file of
+    // that name (in whatever case the server lists it). A server that will
+    // not rename over an existing file has that file deleted first.
+    FtpOutcome rename(const QStringList& folder, const QString& from, const QString& to);
     // Ends the connection, with QUIT when the server can still hear it; its
     // answer is awaited two seconds at most.
     void close();
@@ -94,6 +100,8 @@ private:
     FtpOutcome announcedSize(const QStringList& folder, const QString& name, qint64& size);
     FtpOutcome fetch(const QStringList& folder, const QString& name, const QString& localPath);
     FtpOutcome resolve(const QStringList& folder, const QString& name, bool wantFolder);
+    // Sends `commands` once `folder` is entered, without a transfer.
+    FtpOutcome command(const QStringList& folder, const QList<QByteArray>& commands);
     QByteArray url(const QStringList& folder, const QString& name = {}) const;
 
     FtpServerAccess access_;

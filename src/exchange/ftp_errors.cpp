@@ -50,6 +50,16 @@ QString refusedFolderText(const QString& folder) {
     return QStringLiteral("Le serveur refuse l'accès au répertoire %1.").arg(folder);
 }
 
+namespace {
+
+// Failures of the received file itself, not of the connection: its size is
+// not the one announced or allowed, or the disk refused it.
+bool isReceivedFileFailure(int code) {
+    return code == CURLE_WRITE_ERROR || code == CURLE_PARTIAL_FILE || code == CURLE_FILESIZE_EXCEEDED;
+}
+
+}  // namespace
+
 QString messageErreurFtp(FtpWindow window, int code, const QString& info) {
     const QString abandon = QStringLiteral("Un problème avec internet est survenu, la procédure est abandonnée !!!");
     const QString cause = QString::number(code) + u':' + info;
@@ -65,7 +75,9 @@ QString messageErreurFtp(FtpWindow window, int code, const QString& info) {
     case FtpWindow::Form9:
         break;
     }
-    return QStringLiteral("Impossible d'exécuter la mise à jour du Kestrane.\n") + abandon;
+    const QString update = QStringLiteral("Impossible d'exécuter la mise à jour du Kestrane.\n");
+    // A received file refused is no problem with internet: the text says why.
+    return update + (isReceivedFileFailure(code) ? info : abandon);
 }
 
 QString ligneErreurMiseAJour(int code, const QString& info) {

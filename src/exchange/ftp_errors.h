@@ -25,7 +25,9 @@ QString refusedFolderText(const QString& folder);
 
 // The message that `window` shows, titled "ATTENTION", when its connection
 // ends in error: the window's own text, and for the dialogs that give the
-// cause, the error number and text.
+// cause, the error number and text. The update dialog, which gives no cause
+// for a problem with the connection, gives the text of a received file
+// refused for its size or by the disk.
 QString messageErreurFtp(FtpWindow window, int code, const QString& info);
 
 // The line the update dialog writes in its listing box on an error.

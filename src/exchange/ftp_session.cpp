@@ -112,7 +112,8 @@ bool FtpSession::commande_transfert(const QString& command) {
     flags_.commande_en_cours = true;
     const FtpCommand parsed = FtpCommand::parse(command);
     const bool transfer = parsed.kind == FtpCommand::Kind::Mkdir || parsed.kind == FtpCommand::Kind::Put ||
-                          parsed.kind == FtpCommand::Kind::Get || parsed.kind == FtpCommand::Kind::Delete;
+                          parsed.kind == FtpCommand::Kind::Get || parsed.kind == FtpCommand::Kind::Delete ||
+                          parsed.kind == FtpCommand::Kind::Rename;
     if (transfer && (parsed.kind != FtpCommand::Kind::Get || localPathAllowed(parsed.localPath))) {
         send(parsed);
     } else {

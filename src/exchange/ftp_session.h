@@ -71,7 +71,7 @@ public:
     // refusing to enter the folder ends no connection and raises no error.
     Entree entre_dossier(const QString& name);
 
-    // Sends a transfer command (MKDIR, PUT, GET, DELETE) and waits for its
+    // Sends a transfer command (MKDIR, PUT, GET, DELETE, RENAME) and waits for its
     // end; false as for commande_liste. A GET writes only into rep_reception.
     bool commande_transfert(const QString& command);
 

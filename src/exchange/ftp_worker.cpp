@@ -40,6 +40,8 @@ FtpOutcome FtpWorker::run(quint64 sequence, const FtpCommand& command, const QSt
         return connection_->download(folder, command.remoteName, command.localPath);
     case FtpCommand::Kind::Delete:
         return connection_->remove(folder, command.remoteName);
+    case FtpCommand::Kind::Rename:
+        return connection_->rename(folder, command.remoteName, command.newName);
     case FtpCommand::Kind::Cdup:
         return {};
     case FtpCommand::Kind::Quit:

@@ -41,20 +41,52 @@ bool enterOrMake(FtpSession& session, const QString& name, const ServerExportSte
     return session.commande_liste(QStringLiteral("CD ") + name, false);
 }
 
-bool put(FtpSession& session, const QString& localPath, const QString& name) {
-    return session.commande_transfert(QStringLiteral("PUT ") + localPath + u' ' + name);
-}
+// The name a file of the set is sent under, until every file has arrived
+// whole. No reader of the server looks for it.
+QString travellingName(const QString& name) { return name + QStringLiteral(".envoi"); }
 
-// Deletes the descriptor of a set sent earlier into the current server
-// folder, so that the set stays unpublished until its new descriptor, sent
-// last, is there: a transfer cut off part-way leaves no descriptor beside a
-// mix of old and new tables.
-bool withdrawDescriptor(FtpSession& session) {
-    if (!session.commande_liste(QStringLiteral("DIR ") + kDescriptor, false)) {
+// Deletes `marker` of the current server folder when it is there.
+bool withdraw(FtpSession& session, const QString& marker) {
+    if (!session.commande_liste(QStringLiteral("DIR ") + marker, false)) {
         return false;
     }
-    return !fichier_present(session.texte_liste(), kDescriptor) ||
-           session.commande_transfert(QStringLiteral("DELETE ") + kDescriptor);
+    return !fichier_present(session.texte_liste(), marker) ||
+           session.commande_transfert(QStringLiteral("DELETE ") + marker);
+}
+
+bool giveName(FtpSession& session, const QString& name) {
+    return session.commande_transfert(QStringLiteral("RENAME ") + travellingName(name) + u' ' + name);
+}
+
+// Sends the files `names` of `localFolder` into the current server folder as
+// one set whose readers look for `marker`, the last of `names`, before they
+// take the others. Every file first travels under another name, checked whole
+// on its arrival, so that a transfer cut off part-way leaves the set sent
+// earlier as it was. Only then is the earlier marker withdrawn, the files take
+// their names and the marker comes last: the folder never shows a marker
+// beside files of two sets.
+bool sendTogether(FtpSession& session, const QString& localFolder, const QStringList& names,
+                  const ServerExportSteps& steps) {
+    const QString& marker = names.last();
+    for (const QString& name : names) {
+        if (name != kDescriptor) {
+            steps.progress(QStringLiteral("Copie de : ") + name);
+        }
+        const QString localPath = ExchangeFolder::entry(platform::withTrailingSlash(localFolder), name);
+        if (!session.commande_transfert(QStringLiteral("PUT ") + localPath + u' ' + travellingName(name))) {
+            return false;
+        }
+    }
+    steps.progress(QStringLiteral("Mise en place des fichiers sur le serveur"));
+    if (!withdraw(session, marker)) {
+        return false;
+    }
+    for (const QString& name : names) {
+        if (!giveName(session, name)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The tables of the set in the order the folder lists them, then expcamp.txt.
@@ -133,10 +165,10 @@ ServerExportOutcome envoie_export(FtpSession& session, const QString& identifier
         return stopped;
     }
     if (national) {
-        for (const QString& name : {QString::fromUtf16(kNationalDbf), QString::fromUtf16(kNationalDbt)}) {
-            if (!put(session, ExchangeFolder::entry(platform::withTrailingSlash(exchangeFolder), name), name)) {
-                return stopped;
-            }
+        // Districts take the national pair by its table.
+        if (!sendTogether(session, exchangeFolder, {QString::fromUtf16(kNationalDbt), QString::fromUtf16(kNationalDbf)},
+                          steps)) {
+            return stopped;
         }
     } else {
         QTemporaryDir staging(platform::withTrailingSlash(exchangeFolder) + QStringLiteral("envoi-XXXXXX"));
@@ -150,16 +182,8 @@ ServerExportOutcome envoie_export(FtpSession& session, const QString& identifier
         if (Status prepared = steps.prepare(staging.path()); !prepared) {
             return {ServerExportEnd::PreparationFailed, prepared};
         }
-        if (!withdrawDescriptor(session)) {
+        if (!sendTogether(session, staging.path(), setFilesInSendingOrder(staging.path()), steps)) {
             return stopped;
-        }
-        for (const QString& name : setFilesInSendingOrder(staging.path())) {
-            if (name != kDescriptor) {
-                steps.progress(QStringLiteral("Copie de : ") + name);
-            }
-            if (!put(session, staging.filePath(name), name)) {
-                return stopped;
-            }
         }
     }
     if (!session.commande_liste(QStringLiteral("DIR "), false)) {

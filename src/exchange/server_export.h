@@ -35,7 +35,7 @@ struct ServerExportSteps {
 };
 
 enum class ServerExportEnd {
-    Sent,              // every file is on the server, expcamp.txt last
+    Sent,              // every file is on the server under its name
     Declined,          // the user kept the existing year folder
     Stopped,           // the connection ended (error, abandon, closing): the session told why
     PreparationFailed  // the export set could not be built: nothing was sent
@@ -49,14 +49,16 @@ struct ServerExportOutcome {
 // The server part of the export, on a session whose connection is opened:
 // the folders "importe", the identifier and the year folder, each made when
 // missing (the year folder after the overwrite question when it exists);
-// then, in national mode, NATIONAL.DBF and NATIONAL.DBT of the exchange
-// folder; in campaign mode, the export set built by `steps.prepare` in a
-// folder made for it inside the exchange folder, its tables first and
-// expcamp.txt last, so that a set on the server is complete once its
-// descriptor is there (the descriptor of a set sent earlier is deleted
-// before the first table goes); files left in the exchange folder by other
-// procedures are never sent. Ends with a listing and the closing of the
-// connection.
+// then, in national mode, NATIONAL.DBT and NATIONAL.DBF of the exchange
+// folder, the table last; in campaign mode, the export set built by
+// `steps.prepare` in a folder made for it inside the exchange folder, its
+// tables first and expcamp.txt last; files left in the exchange folder by
+// other procedures are never sent. The files travel under other names and
+// take theirs only once all have arrived whole, the table or the descriptor
+// last, that of a set sent earlier having been deleted just before: a
+// transfer cut off part-way leaves the set sent earlier as it was, and the
+// folder never shows a table or descriptor beside files of two sets. Ends
+// with a listing and the closing of the connection.
 ServerExportOutcome envoie_export(FtpSession& session, const QString& identifier, const QString& yearFolder,
                                   bool national, const QString& exchangeFolder, const ServerExportSteps& steps);
 

@@ -69,12 +69,7 @@ bool expectFtpStored(const QStringList& names, QString& error) {
         error = QStringLiteral("no FTP server was started");
         return false;
     }
-    QStringList stored;
-    for (const QString& line : server()->commands()) {
-        if (line.startsWith(u"STOR ")) {
-            stored << line.mid(5);
-        }
-    }
+    const QStringList stored = server()->storedFiles();
     if (stored == names) {
         return true;
     }

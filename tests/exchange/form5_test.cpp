@@ -161,7 +161,7 @@ TEST_F(Form5Test, AbandonDuringAnUploadSendsNothingMore) {
     EXPECT_TRUE(dialog->findChild<QPushButton*>("VideoSoftElastic1")->isEnabled());
     expectNothingHeld();
     ASSERT_TRUE(server.waitForLine("<disconnected>"));
-    EXPECT_EQ(sent(server), "STOR ecole.dbf");
+    EXPECT_EQ(sent(server), "STOR ecole.dbf.envoi");
     EXPECT_FALSE(QFile::exists(server.root() + "/importe/circ12/20052006_2/expcamp.txt"));
 }
 
@@ -191,7 +191,7 @@ TEST_F(Form5Test, ClosingWhileTheServerIsSilentEndsTheExport) {
 
 // After No to the overwrite question the connection stays open until
 // "Abandon du transfert", which ends it; a new export then opens a new one
-// and replaces the set.
+// and replaces the set, and the report box ends with the export's end.
 TEST_F(Form5Test, AbandonAfterADeclinedOverwriteEndsTheConnectionLeftOpen) {
     testing::TestFtpServerOptions options;
     options.caseInsensitive = true;
@@ -219,7 +219,9 @@ TEST_F(Form5Test, AbandonAfterADeclinedOverwriteEndsTheConnectionLeftOpen) {
     exporter(*dialog);
     EXPECT_TRUE(messages_.contains("ATTENTION | L'exportation s'est déroulée avec succès !"))
         << messages_.join('\n').toStdString();
-    EXPECT_EQ(sent(server), "STOR ecole.dbf, STOR expcamp.txt");
+    EXPECT_EQ(sent(server), "STOR ecole.dbf.envoi, STOR expcamp.txt.envoi");
+    EXPECT_EQ(server.storedFiles(), (QStringList{"ecole.dbf", "expcamp.txt"}));
+    EXPECT_EQ(dialog->findChild<QLabel*>("Label5")->text(), "L'exportation s'est déroulée avec succès !");
     EXPECT_FALSE(dialog->isVisible());
     expectNothingHeld();
 }

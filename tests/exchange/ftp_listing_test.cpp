@@ -117,5 +117,28 @@ TEST(FtpCommandText, ReadAsTheProceduresWriteThem) {
     }
 }
 
+// A renaming names two files of the current server folder, neither of which
+// may reach another folder.
+TEST(FtpCommandText, RenameNamesTwoFilesOfTheCurrentFolder) {
+    const struct {
+        QString text;
+        bool valid;
+    } cases[] = {
+        {"RENAME NATIONAL.DBF.envoi NATIONAL.DBF", true},
+        {"RENAME NATIONAL.DBF.envoi ../NATIONAL.DBF", false},
+        {"RENAME ../x NATIONAL.DBF", false},
+        {"RENAME a\\b c", false},
+        {"RENAME NATIONAL.DBF", false},
+        {"RENAME a b c", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const FtpCommand command = FtpCommand::parse(c.text);
+        EXPECT_EQ(command.kind, c.valid ? FtpCommand::Kind::Rename : FtpCommand::Kind::Invalid);
+        EXPECT_EQ(command.remoteName, c.valid ? c.text.section(u' ', 1, 1) : QString());
+        EXPECT_EQ(command.newName, c.valid ? c.text.section(u' ', 2, 2) : QString());
+    }
+}
+
 }  // namespace
 }  // namespace kestrane::exchange

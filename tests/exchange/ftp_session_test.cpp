@@ -445,22 +445,31 @@ TEST_F(FtpSessionTest, DownloadIsKeptOnlyWhenItHasTheSizeTheServerAnnounced) {
 }
 
 // A download the disk cannot hold whole is refused, even one so small that it
-// reaches the disk in a single write, and the previous file stays.
+// reaches the disk in a single write, and the previous file stays. The update
+// dialog names the disk, with the system's words, not a problem with internet.
 TEST_F(FtpSessionTest, DownloadTheDiskCannotHoldIsRefused) {
-    start({}, FtpWindow::Form9);
-    ASSERT_TRUE(writeFile(serverPath("version.txt"), QByteArray(100, '3')));
-    const QString local = flags_.rep_reception + "version.txt";
-    ASSERT_TRUE(writeFile(local, "2.9"));
-    bool fetched = true;
-    {
-        FileSizeLimit fullDisk(16);
-        ASSERT_TRUE(fullDisk.active());
-        fetched = session_->commande_transfert("GET version.txt " + local);
+    for (const qsizetype size : {qsizetype(100), qsizetype(300000)}) {
+        SCOPED_TRACE(size);
+        errors_.clear();
+        start({}, FtpWindow::Form9);
+        ASSERT_TRUE(writeFile(serverPath("version.txt"), QByteArray(size, '3')));
+        const QString local = flags_.rep_reception + "version.txt";
+        ASSERT_TRUE(writeFile(local, "2.9"));
+        bool fetched = true;
+        {
+            FileSizeLimit fullDisk(16);
+            ASSERT_TRUE(fullDisk.active());
+            fetched = session_->commande_transfert("GET version.txt " + local);
+        }
+        EXPECT_FALSE(fetched);
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_EQ(errors_.first(),
+                  "Impossible d'exécuter la mise à jour du Kestrane.\nLe fichier reçu n'a pas pu être écrit sur le "
+                  "disque. Vérifiez qu'il reste de la place sur le disque et que vous avez le droit d'y écrire.\n"
+                  "Détail technique : File too large");
+        EXPECT_EQ(readFile(local), "2.9");
+        EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"version.txt"});
     }
-    EXPECT_FALSE(fetched);
-    EXPECT_EQ(errors_.size(), 1);
-    EXPECT_EQ(readFile(local), "2.9");
-    EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"version.txt"});
 }
 
 TEST_F(FtpSessionTest, TransferThatTricklesIsStoppedAfterTheSlowWindow) {
@@ -520,6 +529,34 @@ TEST_F(FtpSessionTest, DownloadLargerThanTheCapIsRefused) {
     EXPECT_FALSE(session.commande_transfert("GET MAJ.ZIP " + flags_.rep_reception + "MAJ.ZIP"));
     EXPECT_EQ(session.responseInfo(), "Le fichier à recevoir dépasse la taille permise.");
     EXPECT_FALSE(QFile::exists(flags_.rep_reception + "MAJ.ZIP"));
+}
+
+// A server that announces a size and sends on, endlessly for all the session
+// knows, is read no further than that size; a size beyond the cap is refused
+// before anything is read. The update dialog says why.
+TEST_F(FtpSessionTest, DownloadStopsAtTheSizeTheServerAnnounced) {
+    const struct {
+        const char* what;
+        qint64 announcedSize;
+        const char* info;
+        bool read;
+    } cases[] = {
+        {"announced below the cap", 1000,
+         "Le fichier reçu n'a pas la taille annoncée par le serveur : il n'a pas été conservé.", true},
+        {"announced beyond the cap", 250000, "Le fichier à recevoir dépasse la taille permise.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors_.clear();
+        start(with([&](TestFtpServerOptions& o) { o.announcedSize = c.announcedSize; }), FtpWindow::Form9,
+              platform::FtpTls::None, 20, [](FtpServerAccess& access) { access.maxDownloadBytes = 200000; });
+        ASSERT_TRUE(writeFile(serverPath("MAJ.ZIP"), randomBytes(300000)));
+        EXPECT_FALSE(session_->commande_transfert("GET MAJ.ZIP " + flags_.rep_reception + "MAJ.ZIP"));
+        EXPECT_EQ(session_->responseInfo(), c.info);
+        EXPECT_EQ(errors_.value(0), "Impossible d'exécuter la mise à jour du Kestrane.\n" + QString(c.info));
+        EXPECT_EQ(server_->commands().contains("RETR MAJ.ZIP"), c.read);
+        EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 struct TlsCase {

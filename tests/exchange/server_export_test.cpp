@@ -163,11 +163,86 @@ TEST_F(ServerExportTest, ExistingYearFolderIsOverwrittenOnlyAfterYes) {
     EXPECT_EQ(readFile(descriptor), "expcamp.txt 20052006_1");
     const QStringList commands = server_.commands();
     ASSERT_EQ(commands.filter("DELE ").size(), 1) << "a declined overwrite deletes nothing";
-    EXPECT_EQ(commands.mid(commands.indexOf("DELE expcamp.txt")).filter("STOR ").size(), kSetFiles.size())
-        << "the earlier descriptor is deleted before the first file of the new set goes";
+    const QStringList afterDeletion = commands.mid(commands.indexOf("DELE expcamp.txt"));
+    EXPECT_TRUE(afterDeletion.filter("STOR ").isEmpty()) << "the earlier set is withdrawn before the new one arrived";
+    EXPECT_EQ(afterDeletion.filter("RNTO ").size(), kSetFiles.size())
+        << "the earlier descriptor is deleted before the first file of the new set takes its name";
 }
 
-TEST_F(ServerExportTest, RefusedDeletionOfTheEarlierDescriptorSendsNothing) {
+// The export again over an earlier set, cut off or refused part-way: the
+// server keeps the earlier set whole (a district would take it), or holds
+// the new one whole; never a table or descriptor beside files of two sets.
+TEST_F(ServerExportTest, AnExportCutOffPartWayLeavesTheEarlierSetWhole) {
+    struct Case {
+        const char* what;
+        bool national;
+        qint64 abortAfterBytes;
+        qint64 announcedSize;  // -1: the true size of each file
+        bool noRenameOver;
+        bool sent;
+    };
+    // Each file sent weighs 20000 bytes; the listings count with them.
+    const Case cases[] = {
+        {"national, cut during the first file", true, 8000, -1, false, false},
+        {"national, cut during the second file", true, 28000, -1, false, false},
+        {"national, a file arrives short", true, 0, 100, false, false},
+        {"national, sent whole", true, 0, -1, false, true},
+        {"national, a server that renames only to a free name", true, 0, -1, true, true},
+        {"campaign, cut during the third table", false, 48000, -1, false, false},
+        {"campaign, a server that renames only to a free name", false, 0, -1, true, true},
+    };
+    const QByteArray newContent = QByteArray(20000, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TestFtpServerOptions options = caseInsensitive();
+        options.abortAfterBytes = c.abortAfterBytes;
+        options.announcedSize = c.announcedSize;
+        options.noRenameOver = c.noRenameOver;
+        TestFtpServer server(options);
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        const QString yearFolder = c.national ? "20052006" : "20052006_1";
+        const QString year =
+            server.root() + "/importe/" + (c.national ? "National" : "circ12") + "/" + yearFolder + "/";
+        const QStringList names = c.national ? QStringList{"NATIONAL.DBF", "NATIONAL.DBT"} : kSetFiles;
+        ASSERT_TRUE(QDir().mkpath(year));
+        QTemporaryDir exchange;
+        for (const QString& name : names) {
+            ASSERT_TRUE(writeFile(year + name, ("earlier " + name).toUtf8()));
+            ASSERT_TRUE(writeFile(exchange.filePath(name), newContent));
+        }
+
+        access_.port = server.port();
+        FtpSession session(FtpWindow::Form5, flags_, access_);
+        session.ouvre_connexion_ftp("127.0.0.1", server.options().user, server.options().password);
+        ServerExportSteps steps;
+        steps.progress = [](const QString&) {};
+        steps.confirmOverwrite = [] { return true; };
+        steps.prepare = [&](const QString& folder) {
+            for (const QString& name : names) {
+                if (!QFile::copy(exchange.filePath(name), folder + "/" + name)) {
+                    return Status::failure("copy");
+                }
+            }
+            return Status::success();
+        };
+        const ServerExportEnd end =
+            envoie_export(session, c.national ? "National" : "circ12", yearFolder, c.national, exchange.path(), steps)
+                .end;
+
+        EXPECT_EQ(end, c.sent ? ServerExportEnd::Sent : ServerExportEnd::Stopped);
+        for (const QString& name : names) {
+            EXPECT_EQ(readFile(year + name), c.sent ? newContent : ("earlier " + name).toUtf8()) << name.toStdString();
+        }
+        if (c.sent) {
+            EXPECT_EQ(QDir(year).entryList(QDir::Files).size(), names.size()) << "a file sent kept another name";
+        }
+        if (c.noRenameOver) {
+            EXPECT_GT(server.commands().filter("RNTO ").size(), names.size()) << "no renaming was refused";
+        }
+    }
+}
+
+TEST_F(ServerExportTest, RefusedDeletionOfTheEarlierDescriptorGivesNoFileItsName) {
     TestFtpServer refusing(caseInsensitive({"DELE"}));
     ASSERT_TRUE(refusing.start());
     ASSERT_TRUE(QDir().mkpath(refusing.root() + "/importe/circ12/20052006_1"));
@@ -175,7 +250,8 @@ TEST_F(ServerExportTest, RefusedDeletionOfTheEarlierDescriptorSendsNothing) {
     QStringList errors;
     EXPECT_EQ(exportTo(refusing, errors), ServerExportEnd::Stopped);
     EXPECT_TRUE(refusing.commands().contains("DELE EXPCAMP.TXT"));
-    EXPECT_TRUE(refusing.commands().filter("STOR ").isEmpty());
+    EXPECT_TRUE(refusing.commands().filter("RNTO ").isEmpty());
+    EXPECT_EQ(readFile(refusing.root() + "/importe/circ12/20052006_1/EXPCAMP.TXT"), "earlier");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().endsWith(":Le serveur refuse la suppression du fichier."))
         << errors.first().toStdString();

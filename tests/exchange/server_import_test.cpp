@@ -259,7 +259,7 @@ TEST_F(ServerImportTest, EveryDistrictGetsItsReportLineAndOnlyCompleteSetsAreKep
     EXPECT_FALSE(flags_.connexion_ftp);
 }
 
-TEST_F(ServerImportTest, ASetSentAgainAndCutOffIsNotTakenAsPublished) {
+TEST_F(ServerImportTest, ASetSentAgainAndCutOffLeavesTheEarlierSetPublished) {
     // Each new table outweighs all the listings of the export together, so
     // that the transfer is cut off inside the third table sent, eleve.dbf.
     constexpr int kRows = 100;
@@ -292,25 +292,27 @@ TEST_F(ServerImportTest, ASetSentAgainAndCutOffIsNotTakenAsPublished) {
               ServerExportEnd::Stopped);
     ASSERT_TRUE(server_->commands().contains("<aborted>"));
     EXPECT_EQ(exportErrors.size(), 1);
-    EXPECT_TRUE(readFile(year + "classe.dbf").contains("new classe.dbf")) << "the new tables sent before the cut";
-    EXPECT_TRUE(readFile(year + "item.dbf").contains("circ12 item.dbf")) << "the earlier tables not sent again";
-    EXPECT_EQ(QDir(year).entryList({"expcamp.txt"}, QDir::Files).size(), 0)
-        << "a descriptor beside a mixed set publishes it as complete";
+    for (const QString& name : store::kDistrictSetFiles) {
+        EXPECT_TRUE(readFile(year + name).contains("circ12")) << name.toStdString() << " of the earlier set replaced";
+    }
 
     const ExchangeFolder exchange(local("_expvey"));
     QStringList lines;
     AllDistrictsSteps callbacks{status_, [&](const QString& l) { lines << l; }, [](const QString&) {}, [] {}};
     open();
     EXPECT_EQ(importeTousKrp(*session_, flags_, {"circ12"}, kYear, exchange, callbacks).end, ServerImportEnd::Done);
-    EXPECT_EQ(lines, QStringList({"   : circ12-->EXPCAMP.TXT absent"}));
-    EXPECT_FALSE(QFileInfo::exists(exchange.resuKrpDistrict("circ12"))) << "nothing of the mixed set kept";
+    EXPECT_EQ(lines, QStringList({"Ok : circ12-->" + kYear + "publié"}));
+    const QString fetched = exchange.resuKrpYear("circ12", kYear);
+    for (const QString& name : store::kDistrictSetFiles) {
+        EXPECT_EQ(readFile(fetched + name), readFile(year + name)) << name.toStdString();
+    }
 
     const QString destination = local("importe/");
     previousSet(destination);
     open();
     EXPECT_EQ(importeCirconscription(*session_, flags_, "circ12", kYear, destination, status_).end,
-              ServerImportEnd::NotPublished);
-    expectPreviousSet(destination);
+              ServerImportEnd::Done);
+    EXPECT_EQ(readFile(destination + "item.dbf"), readFile(year + "item.dbf"));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 

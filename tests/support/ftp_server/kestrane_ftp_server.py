@@ -33,6 +33,8 @@ def parse_arguments():
                         help="close the data connection after this many bytes of a transfer, answering 426")
     parser.add_argument("--rate", type=int, default=0, help="limit transfers to this many bytes a second")
     parser.add_argument("--mute", action="store_true", help="accept connections and never answer")
+    parser.add_argument("--no-rename-over", action="store_true",
+                        help="answer 550 to RNTO when a file of the new name exists, as some servers do")
     parser.add_argument("--size", type=int, default=-1, help="answer SIZE with this number of bytes, whatever the file")
     parser.add_argument("--stall-quit", type=float, default=0,
                         help="answer QUIT only after this many seconds, unless the client has closed meanwhile")
@@ -198,6 +200,9 @@ def make_handler_class(options):
             self.log_line(line)
             if cmd in refused:
                 self.respond("550 Refused by the test.")
+                return
+            if cmd == "RNTO" and options.no_rename_over and os.path.lexists(self.fs.ftp2fs(self.fs.ftpnorm(arg))):
+                self.respond("550 A file of that name exists.")
                 return
             if cmd == "SIZE" and options.size >= 0:
                 self.respond("213 %d" % options.size)

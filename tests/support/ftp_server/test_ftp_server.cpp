@@ -42,6 +42,9 @@ QStringList serverArguments(const TestFtpServerOptions& options, const QString& 
     if (options.mute) {
         arguments << "--mute";
     }
+    if (options.noRenameOver) {
+        arguments << "--no-rename-over";
+    }
     if (options.announcedSize >= 0) {
         arguments << "--size" << QString::number(options.announcedSize);
     }
@@ -111,8 +114,13 @@ QStringList TestFtpServer::commands() const {
 
 QStringList TestFtpServer::storedFiles() const {
     QStringList names;
+    QString renamed;
     for (const QString& line : commands()) {
         if (line.startsWith(QStringLiteral("STOR "))) {
+            names << line.mid(5);
+        } else if (line.startsWith(QStringLiteral("RNFR "))) {
+            renamed = line.mid(5);
+        } else if (line.startsWith(QStringLiteral("RNTO ")) && names.removeOne(renamed)) {
             names << line.mid(5);
         }
     }

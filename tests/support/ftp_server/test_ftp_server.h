@@ -20,6 +20,7 @@ struct TestFtpServerOptions {
     int bytesPerSecond = 0;        // transfers slowed down to this rate
     bool mute = false;             // connections accepted and never answered
     qint64 announcedSize = -1;     // when not negative, SIZE answered with this number of bytes for every file
+    bool noRenameOver = false;     // RNTO answered 550 when a file of the new name exists
     int stallQuitSeconds = 0;      // QUIT answered only after this long, unless the client has closed meanwhile
     int idleTimeoutSeconds = 0;    // a control connection idle this long answered 421 and closed
     bool hostileListing = false;   // listings also name folders "..", "../x", "/etc", "a/b", "a\\b", "C:", 65 x,
@@ -55,7 +56,9 @@ public:
     // "<idle timeout>" where an idle connection was closed with a 421 answer,
     // and "<quit answered>" where a stalled QUIT was answered at last.
     QStringList commands() const;
-    // The names of the files stored (STOR), in order.
+    // The names of the files stored (STOR), in the order they took them: a
+    // file stored, then renamed (RNFR, RNTO), is named by its new name at
+    // the place of its renaming; a refused renaming counts all the same.
     QStringList storedFiles() const;
     // Waits until commands() holds `line` ("<idle timeout>" once the server
     // has closed an idle connection); false after 30 seconds without it.
