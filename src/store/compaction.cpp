@@ -1,6 +1,7 @@
 #include "store/compaction.h"
 
 #include "store/database.h"
+#include "store/database_soundness.h"
 #include "store/delivered_database.h"
 #include "store/stock_indexes.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <future>
 #include <unistd.h>
 
 namespace kestrane::store {
@@ -44,21 +46,55 @@ struct Checked {
     Status status;
 };
 
-// Opens the database at `path` and runs SQLite's integrity check on it.
-Checked checkDatabase(const QString& path) {
+Status damagedDatabase(const QString& path) {
+    return Status::failure(QStringLiteral("La base de données %1 est endommagée.").arg(path));
+}
+
+// How far a database is checked.
+enum class Check {
+    // All that SQLite's integrity check proves (checkSoundness).
+    Whole,
+    // SQLite's quick check alone: enough for the copy that VACUUM INTO makes
+    // of a database found whole, as the copy's indexes are the database's,
+    // entry for entry, or made again from the copy's rows.
+    Structure,
+};
+
+Status checkConnection(const Connection& connection, Check check) {
+    if (check == Check::Whole) {
+        return checkSoundness(connection);
+    }
+    Result<Statement> quick = connection.prepare(QStringLiteral("PRAGMA quick_check"));
+    if (!quick || !quick->step(nullptr) || quick->value(0).toString() != u"ok") {
+        return Status::failure(QStringLiteral("quick_check"));
+    }
+    return Status::success();
+}
+
+// Opens the database at `path` and checks it.
+Checked checkDatabase(const QString& path, Check check) {
     Result<std::shared_ptr<Database>> opened = Database::open(path);
     if (!opened) {
         return {Soundness::Unusable, opened.status()};
     }
-    Result<Statement> check = (*opened)->connection().prepare(QStringLiteral("PRAGMA integrity_check"));
-    if (!check || !check->step(nullptr) || check->value(0).toString() != u"ok") {
-        return {Soundness::Damaged, Status::failure(QStringLiteral("La base de données %1 est endommagée.").arg(path))};
+    if (!checkConnection((*opened)->connection(), check)) {
+        return {Soundness::Damaged, damagedDatabase(path)};
     }
     return {Soundness::Sound, Status::success()};
 }
 
 bool isSound(const QString& path) {
-    return QFileInfo(path).isFile() && checkDatabase(path).soundness == Soundness::Sound;
+    return QFileInfo(path).isFile() && checkDatabase(path, Check::Whole).soundness == Soundness::Sound;
+}
+
+// Checks the database at `path` whole through a connection of its own, which
+// only reads: it runs beside the copy made by VACUUM INTO, which only reads
+// the database too.
+std::future<bool> checkWholeMeanwhile(const QString& path) {
+    return std::async(std::launch::async, [path] {
+        Result<Connection> reader = Connection::openReadOnly(path);
+        return reader && checkSoundness(*reader).ok();
+    });
 }
 
 // Brings the compacted copy at `path` to the form that the stock sqlite3 tool
@@ -137,6 +173,10 @@ bool isReadOnly(const QString& path) {
     return !info.isWritable() || !(info.permissions() & QFile::WriteOwner);
 }
 
+// compact_bdd; `found` tells a database that could not be opened, or that was
+// found damaged, from a sound one: only a sound one is compacted.
+Status compactWorkDatabase(const WorkFiles& files, Soundness& found);
+
 QString joined(const QString& first, const QString& second) {
     if (first.isEmpty()) return second;
     if (second.isEmpty()) return first;
@@ -176,21 +216,28 @@ DatabaseStartup startWorkDatabase(const QString& workFolder) {
                                               "protection en écriture de ce fichier puis relancez Kestrane.")
                                    .arg(files.database))};
     }
-    const Checked checked = checkDatabase(files.database);
-    if (checked.soundness == Soundness::Unusable) {
-        return {checked.status, notice};
+    Soundness found = Soundness::Sound;
+    const Status compacted = compactWorkDatabase(files, found);
+    if (found == Soundness::Unusable) {
+        return {compacted, notice};
     }
-    if (checked.soundness == Soundness::Damaged) {
+    if (found == Soundness::Damaged) {
         return {Status::success(), joined(notice, damagedNotice(files))};
     }
-    if (Status compacted = compact_bdd(workFolder); !compacted) {
+    if (!compacted) {
         notice = joined(notice, compacted.message());
     }
     return {Status::success(), notice};
 }
 
 Status compact_bdd(const QString& workFolder) {
-    const WorkFiles files(workFolder);
+    Soundness found = Soundness::Sound;
+    return compactWorkDatabase(WorkFiles(workFolder), found);
+}
+
+namespace {
+
+Status compactWorkDatabase(const WorkFiles& files, Soundness& found) {
     if (!platform::removeNoCase(files.folder, QLatin1String(kCompactedName)) ||
         !platform::removeNoCase(files.folder, QLatin1String(kPreviousName))) {
         return Status::failure(QStringLiteral("La base de données n'a pas été compactée : Kestrane n'a pas pu "
@@ -207,6 +254,7 @@ Status compact_bdd(const QString& workFolder) {
     {
         Result<std::shared_ptr<Database>> opened = Database::open(files.database);
         if (!opened) {
+            found = Soundness::Unusable;
             return opened.status();
         }
         Result<Statement> vacuum = (*opened)->connection().prepare(QStringLiteral("VACUUM INTO ?1"));
@@ -216,13 +264,22 @@ Status compact_bdd(const QString& workFolder) {
         if (Status bound = vacuum->bind(1, files.compacted); !bound) {
             return failed(bound.message());
         }
-        if (Status copied = vacuum->run(); !copied) {
+        // A damaged database is never copied over its backup: it is checked
+        // whole while it is copied, and the copy is dropped if it fails.
+        std::future<bool> whole = checkWholeMeanwhile(files.database);
+        const Status copied = vacuum->run();
+        if (!whole.get()) {
+            QFile::remove(files.compacted);
+            found = Soundness::Damaged;
+            return damagedDatabase(files.database);
+        }
+        if (!copied) {
             return failed(
                 QStringLiteral("sa copie n'a pas pu être écrite (place libre du disque ?).\n%1").arg(copied.message()));
         }
     }
     const Status rebuilt = rebuildCopyIndexes(files.compacted);
-    if (!isSound(files.compacted)) {
+    if (checkDatabase(files.compacted, Check::Structure).soundness != Soundness::Sound) {
         return failed(QStringLiteral("sa copie compactée n'a pas passé le contrôle d'intégrité."));
     }
     if (!keepUnderSecondName(files.database, files.previous)) {
@@ -252,5 +309,7 @@ Status compact_bdd(const QString& workFolder) {
     }
     return Status::success();
 }
+
+}  // namespace
 
 }  // namespace kestrane::store

@@ -21,18 +21,20 @@ struct DatabaseStartup {
 // 1. A missing BDD.MDB is restored from a complete BDD2.MDB (left by an
 //    interrupted compaction), else from BDD.BAK; a new database is created
 //    only when none of the three files is there.
-// 2. A read-only BDD.MDB is reported and left alone; one that fails its
-//    integrity check is reported, naming the backup, and not compacted.
-// 3. Otherwise the database is compacted (compact_bdd).
+// 2. A read-only BDD.MDB is reported and left alone.
+// 3. Otherwise the database is compacted (compact_bdd); one that its check
+//    finds damaged is reported, naming the backup, and not compacted.
 DatabaseStartup startWorkDatabase(const QString& workFolder);
 
 // Compacts `workFolder`/BDD.MDB, keeping the previous file as BDD.BAK: it is
-// copied compacted into BDD2.MDB (VACUUM INTO, the path bound as a value),
-// the copy must pass an integrity check, then it takes the place of BDD.MDB
-// and only then does the previous file become BDD.BAK. BDD.MDB is never
-// missing meanwhile: an interruption leaves either file in place. Leftovers
-// of an earlier compaction are removed first. On failure BDD.MDB and BDD.BAK
-// are left as they were.
+// copied compacted into BDD2.MDB (VACUUM INTO, the path bound as a value)
+// while another thread checks it whole (checkSoundness), so that a damaged
+// database is never compacted over its backup; the copy must pass SQLite's
+// quick check, then it takes the place of BDD.MDB and only then does the
+// previous file become BDD.BAK. BDD.MDB is never missing meanwhile: an
+// interruption leaves either file in place. Leftovers of an earlier
+// compaction are removed first. On failure BDD.MDB and BDD.BAK are left as
+// they were.
 // The copy of a database made by an earlier Kestrane is brought to the form
 // that the stock sqlite3 tool can check (rebuildIndexesOnStockCollations), so
 // that BDD.BAK keeps the earlier file. When that fails, the copy keeps the
