@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <future>
+#include <system_error>
 #include <unistd.h>
 
 namespace kestrane::store {
@@ -66,7 +67,7 @@ Status checkConnection(const Connection& connection, Check check) {
     }
     Result<Statement> quick = connection.prepare(QStringLiteral("PRAGMA quick_check"));
     if (!quick || !quick->step(nullptr) || quick->value(0).toString() != u"ok") {
-        return Status::failure(QStringLiteral("quick_check"));
+        return Status::failure(QStringLiteral("La base de données n'a pas passé le contrôle rapide de SQLite."));
     }
     return Status::success();
 }
@@ -90,11 +91,18 @@ bool isSound(const QString& path) {
 // Checks the database at `path` whole through a connection of its own, which
 // only reads: it runs beside the copy made by VACUUM INTO, which only reads
 // the database too.
+// Where no thread can be started, the check is made when its result is
+// asked for.
 std::future<bool> checkWholeMeanwhile(const QString& path) {
-    return std::async(std::launch::async, [path] {
+    const auto check = [path] {
         Result<Connection> reader = Connection::openReadOnly(path);
         return reader && checkSoundness(*reader).ok();
-    });
+    };
+    try {
+        return std::async(std::launch::async, check);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, check);
+    }
 }
 
 // Brings the compacted copy at `path` to the form that the stock sqlite3 tool
