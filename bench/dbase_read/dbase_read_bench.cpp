@@ -1,6 +1,9 @@
 // Reading a district-sized pupil table, and copying it into SQLite through the
-// "dbf" module compared with SQLite's own inserts of the same rows.
+// "dbf" module compared with SQLite's own inserts of the same rows; writing
+// such a table, in one pass as an export does, and record by record into an
+// open table.
 #include "dbase/dbf_module.h"
+#include "dbase/dbf_new_table.h"
 #include "dbase/dbf_table.h"
 #include "eleve_fixture.h"
 
@@ -151,10 +154,43 @@ void BM_InsertFromMemory(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// A new table written in one pass, header last, as the exports write theirs.
+void BM_WriteNewTable(benchmark::State& state) {
+    const std::vector<EleveRow>& rows = fixture().rows;
+    for (auto _ : state) {
+        if (!writeEleveDbf(fixture().dir.filePath("written.dbf"), rows)) {
+            state.SkipWithError("the table cannot be written");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// Records appended one at a time to an open table, each write followed by
+// the header's count: the way of a table that is changed in place.
+void BM_AppendRecords(benchmark::State& state) {
+    const std::vector<EleveRow>& rows = fixture().rows;
+    const qint64 count = state.range(0);
+    for (auto _ : state) {
+        Result<DbfTable> table = DbfTable::create(fixture().dir.filePath("appended.dbf"), eleveFields());
+        Status written = table.status();
+        for (qint64 i = 0; written && i < count; ++i) {
+            written = table->appendRecord(eleveValues(rows[size_t(i)]));
+        }
+        if (!written) {
+            state.SkipWithError(qPrintable(written.message()));
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadCells)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InsertThroughModule)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InsertFromMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteNewTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendRecords)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace kestrane::dbase::bench

@@ -1,6 +1,6 @@
 #include "eleve_fixture.h"
 
-#include "dbase/dbf_table.h"
+#include "dbase/dbf_new_table.h"
 
 #include <QDate>
 
@@ -41,21 +41,27 @@ std::vector<EleveRow> generateEleves(int count) {
     return rows;
 }
 
+QVariantList eleveValues(const EleveRow& row) {
+    QVariantList values;
+    for (int number : row.numbers) {
+        values.append(number);
+    }
+    values << QString::fromUtf8(row.nom) << QString::fromUtf8(row.prenom) << QString::fromUtf8(row.sexe)
+           << QString::fromLatin1(row.dateNaissance);
+    for (int criterion : row.criteria) {
+        values.append(criterion);
+    }
+    return values;
+}
+
 bool writeEleveDbf(const QString& path, const std::vector<EleveRow>& rows) {
-    Result<DbfTable> table = DbfTable::create(path, eleveFields());
+    Result<NewDbfTable> table = NewDbfTable::start(path, eleveFields());
     Status written = table.status();
     for (size_t i = 0; written && i < rows.size(); ++i) {
-        const EleveRow& row = rows[i];
-        QVariantList values;
-        for (int number : row.numbers) {
-            values.append(number);
-        }
-        values << QString::fromUtf8(row.nom) << QString::fromUtf8(row.prenom) << QString::fromUtf8(row.sexe)
-               << QString::fromLatin1(row.dateNaissance);
-        for (int criterion : row.criteria) {
-            values.append(criterion);
-        }
-        written = table->appendRecord(values);
+        written = table->append(eleveValues(rows[i]));
+    }
+    if (written) {
+        written = table->finish();
     }
     if (!written) {
         std::fprintf(stderr, "%s\n", qPrintable(written.message()));

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <vector>
 
@@ -23,6 +24,9 @@ struct EleveRow {
 
 // `count` pupils of a district-like spread (schools, classes, accented names).
 std::vector<EleveRow> generateEleves(int count);
+
+// The values of `row` in the field order of eleveFields().
+QVariantList eleveValues(const EleveRow& row);
 
 // Writes `rows` as an eleve.dbf at `path`; false on failure.
 bool writeEleveDbf(const QString& path, const std::vector<EleveRow>& rows);

@@ -4,7 +4,12 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace kestrane::dbase {
 
@@ -32,6 +37,28 @@ bool isIntegral(const QVariant& value) {
     }
 }
 
+Status doesNotFit(const DbfField& field, const QByteArray& digits) {
+    return Status::failure(QStringLiteral("la valeur %1 ne tient pas dans le champ %2 (largeur %3, %4 %5)")
+                               .arg(QString::fromLatin1(digits), field.name)
+                               .arg(field.length)
+                               .arg(field.decimals)
+                               .arg(field.decimals > 1 ? QStringLiteral("décimales") : QStringLiteral("décimale")));
+}
+
+// A whole number for a field without decimals, written straight into the
+// field's bytes: the common case of the exports, which write many of them.
+Status encodeWholeNumber(const DbfField& field, qlonglong number, QByteArray* bytes) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), number);
+    const auto size = static_cast<qsizetype>(end.ptr - digits);
+    if (size > field.length) {
+        return doesNotFit(field, QByteArray(digits, size));
+    }
+    bytes->fill(' ', field.length);
+    std::memcpy(bytes->data() + field.length - size, digits, static_cast<size_t>(size));
+    return Status::success();
+}
+
 // The digits of a number with the field's decimals.
 Result<QByteArray> numberDigits(const DbfField& field, const QVariant& value) {
     if (isIntegral(value) && value.metaType().id() != QMetaType::ULongLong) {
@@ -55,19 +82,19 @@ Result<QByteArray> numberDigits(const DbfField& field, const QVariant& value) {
 }
 
 Status encodeNumber(const DbfField& field, const QVariant& value, QByteArray* bytes) {
+    if (field.decimals == 0 && isIntegral(value) && value.metaType().id() != QMetaType::ULongLong) {
+        return encodeWholeNumber(field, value.toLongLong(), bytes);
+    }
     const Result<QByteArray> number = numberDigits(field, value);
     if (!number) {
         return number.status();
     }
     const QByteArray& digits = *number;
     if (digits.size() > field.length) {
-        return Status::failure(QStringLiteral("la valeur %1 ne tient pas dans le champ %2 (largeur %3, %4 %5)")
-                                   .arg(QString::fromLatin1(digits), field.name)
-                                   .arg(field.length)
-                                   .arg(field.decimals)
-                                   .arg(field.decimals > 1 ? QStringLiteral("décimales") : QStringLiteral("décimale")));
+        return doesNotFit(field, digits);
     }
-    *bytes = digits.rightJustified(field.length, ' ');
+    bytes->fill(' ', field.length);
+    bytes->replace(field.length - digits.size(), digits.size(), digits);
     return Status::success();
 }
 
@@ -87,7 +114,9 @@ Status encodeDate(const DbfField& field, const QVariant& value, QByteArray* byte
         return Status::failure(
             QStringLiteral("le champ %1 attend une date, pas « %2 »").arg(field.name, value.toString()));
     }
-    *bytes = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%04d%02d%02d", date.year(), date.month(), date.day());
+    *bytes = QByteArray(digits, 8);
     return Status::success();
 }
 
@@ -120,7 +149,8 @@ Status encodeText(const DbfField& field, const QVariant& value, const CodePage& 
                                    .arg(field.name)
                                    .arg(field.length));
     }
-    *bytes = encoded.leftJustified(field.length, ' ');
+    encoded.resize(field.length, ' ');
+    *bytes = std::move(encoded);
     return Status::success();
 }
 

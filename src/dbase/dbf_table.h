@@ -51,7 +51,8 @@ public:
     // that cannot be written leaves the former one as it was. The rows come
     // later, into the new files: a set of tables that must replace a former
     // one whole is made in a folder of its own, then moved in. The result is
-    // open for reading and writing.
+    // open for reading and writing. A table made whole at once, as an export
+    // makes it, is written faster by NewDbfTable.
     static Result<DbfTable> create(const QString& path, const QList<DbfField>& fields);
 
     // Reads a table from open devices (read-write if it is to be changed);

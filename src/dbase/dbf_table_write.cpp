@@ -13,13 +13,6 @@ namespace kestrane::dbase {
 
 namespace {
 
-// The memo file takes the case of the table's extension: ".DBF" goes with
-// ".DBT", anything else with ".dbt".
-QString memoNameFor(const QFileInfo& info) {
-    const QString extension = info.suffix() == QStringLiteral("DBF") ? QStringLiteral(".DBT") : QStringLiteral(".dbt");
-    return info.completeBaseName() + extension;
-}
-
 QString cannotCreate(const QString& path, const QString& detail) {
     return QStringLiteral(
                "Le fichier %1 ne peut pas être créé. Vérifiez qu'il reste de la place sur le disque et que "
@@ -38,7 +31,7 @@ Status replaceWith(const QString& path, const QByteArray& bytes) {
 }
 
 Status writeEmptyMemo(const QFileInfo& info) {
-    const QString name = memoNameFor(info);
+    const QString name = newMemoFileName(info.fileName());
     const QString path = info.absoluteDir().filePath(name);
     if (Status written = replaceWith(path, DbtMemo::emptyFile(info.completeBaseName())); !written) {
         return written;

@@ -1,5 +1,6 @@
 #include "dbase/dbt_memo.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -20,6 +21,12 @@ QByteArray cutAtEndMark(QByteArray bytes) {
 }
 
 }  // namespace
+
+QString newMemoFileName(const QString& tableFileName) {
+    const QFileInfo info(tableFileName);
+    const QString extension = info.suffix() == QStringLiteral("DBF") ? QStringLiteral(".DBT") : QStringLiteral(".dbt");
+    return info.completeBaseName() + extension;
+}
 
 DbtMemo::DbtMemo(std::unique_ptr<QIODevice> device, bool dbase3, int blockSize)
     : device_(std::move(device)), dbase3_(dbase3), blockSize_(blockSize) {}
@@ -152,23 +159,33 @@ bool DbtMemo::endsDbase3(qint64 offset) {
     return false;
 }
 
+QByteArray DbtMemo::memoBlocks(const QByteArray& bytes, bool dbase3, int blockSize) {
+    QByteArray memo;
+    if (!dbase3) {
+        memo = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0');
+        qToLittleEndian<quint32>(quint32(bytes.size() + kMemoHeaderSize), memo.data() + 4);
+    }
+    memo += bytes;
+    memo += dbase3 ? "\x1A\x1A" : "\x1F\x1F";
+    memo.append((blockSize - memo.size() % blockSize) % blockSize, '\0');
+    return memo;
+}
+
+QByteArray DbtMemo::nextFreeBlock(qint64 block) {
+    QByteArray next(4, '\0');
+    qToLittleEndian<quint32>(quint32(block), next.data());
+    return next;
+}
+
 Result<qint64> DbtMemo::append(const QByteArray& bytes) {
     // New memos go after the file's last block. The header's next-free
     // pointer is only written: a damaged one could point far past the end
     // (a huge sparse file) or back into memos still in use.
     const qint64 block = std::max<qint64>(1, (device_->size() + blockSize_ - 1) / blockSize_);
-    QByteArray memo;
-    if (!dbase3_) {
-        memo = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0');
-        qToLittleEndian<quint32>(quint32(bytes.size() + kMemoHeaderSize), memo.data() + 4);
-    }
-    memo += bytes;
-    memo += dbase3_ ? "\x1A\x1A" : "\x1F\x1F";
-    memo.append((blockSize_ - memo.size() % blockSize_) % blockSize_, '\0');
-    QByteArray next(4, '\0');
-    qToLittleEndian<quint32>(quint32(block + memo.size() / blockSize_), next.data());
+    const QByteArray memo = memoBlocks(bytes, dbase3_, blockSize_);
+    const QByteArray next = nextFreeBlock(block + memo.size() / blockSize_);
     const bool written = device_->seek(block * blockSize_) && device_->write(memo) == memo.size() && device_->seek(0) &&
-                         device_->write(next) == 4;
+                         device_->write(next) == next.size();
     if (!written) {
         return Status::failure(device_->errorString());
     }

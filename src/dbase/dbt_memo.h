@@ -12,6 +12,11 @@ class QIODevice;
 
 namespace kestrane::dbase {
 
+// The name of the memo file made with a new table named `tableFileName`: the
+// table's name without its extension, then ".DBT" when the table's extension
+// is ".DBF", else ".dbt".
+QString newMemoFileName(const QString& tableFileName);
+
 // The memo file (.DBT) of a table: texts kept in blocks, referred to from the
 // records by block number. dBase IV memos start with FF FF 08 00 and their
 // length; dBase III memos end with 0x1A. Both are read; new memos are written
@@ -44,6 +49,13 @@ public:
     // Reads the memo at `block` as read does, but a dBase III memo must also
     // end with its end mark before the end of the file, or it was cut.
     Status checkWhole(qint64 block);
+
+    // The blocks that hold `bytes` as one memo, in the style of dBase III
+    // (`dbase3`) or IV, padded to whole blocks of `blockSize` bytes.
+    static QByteArray memoBlocks(const QByteArray& bytes, bool dbase3, int blockSize);
+
+    // The first bytes of a memo file's header: the next free block.
+    static QByteArray nextFreeBlock(qint64 block);
 
     // Stores `bytes` as a new memo at the end of the file and gives its block;
     // a failure holds the system's words. A failed read says why in a French

@@ -82,6 +82,25 @@ int writeAll(int descriptor, const char* bytes, qsizetype size) {
     return 0;
 }
 
+// Writes all of `bytes` to `descriptor` from its first byte on, leaving its
+// position alone; the system's error, or 0.
+int writeAllAtStart(int descriptor, const char* bytes, qsizetype size) {
+    off_t offset = 0;
+    while (size > 0) {
+        const ssize_t written = ::pwrite(descriptor, bytes, static_cast<size_t>(size), offset);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes += written;
+        size -= written;
+        offset += written;
+    }
+    return 0;
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(QString path, Access access) : path_(std::move(path)), access_(access) {}
@@ -127,6 +146,17 @@ Status FileReplacement::start() {
     }
     setOpenMode(QIODevice::WriteOnly);
     return Status::success();
+}
+
+bool FileReplacement::rewriteStart(const QByteArray& bytes) {
+    if (descriptor_ < 0 || !flushBuffer()) {
+        return false;
+    }
+    writeError_ = writeAllAtStart(descriptor_, bytes.constData(), bytes.size());
+    if (writeError_ != 0) {
+        setErrorString(QString::fromLocal8Bit(std::strerror(writeError_)));
+    }
+    return writeError_ == 0;
 }
 
 Status FileReplacement::commit() {
@@ -181,7 +211,8 @@ bool FileReplacement::flushBuffer() {
     if (writeError_ == 0) {
         writeError_ = writeAll(descriptor_, buffer_.constData(), buffer_.size());
     }
-    buffer_.clear();
+    // Emptied, not freed: the next block is gathered in the same memory.
+    buffer_.resize(0);
     if (writeError_ != 0) {
         setErrorString(QString::fromLocal8Bit(std::strerror(writeError_)));
     }

@@ -40,6 +40,12 @@ public:
     // former file that is protected against writing.
     Status start();
 
+    // Writes `bytes` again over the start of the file, where at least as many
+    // bytes were written first: a header whose counts are known only once the
+    // rest is written. False when the disk refuses it; commit() or abandon()
+    // then tell it, as for any write.
+    [[nodiscard]] bool rewriteStart(const QByteArray& bytes);
+
     // Puts the file in place once all that was written is on the disk.
     Status commit();
 

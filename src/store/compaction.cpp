@@ -1,6 +1,7 @@
 #include "store/compaction.h"
 
 #include "store/database.h"
+#include "store/database_soundness.h"
 #include "store/delivered_database.h"
 #include "store/stock_indexes.h"
 
@@ -12,6 +13,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <future>
+#include <system_error>
 #include <unistd.h>
 
 namespace kestrane::store {
@@ -78,21 +81,62 @@ struct Checked {
     Status status;
 };
 
-// Opens the database at `path` and runs SQLite's integrity check on it.
-Checked checkDatabase(const QString& path) {
+Status damagedDatabase(const QString& path) {
+    return Status::failure(QStringLiteral("La base de données %1 est endommagée.").arg(path));
+}
+
+// How far a database is checked.
+enum class Check {
+    // All that SQLite's integrity check proves (checkSoundness).
+    Whole,
+    // SQLite's quick check alone: enough for the copy that VACUUM INTO makes
+    // of a database found whole, as the copy's indexes are the database's,
+    // entry for entry, or made again from the copy's rows.
+    Structure,
+};
+
+Status checkConnection(const Connection& connection, Check check) {
+    if (check == Check::Whole) {
+        return checkSoundness(connection);
+    }
+    Result<Statement> quick = connection.prepare(QStringLiteral("PRAGMA quick_check"));
+    if (!quick || !quick->step(nullptr) || quick->value(0).toString() != u"ok") {
+        return Status::failure(QStringLiteral("La base de données n'a pas passé le contrôle rapide de SQLite."));
+    }
+    return Status::success();
+}
+
+// Opens the database at `path` and checks it.
+Checked checkDatabase(const QString& path, Check check) {
     Result<std::shared_ptr<Database>> opened = Database::open(path);
     if (!opened) {
         return {Soundness::Unusable, opened.status()};
     }
-    Result<Statement> check = (*opened)->connection().prepare(QStringLiteral("PRAGMA integrity_check"));
-    if (!check || !check->step(nullptr) || check->value(0).toString() != u"ok") {
-        return {Soundness::Damaged, Status::failure(QStringLiteral("La base de données %1 est endommagée.").arg(path))};
+    if (!checkConnection((*opened)->connection(), check)) {
+        return {Soundness::Damaged, damagedDatabase(path)};
     }
     return {Soundness::Sound, Status::success()};
 }
 
 bool isSound(const QString& path) {
-    return QFileInfo(path).isFile() && checkDatabase(path).soundness == Soundness::Sound;
+    return QFileInfo(path).isFile() && checkDatabase(path, Check::Whole).soundness == Soundness::Sound;
+}
+
+// Checks the database at `path` whole through a connection of its own, which
+// only reads: it runs beside the copy made by VACUUM INTO, which only reads
+// the database too.
+// Where no thread can be started, the check is made when its result is
+// asked for.
+std::future<bool> checkWholeMeanwhile(const QString& path) {
+    const auto check = [path] {
+        Result<Connection> reader = Connection::openReadOnly(path);
+        return reader && checkSoundness(*reader).ok();
+    };
+    try {
+        return std::async(std::launch::async, check);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, check);
+    }
 }
 
 // Brings the compacted copy at `path` to the form that the stock sqlite3 tool
@@ -194,6 +238,10 @@ QString damagedNotice(const WorkFiles& files) {
         .arg(files.database, backupAdvice(files));
 }
 
+// compact_bdd; `found` tells a database that could not be opened, or that was
+// found damaged, from a sound one: only a sound one is compacted.
+Status compactWorkDatabase(const WorkFiles& files, Soundness& found);
+
 }  // namespace
 
 DatabaseStartup startWorkDatabase(const QString& workFolder) {
@@ -220,24 +268,31 @@ DatabaseStartup startWorkDatabase(const QString& workFolder) {
                                               "protection en écriture de ce fichier puis relancez Kestrane.")
                                    .arg(files.database))};
     }
-    const Checked checked = checkDatabase(files.database);
-    if (checked.soundness == Soundness::Unusable) {
+    Soundness found = Soundness::Sound;
+    const Status compacted = compactWorkDatabase(files, found);
+    if (found == Soundness::Unusable) {
         if (isDamagedSqliteFile(files.file)) {
-            return {Status::failure(checked.status.message() + u' ' + backupAdvice(files)), notice};
+            return {Status::failure(compacted.message() + u' ' + backupAdvice(files)), notice};
         }
-        return {checked.status, notice};
+        return {compacted, notice};
     }
-    if (checked.soundness == Soundness::Damaged) {
+    if (found == Soundness::Damaged) {
         return {Status::success(), joined(notice, damagedNotice(files))};
     }
-    if (Status compacted = compact_bdd(workFolder); !compacted) {
+    if (!compacted) {
         notice = joined(notice, compacted.message());
     }
     return {Status::success(), notice};
 }
 
 Status compact_bdd(const QString& workFolder) {
-    const WorkFiles files(workFolder);
+    Soundness found = Soundness::Sound;
+    return compactWorkDatabase(WorkFiles(workFolder), found);
+}
+
+namespace {
+
+Status compactWorkDatabase(const WorkFiles& files, Soundness& found) {
     if (!platform::removeNoCase(files.home, files.names.compacted) ||
         !platform::removeNoCase(files.home, files.names.previous)) {
         return Status::failure(QStringLiteral("La base de données n'a pas été compactée : Kestrane n'a pas pu "
@@ -256,19 +311,35 @@ Status compact_bdd(const QString& workFolder) {
     {
         Result<std::shared_ptr<Database>> opened = Database::open(files.database);
         if (!opened) {
+            found = Soundness::Unusable;
             return opened.status();
         }
         Connection& connection = (*opened)->connection();
-        Result<Statement> vacuum = connection.prepare(QStringLiteral("VACUUM INTO ?1"));
-        if (!vacuum || !vacuum->bind(1, files.compacted) || !vacuum->run()) {
+        const auto notWritten = [&] {
             return failed(QStringLiteral("sa copie compactée %1 n'a pas pu être écrite. Vérifiez la place libre du "
                                          "disque et les droits sur le dossier %2.")
                               .arg(files.compacted, files.home),
                           QString::fromUtf8(sqlite3_errmsg(connection.handle())));
+        };
+        Result<Statement> vacuum = connection.prepare(QStringLiteral("VACUUM INTO ?1"));
+        if (!vacuum || !vacuum->bind(1, files.compacted)) {
+            return notWritten();
+        }
+        // A damaged database is never copied over its backup: it is checked
+        // whole while it is copied, and the copy is dropped if it fails.
+        std::future<bool> whole = checkWholeMeanwhile(files.file);
+        const Status copied = vacuum->run();
+        if (!whole.get()) {
+            QFile::remove(files.compacted);
+            found = Soundness::Damaged;
+            return damagedDatabase(files.database);
+        }
+        if (!copied) {
+            return notWritten();
         }
     }
     const Status rebuilt = rebuildCopyIndexes(files.compacted);
-    if (!isSound(files.compacted)) {
+    if (checkDatabase(files.compacted, Check::Structure).soundness != Soundness::Sound) {
         return failed(QStringLiteral("sa copie compactée n'a pas passé le contrôle d'intégrité."));
     }
     if (!keepUnderSecondName(files.file, files.previous)) {
@@ -298,5 +369,7 @@ Status compact_bdd(const QString& workFolder) {
     }
     return Status::success();
 }
+
+}  // namespace
 
 }  // namespace kestrane::store

@@ -24,19 +24,21 @@ struct DatabaseStartup {
 // 1. A missing BDD.MDB is restored from a complete BDD2.MDB (left by an
 //    interrupted compaction), else from BDD.BAK; a new database is created
 //    only when none of the three files is there.
-// 2. A read-only BDD.MDB is reported and left alone; one that fails its
-//    integrity check, or too damaged to be opened, is reported, naming the
-//    backup, and not compacted.
-// 3. Otherwise the database is compacted (compact_bdd).
+// 2. A read-only BDD.MDB is reported and left alone; one too damaged to be
+//    opened is reported, naming the backup.
+// 3. Otherwise the database is compacted (compact_bdd); one that its check
+//    finds damaged is reported, naming the backup, and not compacted.
 DatabaseStartup startWorkDatabase(const QString& workFolder);
 
 // Compacts `workFolder`/BDD.MDB, keeping the previous file as BDD.BAK: it is
-// copied compacted into BDD2.MDB (VACUUM INTO, the path bound as a value),
-// the copy must pass an integrity check, then it takes the place of BDD.MDB
-// and only then does the previous file become BDD.BAK. BDD.MDB is never
-// missing meanwhile: an interruption leaves either file in place. Leftovers
-// of an earlier compaction are removed first. On failure BDD.MDB and BDD.BAK
-// are left as they were.
+// copied compacted into BDD2.MDB (VACUUM INTO, the path bound as a value)
+// while another thread checks it whole (checkSoundness), so that a damaged
+// database is never compacted over its backup; the copy must pass SQLite's
+// quick check, then it takes the place of BDD.MDB and only then does the
+// previous file become BDD.BAK. BDD.MDB is never missing meanwhile: an
+// interruption leaves either file in place. Leftovers of an earlier
+// compaction are removed first. On failure BDD.MDB and BDD.BAK are left as
+// they were.
 // A BDD.MDB that is a symbolic link is compacted where its file lies and the
 // link is left as it is: the copy and the backup are made beside that file,
 // named after it (for a link to circo.mdb: circo2.mdb and circo.BAK).

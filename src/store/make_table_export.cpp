@@ -2,7 +2,7 @@
 
 #include "store/dbase_types.h"
 
-#include "dbase/dbf_table.h"
+#include "dbase/dbf_new_table.h"
 #include "platform/nocase_files.h"
 #include "spreadsheets/excel_workbook.h"
 
@@ -32,7 +32,7 @@ std::optional<dbase::DbfField> attachedOrigin(Database& database, const Statemen
     return std::nullopt;
 }
 
-// The fields of the new table; DbfTable::create checks that dBase takes them.
+// The fields of the new table; NewDbfTable::start checks that dBase takes them.
 QList<dbase::DbfField> fieldsOf(Database& database, Source& source) {
     QList<dbase::DbfField> fields;
     for (int i = 0; i < source.statement.columnCount(); ++i) {
@@ -46,17 +46,17 @@ QList<dbase::DbfField> fieldsOf(Database& database, Source& source) {
     return fields;
 }
 
-Status writeRows(Source& source, dbase::DbfTable& table, qint64& written) {
+Status writeRows(Source& source, dbase::NewDbfTable& table) {
     Status status;
+    QVariantList values;
     for (bool row = source.hasRow; row; row = source.statement.step(&status)) {
-        QVariantList values;
+        values.clear();
         for (int i = 0; i < source.statement.columnCount(); ++i) {
             values << source.statement.value(i);
         }
-        if (Status appended = table.appendRecord(values); !appended) {
+        if (Status appended = table.append(values); !appended) {
             return appended;
         }
-        ++written;
     }
     return status;
 }
@@ -106,22 +106,19 @@ Result<qint64> exportDbase(Database& database, const QString& jetSql, const Para
         return status;
     }
     const QList<dbase::DbfField> fields = fieldsOf(database, source);
-    qint64 written = 0;
-    Status rows;
-    {
-        Result<dbase::DbfTable> table =
-            dbase::DbfTable::create(platform::withTrailingSlash(target.location) + fileName, fields);
-        if (!table) {
-            removeTable(target.location, target.name);
-            return table.status();
-        }
-        rows = writeRows(source, *table, written);
-    }  // closes the table, so that a failed one can be removed
-    if (!rows) {
-        removeTable(target.location, target.name);
+    Result<dbase::NewDbfTable> table =
+        dbase::NewDbfTable::start(platform::withTrailingSlash(target.location) + fileName, fields);
+    if (!table) {
+        return table.status();
+    }
+    if (Status rows = writeRows(source, *table); !rows) {
         return rows;
     }
-    return written;
+    if (Status finished = table->finish(); !finished) {
+        removeTable(target.location, target.name);
+        return finished;
+    }
+    return table->recordCount();
 }
 
 // The name of a result column. SQLite renames the columns of a stored query

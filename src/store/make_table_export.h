@@ -26,9 +26,10 @@ struct MakeTableTarget {
 // dBase IV: creates `location`/`name`.dbf (with its memo file when a column
 // is a memo). Each column's type and width come from its dBase type (see
 // dbaseFieldFor); column names are the result's, upper case, cut to 10
-// characters. Fails, writing nothing, when a table of that name exists in any
-// case, when a name or width does not fit dBase, and when a value does not fit
-// its field (the partly written file is removed). Returns the rows written.
+// characters. The rows are written in one pass and the file takes its name
+// once whole (see dbase::NewDbfTable). Fails, leaving no table, when a table
+// of that name exists in any case, when a name or width does not fit dBase,
+// and when a value does not fit its field. Returns the rows written.
 //
 // Excel 4.0 / 5.0: writes the workbook `location` (see
 // spreadsheets::writeExcelWorkbook) with the sheet `name`: a first row of

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace kestrane::tools {
@@ -44,6 +45,32 @@ TEST(SchoolSets, SameSeedSameArchivesAndOptionsHonoured) {
     EXPECT_EQ(schoolCode(7), "07");
     EXPECT_EQ(schoolCode(100), "A0");
     EXPECT_EQ(schoolCode(kMaxSchools), "Z9");
+}
+
+// The program refuses a second school of the same name (compared without
+// regard to case), so a generated district must never repeat one, however
+// large, and every name must fit NOM_ECOLE (C 40).
+TEST(SchoolSets, SchoolNamesDistinctAndFitTheirField) {
+    struct Case {
+        quint32 seed;
+        int schools;
+        bool quotes;
+    };
+    for (const Case& c : {Case{101, 60, false}, Case{7, 120, true}, Case{3, kMaxSchools, false},
+                          Case{5, kMaxSchools, true}}) {
+        SCOPED_TRACE(QStringLiteral("seed %1, %2 schools, quotes %3").arg(c.seed).arg(c.schools).arg(c.quotes).toStdString());
+        DistrictOptions options;
+        options.seed = c.seed;
+        options.schools = c.schools;
+        options.quotes = c.quotes;
+        QSet<QString> names;
+        for (const School& school : generateDistrict(options)) {
+            EXPECT_FALSE(school.nom.isEmpty());
+            EXPECT_LE(school.nom.size(), 40) << school.nom.toStdString();
+            names.insert(school.nom.toCaseFolded());
+        }
+        EXPECT_EQ(names.size(), c.schools);
+    }
 }
 
 // An independent dBase reader checks the tables against the published formats.

@@ -2,6 +2,7 @@
 #include "store/database.h"
 #include "store/delivered_database.h"
 #include "store/query_def.h"
+#include "store/sqlite_handles.h"
 
 #include "support/file_size_limit.h"
 
@@ -178,6 +179,40 @@ TEST_F(Compaction, StartReportsADamagedDatabaseNamingTheBackup) {
     EXPECT_TRUE(started.notice.contains(u"endommagée")) << started.notice.toStdString();
     EXPECT_TRUE(started.notice.contains(path("BDD.BAK")));
     EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+}
+
+// A database whose pages are sound but one of whose indexes disagrees with
+// its table passes SQLite's quick check, and its copy would too, as the copy
+// takes the index entry for entry: the start still finds it damaged, leaves
+// it as it is and keeps the backup.
+TEST_F(Compaction, StartFindsAnIndexThatDisagreesWithItsTable) {
+    mark("RUN_1");
+    ASSERT_TRUE(compact_bdd(dir_.path()));
+    mark("RUN_2");
+    {
+        Result<Connection> connection = Connection::open(path("BDD.MDB"), false);
+        ASSERT_TRUE(connection);
+        ASSERT_TRUE(connection->executeScript(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 50) "
+            "INSERT INTO C_ELEVE (NO_CAMP, NO_OPER, NOECOLE, NOCLASSE, NOELEVE) SELECT 1, 1, 1, x % 7, x FROM n;"
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_schema SET sql = 'CREATE INDEX C_ELEVE_NO_OPER ON C_ELEVE (NOCLASSE)' "
+            "WHERE name = 'C_ELEVE_NO_OPER';"
+            "PRAGMA writable_schema = OFF;"));
+    }
+    QFile database(path("BDD.MDB"));
+    ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+    const QByteArray damaged = database.readAll();
+    database.close();
+
+    const DatabaseStartup started = startWorkDatabase(dir_.path());
+    EXPECT_TRUE(started.usable);
+    EXPECT_TRUE(started.notice.contains(u"endommagée")) << started.notice.toStdString();
+    EXPECT_EQ(files(), QStringList({"BDD.BAK", "BDD.MDB"}));
+    EXPECT_TRUE(holds("BDD.BAK", "RUN_1"));
+    EXPECT_FALSE(holds("BDD.BAK", "RUN_2")) << "the damaged database became the backup";
+    ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+    EXPECT_EQ(database.readAll(), damaged);
 }
 
 TEST_F(Compaction, FailureLeavesTheDatabaseUntouched) {

@@ -1,7 +1,11 @@
 #include "school_sets/district.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringList>
+
+#include <tuple>
+#include <utility>
 
 namespace kestrane::tools {
 
@@ -72,13 +76,31 @@ SchoolClass makeClass(QRandomGenerator& random, int number, int levelIndex, cons
     return schoolClass;
 }
 
-School makeSchool(QRandomGenerator& random, int number, const DistrictOptions& options) {
+// The school's name (`nom`) and commune, the name being one that no earlier
+// school of the district has (`taken`), as the program refuses a second
+// school of the same name. Once every pair of the lists is taken, the
+// school's code sets the name apart.
+std::pair<QString, QString> distinctNameAndCommune(QRandomGenerator& random, const QString& code,
+                                                   const DistrictOptions& options, QSet<QString>& taken) {
+    const qsizetype pairs = kSchoolNames.size() * kCommunes.size();
+    for (;;) {
+        QString name = pick(random, kSchoolNames);
+        const QString commune = pick(random, kCommunes);
+        if (taken.size() >= pairs) {
+            name += u' ' + code;
+        }
+        const QString nom = options.quotes ? QStringLiteral("%1 \"%2\"").arg(name, commune) : name + " " + commune;
+        if (!taken.contains(nom)) {
+            taken.insert(nom);
+            return {nom, commune};
+        }
+    }
+}
+
+School makeSchool(QRandomGenerator& random, int number, const DistrictOptions& options, QSet<QString>& taken) {
     School school;
     school.code = schoolCode(number);
-    const QString name = pick(random, kSchoolNames);
-    const QString commune = pick(random, kCommunes);
-    school.nom = options.quotes ? QStringLiteral("%1 \"%2\"").arg(name, commune) : name + " " + commune;
-    school.comm = commune;
+    std::tie(school.nom, school.comm) = distinctNameAndCommune(random, school.code, options, taken);
     school.coll = pick(random, kColleges);
     school.comc = pick(random, kCommunes);
     if (number <= options.emptyNames) {
@@ -132,8 +154,9 @@ QString schoolCode(int number) {
 QList<School> generateDistrict(const DistrictOptions& options) {
     QRandomGenerator random(options.seed);
     QList<School> schools;
+    QSet<QString> taken;
     for (int number = 1; number <= options.schools; ++number) {
-        School school = makeSchool(random, number, options);
+        School school = makeSchool(random, number, options, taken);
         blankPupilNames(school, options.namelessPupils);
         schools.append(school);
     }

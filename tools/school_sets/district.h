@@ -64,7 +64,8 @@ inline constexpr int kMaxSchools = 99 + 26 * 10;
 QString schoolCode(int number);
 
 // A district of `options.schools` schools (1..kMaxSchools) with 1 to 5 classes
-// each and 15 to 30 pupils a class.
+// each and 15 to 30 pupils a class. No two schools have the same name, but for
+// the blank names that `options.emptyNames` asks for.
 QList<School> generateDistrict(const DistrictOptions& options);
 
 }  // namespace kestrane::tools
