@@ -175,6 +175,7 @@ void AnalysesPane::Combo1_Click() {
 
 void AnalysesPane::Graph1_DblClick() {
     Form2 enlarged([this](QSize size) { return Graph1_->renderImage(size); }, this);
+    enlarged.setTextSource([this](QSize size) { return Graph1_->drawnTexts(size); });
     if (modalRunner_) {
         modalRunner_(enlarged);
     } else {

@@ -60,4 +60,13 @@ void Form2::resizeEvent(QResizeEvent* event) {
     }
 }
 
+QList<chartstate::DrawnText> Form2::drawnTexts() const {
+    QList<chartstate::DrawnText> texts = texts_ ? texts_(Image1->size()) : QList<chartstate::DrawnText>();
+    for (chartstate::DrawnText& text : texts) {
+        text.place.translate(Image1->pos());
+        text.room.translate(Image1->pos());
+    }
+    return texts;
+}
+
 }  // namespace kestrane::analyses

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "chartstate/drawn_text.h"
+
 #include <QDialog>
 #include <QImage>
+#include <QList>
 
 #include <functional>
 
@@ -21,6 +24,13 @@ public:
     // The chart comes from `picture`, drawn again at each new size of the window.
     explicit Form2(PictureSource picture, QWidget* parent = nullptr);
 
+    // The texts a chart draws into a picture of the given size.
+    using TextSource = std::function<QList<chartstate::DrawnText>(QSize size)>;
+    // Where the texts of the chart come from, to tell what the window shows.
+    void setTextSource(TextSource texts) { texts_ = std::move(texts); }
+    // The texts of the picture shown, placed in the window.
+    QList<chartstate::DrawnText> drawnTexts() const;
+
     // The window's size on a screen of `screen`: its whole width and half as
     // high; on a screen too low for that, its whole height and twice as wide.
     static QSize enlargedSize(QSize screen);
@@ -32,6 +42,7 @@ private:
     QSize screenSize() const;
 
     PictureSource picture_;
+    TextSource texts_;
     QLabel* Image1 = nullptr;
 };
 

@@ -69,6 +69,8 @@ void Form9::buildControls() {
     versions->addWidget(Command4, 2, 1, 1, 2, Qt::AlignLeft);
 
     auto* Frame1 = named(new QGroupBox(QStringLiteral("Compte-rendu de l'import"), this), QStringLiteral("Frame1"));
+    // The dialog, as wide as its widest part, is wide enough for its title.
+    Frame1->setMinimumWidth(widgets::titleBarWidth(windowTitle()));
     Text2 = named(new QPlainTextEdit(Frame1), QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     (new QVBoxLayout(Frame1))->addWidget(Text2);

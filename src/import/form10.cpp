@@ -25,6 +25,8 @@ Form10::Form10(const QDate& today, int& decalage_annee, QWidget* parent) : QDial
 void Form10::buildControls() {
     auto* Frame2 = named(new QGroupBox(QStringLiteral("Année d'import"), this), QStringLiteral("Frame2"));
     years_ = new widgets::SchoolYearBox(Frame2, new QHBoxLayout(Frame2));
+    // The dialog, as wide as its widest part, is wide enough for its title.
+    Frame2->setMinimumWidth(widgets::titleBarWidth(windowTitle()));
 
     auto* Frame1 = named(new QGroupBox(QStringLiteral("Trimestre à importer"), this), QStringLiteral("Frame1"));
     trimesters_ = new widgets::TrimesterOptions(Frame1, new QVBoxLayout(Frame1));

@@ -20,6 +20,7 @@ void Form1::showReport() {
 
 void Form1::showChartEnlarged(chartstate::DIAG* chart) {
     analyses::Form2 enlarged([chart](QSize size) { return chart->enlargedImage(size); }, this);
+    enlarged.setTextSource([chart](QSize size) { return chart->enlargedTexts(size); });
     execModal(enlarged);
 }
 

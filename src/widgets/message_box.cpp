@@ -47,15 +47,13 @@ std::vector<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttonsOf(MsgButt
     return {{QMessageBox::Ok, MsgAnswer::Ok}};
 }
 
-// The width at which a title bar shows the whole title: the text in a title
-// font that may be bold and larger, beside the window's icon and buttons.
+}  // namespace
+
 int titleBarWidth(const QString& title) {
     const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
     constexpr int kIconAndButtonsInLines = 8;
     return metrics.horizontalAdvance(title) * 3 / 2 + kIconAndButtonsInLines * metrics.height();
 }
-
-}  // namespace
 
 MsgAnswer MsgBox(QWidget* parent, const QString& title, const QString& text, MsgIcon icon, MsgButtons buttons,
                  std::optional<MsgAnswer> defaultAnswer) {

@@ -25,4 +25,9 @@ MsgAnswer MsgBox(QWidget* parent, const QString& title, const QString& text, Msg
 std::optional<QString> InputBox(QWidget* parent, const QString& title, const QString& prompt,
                                 const QString& initialText = {});
 
+// The width at which a window's title bar shows its whole title: the text in
+// a title font that may be bold and larger, beside the window's icon and
+// buttons.
+int titleBarWidth(const QString& title);
+
 }  // namespace kestrane::widgets

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -146,6 +147,7 @@ TEST(Diag, ResultChartsDrawEveryTextWholeAndLegible) {
                 shown.append(text.text);
                 EXPECT_GE(text.font.pointSizeF(), 8.0) << text.text.toStdString();
                 EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(text.place)) << text.text.toStdString();
+                EXPECT_TRUE(text.readWhole()) << text.text.toStdString();
                 for (const DrawnText& other : texts) {
                     EXPECT_TRUE(&other == &text || !text.place.intersects(other.place))
                         << text.text.toStdString() << " over " << other.text.toStdString();
@@ -163,7 +165,8 @@ TEST(Diag, ResultChartsDrawEveryTextWholeAndLegible) {
 // A result chart opened enlarged is drawn again at the window's size as the
 // control would draw itself at that size: every text grows in the proportion
 // of the window to the control on the results tab, stays whole inside the
-// picture, and the legend keeps its room from the right edge.
+// picture and off the axes' ticks, and the legend keeps its room from the
+// right edge.
 TEST(Diag, EnlargedChartGrowsItsTextsWithTheWindow) {
     DIAG chart(0);
     ASSERT_TRUE(chart.SerializeLoadFile(kDelivered + QStringLiteral("Categ.ser")));
@@ -180,6 +183,8 @@ TEST(Diag, EnlargedChartGrowsItsTextsWithTheWindow) {
         ASSERT_EQ(large[i].text, small[i].text);
         EXPECT_NEAR(large[i].font.pointSizeF(), small[i].font.pointSizeF() * scale, 0.01);
         EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(window)).contains(large[i].place));
+        // Clear of the ticks and lines drawn around it, which grow as well.
+        EXPECT_TRUE(large[i].readWhole());
         if (large[i].text == QStringLiteral("50%")) {
             EXPECT_GE(window.width() - large[i].place.right(), (own.width() - small[i].place.right()) * scale - 1);
         }
@@ -187,6 +192,50 @@ TEST(Diag, EnlargedChartGrowsItsTextsWithTheWindow) {
     const QImage enlarged = chart.enlargedImage(window);
     ASSERT_EQ(enlarged.size(), window);
     expectBarsInGroupColours(enlarged, chart.model());
+}
+
+// A template's texts are the template's own characters, never markup, and
+// the chart shows no more of one than it can hold: a title as long as the
+// format allows, or one written as markup, loads and draws as plain text
+// bounded to the chart, wherever the template puts it.
+TEST(Diag, TemplateTextsAreDrawnPlainAndBounded) {
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"longest text", QString(65534, u'W')},
+        {"bold markup", QStringLiteral("<b>x</b>")},
+        {"image markup", QStringLiteral("<img src=\"/usr/share/pixmaps/debian-logo.png\">")},
+        {"entity", QStringLiteral("&amp; &lt;p&gt;")},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartModel state;
+        ASSERT_TRUE(SerializeLoadFile(state, kDelivered + QStringLiteral("NarDocAri.ser")));
+        ASSERT_TRUE(state.setTitleString(0, c.text));
+        ASSERT_TRUE(state.setTextAt(ListProperty::AxisTitleString, 0, c.text));
+        ASSERT_TRUE(state.setTextAt(ListProperty::AxisTitleString, 1, c.text));
+        ASSERT_TRUE(state.setTextAt(ListProperty::AxisLabelStrings, 0, c.text + QStringLiteral("\r\nDOC\r\nARI")));
+        state.setSLegendStrings(c.text + QStringLiteral("\r") + c.text);
+        const QString path = dir.filePath(QStringLiteral("template.ser"));
+        ASSERT_TRUE(SerializeSaveFile(state, path));
+
+        DIAG chart(0);
+        chart.resize(215, 150);
+        ASSERT_TRUE(chart.SerializeLoadFile(path));
+        EXPECT_FALSE(chart.renderImage().isNull());
+        const QList<DrawnText> texts = chart.drawnTexts();
+        int fromTemplate = 0;
+        for (const DrawnText& text : texts) {
+            const QString drawn = text.shown.endsWith(QChar(0x2026)) ? text.shown.chopped(1) : text.shown;
+            EXPECT_TRUE(text.text.startsWith(drawn)) << text.shown.toStdString();
+            EXPECT_LE(QFontMetricsF(text.font).horizontalAdvance(text.shown), 215.5) << text.shown.toStdString();
+            fromTemplate += text.text == c.text ? 1 : 0;
+        }
+        // The title and the two axis titles at least, as written.
+        EXPECT_GE(fromTemplate, 3);
+    }
 }
 
 TEST(Diag, DrawsAnyStateItCanRead) {

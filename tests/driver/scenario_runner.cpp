@@ -41,17 +41,8 @@ QString boxText(QWidget* dialog) {
     return qobject_cast<QInputDialog*>(dialog)->labelText();
 }
 
-// An input box's title bar shows its whole title, in a bold title font a
-// quarter wider than the dialog's, beside an icon and three buttons.
-bool titleFits(const QWidget* dialog) {
-    if (!qobject_cast<const QInputDialog*>(dialog)) {
-        return true;
-    }
-    constexpr int kIconAndButtons = 120;
-    const int title =
-        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dialog->windowTitle());
-    return title * 5 / 4 + kIconAndButtons <= dialog->width();
-}
+// An input box's title bar shows its whole title.
+bool titleFits(const QWidget* dialog) { return !qobject_cast<const QInputDialog*>(dialog) || !windowTitleCut(dialog); }
 
 QMessageBox::StandardButton buttonNamed(const QString& name) {
     static const QMap<QString, QMessageBox::StandardButton> buttons = {{"OK", QMessageBox::Ok},

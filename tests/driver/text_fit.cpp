@@ -1,5 +1,9 @@
 #include "text_fit.h"
 
+#include "analyses/form2.h"
+#include "chartstate/diag/diag.h"
+#include "chartstate/graph/graph.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +18,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <optional>
 
 namespace kestrane::driver {
 
@@ -130,15 +135,48 @@ void addCutColumns(QAbstractItemView* view, QStringList& cut) {
     }
 }
 
+// The texts a chart, a graph or the enlarged chart window drew, as they
+// tell them; nothing for another control.
+std::optional<QList<chartstate::DrawnText>> drawnTexts(const QWidget* widget) {
+    if (auto* chart = qobject_cast<const chartstate::DIAG*>(widget)) return chart->drawnTexts();
+    if (auto* graph = qobject_cast<const graph::Graph*>(widget)) return graph->drawnTexts();
+    if (auto* enlarged = qobject_cast<const analyses::Form2*>(widget)) return enlarged->drawnTexts();
+    return std::nullopt;
+}
+
+// A drawn text is cut when it was shortened, runs out of its room or out of
+// the control (a text partly hidden is cut too).
+void addCutDrawnTexts(const QWidget* widget, const QList<chartstate::DrawnText>& texts, QStringList& cut) {
+    const QRectF own(QPointF(0, 0), QSizeF(widget->size()));
+    for (const chartstate::DrawnText& text : texts) {
+        if (!text.readWhole() || !own.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.place)) {
+            cut.append(entry(widget, text.text));
+        }
+    }
+}
+
 }  // namespace
+
+bool windowTitleCut(const QWidget* window) {
+    constexpr int kIconAndButtons = 120;
+    const int title =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(window->windowTitle());
+    return !window->windowTitle().isEmpty() && title * 5 / 4 + kIconAndButtons > window->width();
+}
 
 QStringList cutTexts(QWidget* root) {
     QStringList cut;
+    if (root->isWindow() && root->isVisible() && windowTitleCut(root)) {
+        cut.append(entry(root, root->windowTitle() + QStringLiteral(" (the title)")));
+    }
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* widget : widgets) {
         if (!widget->isVisible()) {
             continue;
+        }
+        if (const auto drawn = drawnTexts(widget)) {
+            addCutDrawnTexts(widget, *drawn, cut);
         }
         if (auto* label = qobject_cast<QLabel*>(widget); label && labelCut(label)) {
             cut.append(entry(label, label->text()));

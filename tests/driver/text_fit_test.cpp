@@ -1,5 +1,7 @@
 #include "text_fit.h"
 
+#include "chartstate/graph/graph.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -60,6 +62,44 @@ TEST(TextFit, FindsCutButtonsComboBoxesAndTabs) {
         EXPECT_TRUE(entry.startsWith(u"narrow")) << entry.toStdString();
     }
     EXPECT_FALSE(narrowCombo->view()->isVisible()) << "the open list is closed again";
+}
+
+// A graph told too small for its labels, and a window narrower than its
+// title, are reported; the same shown large enough are not.
+TEST(TextFit, FindsTextsCutInAGraphAndWindowTitles) {
+    const QString title = QStringLiteral("Récupération de la Mise A Jour du Kestrane");
+    for (const bool narrow : {true, false}) {
+        SCOPED_TRACE(narrow ? "narrow" : "wide");
+        QWidget window;
+        window.setObjectName(QStringLiteral("window"));
+        window.setWindowTitle(title);
+        auto* graph = new graph::Graph(&window);
+        graph->setObjectName(QStringLiteral("Graph1"));
+        graph->setDataReset(1);
+        graph->setNumPoints(2);
+        graph->setNumSets(1);
+        graph->setThisSet(1);
+        for (const QString& label : {QStringLiteral("Artisan / Commerçant"), QStringLiteral("Non renseigné")}) {
+            graph->setGraphData(10);
+            graph->setLabelText(label);
+            graph->setLegendText(QStringLiteral("50,00% /  10"));
+        }
+        graph->setGraphType(1);
+        graph->setDrawMode(graph::Graph::kDraw);
+        const QSize size = narrow ? QSize(120, 80) : QSize(640, 400);
+        graph->setGeometry(QRect(QPoint(0, 0), size));
+        window.resize(size);
+        window.show();
+
+        const QStringList cut = cutTexts(&window);
+        EXPECT_EQ(cut.contains(QStringLiteral("window \"%1 (the title)\"").arg(title)), narrow)
+            << cut.join(u'|').toStdString();
+        EXPECT_EQ(cut.contains(QStringLiteral("Graph1 \"Artisan / Commerçant\"")), narrow)
+            << cut.join(u'|').toStdString();
+        if (!narrow) {
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'|').toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -142,6 +142,67 @@ TEST(GraphDrawing, PictureGoesToTheClipboardAndIntoPdf) {
     }
 }
 
+// The flat sort of the pupils' C.S.P as the flat sort fills it: seven
+// values, then "Non renseigné", their legend texts and the smallest texts.
+void fillSocialGroups(Graph& graph, int sets) {
+    const QStringList labels = {QStringLiteral("Sans emploi"),         QStringLiteral("Agriculteur / Pêcheur"),
+                                QStringLiteral("Ouvrier / Employé"),   QStringLiteral("Cadre moyen"),
+                                QStringLiteral("Cadre supérieur"),     QStringLiteral("Artisan / Commerçant"),
+                                QStringLiteral("Profession libérale"), QStringLiteral("Non renseigné")};
+    const QList<double> counts = {3, 12, 40, 21, 9, 14, 6, 5};
+    graph.setDrawMode(Graph::kClear);
+    graph.setDataReset(1);
+    graph.setNumPoints(8);
+    graph.setNumSets(sets);
+    for (int set = 1; set <= sets; ++set) {
+        graph.setThisSet(set);
+        for (int point = 0; point < 8; ++point) {
+            graph.setGraphData(counts.at(point) + set);
+            graph.setColorData(point == 7 ? 15 : QList<int>{13, 0, 10, 9, 15, 12, 11}.at(point));
+            graph.setLabelText(labels.at(point));
+            if (set == 1) {
+                graph.setLegendText(QStringLiteral("%1,00% /  %2").arg(counts.at(point)).arg(counts.at(point)));
+            }
+        }
+        graph.setFontUse(2);
+        graph.setFontSize(50);
+    }
+}
+
+// At the size the graph takes in the main window at its own size, and
+// enlarged, every kind and style of graph draws each of its texts whole:
+// unshortened, inside the graph and within its room (a label under its
+// category, an axis value beside the plot, a scatter graph's points inside
+// the plot's sides).
+TEST(GraphDrawing, EveryTextOfEveryKindIsDrawnWhole) {
+    for (const QSize size : {QSize(471, 372), QSize(1024, 512)}) {
+        for (int sets : {1, 3}) {
+            for (int type = 1; type <= 11; ++type) {
+                for (int style = 0; style < kStyleCounts[type - 1]; ++style) {
+                    SCOPED_TRACE(QStringLiteral("%1x%2, %3 sets, type %4 style %5")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(sets)
+                                     .arg(type)
+                                     .arg(style)
+                                     .toStdString());
+                    Graph graph;
+                    fillSocialGroups(graph, sets);
+                    graph.setGraphType(type);
+                    graph.setGraphStyle(style);
+                    graph.setDrawMode(Graph::kDraw);
+                    const QList<chartstate::DrawnText> texts = graph.drawnTexts(size);
+                    EXPECT_FALSE(texts.isEmpty());
+                    for (const chartstate::DrawnText& text : texts) {
+                        EXPECT_TRUE(text.readWhole() && QRectF(QPointF(0, 0), QSizeF(size)).contains(text.place))
+                            << text.text.toStdString() << " drawn \"" << text.shown.toStdString() << "\"";
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(GraphDrawing, EachPointOwnsTheLineHalfwayToItsNeighbours) {
     const std::vector<QPointF> points = {{0, 0}, {2, 0}, {4, 2}};
     for (bool smooth : {false, true}) {

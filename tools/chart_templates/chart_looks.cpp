@@ -94,7 +94,7 @@ ChartModel categLook() {
             100, 50);
     setGroupColours(model, {kGreen, kCyan, kRed, kYellow, kBlue});
     // Room under the plot for the category labels, upright.
-    model.setSingle(SP::LeftPlotArea, 0.13);
+    model.setSingle(SP::LeftPlotArea, 0.15);
     model.setSingle(SP::RightPlotArea, 0.70);
     model.setSingle(SP::TopPlotArea, 0.15);
     model.setSingle(SP::BottomPlotArea, 0.55);

@@ -6,8 +6,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QGraphicsLayout>
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLocale>
 #include <QPainter>
@@ -33,6 +31,7 @@ constexpr int kValueAxis = 1;
 constexpr qsizetype kMaxDrawnPoints = 1000;
 constexpr int kMaxLineWidth = 20;
 constexpr double kMaxTicks = 50;
+constexpr double kTickLength = 4;
 
 double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -68,7 +67,7 @@ QStringList categoryLabels(const ChartModel& model, const QList<double>& x) {
     QStringList labels;
     QSet<QString> taken;
     for (double value : x) {
-        QString label = labelFor(model, strings, value);
+        QString label = ChartOverlay::boundedText(labelFor(model, strings, value));
         while (taken.contains(label)) {
             label.append(QChar(0x200B));
         }
@@ -86,11 +85,27 @@ void styleAxis(QAbstractAxis* axis, const ChartModel& model, int a) {
     axis->setGridLineVisible(model.integerAt(LP::AxisGridEnable, a) != 0);
     axis->setGridLinePen(penOf(model.integerAt(LP::AxisGridColor, a), model.integerAt(LP::AxisGridLineWidth, a)));
     axis->setMinorGridLineVisible(false);
-    axis->setTitleText(model.textAt(LP::AxisTitleString, a));
-    axis->setTitleVisible(!axis->titleText().isEmpty());
-    axis->setTitleFont(chartFont(model.textAt(LP::AxisTitleFont, a), model.integerAt(LP::AxisTitleFontSize, a),
-                                 model.integerAt(LP::AxisTitleFontStyle, a)));
-    axis->setTitleBrush(fromColorRef(model.integerAt(LP::AxisTitleColor, a)));
+    // The overlay draws the title, as plain text.
+    axis->setTitleVisible(false);
+}
+
+ChartOverlay::TextLook axisTitleLook(const ChartModel& model, int a) {
+    return {true,
+            chartFont(model.textAt(LP::AxisTitleFont, a), model.integerAt(LP::AxisTitleFontSize, a),
+                      model.integerAt(LP::AxisTitleFontStyle, a)),
+            fromColorRef(model.integerAt(LP::AxisTitleColor, a))};
+}
+
+// How far an axis's ticks and line reach out of the plot towards its
+// labels: Qt Charts draws each tick from the axis outwards, kTickLength long,
+// with the axis's pen. The ticks of the category axis stand between the
+// categories, beside their labels: only its line is in their way.
+double tickReach(const QAbstractAxis* axis, bool ticksBesideLabels) {
+    if (!axis->isLineVisible()) {
+        return 0.0;
+    }
+    const double halfPen = std::max(1.0, axis->linePen().widthF()) / 2;
+    return ticksBesideLabels ? halfPen : kTickLength + halfPen;
 }
 
 // The model's fixed range of the value axis with its major tick interval, or
@@ -160,13 +175,17 @@ void ChartScene::buildFrame(const ChartModel& model) {
     chart_->setPlotAreaBackgroundBrush(fromColorRef(model.integer(SP::PlotBackgroundColor)));
     chart_->setPlotAreaBackgroundPen(Qt::NoPen);
     if (model.integerAt(LP::TitlePos, 0) != 0) {
-        chart_->setTitle(model.TitleString(0));
-        chart_->setTitleFont(chartFont(model.textAt(LP::TitleFont, 0), model.integerAt(LP::TitleFontSize, 0),
-                                       model.integerAt(LP::TitleFontStyle, 0)));
-        chart_->setTitleBrush(fromColorRef(model.integerAt(LP::TitleColor, 0)));
-        content_.title = chart_->title();
-        content_.titleFont = chart_->titleFont();
-        content_.titleColour = fromColorRef(model.integerAt(LP::TitleColor, 0));
+        const ChartOverlay::TextLook look{
+            true,
+            chartFont(model.textAt(LP::TitleFont, 0), model.integerAt(LP::TitleFontSize, 0),
+                      model.integerAt(LP::TitleFontStyle, 0)),
+            fromColorRef(model.integerAt(LP::TitleColor, 0))};
+        overlay_.setTitle(model.TitleString(0), look);
+        content_.title = ChartOverlay::boundedText(model.TitleString(0));
+        content_.titleFont = look.font;
+        content_.titleColour = look.colour;
+    } else {
+        overlay_.setTitle(QString(), {});
     }
     content_.background = fromColorRef(model.integer(SP::WindowBackgroundColor));
     content_.plotBackground = fromColorRef(model.integer(SP::PlotBackgroundColor));
@@ -194,7 +213,7 @@ void ChartScene::buildSeries(const ChartModel& model) {
             auto* set = new QBarSet(QString());
             const QColor colour = fromColorRef(model.GPlotLineColor(d, g));
             if (first) {
-                legendEntries_.append({legend.value(g), colour});
+                legendEntries_.append({ChartOverlay::boundedText(legend.value(g)), colour});
             }
             set->setColor(colour);
             set->setBorderColor(colour);
@@ -246,8 +265,10 @@ void ChartScene::buildAxes(const ChartModel& model) {
     valueAxis->setTickType(QValueAxis::TicksDynamic);
     valueAxis->setTickAnchor(scale.low);
     valueAxis->setTickInterval(scale.interval);
-    overlay_.setCategories(categories_, labelLook(model, kCategoryAxis));
-    overlay_.setValues(scale, decimals, labelLook(model, kValueAxis));
+    overlay_.setCategories(categories_, labelLook(model, kCategoryAxis), tickReach(categoryAxis, true));
+    overlay_.setValues(scale, decimals, labelLook(model, kValueAxis), tickReach(valueAxis, false));
+    overlay_.setAxisTitles(model.textAt(LP::AxisTitleString, kCategoryAxis), axisTitleLook(model, kCategoryAxis),
+                           model.textAt(LP::AxisTitleString, kValueAxis), axisTitleLook(model, kValueAxis));
     content_.categories = categories_;
     content_.categoryLook = labelLook(model, kCategoryAxis);
     content_.scale = scale;
@@ -301,19 +322,15 @@ QList<DrawnText> ChartScene::drawnTexts(const QSizeF& size, double scale) {
         return texts;
     }
     layOut(size / scale);
-    const auto drawn = [scale](const QString& characters, QFont font, const QRectF& place) {
-        font.setPointSizeF(font.pointSizeF() * scale);
-        return DrawnText{characters, font, QRectF(place.topLeft() * scale, place.size() * scale)};
-    };
-    for (QGraphicsItem* item : scene_.items(Qt::AscendingOrder)) {
-        if (!item->isVisible()) {
+    const auto scaled = [scale](const QRectF& rect) { return QRectF(rect.topLeft() * scale, rect.size() * scale); };
+    for (DrawnText text : overlay_.drawnTexts()) {
+        if (text.shown.isEmpty()) {
             continue;
         }
-        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && !text->toPlainText().isEmpty()) {
-            texts.append(drawn(text->toPlainText(), text->font(), text->sceneBoundingRect()));
-        } else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item); simple && !simple->text().isEmpty()) {
-            texts.append(drawn(simple->text(), simple->font(), simple->sceneBoundingRect()));
-        }
+        text.font.setPointSizeF(text.font.pointSizeF() * scale);
+        text.place = scaled(text.place);
+        text.room = scaled(text.room);
+        texts.append(text);
     }
     return texts;
 }

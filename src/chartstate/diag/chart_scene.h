@@ -3,7 +3,7 @@
 #include "chartstate/chart_model.h"
 #include "chartstate/diag/chart_content.h"
 #include "chartstate/diag/chart_overlay.h"
-#include "chartstate/diag/drawn_text.h"
+#include "chartstate/drawn_text.h"
 
 #include <QGraphicsScene>
 #include <QList>

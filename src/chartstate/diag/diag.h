@@ -2,7 +2,7 @@
 
 #include "chartstate/chart_model.h"
 #include "chartstate/diag/chart_content.h"
-#include "chartstate/diag/drawn_text.h"
+#include "chartstate/drawn_text.h"
 #include "platform/status.h"
 
 #include <QImage>

@@ -166,7 +166,7 @@ private:
         if (text.isEmpty()) {
             return;
         }
-        result_.texts.append({DrawnText{text, paperFont(font), place}, colour, alignment, upright});
+        result_.texts.append({DrawnText{text, paperFont(font), place, text, place}, colour, alignment, upright});
     }
 
     const ChartContent& c_;

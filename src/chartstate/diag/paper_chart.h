@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chartstate/diag/chart_content.h"
-#include "chartstate/diag/drawn_text.h"
+#include "chartstate/drawn_text.h"
 
 #include <QColor>
 #include <QList>

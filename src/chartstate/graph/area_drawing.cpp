@@ -66,10 +66,12 @@ void drawAreas(QPainter& painter, const GraphFrame& frame) {
     }
     const bool percent = style == AreaStyle::Percent;
     const ValueScale scale = percent ? linearScale(0.0, 100.0) : linearScale(0.0, top);
-    const QRectF plot =
-        frame.plot.adjusted(tickTextWidth(frame, scale, percent), 0, 0,
-                            -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
     const int points = std::max(1, data.maxPointCount());
+    const double tickSpace = tickTextWidth(frame, scale, percent);
+    const double across = (frame.plot.width() - tickSpace) / std::max(1, points - 1);
+    const QRectF plot = frame.plot.adjusted(
+        tickSpace, 0, 0,
+        -labelsHeight(frame, pointLabels(data), std::min(across, (frame.plot.width() - tickSpace) / 2)));
     const double step = points > 1 ? plot.width() / (points - 1) : plot.width();
     const auto x = [&](int point) { return points > 1 ? plot.left() + step * (point - 1) : plot.center().x(); };
     const auto y = [&](double value) { return plot.bottom() - scale.fraction(value) * plot.height(); };
@@ -80,7 +82,7 @@ void drawAreas(QPainter& painter, const GraphFrame& frame) {
     for (int point = 1; point <= points; ++point) {
         const double width = std::min(step, plot.width() / 2);
         drawCategoryText(
-            painter, frame.labelFont,
+            painter, frame,
             QRectF(x(point) - width / 2, plot.bottom() + 4, width, frame.plot.bottom() - plot.bottom() - 4),
             data.label(point));
     }

@@ -106,7 +106,13 @@ void drawBars(QPainter& painter, const GraphFrame& frame, bool threeD) {
     if (horizontal) {
         plot.adjust(std::min(plot.width() * 0.3, labelMetrics.averageCharWidth() * 16), 0, 0, -otherHeight - 4);
     } else {
-        plot.adjust(tickSpace, 0, 0, -std::min(plot.height() * 0.3, labelMetrics.height() * 3.2));
+        // A three-dimensional drawing gives part of its width to the depth.
+        QStringList texts;
+        for (int category = 0; category < layout.categories; ++category) {
+            texts.append(categoryText(data, layout, category));
+        }
+        const double band = (plot.width() - tickSpace) / std::max(1, layout.categories) * (threeD ? 0.7 : 1.0);
+        plot.adjust(tickSpace, 0, 0, -labelsHeight(frame, texts, band));
     }
     // A bar's depth follows its thickness; the "Z" rows share a third of the room.
     const double across = (horizontal ? plot.height() : plot.width()) / std::max(1, layout.categories);
@@ -126,11 +132,11 @@ void drawBars(QPainter& painter, const GraphFrame& frame, bool threeD) {
         if (horizontal) {
             const QRectF box(frame.plot.left(), plot.top() + band * category, plot.left() - frame.plot.left() - 4,
                              band);
-            drawCategoryText(painter, frame.labelFont, box, text, Qt::AlignRight | Qt::AlignVCenter);
+            drawCategoryText(painter, frame, box, text, Qt::AlignRight | Qt::AlignVCenter);
         } else {
             const QRectF box(plot.left() + band * category, plot.bottom() + 4, band,
                              frame.plot.bottom() - plot.bottom() - 4);
-            drawCategoryText(painter, frame.labelFont, box, text);
+            drawCategoryText(painter, frame, box, text);
         }
     }
 

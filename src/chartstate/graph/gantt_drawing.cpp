@@ -35,7 +35,7 @@ void drawGantt(QPainter& painter, const GraphFrame& frame) {
     for (int point = 1; point <= rows; ++point) {
         const double top = plot.top() + band * (point - 1) + (band - thickness) / 2;
         drawCategoryText(
-            painter, frame.labelFont,
+            painter, frame,
             QRectF(frame.plot.left(), plot.top() + band * (point - 1), plot.left() - frame.plot.left() - 4, band),
             data.label(point), Qt::AlignRight | Qt::AlignVCenter);
         double start = 0.0;

@@ -3,6 +3,7 @@
 #include "chartstate/graph/graph_painter.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,14 +18,19 @@ const QColor kClearBackground(0xEE, 0xEE, 0xEE);
 
 // The note in the middle of the area, its size following the area's height
 // as the graph's own texts do.
-void paintNote(QPainter& painter, const QRectF& area, const QString& note) {
+void paintNote(QPainter& painter, const QRectF& area, const QString& note, QList<chartstate::DrawnText>* texts) {
     painter.save();
     QFont font = painter.font();
     font.setPixelSize(std::max(10, static_cast<int>(area.height() / 16)));
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, note);
+    constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    painter.drawText(area, kFlags, note);
     painter.restore();
+    if (texts != nullptr) {
+        texts->append(
+            chartstate::DrawnText{note, font, QFontMetricsF(font).boundingRect(area, kFlags, note), note, area});
+    }
 }
 
 }  // namespace
@@ -83,15 +89,27 @@ QImage Graph::renderImage(QSize size, qreal pixelRatio) const {
     return image;
 }
 
-void Graph::paintPicture(QPainter& painter, const QRectF& area) const {
+void Graph::paintPicture(QPainter& painter, const QRectF& area, QList<chartstate::DrawnText>* texts) const {
     if (shown_) {
-        paintGraph(painter, area, *shown_);
+        paintGraph(painter, area, *shown_, texts);
         return;
     }
     painter.fillRect(area, kClearBackground);
     if (!note_.isEmpty()) {
-        paintNote(painter, area, note_);
+        paintNote(painter, area, note_, texts);
     }
+}
+
+QList<chartstate::DrawnText> Graph::drawnTexts(QSize size) const {
+    QList<chartstate::DrawnText> texts;
+    const QSize target = size.isEmpty() ? this->size() : size;
+    if (target.isEmpty()) {
+        return texts;
+    }
+    QImage image(target, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    paintPicture(painter, QRectF(QPointF(0, 0), QSizeF(target)), &texts);
+    return texts;
 }
 
 void Graph::paintEvent(QPaintEvent* /*event*/) {

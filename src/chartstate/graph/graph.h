@@ -1,8 +1,10 @@
 #pragma once
 
+#include "chartstate/drawn_text.h"
 #include "chartstate/graph/graph_data.h"
 
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 #include <optional>
@@ -83,8 +85,12 @@ public:
     // as fine (for print); null for an empty size or a ratio not above 0.
     QImage renderImage(QSize size, qreal pixelRatio) const;
     // Draws the graph as shown on screen into `area` of any paint device
-    // (printer, PDF writer), as vectors.
-    void paintPicture(QPainter& painter, const QRectF& area) const;
+    // (printer, PDF writer), as vectors; each text drawn is added to `texts`
+    // when given, with the room it had.
+    void paintPicture(QPainter& painter, const QRectF& area, QList<chartstate::DrawnText>* texts = nullptr) const;
+    // The texts the graph draws as shown on screen at `size` (the control's
+    // size when empty), note included.
+    QList<chartstate::DrawnText> drawnTexts(QSize size = QSize()) const;
 
 signals:
     // The user double-clicked the graph.

@@ -4,8 +4,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
+#include <optional>
 
 namespace kestrane::graph {
 
@@ -16,7 +18,35 @@ constexpr int kMaxShade = 260;
 // A point label shrinks to fit its place, down to this size.
 constexpr int kSmallestFitPixels = 7;
 
+// The label font at the largest size, from its own down to the smallest a
+// label takes, at which text wrapped in a box of that size fits; none when
+// it fits at no size.
+std::optional<QFont> fittingFont(const QFont& font, const QSizeF& size, int flags, const QString& text) {
+    QFont fitting = font;
+    for (int pixels = font.pixelSize(); pixels > kSmallestFitPixels; --pixels) {
+        fitting.setPixelSize(pixels);
+        const QRectF needed = QFontMetricsF(fitting).boundingRect(QRectF(QPointF(0, 0), size), flags, text);
+        if (needed.width() <= size.width() + 0.5 && needed.height() <= size.height() + 0.5) {
+            return fitting;
+        }
+    }
+    return std::nullopt;
+}
+
+QFont smallestFont(const QFont& font) {
+    QFont smallest = font;
+    smallest.setPixelSize(std::min(font.pixelSize(), kSmallestFitPixels + 1));
+    return smallest;
+}
+
 }  // namespace
+
+void TextRecord::add(const QString& text, const QString& shown, const QFont& font, const QRectF& place,
+                     const QRectF& room) const {
+    if (texts_ != nullptr && !text.isEmpty()) {
+        texts_->append(chartstate::DrawnText{text, font, place, shown, room.intersected(area_)});
+    }
+}
 
 QColor pointColour(const GraphData& data, int set, int point) {
     const QColor colour = paletteColour(data.colour(set, point));
@@ -41,7 +71,13 @@ void drawValueAxis(QPainter& painter, const GraphFrame& frame, const QRectF& plo
     painter.save();
     painter.setFont(frame.otherFont);
     const QFontMetricsF metrics(frame.otherFont);
-    for (double tick : scale.ticks) {
+    // Along a horizontal axis, each text has room halfway to its neighbours;
+    // when the texts are too wide for it, every other tick is written.
+    const double step = scale.ticks.size() > 1 ? plot.width() / double(scale.ticks.size() - 1) : plot.width();
+    const double widest = tickTextWidth(frame, scale, percent) - metrics.height() * 0.5;
+    const std::size_t every = !vertical && widest + metrics.height() * 0.5 > step ? 2 : 1;
+    for (std::size_t i = 0; i < scale.ticks.size(); ++i) {
+        const double tick = scale.ticks[i];
         const double at = scale.fraction(tick);
         painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 0));
         const QString text = tickText(tick, percent);
@@ -49,17 +85,28 @@ void drawValueAxis(QPainter& painter, const GraphFrame& frame, const QRectF& plo
             const double y = plot.bottom() - at * plot.height();
             painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
             painter.setPen(Qt::black);
-            const QRectF box(plot.left() - tickTextWidth(frame, scale, percent), y - metrics.height() / 2,
-                             tickTextWidth(frame, scale, percent) - metrics.height() * 0.25, metrics.height());
-            painter.drawText(box.translated(textShift), Qt::AlignRight | Qt::AlignVCenter, text);
+            const QRectF box = QRectF(plot.left() - tickTextWidth(frame, scale, percent), y - metrics.height() / 2,
+                                      tickTextWidth(frame, scale, percent) - metrics.height() * 0.25, metrics.height())
+                                   .translated(textShift);
+            painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+            frame.record.add(text, text, frame.otherFont,
+                             metrics.boundingRect(box, Qt::AlignRight | Qt::AlignVCenter, text),
+                             QRectF(QPointF(frame.plot.left(), box.top()), box.bottomRight()));
         } else {
             const double x = plot.left() + at * plot.width();
             painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            if (i % every != 0) {
+                continue;
+            }
             painter.setPen(Qt::black);
             const double width = metrics.horizontalAdvance(text);
-            painter.drawText(
-                QRectF(x - width / 2, plot.bottom() + 2, width + 1, metrics.height()).translated(textShift),
-                Qt::AlignCenter, text);
+            const QRectF box =
+                QRectF(x - width / 2, plot.bottom() + 2, width + 1, metrics.height()).translated(textShift);
+            painter.drawText(box, Qt::AlignCenter, text);
+            const double room = step * static_cast<double>(every);
+            frame.record.add(
+                text, text, frame.otherFont, metrics.boundingRect(box, Qt::AlignCenter, text),
+                QRectF(x - room / 2, box.top(), room, frame.plot.bottom() - box.top()).translated(textShift.x(), 0));
         }
     }
     painter.setPen(QPen(Qt::black, 0));
@@ -68,22 +115,52 @@ void drawValueAxis(QPainter& painter, const GraphFrame& frame, const QRectF& plo
     painter.restore();
 }
 
-void drawCategoryText(QPainter& painter, const QFont& font, const QRectF& box, const QString& text,
+QStringList pointLabels(const GraphData& data) {
+    QStringList labels;
+    for (int point = 1; point <= data.maxPointCount(); ++point) {
+        labels.append(data.label(point));
+    }
+    return labels;
+}
+
+double labelsHeight(const GraphFrame& frame, const QStringList& labels, double band) {
+    const QFontMetricsF metrics(frame.labelFont);
+    const double gap = 4.0;
+    double needed = metrics.height() * 3.2;
+    for (const QString& label : labels) {
+        const QRectF across = metrics.boundingRect(QRectF(0, 0, band, 1e6), Qt::TextWordWrap, label);
+        needed = std::max(needed, across.width() <= band + 0.5 ? across.height() : metrics.horizontalAdvance(label));
+    }
+    return std::min(needed + gap, frame.plot.height() * 0.4);
+}
+
+void drawCategoryText(QPainter& painter, const GraphFrame& frame, const QRectF& box, const QString& text,
                       Qt::Alignment alignment) {
     const int flags = static_cast<int>(alignment) | Qt::TextWordWrap;
-    QFont fitting = font;
-    for (int size = font.pixelSize(); size > kSmallestFitPixels; --size) {
-        fitting.setPixelSize(size);
-        const QRectF needed = QFontMetricsF(fitting).boundingRect(box, flags, text);
-        if (needed.width() <= box.width() + 0.5 && needed.height() <= box.height() + 0.5) {
-            break;
-        }
-    }
+    std::optional<QFont> fitting = fittingFont(frame.labelFont, box.size(), flags, text);
+    // Under a category too narrow for it, the label stands upright, read
+    // upwards, its end just under the axis: its box turned a quarter.
+    constexpr int kUprightFlags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap;
+    QTransform turn;
+    turn.translate(box.left(), box.bottom());
+    turn.rotate(-90);
+    const QRectF turned(QPointF(0, 0), box.size().transposed());
+    const bool upright = !fitting && box.height() > box.width() &&
+                         (fitting = fittingFont(frame.labelFont, turned.size(), kUprightFlags, text)).has_value();
+    const QFont font = fitting.value_or(smallestFont(frame.labelFont));
     painter.save();
-    painter.setFont(fitting);
+    painter.setFont(font);
     painter.setPen(Qt::black);
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawText(box, flags, text);
+    const QFontMetricsF metrics(font);
+    if (upright) {
+        painter.setTransform(turn, true);
+        painter.drawText(turned, kUprightFlags, text);
+        frame.record.add(text, text, font, turn.mapRect(metrics.boundingRect(turned, kUprightFlags, text)), box);
+    } else {
+        painter.drawText(box, flags, text);
+        frame.record.add(text, text, font, metrics.boundingRect(box, flags, text), box);
+    }
     painter.restore();
 }
 

@@ -29,7 +29,7 @@ QFont sizedFont(const QRectF& area, int percent) {
 }
 
 // Draws the legend at the right of `area` and returns the room left.
-QRectF drawLegend(QPainter& painter, const QRectF& area, const GraphData& data) {
+QRectF drawLegend(QPainter& painter, const QRectF& area, const GraphData& data, const TextRecord& record) {
     const QStringList entries = data.legend();
     if (entries.isEmpty()) {
         return area;
@@ -55,8 +55,10 @@ QRectF drawLegend(QPainter& painter, const QRectF& area, const GraphData& data) 
         painter.drawRect(box);
         painter.setPen(Qt::black);
         const QRectF text(box.right() + swatch * 0.5, y, width - swatch * 1.5, lineHeight);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(entries.at(i), Qt::ElideRight, text.width()));
+        const QString shown = metrics.elidedText(entries.at(i), Qt::ElideRight, text.width());
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        record.add(entries.at(i), shown, font, metrics.boundingRect(text, Qt::AlignLeft | Qt::AlignVCenter, shown),
+                   text);
     }
     painter.restore();
     return area.adjusted(0, 0, -width - swatch, 0);
@@ -64,7 +66,7 @@ QRectF drawLegend(QPainter& painter, const QRectF& area, const GraphData& data) 
 
 }  // namespace
 
-void paintGraph(QPainter& painter, const QRectF& area, const GraphData& data) {
+void paintGraph(QPainter& painter, const QRectF& area, const GraphData& data, QList<chartstate::DrawnText>* texts) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -72,8 +74,10 @@ void paintGraph(QPainter& painter, const QRectF& area, const GraphData& data) {
     painter.fillRect(area, QColor(0xEE, 0xEE, 0xEE));
     const double margin = std::max(4.0, area.height() / 40);
     const QRectF inner = area.adjusted(margin, margin, -margin, -margin);
-    const GraphFrame frame{data, drawLegend(painter, inner, data), sizedFont(area, data.fontSize(GraphText::Labels)),
-                           sizedFont(area, data.fontSize(GraphText::Other))};
+    const TextRecord record(texts, area);
+    const GraphFrame frame{data, drawLegend(painter, inner, data, record),
+                           sizedFont(area, data.fontSize(GraphText::Labels)),
+                           sizedFont(area, data.fontSize(GraphText::Other)), record};
     switch (data.GraphType()) {
     case 1:
         drawPies(painter, frame, false);

@@ -25,9 +25,9 @@ void drawHighLowClose(QPainter& painter, const GraphFrame& frame) {
         }
     }
     const ValueScale scale = linearScale(low, high);
-    const QRectF plot =
-        frame.plot.adjusted(tickTextWidth(frame, scale, false), 0, 0,
-                            -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
+    const double tickSpace = tickTextWidth(frame, scale, false);
+    const QRectF plot = frame.plot.adjusted(
+        tickSpace, 0, 0, -labelsHeight(frame, pointLabels(data), (frame.plot.width() - tickSpace) / points));
     const double band = plot.width() / points;
     const auto y = [&](double value) { return plot.bottom() - scale.fraction(value) * plot.height(); };
     const int style = std::clamp(data.GraphStyle(), 0, 3);
@@ -40,7 +40,7 @@ void drawHighLowClose(QPainter& painter, const GraphFrame& frame) {
     drawValueAxis(painter, frame, plot, scale, true, false);
     for (int point = 1; point <= points; ++point) {
         const double x = plot.left() + band * (point - 0.5);
-        drawCategoryText(painter, frame.labelFont,
+        drawCategoryText(painter, frame,
                          QRectF(x - band / 2, plot.bottom() + 4, band, frame.plot.bottom() - plot.bottom() - 4),
                          data.label(point));
         double lowest = data.value(1, point);

@@ -60,16 +60,16 @@ void drawLines(QPainter& painter, const GraphFrame& frame, bool logarithmic) {
     const GraphData& data = frame.data;
     PointAxes axes;
     axes.scale = scaleOf(data, logarithmic);
-    axes.plot =
-        frame.plot.adjusted(tickTextWidth(frame, axes.scale, false), 0, 0,
-                            -std::min(frame.plot.height() * 0.3, QFontMetricsF(frame.labelFont).height() * 3.2));
     const int points = std::max(1, data.maxPointCount());
+    const double tickSpace = tickTextWidth(frame, axes.scale, false);
+    axes.plot = frame.plot.adjusted(tickSpace, 0, 0,
+                                    -labelsHeight(frame, pointLabels(data), (frame.plot.width() - tickSpace) / points));
     axes.band = axes.plot.width() / points;
     painter.save();
     painter.fillRect(axes.plot, plotBackground());
     drawValueAxis(painter, frame, axes.plot, axes.scale, true, false);
     for (int point = 1; point <= points; ++point) {
-        drawCategoryText(painter, frame.labelFont,
+        drawCategoryText(painter, frame,
                          QRectF(axes.plot.left() + axes.band * (point - 1), axes.plot.bottom() + 4, axes.band,
                                 frame.plot.bottom() - axes.plot.bottom() - 4),
                          data.label(point));
@@ -82,7 +82,8 @@ void drawLines(QPainter& painter, const GraphFrame& frame, bool logarithmic) {
 void drawScatter(QPainter& painter, const GraphFrame& frame) {
     const GraphData& data = frame.data;
     const ValueScale values = scaleOf(data, false);
-    const ValueScale numbers = linearScale(0.0, std::max(1, data.maxPointCount()));
+    // The point numbers run one past the last point, so that no point sits on the plot's side.
+    const ValueScale numbers = linearScale(0.0, std::max(1, data.maxPointCount()) + 1);
     const QRectF plot =
         frame.plot.adjusted(tickTextWidth(frame, values, false), 0, -4, -QFontMetricsF(frame.otherFont).height() - 4);
     painter.save();
@@ -97,6 +98,10 @@ void drawScatter(QPainter& painter, const GraphFrame& frame) {
             painter.setPen(QPen(outlineColour(), 0));
             painter.setBrush(pointColour(data, set, point));
             painter.drawEllipse(at, size / 2, size / 2);
+            // A point may lie on a line of the value axis (0 is its bottom side), not across a side.
+            const QString name = data.label(point).isEmpty() ? QString::number(point) : data.label(point);
+            frame.record.add(name, name, frame.otherFont, QRectF(at.x() - size / 2, at.y() - size / 2, size, size),
+                             plot.adjusted(0, -size / 2, 0, size / 2));
         }
     }
     painter.restore();

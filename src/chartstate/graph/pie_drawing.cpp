@@ -22,6 +22,11 @@ constexpr double kTilt = 0.55;        // height to width of a tilted pie
 constexpr double kThickness = 0.16;   // extrusion, as a share of the radius
 constexpr double kStartAngle = 90.0;  // the first slice starts at the top
 constexpr int kSmallestLabelPixels = 7;
+// A label starts this far from the pie's centre, in radii, and needs this
+// many pixels beside its text (its gap from the line's end and its padding).
+constexpr double kLabelReach = 1.24;
+constexpr double kLabelMargin = 8.0;
+constexpr int kLabelFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 struct Slice {
     int point = 0;
@@ -86,8 +91,9 @@ void drawLabel(QPainter& painter, const GraphFrame& frame, const QRectF& cell, c
     }
     const double middle = slice.start + slice.span / 2;
     const QPointF rim = onEllipse(pie, middle) + QPointF(0, std::sin(middle * std::numbers::pi / 180.0) < 0 ? drop : 0);
+    const double reach = (kLabelReach - 1) / 2;
     const QPointF anchor =
-        onEllipse(pie.adjusted(-pie.width() * 0.12, -pie.height() * 0.12, pie.width() * 0.12, pie.height() * 0.12),
+        onEllipse(pie.adjusted(-pie.width() * reach, -pie.height() * reach, pie.width() * reach, pie.height() * reach),
                   middle) +
         QPointF(0, std::sin(middle * std::numbers::pi / 180.0) < 0 ? drop : 0);
     const bool lines = (style & 1) == 0;
@@ -99,15 +105,24 @@ void drawLabel(QPainter& painter, const GraphFrame& frame, const QRectF& cell, c
     }
     const bool right = anchor.x() >= pie.center().x();
     const double room = std::max(8.0, right ? cell.right() - anchor.x() - 2 : anchor.x() - cell.left() - 2);
+    // On one line, smaller down to the smallest size, else on several lines.
     QFont font = frame.labelFont;
     while (font.pixelSize() > kSmallestLabelPixels && QFontMetricsF(font).horizontalAdvance(text) + 4 > room) {
         font.setPixelSize(font.pixelSize() - 1);
     }
+    if (QFontMetricsF(font).horizontalAdvance(text) + 4 > room) {
+        font = frame.labelFont;
+        while (font.pixelSize() > kSmallestLabelPixels &&
+               QFontMetricsF(font).boundingRect(QRectF(0, 0, room - 4, 1e6), kLabelFlags, text).width() + 4 > room) {
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+    }
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    const double width = std::min(metrics.horizontalAdvance(text) + 4, room);
-    QRectF box(right ? anchor.x() + 2 : anchor.x() - width - 2, anchor.y() - metrics.height() / 2, width,
-               metrics.height());
+    const QRectF needed = metrics.boundingRect(QRectF(0, 0, room - 4, 1e6), kLabelFlags, text);
+    const double width = std::min(needed.width() + 4, room);
+    QRectF box(right ? anchor.x() + 2 : anchor.x() - width - 2, anchor.y() - needed.height() / 2, width,
+               needed.height());
     if (coloured) {
         painter.setPen(QPen(outlineColour(), 0));
         painter.setBrush(colour);
@@ -116,7 +131,10 @@ void drawLabel(QPainter& painter, const GraphFrame& frame, const QRectF& cell, c
     } else {
         painter.setPen(Qt::black);
     }
-    painter.drawText(box, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, width - 2));
+    // A word wider than the room is shortened.
+    const QString shown = needed.width() + 4 > room ? metrics.elidedText(text, Qt::ElideRight, width - 2) : text;
+    painter.drawText(box, kLabelFlags, shown);
+    frame.record.add(text, shown, font, metrics.boundingRect(box, kLabelFlags, shown), cell);
     painter.restore();
 }
 
@@ -125,12 +143,24 @@ void drawOnePie(QPainter& painter, const GraphFrame& frame, int set, const QRect
     const QFontMetricsF metrics(frame.labelFont);
     const QRectF room =
         cell.adjusted(cell.width() * 0.2, metrics.height() * 1.5, -cell.width() * 0.2, -metrics.height() * 1.5);
+    const std::vector<Slice> slices = slicesOf(data, set);
+    const int style = data.GraphStyle();
+    // The labels beside the pie keep their whole width: the pie leaves it on
+    // both sides, down to a pie of a third of the cell.
+    double widest = 0.0;
+    for (const Slice& slice : slices) {
+        widest = std::max(widest, metrics.horizontalAdvance(sliceText(data, slice, (style & 4) != 0)));
+    }
+    const double besideLabels = (cell.width() / 2 - widest - kLabelMargin) / kLabelReach * 2;
+    // Above and below, the labels reach out of the pie as well.
+    const double aboveAndBelow =
+        (cell.height() - metrics.height() * 2 - 4) / (threeD ? kTilt * kLabelReach + 2 * kThickness : kLabelReach);
     const double diameter =
-        std::max(4.0, std::min(room.width(), threeD ? room.height() / (kTilt + kThickness) : room.height()));
+        std::max(4.0, std::min({room.width(), threeD ? room.height() / (kTilt + kThickness) : room.height(),
+                                aboveAndBelow, std::max(besideLabels, cell.width() / 3)}));
     const double height = threeD ? diameter * kTilt : diameter;
     const double thickness = threeD ? diameter / 2 * kThickness * 2 : 0.0;
     const QRectF pie(room.center().x() - diameter / 2, room.center().y() - (height + thickness) / 2, diameter, height);
-    const std::vector<Slice> slices = slicesOf(data, set);
 
     painter.save();
     painter.setPen(QPen(outlineColour(), 0));
@@ -152,7 +182,6 @@ void drawOnePie(QPainter& painter, const GraphFrame& frame, int set, const QRect
         }
     }
     painter.restore();
-    const int style = data.GraphStyle();
     for (const Slice& slice : slices) {
         drawLabel(painter, frame, cell, pie, slice, sliceText(data, slice, (style & 4) != 0), style,
                   pointColour(data, set, slice.point), thickness);

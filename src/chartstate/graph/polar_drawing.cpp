@@ -51,7 +51,11 @@ void drawPolar(QPainter& painter, const GraphFrame& frame) {
         painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 0));
         painter.drawEllipse(centre, r, r);
         painter.setPen(Qt::black);
-        painter.drawText(centre + QPointF(2, r - 2), tickText(tick, false));
+        const QString text = tickText(tick, false);
+        const QPointF baseline = centre + QPointF(2, r - 2);
+        painter.drawText(baseline, text);
+        frame.record.add(text, text, frame.otherFont,
+                         QFontMetricsF(frame.otherFont).boundingRect(text).translated(baseline), frame.plot);
     }
     for (int point = 1; point <= points; ++point) {
         const double angle = angleOf(point, points);
@@ -73,7 +77,7 @@ void drawPolar(QPainter& painter, const GraphFrame& frame) {
             box = QRectF(side > 0 ? at.x() : at.x() - width, at.y() - labelHeight / 2, width, labelHeight * 2);
             alignment = (side > 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop;
         }
-        drawCategoryText(painter, frame.labelFont, box, data.label(point), alignment);
+        drawCategoryText(painter, frame, box, data.label(point), alignment);
     }
 
     const LineStyle style = lineStyle(data.GraphStyle());
