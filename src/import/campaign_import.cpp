@@ -70,7 +70,9 @@ bool CampaignImport::readAndConfirm(const QString& source) {
         return false;
     }
     user_.trace(QStringLiteral("Lecture de la disquette"));
-    if (!lit_ecole(descriptors_, QFileInfo(descriptor).fileName(), 1, source)) {
+    if (Status read = lit_ecole(descriptors_, QFileInfo(descriptor).fileName(), 1, source); !read) {
+        user_.trace(read.message());
+        user_.message(kTitle, QStringLiteral("La campagne ne peut pas être importée :\n") + read.message());
         return false;
     }
     return user_.question(QStringLiteral("Confirmez"),

@@ -85,6 +85,11 @@ struct AbandonCase {
 TEST_F(CampaignImportTest, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
     const QByteArray descriptor = descriptorBytes({"Nord", " Évry ", "20/11/2005", "/travail/"});
     const QString abandon = QStringLiteral("Message|La procédure est abandonnées");
+    const QString shortDescriptor =
+        QStringLiteral("Le descripteur %1EXPCAMP.TXT a moins de trois lignes").arg(setFolder());
+    const QString largeDescriptor = QStringLiteral("Le descripteur %1EXPCAMP.TXT est trop grand (2097152 octets) : "
+                                                   "un descripteur tient en quelques centaines d'octets")
+                                        .arg(setFolder());
     const AbandonCase cases[] = {
         {"chooser closed", true, descriptor, true, {"Abandon de la procédure !!!"}, {abandon}, false},
         {"folder without descriptor",
@@ -94,12 +99,19 @@ TEST_F(CampaignImportTest, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
          {"Abandon de la procédure !!!"},
          {"Message|Le lecteur ne contient pas de données", abandon},
          false},
-        {"unreadable descriptor",
+        {"descriptor of two lines",
          false,
          "exp_nom\r\n\r\n",
          true,
-         {"Lecture de la disquette", "Abandon de la procédure !!!"},
-         {abandon},
+         {"Lecture de la disquette", shortDescriptor, "Abandon de la procédure !!!"},
+         {"Message|La campagne ne peut pas être importée :\n" + shortDescriptor, abandon},
+         false},
+        {"descriptor of 2 MB",
+         false,
+         QByteArray(2 << 20, 'x'),
+         true,
+         {"Lecture de la disquette", largeDescriptor, "Abandon de la procédure !!!"},
+         {"Message|La campagne ne peut pas être importée :\n" + largeDescriptor, abandon},
          false},
         {"answered No",
          false,
