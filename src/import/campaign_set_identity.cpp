@@ -18,7 +18,8 @@ QString campaignSetName(const QString& label, const QString& district) {
     return platform::sup_blancs(platform::sup_blancs(label).left(std::max<qsizetype>(room, 0))) + suffix;
 }
 
-Result<QList<qint64>> operationsMerging(store::Database& database, qint64 campaign, const QString& setName) {
+Result<QList<qint64>> operationsLabelled(store::Database& database, qint64 campaign,
+                                         const std::function<bool(const QString&)>& matches) {
     Result<store::Statement> query = database.connection().prepare(
         QStringLiteral("SELECT NO_OPER, LIBELLE FROM OPERATION WHERE NO_CAMP = ?1 ORDER BY NO_OPER"));
     if (!query) {
@@ -27,11 +28,10 @@ Result<QList<qint64>> operationsMerging(store::Database& database, qint64 campai
     if (Status bound = query->bind(1, campaign); !bound) {
         return bound;
     }
-    const QString label = mergeOperationLabel(setName);
     QList<qint64> operations;
     Status status;
     while (query->step(&status)) {
-        if (query->value(1).toString().compare(label, Qt::CaseInsensitive) == 0) {
+        if (matches(query->value(1).toString())) {
             operations.append(query->value(0).toLongLong());
         }
     }
@@ -39,6 +39,13 @@ Result<QList<qint64>> operationsMerging(store::Database& database, qint64 campai
         return status;
     }
     return operations;
+}
+
+Result<QList<qint64>> operationsMerging(store::Database& database, qint64 campaign, const QString& setName) {
+    const QString label = mergeOperationLabel(setName);
+    return operationsLabelled(database, campaign, [&label](const QString& operationLabel) {
+        return operationLabel.compare(label, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString operationNumbersText(const QList<qint64>& operations) {

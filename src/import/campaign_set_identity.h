@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace kestrane::store {
 class Database;
 }  // namespace kestrane::store
@@ -18,6 +20,10 @@ namespace kestrane::import {
 // kMaxDistrictLengthInLabel characters and the label is cut so that the
 // operation label holds at most kMaxOperationLabelLength characters.
 QString campaignSetName(const QString& label, const QString& district);
+
+// The operations of `campaign` whose labels `matches`, in their order.
+Result<QList<qint64>> operationsLabelled(store::Database& database, qint64 campaign,
+                                         const std::function<bool(const QString&)>& matches);
 
 // The operations of `campaign` whose labels are that of the merge of the set
 // `setName` (see mergeOperationLabel), compared without regard to case, in

@@ -1,6 +1,7 @@
 #include "import/district_incorporation.h"
 
 #include "import/campaign_merge.h"
+#include "import/campaign_set_identity.h"
 #include "import/descriptor.h"
 #include "import/district_set_checks.h"
 #include "import/work_session.h"
@@ -167,38 +168,11 @@ QString districtAndYear(const QString& district, const QString& yearFolder) {
 // of `district` for `yearFolder`, compared without regard to case, in order.
 Result<QList<qint64>> earlierIncorporations(store::Database& database, qint64 campaign, const QString& district,
                                             const QString& yearFolder) {
-    Result<store::Statement> query = database.connection().prepare(
-        QStringLiteral("SELECT NO_OPER, LIBELLE FROM OPERATION WHERE NO_CAMP = ?1 ORDER BY NO_OPER"));
-    if (!query) {
-        return query.status();
-    }
-    if (Status bound = query->bind(1, campaign); !bound) {
-        return bound;
-    }
     const QString prefix = mergeOperationLabel(QString());
     const QString suffix = districtAndYear(district, yearFolder);
-    QList<qint64> operations;
-    Status status;
-    while (query->step(&status)) {
-        const QString label = query->value(1).toString();
-        if (label.startsWith(prefix, Qt::CaseInsensitive) && label.endsWith(suffix, Qt::CaseInsensitive)) {
-            operations.append(query->value(0).toLongLong());
-        }
-    }
-    if (!status) {
-        return status;
-    }
-    return operations;
-}
-
-// "opération N° 5", or "opérations N° 5, 7" for several.
-QString operationNumbers(const QList<qint64>& operations) {
-    QStringList numbers;
-    for (const qint64 operation : operations) {
-        numbers << QString::number(operation);
-    }
-    return (operations.size() > 1 ? QStringLiteral("opérations N° ") : QStringLiteral("opération N° ")) +
-           numbers.join(QStringLiteral(", "));
+    return operationsLabelled(database, campaign, [&prefix, &suffix](const QString& label) {
+        return label.startsWith(prefix, Qt::CaseInsensitive) && label.endsWith(suffix, Qt::CaseInsensitive);
+    });
 }
 
 // Yes: the earlier incorporation is to be replaced by this one.
@@ -209,7 +183,7 @@ bool askToReplace(program::Dialogs& dialogs, const QString& district, const QStr
         QStringLiteral("Circonscription déjà incorporée"),
         QStringLiteral("Les résultats de la circonscription ") + platform::sup_blancs(district) +
             QStringLiteral(" pour l'année ") + year.left(8) + QStringLiteral(", trimestre ") + year.mid(9) +
-            QStringLiteral(", ont déjà été incorporés dans la campagne en cours (") + operationNumbers(earlier) +
+            QStringLiteral(", ont déjà été incorporés dans la campagne en cours (") + operationNumbersText(earlier) +
             QStringLiteral(").\nVoulez-vous remplacer l'incorporation précédente ?\n"
                            "Si vous répondez Non, cette circonscription ne sera pas incorporée une seconde fois."));
 }
@@ -232,7 +206,7 @@ Result<DistrictSetEnd> mergeOrReplace(WorkSession& session, program::UserPort& u
     const QString line = QStringLiteral("Circonscription ") + platform::sup_blancs(district);
     if (!earlier->isEmpty() && !askToReplace(user, district, yearFolder, *earlier)) {
         user.trace(line + QStringLiteral(" non incorporée : déjà incorporée dans la campagne (") +
-                   operationNumbers(*earlier) + u')');
+                   operationNumbersText(*earlier) + u')');
         return DistrictSetEnd::Skipped;
     }
     user.trace(QStringLiteral("Mise à jour de la Bdd"));
@@ -242,10 +216,10 @@ Result<DistrictSetEnd> mergeOrReplace(WorkSession& session, program::UserPort& u
             return merged;
         }
         return Status::failure(merged.message() + QStringLiteral(" ; l'incorporation précédente (") +
-                               operationNumbers(*earlier) + QStringLiteral(") est conservée"));
+                               operationNumbersText(*earlier) + QStringLiteral(") est conservée"));
     }
     if (!earlier->isEmpty()) {
-        user.trace(line + QStringLiteral(" : l'incorporation précédente (") + operationNumbers(*earlier) +
+        user.trace(line + QStringLiteral(" : l'incorporation précédente (") + operationNumbersText(*earlier) +
                    QStringLiteral(") a été remplacée"));
     }
     return DistrictSetEnd::Merged;
