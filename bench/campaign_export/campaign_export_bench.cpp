@@ -38,8 +38,7 @@ void BM_CampaignExport(benchmark::State& state) {
     // The export stores its query in the database: it works on a copy.
     QTemporaryDir work(benchFolder(QStringLiteral("kestrane_years_bench")) + QStringLiteral("export-XXXXXX"));
     const QString database = work.filePath(QLatin1String(store::kDatabaseFileName));
-    if (years.isEmpty() || !work.isValid() ||
-        !QFile::copy(years + QLatin1String(store::kDatabaseFileName), database)) {
+    if (years.isEmpty() || !work.isValid() || !QFile::copy(years + QLatin1String(store::kDatabaseFileName), database)) {
         state.SkipWithError("the work folder cannot be prepared");
         return;
     }

@@ -147,8 +147,7 @@ Status NewDbfTable::finish() {
                     .arg(QDir::toNativeSeparators(QDir(d_->memoFolder).filePath(d_->memoName))));
         }
     }
-    if (d_->table.write("\x1A", 1) != 1 ||
-        !d_->table.rewriteStart(serializeDbfHeader(d_->header, d_->today))) {
+    if (d_->table.write("\x1A", 1) != 1 || !d_->table.rewriteStart(serializeDbfHeader(d_->header, d_->today))) {
         return d_->table.abandon();
     }
     return d_->table.commit();

@@ -19,9 +19,9 @@ public:
     explicit WorkFolderLock(const QString& workFolder);
 
     enum class Outcome {
-        Held,                 // the lock is now held
-        HeldByAnotherMachine, // the lock names another machine: ask the user
-        Refused,              // a program running here holds it, or it cannot be written
+        Held,                  // the lock is now held
+        HeldByAnotherMachine,  // the lock names another machine: ask the user
+        Refused,               // a program running here holds it, or it cannot be written
     };
     struct Attempt {
         Outcome outcome;

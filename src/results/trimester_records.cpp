@@ -2,6 +2,7 @@
 
 #include "platform/nocase_files.h"
 #include "results/parallel_query_runner.h"
+#include "results/result_cells.h"
 #include "results/result_query_texts.h"
 #include "store/reading_threads.h"
 
@@ -9,11 +10,14 @@ namespace kestrane::results {
 
 namespace {
 
-QString stoppedRecordMessage(int trimsel) {
+// Why a trimester with a level without pupils is not recorded, naming the
+// levels as the results tab does.
+QString refusedRecordMessage(int trimsel, const QList<int>& levelsWithoutPupils) {
     return QStringLiteral(
-               "Le calcul du trimestre %1 s'est arrêté : un niveau de la campagne n'a aucun élève. "
-               "Les résultats de ce trimestre n'ont pas été enregistrés.")
-        .arg(trimsel);
+               "Les résultats du trimestre %1 n'ont pas été enregistrés : une campagne exportée doit compter des "
+               "élèves à chaque niveau. %2")
+        .arg(trimsel)
+        .arg(levelsWithoutPupilsNote(levelsWithoutPupils));
 }
 
 }  // namespace
@@ -41,7 +45,7 @@ Status storeTrimesterRecords(store::DataSource& RQU_LIBRE, const TrimesterRecord
             return results.status();
         }
         if (!results->levelsWithoutPupils.isEmpty()) {
-            return Status::failure(stoppedRecordMessage(trimsel));
+            return Status::failure(refusedRecordMessage(trimsel, results->levelsWithoutPupils));
         }
         if (Status stored = storeTrimesterRecord(work, trimsel, results->record); !stored) {
             return stored;

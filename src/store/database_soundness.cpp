@@ -135,11 +135,11 @@ Result<IndexKeys> indexKeys(const Connection& connection, const QString& index, 
 }
 
 Result<QList<TableIndexes>> indexedTables(const Connection& connection) {
-    Result<QList<QVariantList>> tables = rows(
-        connection,
-        QStringLiteral("SELECT name, wr FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
-                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
-        {});
+    Result<QList<QVariantList>> tables =
+        rows(connection,
+             QStringLiteral("SELECT name, wr FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+             {});
     if (!tables) {
         return tables.status();
     }
@@ -193,11 +193,10 @@ Status tableAgreement(const Connection& connection, const TableIndexes& table) {
     }
     for (int i = 0; i < table.indexes.size(); ++i) {
         const IndexKeys& index = table.indexes[i];
-        Result<QList<QVariantList>> fromIndex =
-            rows(connection,
-                 QStringLiteral("SELECT count(*), %1 FROM main.%2 INDEXED BY %3")
-                     .arg(digestOf(index), name, quoteIdentifier(index.name)),
-                 {});
+        Result<QList<QVariantList>> fromIndex = rows(connection,
+                                                     QStringLiteral("SELECT count(*), %1 FROM main.%2 INDEXED BY %3")
+                                                         .arg(digestOf(index), name, quoteIdentifier(index.name)),
+                                                     {});
         if (!fromIndex) {
             return fromIndex.status();
         }
@@ -226,7 +225,8 @@ Status indexAgreement(const Connection& connection) {
         return tables.status();
     }
     for (const TableIndexes& table : *tables) {
-        const Status agreed = table.plain() ? tableAgreement(connection, table) : integrityOfTable(connection, table.table);
+        const Status agreed =
+            table.plain() ? tableAgreement(connection, table) : integrityOfTable(connection, table.table);
         if (!agreed) {
             return agreed;
         }

@@ -87,8 +87,9 @@ TEST_F(CampaignImportTest, AbandonsWithItsMessagesAndLeavesTheTablesOpen) {
     const QString abandon = QStringLiteral("Message|La procédure est abandonnées");
     const QString shortDescriptor =
         QStringLiteral("Le descripteur %1EXPCAMP.TXT a moins de trois lignes").arg(setFolder());
-    const QString largeDescriptor = QStringLiteral("Le descripteur %1EXPCAMP.TXT est trop grand (2097152 octets) : "
-                                                   "un descripteur tient en quelques centaines d'octets")
+    const QString largeDescriptor = QStringLiteral(
+                                        "Le descripteur %1EXPCAMP.TXT est trop grand (2097152 octets) : "
+                                        "un descripteur tient en quelques centaines d'octets")
                                         .arg(setFolder());
     const AbandonCase cases[] = {
         {"chooser closed", true, descriptor, true, {"Abandon de la procédure !!!"}, {abandon}, false},

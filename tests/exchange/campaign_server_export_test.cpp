@@ -155,9 +155,9 @@ TEST_F(CampaignServerExport, ALevelWithoutPupilsStopsBeforeAnythingIsWritten) {
 
     const CampaignServerExportOutcome outcome = prepare(QStringLiteral("2"));
 
-    EXPECT_EQ(outcome.prepared.message(),
-              "Le calcul du trimestre 1 s'est arrêté : un niveau de la campagne n'a aucun élève. "
-              "Les résultats de ce trimestre n'ont pas été enregistrés.");
+    EXPECT_EQ(outcome.prepared.message().toStdString(),
+              "Les résultats du trimestre 1 n'ont pas été enregistrés : une campagne exportée doit compter des "
+              "élèves à chaque niveau. Aucun élève de CM1 ni de CM2 dans cette campagne.");
     EXPECT_FALSE(outcome.buildSet);
     EXPECT_EQ(texts_, QStringList{"Préparation des données Trimestre 1 en cours..."});
     EXPECT_EQ(readFile(variables.rep_importe + "krp.dbf"), krp);

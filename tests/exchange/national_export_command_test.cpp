@@ -130,8 +130,8 @@ struct StopCase {
 };
 
 const QString kLevelWithoutPupils =
-    "Le calcul du trimestre 1 s'est arrêté : un niveau de la campagne n'a aucun élève. Les résultats de ce "
-    "trimestre n'ont pas été enregistrés.";
+    "Les résultats du trimestre 1 n'ont pas été enregistrés : une campagne exportée doit compter des élèves à "
+    "chaque niveau. Aucun élève de CM2 dans cette campagne.";
 
 // Names the case in the test's output.
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
@@ -158,7 +158,7 @@ TEST_P(NationalExportStop, LeavesNoPairToSendAndTakesAwayOnlyTheTableItMade) {
 
     const NationalExportOutcome outcome = exportNational();
 
-    EXPECT_EQ(outcome.prepared.message(), QString(c.reason).replace("{work}", folder()));
+    EXPECT_EQ(outcome.prepared.message().toStdString(), QString(c.reason).replace("{work}", folder()).toStdString());
     EXPECT_EQ(outcome.nationalPresent, c.tableHeld);
     EXPECT_EQ(variables.presence_national, c.tableHeld);
     EXPECT_EQ(outcome.nationalYear, "");

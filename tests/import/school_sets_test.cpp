@@ -56,9 +56,10 @@ TEST(SchoolSets, SchoolNamesDistinctAndFitTheirField) {
         int schools;
         bool quotes;
     };
-    for (const Case& c : {Case{101, 60, false}, Case{7, 120, true}, Case{3, kMaxSchools, false},
-                          Case{5, kMaxSchools, true}}) {
-        SCOPED_TRACE(QStringLiteral("seed %1, %2 schools, quotes %3").arg(c.seed).arg(c.schools).arg(c.quotes).toStdString());
+    for (const Case& c :
+         {Case{101, 60, false}, Case{7, 120, true}, Case{3, kMaxSchools, false}, Case{5, kMaxSchools, true}}) {
+        SCOPED_TRACE(
+            QStringLiteral("seed %1, %2 schools, quotes %3").arg(c.seed).arg(c.schools).arg(c.quotes).toStdString());
         DistrictOptions options;
         options.seed = c.seed;
         options.schools = c.schools;

@@ -30,8 +30,8 @@ TEST(WorkFolderLock, ASecondProgramIsKeptOutEvenLongAfterTheFirstStarted) {
     WorkFolderLock second(dir.path());
     const WorkFolderLock::Attempt locked = second.tryLock();
     EXPECT_EQ(locked.outcome, WorkFolderLock::Outcome::Refused);
-    EXPECT_TRUE(locked.message.startsWith(QStringLiteral("Kestrane est déjà ouvert dans le dossier de travail ") +
-                                          dir.path()))
+    EXPECT_TRUE(
+        locked.message.startsWith(QStringLiteral("Kestrane est déjà ouvert dans le dossier de travail ") + dir.path()))
         << locked.message.toStdString();
 }
 

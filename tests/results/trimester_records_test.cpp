@@ -123,8 +123,8 @@ TEST_F(TrimesterRecordsTest, StopsAtTheFirstTrimesterNotWrittenAndWritesNothingO
         QString message;
     } cases[] = {
         {5, 3, 1,  // no CM1 pupil
-         "Le calcul du trimestre 1 s'est arrêté : un niveau de la campagne n'a aucun élève. "
-         "Les résultats de ce trimestre n'ont pas été enregistrés."},
+         "Les résultats du trimestre 1 n'ont pas été enregistrés : une campagne exportée doit compter des élèves "
+         "à chaque niveau. Aucun élève de CM1 dans cette campagne."},
         {4, 2, 3,
          "Le fichier KRP.DBF n'a pas de ligne pour le trimestre 3.\n"
          "Les résultats du trimestre 3 n'ont pas été enregistrés dans le fichier KRP.DBF."},

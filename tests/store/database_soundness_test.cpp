@@ -40,8 +40,8 @@ TEST(DatabaseSoundness, AnIndexThatDisagreesWithItsTableIsFound) {
         {"two entries with their values swapped", "CREATE INDEX i ON T (A)", "CREATE INDEX i ON T (B)",
          "UPDATE T SET B = 4 WHERE rowid = 3; UPDATE T SET B = 3 WHERE rowid = 4;", false},
         {"entries missing", "CREATE INDEX i ON T (A) WHERE A > 100", "CREATE INDEX i ON T (A)", "", false},
-        {"entries too many, on part of the table", "CREATE INDEX i ON T (A)",
-         "CREATE INDEX i ON T (A) WHERE A > 100", "", false},
+        {"entries too many, on part of the table", "CREATE INDEX i ON T (A)", "CREATE INDEX i ON T (A) WHERE A > 100",
+         "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
