@@ -62,21 +62,30 @@ TEST(ImportReportList, LongReportContinuesOnNewPages) {
     EXPECT_TRUE(text.endsWith("ligne 199ligne 200"));
 }
 
+// Answers each message box with its first button, keeping its title and text.
+struct MessageAnswerer {
+    MessageAnswerer() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                messages << box->windowTitle() + u'|' + box->text();
+                box->buttons().first()->click();
+            }
+        });
+        timer.start(20);
+    }
+
+    QStringList messages;
+    QTimer timer;
+};
+
 // The print button's ways out: the report printed on a printer that writes a
 // file, a printer that fails, no printer at all; each failure is told once
 // and the report stays as it was.
 TEST(ImportReportList, PrintingTellsAFailingOrMissingPrinter) {
     ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "the tests must not reach a real printer";
     QTemporaryDir dir;
-    QStringList messages;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&messages] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            messages << box->windowTitle() + u'|' + box->text();
-            box->buttons().first()->click();
-        }
-    });
-    answerer.start(20);
+    MessageAnswerer answerer;
+    QStringList& messages = answerer.messages;
     ImportReportList report;
     report.trace("Fin de la procédure !");
     const QDate today(2005, 12, 5);
@@ -111,15 +120,8 @@ TEST(ImportReportList, PrintingTellsAFailingOrMissingPrinter) {
 TEST(ImportReportList, PrintsIntoAPdfFileOfTheDay) {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    QStringList messages;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&messages] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            messages << box->windowTitle() + u'|' + box->text();
-            box->buttons().first()->click();
-        }
-    });
-    answerer.start(20);
+    MessageAnswerer answerer;
+    QStringList& messages = answerer.messages;
     ImportReportList report;
     report.trace("Lecture de la disquette");
     report.trace("Abandon de la procédure !!!");
