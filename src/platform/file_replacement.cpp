@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace kestrane::platform {
@@ -66,37 +67,21 @@ QString renameReason(int error) {
     }
 }
 
-// Writes all of `bytes` to `descriptor`; the system's error, or 0.
-int writeAll(int descriptor, const char* bytes, qsizetype size) {
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, bytes, static_cast<size_t>(size));
+// Writes all of `bytes` to `descriptor`: at its position, or from the byte
+// `at` on, leaving its position alone; the system's error, or 0.
+int writeAll(int descriptor, const char* bytes, qsizetype size, std::optional<off_t> at = std::nullopt) {
+    qsizetype done = 0;
+    while (done < size) {
+        const auto left = static_cast<size_t>(size - done);
+        const ssize_t written = at ? ::pwrite(descriptor, bytes + done, left, *at + static_cast<off_t>(done))
+                                   : ::write(descriptor, bytes + done, left);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return errno;
         }
-        bytes += written;
-        size -= written;
-    }
-    return 0;
-}
-
-// Writes all of `bytes` to `descriptor` from its first byte on, leaving its
-// position alone; the system's error, or 0.
-int writeAllAtStart(int descriptor, const char* bytes, qsizetype size) {
-    off_t offset = 0;
-    while (size > 0) {
-        const ssize_t written = ::pwrite(descriptor, bytes, static_cast<size_t>(size), offset);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes += written;
-        size -= written;
-        offset += written;
+        done += written;
     }
     return 0;
 }
@@ -152,7 +137,7 @@ bool FileReplacement::rewriteStart(const QByteArray& bytes) {
     if (descriptor_ < 0 || !flushBuffer()) {
         return false;
     }
-    writeError_ = writeAllAtStart(descriptor_, bytes.constData(), bytes.size());
+    writeError_ = writeAll(descriptor_, bytes.constData(), bytes.size(), 0);
     if (writeError_ != 0) {
         setErrorString(QString::fromLocal8Bit(std::strerror(writeError_)));
     }
